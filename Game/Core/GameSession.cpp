@@ -182,7 +182,8 @@ void GameSession_SetState(GameSession_Instance* self, int32_t state, const Metho
 {
     NullCheck(self);
     self->state = state;
-    ScreenController_OnStateChanged(ScreenController_GetInstance(nullptr, nullptr), state, nullptr);
+    if (ScreenController_Instance* screen = ScreenController_GetInstance(nullptr, nullptr))
+        ScreenController_OnStateChanged(screen, state, nullptr);
     if (auto* soundPlayer = IsInst<SoundPlayer_Instance>(AliveBehaviour(self->soundPlayer), &SoundPlayer_Class))
         SoundPlayer_OnStateChanged(soundPlayer, state, nullptr);
     if (MenuHub_Instance* hub = Hub(self))

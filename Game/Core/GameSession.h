@@ -111,7 +111,7 @@ void SetGameLocalClock(GameLocalClock clock);
 GameSession_Instance* GameSession_GetInstance(void*, const MethodRecord* method);
 void GameSession_Start(GameSession_Instance* self, const MethodRecord* method);
 void GameSession_Update(GameSession_Instance* self, const MethodRecord* method);
-// The screen controller, then the sound player (when there is one), then the menu root (when
+// The screen controller (when there is one), then the sound player (when there is one), then the menu root (when
 // there is one) hear the new state, in that order.
 void GameSession_SetState(GameSession_Instance* self, int32_t state, const MethodRecord* method);
 void GameSession_SetPaused(GameSession_Instance* self, ManagedBool paused, const MethodRecord* method);

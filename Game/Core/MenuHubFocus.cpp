@@ -4,6 +4,7 @@
 #include "Game/Core/Input/ControlsManager.h"
 #include "Game/Core/Input/InputBinder.h"
 #include "Game/Core/MenuHub.h"
+#include "Game/Core/ScreenController.h"
 #include "Platform/WidgetKit/KitControls.h"
 #include "Platform/WidgetKit/KitEventListener.h"
 #include "Platform/WidgetKit/UICamera.h"
@@ -230,7 +231,7 @@ void MenuHub_SetControllerMode(MenuHub_Instance* self, ManagedBool on, const Met
 
 void MenuHub_OpenOverlay(void*, const MethodRecord*)
 {
-    // The screen controller's confirm-held flag, cleared here, comes with the screen controller.
+    ScreenController_ClearConfirmHeld();
     MenuHub_PushSelection(nullptr, nullptr);
     MenuHub_SendMessageToObject(nullptr, Game::Text(kMenuOverlayOpenName), nullptr);
     MenuHubStatics()->overlayOpen = 1;

@@ -1,46 +1,426 @@
 #include "Game/Core/ScreenController.h"
-#include "Game/Core/StandInCalls.h"
+#include "Game/Core/AnalyticsTracker.h"
+#include "Game/Core/GameSession.h"
+#include "Game/Core/Input/InputBinder.h"
+#include "Game/Core/MenuHub.h"
+#include "Platform/ManagedRuntime/ClassLibrary/FileSystem.h"
+#include "Platform/ManagedRuntime/ClassLibrary/ProcessEnvironment.h"
+#include "Runtime/Mono/ScriptingAPI/InternalCall.h"
+#include "ScriptApi/Application/Application.h"
+#include "ScriptApi/Application/EnvironmentClasses.h"
+#include "ScriptApi/GameObjects/GameObject.h"
+#include "ScriptApi/Input/Input.h"
+#include "ScriptApi/Rendering/Camera.h"
+#include "ScriptApi/Transforms/Transform.h"
+#include <cstdio>
 
 using namespace VexelEngine;
 
 ManagedClassRecord ScreenController_Class;
+ManagedClassRecord ScreenMessage_Class;
 
 namespace
 {
+    constexpr uint32_t kStatic = kMethodStatic;
+    constexpr uint32_t kPrivate = kFieldAttrPrivate;
     ManagedClassRecord* const s_Int[] = {&::Int32_Class};
-    MethodRecord s_GetInstance = MakeMethod<&ScreenController_GetInstance>("GetInstance", kMethodStatic, &ScreenController_Class);
-    MethodRecord s_OnStateChanged = WithParameterClasses(MakeMethod<&ScreenController_OnStateChanged>("OnStateChanged"), s_Int);
+    ManagedClassRecord* const s_Bool[] = {&::Boolean_Class};
+    ManagedClassRecord* const s_Text[] = {&::String_Class};
+    ManagedClassRecord* const s_CameraParam[] = {&Camera_Class};
+    ManagedClassRecord* const s_ComponentParam[] = {&Component_Class};
+    ManagedClassRecord* const s_MessageParams[] = {&::String_Class, &::Single_Class, &::Single_Class};
+    MethodRecord s_Ctor = MakeMethod<&ScreenController_ctor>(".ctor");
+    MethodRecord s_Methods[] = {
+        MakeMethod<&ScreenController_GetInstance>("GetInstance", kStatic, &ScreenController_Class),
+        MakeMethod<&ScreenController_Init>("Init"),
+        MakeMethod<&ScreenController_UpdateGuiScale>("UpdateGuiScale"),
+        WithParameterClasses(MakeMethod<&ScreenController_OnStateChanged>("OnStateChanged"), s_Int),
+        MakeMethod<&ScreenController_Update>("Update"),
+        WithParameterClasses(MakeMethod<&ScreenController_OnApplicationFocus>("OnApplicationFocus"), s_Bool),
+        WithParameterClasses(MakeMethod<&ScreenController_SetFullScreen>("SetFullScreen"), s_Bool),
+        WithParameterClasses(MakeMethod<&ScreenController_FitCameraToScreen>("FitCameraToScreen", kStatic), s_CameraParam),
+        WithParameterClasses(MakeMethod<&ScreenController_AddMessage>("AddMessage"), s_MessageParams),
+        MakeMethod<&ScreenController_UpdateMessages>("UpdateMessages"),
+        WithParameterClasses(MakeMethod<&ScreenController_FocusControl>("FocusControl"), s_Text),
+        MakeMethod<&ScreenController_GetFocusedControl>("GetFocusedControl", 0, &::String_Class),
+        WithParameterClasses(MakeMethod<&ScreenController_IsConfirmOn>("IsConfirmOn", 0, &::Boolean_Class), s_Text),
+        WithParameterClasses(MakeMethod<&ScreenController_SetCraft>("SetCraft"), s_ComponentParam),
+        MakeMethod<&ScreenController_CaptureScreenshot>("CaptureScreenshot", kStatic),
+        WithParameterClasses(MakeMethod<&ScreenController_OpenExternalLink>("OpenExternalLink", kStatic), s_Text),
+        WithParameterClasses(MakeMethod<&ScreenController_GetPageName>("GetPageName", kStatic, &::String_Class), s_Text),
+    };
+
+    float RealTime() { return VEXEL_ICALL(Time_get_realtimeSinceStartup)(); }
+    float DeltaTime() { return VEXEL_ICALL(Time_get_deltaTime)(); }
+
+    bool InRun(ScreenController_Instance* self) { return WidgetKit::Alive(self->gameManager) && self->gameManager->state == 1; }
+
+    bool Button(ManagedBool (*read)(void*, ManagedString*, const MethodRecord*), const char* name)
+    {
+        return read(nullptr, Game::Text(name), nullptr) != 0;
+    }
+
+    // The camera whose rect the GUI follows: the game manager's own, else the main camera.
+    Camera_Instance* GuiCamera(ScreenController_Instance* self)
+    {
+        if (WidgetKit::Alive(self->gameManager))
+            if (auto* camera = WidgetKit::FindComponent<Camera_Instance>(WidgetKit::GameObjectOf(self->gameManager), &Camera_Class))
+                return camera;
+        Camera_Instance* main = Camera_get_main(nullptr, nullptr);
+        return WidgetKit::Alive(main) ? main : nullptr;
+    }
+
+    bool Contains(ManagedString* text, const char* part) { return String_Contains(text, Game::Text(part), nullptr) != 0; }
+
+    std::string TimeStampName()
+    {
+        ManagedDateTime now = DateTime_get_Now(nullptr, nullptr);
+        char name[64];
+        std::snprintf(name, sizeof(name), "%04d-%02d-%02d_%02d-%02d-%02d", DateTime_get_Year(&now, nullptr), DateTime_get_Month(&now, nullptr),
+                      DateTime_get_Day(&now, nullptr), DateTime_get_Hour(&now, nullptr), DateTime_get_Minute(&now, nullptr),
+                      DateTime_get_Second(&now, nullptr));
+        return name;
+    }
 }
 
 ScreenController_Statics* ScreenControllerStatics() { return WidgetKit::StaticsOf<ScreenController_Statics>(ScreenController_Class); }
 
-MonoBehaviour_Instance* ScreenController_GetInstance(void*, const MethodRecord*)
+void ScreenController_ctor(ScreenController_Instance* self, const MethodRecord*)
+{
+    NullCheck(self);
+    MonoBehaviour_ctor(self, nullptr);
+    self->constructed = 1;
+    self->infoRect = Rect{1135.0f, 10.0f, 100.0f, 70.0f};
+    self->messages = WidgetKit::NewList(&ScreenMessage_Class);
+}
+
+ScreenController_Instance* ScreenController_GetInstance(void*, const MethodRecord*)
 {
     ScreenController_Statics* statics = ScreenControllerStatics();
     if (WidgetKit::Alive(statics->instance))
         return statics->instance;
-    auto* found = static_cast<MonoBehaviour_Instance*>(Object_FindObjectOfType(nullptr, TypeFromHandle(&ScreenController_Class), nullptr));
-    if (!WidgetKit::Alive(found))
-    {
-        auto* holder = static_cast<GameObject_Instance*>(NewManagedObject(&GameObject_Class));
-        GameObject_ctor_Name(holder, Game::Text(kScreenControllerObjectName), nullptr);
-        found = static_cast<MonoBehaviour_Instance*>(GameObject_AddComponent(holder, TypeFromHandle(&ScreenController_Class), nullptr));
-    }
-    statics->instance = found;
-    return found;
+    statics->instance = nullptr;
+    GameObject_Instance* tagged = GameObject_FindGameObjectWithTag(nullptr, Game::Text(kScreenControllerTag), nullptr);
+    if (WidgetKit::Alive(tagged))
+        statics->instance = WidgetKit::FindComponent<ScreenController_Instance>(tagged, &ScreenController_Class);
+    return statics->instance;
 }
 
-void ScreenController_OnStateChanged(MonoBehaviour_Instance* self, int32_t state, const MethodRecord*)
+void ScreenController_Init(ScreenController_Instance* self, const MethodRecord*)
 {
     NullCheck(self);
-    RecordStandInCall("ScreenController.OnStateChanged " + std::to_string(state));
+    if (Application_get_isPlaying(nullptr, nullptr) == 0)
+        return;
+    self->gameManager = GameSession_GetInstance(nullptr, nullptr);
+    ScreenController_UpdateGuiScale(self, nullptr);
+    self->statusText = nullptr;
+    auto* holder = static_cast<GameObject_Instance*>(NewManagedObject(&GameObject_Class));
+    GameObject_ctor_Name(holder, Game::Text(kScreenAuxObjectName), nullptr);
+    if (WidgetKit::Alive(self->gameManager) && WidgetKit::Alive(self->gameManager->rootTransform))
+        Transform_set_parent(WidgetKit::TransformOf(holder), self->gameManager->rootTransform, nullptr);
+    self->auxiliary = GameObject_AddComponent(holder, TypeFromHandle(&MonoBehaviour_Class), nullptr);
+    GameObject_SetActive(holder, 0, nullptr);
+}
+
+void ScreenController_UpdateGuiScale(ScreenController_Instance* self, const MethodRecord*)
+{
+    NullCheck(self);
+    const int32_t width = VEXEL_ICALL(Screen_get_width)();
+    const int32_t height = VEXEL_ICALL(Screen_get_height)();
+    self->lastScreenWidth = width;
+    self->lastScreenHeight = height;
+    Camera_Instance* camera = GuiCamera(self);
+    if (camera == nullptr || height <= 0)
+        return;
+    const Rect rect = Camera_get_rect(camera, nullptr);
+    // A zero-height viewport has no GUI to scale; keep the last scale rather than divide by zero.
+    if (rect.height <= 0.0f)
+        return;
+    self->guiScale = float(height) * rect.height / kGuiReferenceHeight;
+    self->guiWidth = float(width) / self->guiScale;
+    self->guiHeight = float(height) / self->guiScale;
+    self->guiRect = Rect{rect.x * self->guiWidth, rect.y * self->guiHeight, rect.width * self->guiWidth + 1.0f, rect.height * self->guiHeight + 1.0f};
+    Camera_Instance* main = Camera_get_main(nullptr, nullptr);
+    const float h = (WidgetKit::Alive(main) ? Camera_get_rect(main, nullptr).height : rect.height) * float(height);
+    self->viewportRect = Rect{0.0f, (float(height) - h) / 2.0f, float(width), h};
+}
+
+void ScreenController_OnStateChanged(ScreenController_Instance* self, int32_t state, const MethodRecord*)
+{
+    NullCheck(self);
+    self->pauseCooldown = RealTime();
+    if (state == 0 || state == 3)
+        ScreenController_UpdateGuiScale(self, nullptr);
+    if (state == 1 || state == 3)
+        self->statusText = nullptr;
+}
+
+void ScreenController_Update(ScreenController_Instance* self, const MethodRecord*)
+{
+    NullCheck(self);
+    if (VEXEL_ICALL(Screen_get_width)() != self->lastScreenWidth || VEXEL_ICALL(Screen_get_height)() != self->lastScreenHeight)
+        ScreenController_UpdateGuiScale(self, nullptr);
+
+    const Vector3 previous = self->cursor;
+    const Vector3 mouse = Input_get_mousePosition(nullptr, nullptr);
+    const float scale = self->guiScale > 0.0f ? self->guiScale : 1.0f;
+    self->cursor = Vector3{mouse.x / scale - self->guiRect.x, self->guiRect.height - (mouse.y / scale - self->guiRect.y), mouse.z};
+    self->cursorDelta = Vector3{self->cursor.x - previous.x, self->cursor.y - previous.y, self->cursor.z - previous.z};
+    float k = DeltaTime() * 3.0f;
+    if (k == 0.0f)
+        k = 0.01f;
+    const Vector3 d = self->cursorDelta, s = self->smoothedCursorDelta;
+    self->smoothedCursorDelta = Vector3{d.x * k + s.x * (1.0f - k), d.y * k + s.y * (1.0f - k), d.z * k + s.z * (1.0f - k)};
+
+    const bool fullScreen = VEXEL_ICALL(Screen_get_fullScreen)() != 0;
+    if (!fullScreen && self->windowedAllowed == 0 && self->wasFullScreen != 0 && InRun(self))
+    {
+        self->wasFullScreen = 0;
+        Game::Log(kScreenLeftFullScreenMessage);
+        // The in-run display's pause button pauses the session.
+        GameSession_SetPaused(self->gameManager, 1, nullptr);
+        self->pauseCooldown = RealTime() + kPauseCooldownAfterWindowed;
+    }
+    self->wasFullScreen = fullScreen ? 1 : 0;
+
+    self->confirmHeld = Button(&InputBinder_GetButton, kMenuConfirmBinding) ? 1 : 0;
+    ScreenController_UpdateMessages(self, nullptr);
+
+    const bool escape = Input_GetKeyDownInt(nullptr, kScreenEscapeKey, nullptr) != 0;
+    const bool down = Button(&InputBinder_GetButtonDown, kScreenPauseBinding) || escape;
+    const bool up = Button(&InputBinder_GetButtonUp, kScreenBackBinding) || escape;
+    if (RealTime() > self->pauseCooldown && (down || (up && self->windowedAllowed != 0)) && InRun(self))
+    {
+        MenuHub_Instance* hub = WidgetKit::Alive(self->gameManager->menuHub) ? self->gameManager->menuHub : nullptr;
+        if (hub != nullptr && MenuHub_IsMessageBoxShown(hub, nullptr) != 0)
+            MenuHub_HideMessageBoxes(hub, nullptr);
+        else
+            GameSession_SetPaused(self->gameManager, self->gameManager->paused != 0 ? 0 : 1, nullptr);
+    }
+
+    if (Button(&InputBinder_GetButtonDown, kScreenshotBinding))
+        ScreenController_CaptureScreenshot(nullptr, nullptr);
+}
+
+void ScreenController_OnApplicationFocus(ScreenController_Instance* self, ManagedBool hasFocus, const MethodRecord*)
+{
+    NullCheck(self);
+    if (Application_get_isEditor(nullptr, nullptr) != 0)
+        return;
+    if (hasFocus == 0)
+    {
+        if (MenuHub_IsOverlayOpen(nullptr, nullptr) != 0)
+            self->suspendedBeforeFocusLoss = 1;
+        else
+        {
+            self->suspendedBeforeFocusLoss = 0;
+            MenuHub_OpenOverlay(nullptr, nullptr);
+        }
+    }
+    else if (self->suspendedBeforeFocusLoss == 0)
+        MenuHub_CloseOverlay(nullptr, nullptr);
+    if (!WidgetKit::Alive(self->gameManager))
+        return;
+    if (self->gameManager->state == 1)
+    {
+        if (hasFocus == 0)
+            GameSession_SetPaused(self->gameManager, 1, nullptr);
+    }
+    else
+        GameSession_SetPaused(self->gameManager, hasFocus != 0 ? 0 : 1, nullptr);
+}
+
+void ScreenController_SetFullScreen(ScreenController_Instance* self, ManagedBool on, const MethodRecord*)
+{
+    NullCheck(self);
+    self->wasFullScreen = on != 0 ? 1 : 0;
+    VEXEL_ICALL(Screen_set_fullScreen)(on != 0 ? 1 : 0);
+    if (on != 0)
+    {
+        const Resolution display = VEXEL_ICALL(Screen_get_currentResolution)();
+        Screen_SetResolution(nullptr, display.width, display.height, 1, nullptr);
+        AnalyticsTracker_LogScreen(nullptr, Game::Text(kScreenFullScreenName), nullptr);
+    }
+    Application_set_runInBackground(nullptr, 0, nullptr);
+    ScreenController_UpdateGuiScale(self, nullptr);
+}
+
+void ScreenController_FitCameraToScreen(void*, Camera_Instance* camera, const MethodRecord*)
+{
+    NullCheck(camera);
+    const int32_t height = VEXEL_ICALL(Screen_get_height)();
+    if (height <= 0)
+        return;
+    const float f = (float(VEXEL_ICALL(Screen_get_width)()) / float(height)) / kCameraFitAspect;
+    if (f < 1.0f)
+        Camera_set_rect(camera, Rect{0.0f, (1.0f - f) * 0.5f, 1.0f, f}, nullptr);
+}
+
+void ScreenController_AddMessage(ScreenController_Instance* self, ManagedString* text, float x, float y, const MethodRecord*)
+{
+    NullCheck(self);
+    StaticConstructorGuard(&ScreenMessage_Class);
+    auto* message = static_cast<ScreenMessage_Instance*>(NewManagedObject(&ScreenMessage_Class));
+    message->x = x;
+    message->y = y;
+    message->text = text;
+    message->timeLeft = WidgetKit::StaticsOf<ScreenMessage_Statics>(ScreenMessage_Class)->defaultLifetime;
+    message->alpha = 1.0f;
+    List_Add(self->messages, message);
+}
+
+void ScreenController_UpdateMessages(ScreenController_Instance* self, const MethodRecord*)
+{
+    NullCheck(self);
+    const float dt = DeltaTime();
+    for (int32_t i = List_get_Count(self->messages) - 1; i >= 0; --i)
+    {
+        auto* message = List_get_Item<ScreenMessage_Instance*>(self->messages, i);
+        message->timeLeft -= dt;
+        if (message->timeLeft <= 0.0f)
+            List_RemoveAt<ScreenMessage_Instance*>(self->messages, i);
+        else
+            message->y -= kScreenMessageRise * dt;
+    }
+}
+
+void ScreenController_FocusControl(ScreenController_Instance* self, ManagedString* name, const MethodRecord*)
+{
+    NullCheck(self);
+    self->focusedControl = name;
+}
+
+ManagedString* ScreenController_GetFocusedControl(ScreenController_Instance* self, const MethodRecord*)
+{
+    NullCheck(self);
+    return self->focusedControl;
+}
+
+ManagedBool ScreenController_IsConfirmOn(ScreenController_Instance* self, ManagedString* name, const MethodRecord*)
+{
+    NullCheck(self);
+    return String_op_Equality(nullptr, self->focusedControl, name, nullptr) != 0 && self->confirmHeld != 0 ? 1 : 0;
+}
+
+void ScreenController_SetCraft(ScreenController_Instance* self, Component_Instance* craft, const MethodRecord*)
+{
+    NullCheck(self);
+    self->craft = craft;
+}
+
+void ScreenController_CaptureScreenshot(void*, const MethodRecord*)
+{
+    int32_t superSize = 1;
+    for (int32_t key : {kScreenLeftShiftKey, kScreenRightShiftKey})
+        if (Input_GetKeyInt(nullptr, key, nullptr) != 0)
+        {
+            Game::Log(kScreenshotShiftMessage);
+            superSize = 2;
+        }
+    ManagedString* documents = Environment_GetFolderPath(nullptr, SpecialFolder_Personal, nullptr);
+    ManagedString* folder = Path_Combine(nullptr, documents, Game::Text(kScreenshotFolderName), nullptr);
+    if (Directory_Exists(nullptr, folder, nullptr) == 0)
+    {
+        Game::Log(kScreenshotFolderMessage + Game::Utf8(folder));
+        Directory_CreateDirectory(nullptr, folder, nullptr);
+    }
+    // The engine writes into the documents folder itself, so it takes the name inside it.
+    const std::string name = std::string(kScreenshotFolderName) + "/" + TimeStampName() + kScreenshotExtension;
+    Application_CaptureScreenshot(nullptr, Game::Text(name), superSize, nullptr);
+}
+
+void ScreenController_OpenExternalLink(void*, ManagedString* url, const MethodRecord*)
+{
+    NullCheck(url);
+    Game::Log(kScreenOpenLinkMessage + Game::Utf8(url));
+    if (Application_get_isWebPlayer(nullptr, nullptr) != 0)
+    {
+        ManagedString* page = Application_get_absoluteURL(nullptr, nullptr);
+        if (String_IsNullOrEmpty(nullptr, page, nullptr) == 0 && Contains(url, kLinkPageMarker))
+        {
+            const char* separator = Contains(url, kLinkQueryStart) ? kLinkQuerySeparator : kLinkQueryStart;
+            url = String_Concat3(nullptr, url, Game::Text(std::string(separator) + kLinkPageParameter), ScreenController_GetPageName(nullptr, page, nullptr),
+                                 nullptr);
+        }
+    }
+    Application_OpenURL(nullptr, url, nullptr);
+}
+
+ManagedString* ScreenController_GetPageName(void*, ManagedString* url, const MethodRecord*)
+{
+    NullCheck(url);
+    ManagedString* scheme = Game::Text(kLinkSchemeSeparator);
+    const int32_t at = String_IndexOf_String(url, scheme, nullptr);
+    if (at >= 0)
+        url = String_Substring_Start(url, at + String_get_Length(scheme, nullptr), nullptr);
+    const int32_t slash = String_IndexOf(url, ManagedChar('/'), nullptr);
+    if (slash >= 0)
+        url = String_Substring(url, 0, slash, nullptr);
+    const int32_t dot = String_LastIndexOf_String(url, Game::Text("."), nullptr);
+    if (dot >= 0)
+        url = String_Substring(url, 0, dot, nullptr);
+    return url;
+}
+
+void ScreenController_ClearConfirmHeld()
+{
+    if (ScreenController_Instance* controller = ScreenController_GetInstance(nullptr, nullptr))
+        controller->confirmHeld = 0;
+}
+
+namespace
+{
+    void ScreenMessage_cctor(void*, const MethodRecord*) { WidgetKit::StaticsOf<ScreenMessage_Statics>(ScreenMessage_Class)->defaultLifetime = kScreenMessageLifetime; }
+    MethodRecord s_MessageCctor = MakeMethod<&ScreenMessage_cctor>(".cctor", kStatic);
 }
 
 void DefineScreenControllerClass(ManagedImage* image)
 {
-    ManagedClassBuilder(image, ScreenController_Class, "", "ScreenController", &MonoBehaviour_Class, sizeof(MonoBehaviour_Instance))
-        .StaticField("instance", offsetof(ScreenController_Statics, instance), kTypeClass, &ScreenController_Class, kFieldAttrPrivate)
+    {
+        using T = ScreenMessage_Instance;
+        ManagedClassBuilder(image, ScreenMessage_Class, "", "ScreenMessage", &::Object_Class, sizeof(T))
+            .Field("x", offsetof(T, x), kTypeR4, &::Single_Class)
+            .Field("y", offsetof(T, y), kTypeR4, &::Single_Class)
+            .Field("text", offsetof(T, text), kTypeString, &::String_Class)
+            .Field("timeLeft", offsetof(T, timeLeft), kTypeR4, &::Single_Class)
+            .Field("alpha", offsetof(T, alpha), kTypeR4, &::Single_Class)
+            .StaticField("defaultLifetime", offsetof(ScreenMessage_Statics, defaultLifetime), kTypeR4, &::Single_Class)
+            .StaticSize(sizeof(ScreenMessage_Statics))
+            .StaticConstructor(s_MessageCctor);
+    }
+    using T = ScreenController_Instance;
+    ManagedClassBuilder builder(image, ScreenController_Class, "", "ScreenController", &MonoBehaviour_Class, sizeof(T));
+    builder.Field("cursor", offsetof(T, cursor), kTypeValueType, &Vector3_Class)
+        .Field("cursorDelta", offsetof(T, cursorDelta), kTypeValueType, &Vector3_Class)
+        .Field("smoothedCursorDelta", offsetof(T, smoothedCursorDelta), kTypeValueType, &Vector3_Class)
+        .Field("freeLook", offsetof(T, freeLook), kTypeBoolean, &::Boolean_Class)
+        .Field("statusText", offsetof(T, statusText), kTypeString, &::String_Class)
+        .Field("auxiliary", offsetof(T, auxiliary), kTypeClass, &Component_Class, kPrivate)
+        .Field("constructed", offsetof(T, constructed), kTypeBoolean, &::Boolean_Class, kPrivate)
+        .Field("craft", offsetof(T, craft), kTypeClass, &Component_Class, kPrivate)
+        .Field("gameManager", offsetof(T, gameManager), kTypeClass, &GameSession_Class, kPrivate)
+        .Field("infoRect", offsetof(T, infoRect), kTypeValueType, &Rect_Class, kPrivate)
+        .Field("viewportRect", offsetof(T, viewportRect), kTypeValueType, &Rect_Class)
+        .Field("confirmHeld", offsetof(T, confirmHeld), kTypeBoolean, &::Boolean_Class)
+        .Field("fadeValueA", offsetof(T, fadeValueA), kTypeR4, &::Single_Class)
+        .Field("fadeValueB", offsetof(T, fadeValueB), kTypeR4, &::Single_Class)
+        .Field("windowedAllowed", offsetof(T, windowedAllowed), kTypeBoolean, &::Boolean_Class)
+        .Field("waiting", offsetof(T, waiting), kTypeBoolean, &::Boolean_Class)
+        .Field("busy", offsetof(T, busy), kTypeBoolean, &::Boolean_Class)
+        .Field("lastScreenWidth", offsetof(T, lastScreenWidth), kTypeI4, &::Int32_Class, kPrivate)
+        .Field("lastScreenHeight", offsetof(T, lastScreenHeight), kTypeI4, &::Int32_Class, kPrivate)
+        .Field("wasFullScreen", offsetof(T, wasFullScreen), kTypeBoolean, &::Boolean_Class, kPrivate)
+        .Field("pauseCooldown", offsetof(T, pauseCooldown), kTypeR4, &::Single_Class, kPrivate)
+        .Field("guiScale", offsetof(T, guiScale), kTypeR4, &::Single_Class)
+        .Field("guiWidth", offsetof(T, guiWidth), kTypeR4, &::Single_Class)
+        .Field("guiHeight", offsetof(T, guiHeight), kTypeR4, &::Single_Class)
+        .Field("guiRect", offsetof(T, guiRect), kTypeValueType, &Rect_Class)
+        .Field("focusedControl", offsetof(T, focusedControl), kTypeString, &::String_Class, kPrivate)
+        .Field("suspendedBeforeFocusLoss", offsetof(T, suspendedBeforeFocusLoss), kTypeBoolean, &::Boolean_Class, kPrivate)
+        .Field("messages", offsetof(T, messages), kTypeGenericInst, WidgetKit::ListClassOf(&ScreenMessage_Class), kPrivate)
+        .StaticField("instance", offsetof(ScreenController_Statics, instance), kTypeClass, &ScreenController_Class, kPrivate)
         .StaticSize(sizeof(ScreenController_Statics))
-        .Method(s_GetInstance)
-        .Method(s_OnStateChanged);
+        .Method(s_Ctor);
+    for (MethodRecord& method : s_Methods)
+        builder.Method(method);
 }

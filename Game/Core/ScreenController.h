@@ -1,20 +1,136 @@
-// ScreenController (recording stand-in): the singleton the game session tells of each state
-// change. It records OnStateChanged; its scaling, flashes and screenshots come with its own issue.
+// ScreenController: the game's view of the screen. It scales the immediate-mode GUI against a
+// reference height of 800 pixels and the camera's viewport, follows the cursor in GUI units with a
+// smoothed delta, fits cameras to the screen's aspect, handles the pause key (with its cooldown
+// after a state change or leaving full screen), application focus and the menu overlay,
+// full screen, screenshots into the documents folder, external links, floating text messages and
+// the confirm-held flag of the focused control. One instance, found through its tag.
 #pragma once
 #include "Game/GameScript.h"
+#include "ScriptApi/Math/Rect.h"
+#include "ScriptApi/Math/Vector3.h"
 
-constexpr const char* kScreenControllerObjectName = "ScreenController";
+struct GameSession_Instance;
+namespace VexelEngine
+{
+    struct Camera_Instance;
+}
+
+constexpr const char* kScreenControllerTag = "GameController";
+constexpr float kGuiReferenceHeight = 800.0f;
+// Screens narrower than this aspect get a letterboxed camera.
+constexpr float kCameraFitAspect = 1.6f;
+// After leaving full screen the pause key is ignored for this long (real seconds).
+constexpr float kPauseCooldownAfterWindowed = 0.1f;
+constexpr float kScreenMessageLifetime = 0.75f;
+constexpr float kScreenMessageRise = 0.1f;
+// The bindings and keys Update reads.
+constexpr const char* kScreenPauseBinding = "ScreenPress";
+constexpr const char* kScreenBackBinding = "ScreenHold";
+constexpr const char* kScreenshotBinding = "ScreenKey";
+constexpr int32_t kScreenEscapeKey = 27;
+constexpr int32_t kScreenRightShiftKey = 303;
+constexpr int32_t kScreenLeftShiftKey = 304;
+constexpr const char* kScreenshotFolderName = "Vexel Screenshots";
+constexpr const char* kScreenshotExtension = ".png";
+constexpr const char* kScreenAuxObjectName = "ScreenControllerAux";
+constexpr const char* kScreenFullScreenName = "FullScreen";
+constexpr const char* kScreenLeftFullScreenMessage = "ScreenController: left full screen, pausing.";
+constexpr const char* kScreenshotShiftMessage = "ScreenController: shift held, screenshot at twice the size.";
+constexpr const char* kScreenshotFolderMessage = "ScreenController: creating the screenshot folder ";
+constexpr const char* kScreenOpenLinkMessage = "ScreenController: opening ";
+// External links opened from a browser page carry the page's name after this marker.
+constexpr const char* kLinkPageMarker = "vexel-link";
+constexpr const char* kLinkQueryStart = "?";
+constexpr const char* kLinkQuerySeparator = "&";
+constexpr const char* kLinkPageParameter = "from=";
+constexpr const char* kLinkSchemeSeparator = "://";
+
+// One floating text: position as fractions of the GUI size, the text and its time left.
+struct ScreenMessage_Instance : ManagedObjectHeader
+{
+    float x;
+    float y;
+    ManagedString* text;
+    float timeLeft;
+    float alpha;
+};
+
+struct ScreenMessage_Statics
+{
+    float defaultLifetime;
+};
 
 struct ScreenController_Statics
 {
-    VexelEngine::MonoBehaviour_Instance* instance;
+    struct ScreenController_Instance* instance;
+};
+
+struct ScreenController_Instance : VexelEngine::MonoBehaviour_Instance
+{
+    VexelEngine::Vector3 cursor;
+    VexelEngine::Vector3 cursorDelta;
+    VexelEngine::Vector3 smoothedCursorDelta;
+    ManagedBool freeLook;
+    ManagedString* statusText;
+    VexelEngine::Component_Instance* auxiliary;
+    ManagedBool constructed;
+    VexelEngine::Component_Instance* craft;
+    GameSession_Instance* gameManager;
+    VexelEngine::Rect infoRect;
+    VexelEngine::Rect viewportRect;
+    ManagedBool confirmHeld;
+    float fadeValueA;
+    float fadeValueB;
+    ManagedBool windowedAllowed;
+    ManagedBool waiting;
+    ManagedBool busy;
+    int32_t lastScreenWidth;
+    int32_t lastScreenHeight;
+    ManagedBool wasFullScreen;
+    float pauseCooldown;
+    float guiScale;
+    float guiWidth;
+    float guiHeight;
+    VexelEngine::Rect guiRect;
+    ManagedString* focusedControl;
+    ManagedBool suspendedBeforeFocusLoss;
+    ManagedList* messages;  // List<ScreenMessage>
 };
 
 extern ManagedClassRecord ScreenController_Class;
+extern ManagedClassRecord ScreenMessage_Class;
 
 ScreenController_Statics* ScreenControllerStatics();
-// The stored controller while it lives; else one found in the scene; else a new game object with one.
-VexelEngine::MonoBehaviour_Instance* ScreenController_GetInstance(void*, const MethodRecord* method);
-void ScreenController_OnStateChanged(VexelEngine::MonoBehaviour_Instance* self, int32_t state, const MethodRecord* method);
+
+void ScreenController_ctor(ScreenController_Instance* self, const MethodRecord* method);
+// The cached controller while it lives; else the one on the tagged object (cached); else null.
+ScreenController_Instance* ScreenController_GetInstance(void*, const MethodRecord* method);
+// Play mode only: caches the game manager, scales the GUI, clears the status text and makes the
+// hidden auxiliary object under the game manager's root.
+void ScreenController_Init(ScreenController_Instance* self, const MethodRecord* method);
+// The GUI scale, size and rect from the screen and the camera of the game manager's object (the
+// main camera when it has none), and the main camera's viewport in pixels. No camera: nothing.
+void ScreenController_UpdateGuiScale(ScreenController_Instance* self, const MethodRecord* method);
+void ScreenController_OnStateChanged(ScreenController_Instance* self, int32_t state, const MethodRecord* method);
+void ScreenController_Update(ScreenController_Instance* self, const MethodRecord* method);
+void ScreenController_OnApplicationFocus(ScreenController_Instance* self, ManagedBool hasFocus, const MethodRecord* method);
+void ScreenController_SetFullScreen(ScreenController_Instance* self, ManagedBool on, const MethodRecord* method);
+// Letterboxes the camera for screens narrower than 16:10; wider screens leave it alone.
+void ScreenController_FitCameraToScreen(void*, VexelEngine::Camera_Instance* camera, const MethodRecord* method);
+void ScreenController_AddMessage(ScreenController_Instance* self, ManagedString* text, float x, float y, const MethodRecord* method);
+// Ages the messages by the frame time: expired ones go, the others rise.
+void ScreenController_UpdateMessages(ScreenController_Instance* self, const MethodRecord* method);
+void ScreenController_FocusControl(ScreenController_Instance* self, ManagedString* name, const MethodRecord* method);
+ManagedString* ScreenController_GetFocusedControl(ScreenController_Instance* self, const MethodRecord* method);
+ManagedBool ScreenController_IsConfirmOn(ScreenController_Instance* self, ManagedString* name, const MethodRecord* method);
+void ScreenController_SetCraft(ScreenController_Instance* self, VexelEngine::Component_Instance* craft, const MethodRecord* method);
+// A PNG of the next frame into the documents folder's screenshot folder (made when missing), named
+// by the local time; twice the screen size while a Shift key is held.
+void ScreenController_CaptureScreenshot(void*, const MethodRecord* method);
+void ScreenController_OpenExternalLink(void*, ManagedString* url, const MethodRecord* method);
+// The host of the url without its scheme, path and last label ("http://a.b.com/x" gives "a.b").
+ManagedString* ScreenController_GetPageName(void*, ManagedString* url, const MethodRecord* method);
+// The menu root opening its overlay clears the flag.
+void ScreenController_ClearConfirmHeld();
 
 void DefineScreenControllerClass(ManagedImage* image);

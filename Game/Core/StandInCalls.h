@@ -1,6 +1,6 @@
-// The calls the recording stand-ins receive (ScreenController, RunHudScreen, ProgressPanel,
-// PlayerCraft: classes whose issues have not built them), one line each
-// ("ScreenController.OnStateChanged 1"), kept in order for tests. Each stand-in's issue replaces it
+// The calls the recording stand-ins receive (RunHudScreen, ProgressPanel, PlayerCraft: classes
+// whose issues have not built them), one line each ("RunHudScreen.Refresh"), kept in order for
+// tests. Each stand-in's issue replaces it
 // with the real class; this file goes with the last of them.
 #pragma once
 #include <string>

@@ -1,4 +1,5 @@
 #include "Game/Menus/TextInputScreen.h"
+#include "Game/Core/ScreenController.h"
 #include "Game/Core/GameSession.h"
 #include "Game/Core/MenuHub.h"
 #include "Game/World/Steps/GameCallbacks.h"
@@ -123,8 +124,7 @@ void TextInputScreen_Cancel(TextInputScreen_Instance* self, GameObject_Instance*
 void TextInputScreen_OpenLink(TextInputScreen_Instance* self, GameObject_Instance*, const MethodRecord*)
 {
     NullCheck(self);
-    // The screen controller's external-link opening, which hands the link to the system.
-    Application_OpenURL(nullptr, Game::Text(kTextInputLink), nullptr);
+    ScreenController_OpenExternalLink(nullptr, Game::Text(kTextInputLink), nullptr);
 }
 
 void TextInputScreen_Close(TextInputScreen_Instance* self, const MethodRecord*)

@@ -18,6 +18,7 @@
 #include "Runtime/Objects/GameObjects/BehaviourManager.h"
 #include "Runtime/Objects/Lifetime/DestroyObject.h"
 #include "Runtime/Objects/Managers/ManagerTable.h"
+#include "Runtime/Objects/Managers/TagManager.h"
 #include "Runtime/Objects/GameObjects/Component.h"
 #include "Runtime/Objects/GameObjects/GameObject.h"
 #include "Runtime/Objects/Modules/ModuleCallbacks.h"
@@ -225,6 +226,10 @@ namespace
             Object::CallInitializeClassCallbacks();
             Object::CallPostInitializeClassCallbacks();
             ManagerTable::InitializeClassIDs(GetManagerTable());
+            // The built-in tags, as every player has them: the singletons found by tag look here.
+            m_Tags = static_cast<TagManager*>(Object::Produce(TagManager::kClassID, 0, kMemBaseObject, kRegisterLocking));
+            m_Tags->SetDefaultValues();
+            SetManagerInContext(kTagManager, m_Tags);
             ASSERT_TRUE(StartScriptRuntimeForTests(VEXEL_MANAGED_METADATA_FILE, {GetWidgetKitImage(), GetGameImage(), &s_Image}));
             RegisterPhysicsInternalCalls();
             RegisterInternalCallDouble<InternalCalls::Input_GetJoystickNames>(&GameTestJoystickNames);
@@ -239,12 +244,15 @@ namespace
         void TearDown() override
         {
             SetPlayerPrefsStore(nullptr);
+            SetManagerInContext(kTagManager, nullptr);
+            Object::DeleteObject(m_Tags);
             m_Modules.moduleStop.Invoke();
             ManagedRuntimeShutdown();
         }
 
     private:
         EngineModuleCallbacks m_Modules;
+        TagManager* m_Tags = nullptr;
     };
 
     testing::Environment* const s_Environment = testing::AddGlobalTestEnvironment(new GameTestEnvironment);

@@ -135,13 +135,13 @@ namespace
 TEST_F(GameSessionTest, AStateReachesTheScreenControllerTheSoundPlayerAndTheMenuRootInThatOrder)
 {
     GameSession_SetState(m_Session, 1, nullptr);
-    EXPECT_EQ(TakeStandInCalls(), Lines{"ScreenController.OnStateChanged 1"}) << "without a sound player or a menu root";
+    EXPECT_EQ(TakeStandInCalls(), Lines{}) << "without a screen controller, a sound player or a menu root";
     AddMenuRoot();
     auto* soundPlayer = Add<SoundPlayer_Instance>(m_SessionObject, SoundPlayer_Class);
     m_Session->soundPlayer = soundPlayer;
     MenuHub_Instance* hub = m_Session->menuHub;
     GameSession_SetState(m_Session, 1, nullptr);
-    EXPECT_EQ(TakeStandInCalls(), Lines{"ScreenController.OnStateChanged 1"});
+    EXPECT_EQ(TakeStandInCalls(), Lines{}) << "the screen controller and the sound player are real";
     EXPECT_EQ(hub->mode, 1) << "the menu root took the state";
     // The sound player heard it: its first state change made its sources.
     EXPECT_NE(soundPlayer->initialised, 0);
