@@ -21,6 +21,7 @@
 #include "Game/Core/ScreenController.h"
 #include "Game/Core/SoundPlayer.h"
 #include "Game/Core/StepFieldHelper.h"
+#include "Game/Core/StepMover.h"
 #include "Game/Core/TaskRunner.h"
 #include "Game/Core/TextTable.h"
 #include "Game/Core/UiListBuilder.h"
@@ -113,6 +114,7 @@ ManagedImage* GetGameImage() { return &s_Image; }
 void ResetGameStatics()
 {
     ResetGameRandomStatics();
+    ResetStepMoverStatics();
     ResetPooledTaskStatics();
     ResetAnalyticsTrackerStatics();
     ResetEffectStatics();

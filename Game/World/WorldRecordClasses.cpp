@@ -3,6 +3,7 @@
 #include "Game/Core/GoalTrigger.h"
 #include "Game/Core/PatternGrid.h"
 #include "Game/Core/SpawnedObject.h"
+#include "Game/Core/StepMover.h"
 #include "Game/World/Steps/StepRegistry.h"
 #include "Game/World/Steps/StepRunner.h"
 #include "Game/World/Steps/RandomStepEvent.h"
@@ -37,6 +38,7 @@ void DefineWorldRecordClasses(ManagedImage* image)
     DefineWorldFilesClass(image);
     DefineSpawnedObjectClass(image);
     DefineGoalTriggerClass(image);
+    DefineStepMoverClasses(image);
     DefinePatternGridClass(image);
     DefineStepRegistryClasses(image);
     DefineStepRunnerClass(image);
