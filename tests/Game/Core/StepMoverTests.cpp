@@ -26,7 +26,10 @@ namespace
             GameSceneTest::SetUp();
             ResetStepMoverStatics();
             SetStepMoverViewTest(nullptr);
-            StepMover_Tick(nullptr, nullptr);  // the mover's clock reads this frame
+            // The clock's first frames after its reset are not full ones: start on a steady one.
+            RunFrame(kMoverFrame);
+            RunFrame(kMoverFrame);
+            StepMover_Tick(nullptr, nullptr);
         }
         void TearDown() override
         {
