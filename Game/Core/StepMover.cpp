@@ -283,6 +283,7 @@ MoverRecord_Instance* StepMover_GetRecord(void*, SpawnedObject_Instance* owner, 
     List_Add<ManagedObjectHeader*>(statics->active, record);
     record->owner = owner;
     record->lastUpdateTime = statics->levelTime;
+    record->nextUpdateFrame = 0;  // a pooled record keeps no schedule of its last owner
     return record;
 }
 
@@ -357,8 +358,9 @@ void StepMover_Tick(void*, const MethodRecord*)
     float craftX = 0.0f;
     if (count > kStepMoverThinningCount)
     {
-        GameSession_Instance* session = GameSession_GetInstance(nullptr, nullptr);
-        if (session != nullptr && WidgetKit::Alive(session->craft))
+        // The session as cached once looked up (FillPool does): no scene search per frame.
+        GameSession_Instance* session = GameSessionStatics()->instance;
+        if (WidgetKit::Alive(session) && WidgetKit::Alive(session->craft))
         {
             thinning = true;
             craftX = Transform_get_position(static_cast<Transform_Instance*>(Component_get_transform(session->craft, nullptr)), nullptr).x;
