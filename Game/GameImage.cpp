@@ -20,6 +20,7 @@
 #include "Game/Core/SaveKey.h"
 #include "Game/Core/ScreenController.h"
 #include "Game/Core/SoundPlayer.h"
+#include "Game/Core/MeshBender.h"
 #include "Game/Core/StepFieldHelper.h"
 #include "Game/Core/StepMover.h"
 #include "Game/Core/TaskRunner.h"
@@ -72,6 +73,7 @@ namespace
         DefineInstanceListClass(image);
         DefineIntPairHolderClasses(image);
         DefineStepFieldHelperClass(image);
+        DefineMeshBenderClass(image);
         DefineSaveKeyClasses(image);
         DefineSaveEntryClass(image);
         DefineSaveDataClass(image);

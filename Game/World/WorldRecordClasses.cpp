@@ -4,6 +4,7 @@
 #include "Game/Core/PatternGrid.h"
 #include "Game/Core/SpawnedObject.h"
 #include "Game/Core/StepMover.h"
+#include "Game/World/BytesToColor32.h"
 #include "Game/World/Steps/StepRegistry.h"
 #include "Game/World/Steps/StepRunner.h"
 #include "Game/World/Steps/RandomStepEvent.h"
@@ -39,6 +40,7 @@ void DefineWorldRecordClasses(ManagedImage* image)
     DefineSpawnedObjectClass(image);
     DefineGoalTriggerClass(image);
     DefineStepMoverClasses(image);
+    DefineBytesToColor32Class(image);
     DefinePatternGridClass(image);
     DefineStepRegistryClasses(image);
     DefineStepRunnerClass(image);
