@@ -5,6 +5,7 @@
 #include "Game/Core/SpawnedObject.h"
 #include "Game/Core/StepMover.h"
 #include "Game/World/BytesToColor32.h"
+#include "Game/World/ChanceWorldObject.h"
 #include "Game/World/Steps/StepRegistry.h"
 #include "Game/World/Steps/StepRunner.h"
 #include "Game/World/Steps/RandomStepEvent.h"
@@ -41,6 +42,7 @@ void DefineWorldRecordClasses(ManagedImage* image)
     DefineGoalTriggerClass(image);
     DefineStepMoverClasses(image);
     DefineBytesToColor32Class(image);
+    DefineChanceWorldObjectClass(image);
     DefinePatternGridClass(image);
     DefineStepRegistryClasses(image);
     DefineStepRunnerClass(image);

@@ -171,8 +171,24 @@ namespace
     MethodRecord s_GetCurrent = MakeMethod<&Routine_get_Current>("get_Current", kMethodVirtual, &::Object_Class);
     MethodRecord s_Reset = MakeMethod<&Routine_Reset>("Reset", kMethodVirtual);
 
+    // A System.Random whose NextDouble answers one set value.
+    struct GameTestFixedRandom : ManagedRandom
+    {
+        double value;
+    };
+    ManagedClassRecord s_FixedRandom_Class;
+    double FixedRandom_NextDouble(GameTestFixedRandom* self, const MethodRecord*)
+    {
+        NullCheck(self);
+        return self->value;
+    }
+    MethodRecord s_FixedNextDouble = MakeMethod<&FixedRandom_NextDouble>("NextDouble", kMethodVirtual, &::Double_Class);
+
     void DefineClasses(ManagedImage* image)
     {
+        ManagedClassBuilder(image, s_FixedRandom_Class, "GameTests", "FixedRandom", &Random_Class, sizeof(GameTestFixedRandom))
+            .Field("value", offsetof(GameTestFixedRandom, value), kTypeR8, &::Double_Class, kFieldAttrPrivate)
+            .Virtual(kSlotRandomNextDouble, s_FixedNextDouble);
         DefineScriptedPlatformServicesClasses(image);
         DefineGameTestStepClasses(image);
         ManagedClassBuilder(image, s_Routine_Class, "GameTests", "Steps", &::Object_Class, sizeof(GameTestRoutine))
@@ -350,3 +366,11 @@ void SetGameTestIntPref(const std::string& key, int32_t value)
 }
 
 size_t GameTestPrefCount() { return StoredPrefs().size(); }
+
+ManagedRandom* NewGameTestFixedRandom(double value)
+{
+    auto* random = static_cast<GameTestFixedRandom*>(NewManagedObject(&s_FixedRandom_Class));
+    Random_ctor_Seed(random, 1, nullptr);
+    random->value = value;
+    return random;
+}
