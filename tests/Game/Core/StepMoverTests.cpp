@@ -5,6 +5,7 @@
 // deactivated and replaced moves, the pool and ReleaseAll.
 #include <cmath>
 #include <gtest/gtest.h>
+#include "Game/Core/GameSession.h"
 #include "Game/Core/StepMover.h"
 #include "ScriptApi/GameObjects/GameObject.h"
 #include "ScriptApi/Transforms/Transform.h"
@@ -322,5 +323,33 @@ namespace
         MoverRecord_Instance* fresh = StepMover_GetRecord(nullptr, owners[0], nullptr);
         EXPECT_EQ(fresh->owner, owners[0]);
         EXPECT_EQ(StepMover_get_ActiveCount(nullptr, nullptr), 1);
+    }
+    // Above 250 active records with a live craft, an update schedules the owner's next one by
+    // its distance ahead of the craft along x, and by the view test, which wins.
+    bool MoverTestInView(Vector3 position, float) { return position.y < 500.0f; }
+
+    TEST_F(StepMoverTest, ManyRecordsThinFarAndUnseenObjectsOut)
+    {
+        GameObject_Instance* craft = NewObject("Craft", Vector3{100.0f, 0.0f, 0.0f});
+        auto* session = static_cast<GameSession_Instance*>(GameObject_AddComponent(NewObject("Session", Vector3{0.0f, 0.0f, 0.0f}), TypeFromHandle(&GameSession_Class), nullptr));
+        Behaviour_set_enabled(session, 0, nullptr);
+        GameSessionStatics()->instance = session;
+        session->craft = Component_get_transform(static_cast<Component_Instance*>(GameObject_get_transform(craft, nullptr)), nullptr);
+        SetStepMoverViewTest(&MoverTestInView);
+        GameObject_Instance* target = NewObject("Target", Vector3{0.0f, 0.0f, 5000.0f});
+        // Positions clear of the bounds: the update moves each a little towards x = 0 first.
+        struct Case { float x; float y; int32_t skip; };
+        const Case cases[] = {{100.0f, 0.0f, 0}, {900.0f, 0.0f, 0}, {950.0f, 0.0f, 2}, {1150.0f, 0.0f, 3}, {1700.0f, 0.0f, 4}, {100.0f, 600.0f, 5}, {-5000.0f, 0.0f, 0}};
+        std::vector<MoverRecord_Instance*> records;
+        for (const Case& c : cases)
+            records.push_back(StepMover_StartMove(nullptr, NewOwner("Mover", Vector3{c.x, c.y, 0.0f}), target, Move(kMoveLinear, 100.0f), nullptr));
+        for (int i = 0; i < 260; ++i)
+            StepMover_StartMove(nullptr, NewOwner("Filler", Vector3{0.0f, 0.0f, 0.0f}), target, Move(kMoveLinear, 100.0f), nullptr);
+        Tick();
+        const int32_t frame = StepMoverStatics()->frame;
+        for (size_t i = 0; i < records.size(); ++i)
+            EXPECT_EQ(records[i]->nextUpdateFrame - frame, cases[i].skip) << "x " << cases[i].x << " y " << cases[i].y;
+        SetStepMoverViewTest(nullptr);
+        GameSessionStatics()->instance = nullptr;
     }
 }
