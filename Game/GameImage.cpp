@@ -29,7 +29,9 @@
 #include "Game/Core/SkyController.h"
 #include "Game/World/PlayerCraft.h"
 #include "Game/Core/SoundPlayer.h"
+#include "Game/Core/MeshBender.h"
 #include "Game/Core/StepFieldHelper.h"
+#include "Game/Core/StepMover.h"
 #include "Game/Core/TaskRunner.h"
 #include "Game/Core/TextTable.h"
 #include "Game/Core/UiListBuilder.h"
@@ -82,6 +84,7 @@ namespace
         DefineInstanceListClass(image);
         DefineIntPairHolderClasses(image);
         DefineStepFieldHelperClass(image);
+        DefineMeshBenderClass(image);
         DefineSaveKeyClasses(image);
         DefineSaveEntryClass(image);
         DefineSaveDataClass(image);
@@ -136,6 +139,7 @@ ManagedImage* GetGameImage() { return &s_Image; }
 void ResetGameStatics()
 {
     ResetGameRandomStatics();
+    ResetStepMoverStatics();
     ResetPooledTaskStatics();
     ResetAnalyticsTrackerStatics();
     ResetEffectStatics();

@@ -16,18 +16,6 @@ namespace
 
     ManagedObjectHeader* Base_GetData(SpawnedObject_Instance*, const MethodRecord*) { return nullptr; }
     ManagedBool Base_HasData(SpawnedObject_Instance*, const MethodRecord*) { return 0; }
-    void Base_OnBuilt(SpawnedObject_Instance* self, const MethodRecord*)
-    {
-        NullCheck(self);
-        if (self->children == nullptr)
-            return;
-        for (int32_t i = 0; i < self->children->GetLength(); ++i)
-        {
-            auto* child = self->children->At<SpawnedObject_Instance*>(uint32_t(i));
-            if (WidgetKit::Alive(child))
-                VirtualCall<void>(kSlotSpawnedOnBuilt, child);
-        }
-    }
     void Base_SetData(SpawnedObject_Instance*, ManagedObjectHeader*, const MethodRecord*) {}
     void Base_Refresh(SpawnedObject_Instance*, const MethodRecord*) {}
     ManagedBool Base_DrawEditorFields(SpawnedObject_Instance*, const MethodRecord*) { return 0; }
@@ -55,7 +43,7 @@ namespace
     ManagedClassRecord* const s_Self[] = {&SpawnedObject_Class};
     MethodRecord s_GetData = MakeMethod<&Base_GetData>("GetData", kVirtual, &::Object_Class);
     MethodRecord s_HasData = MakeMethod<&Base_HasData>("HasData", kVirtual, &::Boolean_Class);
-    MethodRecord s_OnBuilt = MakeMethod<&Base_OnBuilt>("OnBuilt", kVirtual);
+    MethodRecord s_OnBuilt = MakeMethod<&SpawnedObject_OnBuiltBase>("OnBuilt", kVirtual);
     MethodRecord s_SetData = WithParameterClasses(MakeMethod<&Base_SetData>("SetData", kVirtual), s_Object);
     MethodRecord s_Refresh = MakeMethod<&Base_Refresh>("Refresh", kVirtual);
     MethodRecord s_DrawEditorFields = MakeMethod<&Base_DrawEditorFields>("DrawEditorFields", kVirtual, &::Boolean_Class);
@@ -76,6 +64,20 @@ namespace
 
 void SetSpawnedObjectRecycler(SpawnedObjectRecycler recycler) { s_Recycler = recycler; }
 ManagedClassRecord* SpawnedObjectListClass() { return s_ListClass; }
+
+// Every live piece's own activation.
+void SpawnedObject_OnBuiltBase(SpawnedObject_Instance* self, const MethodRecord*)
+{
+    NullCheck(self);
+    if (self->children == nullptr)
+        return;
+    for (int32_t i = 0; i < self->children->GetLength(); ++i)
+    {
+        auto* child = self->children->At<SpawnedObject_Instance*>(uint32_t(i));
+        if (WidgetKit::Alive(child))
+            VirtualCall<void>(kSlotSpawnedOnBuilt, child);
+    }
+}
 
 void SpawnedObject_ctor(SpawnedObject_Instance* self, const MethodRecord*)
 {

@@ -56,6 +56,7 @@ ManagedClassRecord* SpawnedObjectListClass();
 // The base's implementations, for subclasses that extend them.
 void SpawnedObject_ReleaseAttachedBase(SpawnedObject_Instance* self, const MethodRecord* method);
 void SpawnedObject_CacheComponentsBase(SpawnedObject_Instance* self, const MethodRecord* method);
+void SpawnedObject_OnBuiltBase(SpawnedObject_Instance* self, const MethodRecord* method);
 // Through the slots.
 void SpawnedObject_CacheComponents(SpawnedObject_Instance* self);
 void SpawnedObject_SetActive(SpawnedObject_Instance* self, ManagedBool on);

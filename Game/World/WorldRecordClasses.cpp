@@ -3,6 +3,9 @@
 #include "Game/Core/GoalTrigger.h"
 #include "Game/Core/PatternGrid.h"
 #include "Game/Core/SpawnedObject.h"
+#include "Game/Core/StepMover.h"
+#include "Game/World/BytesToColor32.h"
+#include "Game/World/ChanceWorldObject.h"
 #include "Game/World/Steps/StepRegistry.h"
 #include "Game/World/Steps/StepRunner.h"
 #include "Game/World/Steps/RandomStepEvent.h"
@@ -37,6 +40,9 @@ void DefineWorldRecordClasses(ManagedImage* image)
     DefineWorldFilesClass(image);
     DefineSpawnedObjectClass(image);
     DefineGoalTriggerClass(image);
+    DefineStepMoverClasses(image);
+    DefineBytesToColor32Class(image);
+    DefineChanceWorldObjectClass(image);
     DefinePatternGridClass(image);
     DefineStepRegistryClasses(image);
     DefineStepRunnerClass(image);

@@ -15,6 +15,10 @@
 #include "Runtime/Mono/ScriptingAPI/InternalCall.h"
 #include "Runtime/Objects/Misc/PlayerPrefs.h"
 #include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Graphics/Mesh/MeshInternalCalls.h"
+#include "Runtime/Graphics/Mesh/MeshTransfer.h"
+#include "Runtime/Graphics/Renderers/RendererClassList.h"
+#include "Runtime/Graphics/Renderers/RendererScriptBindings.h"
 #include "Runtime/Objects/GameObjects/BehaviourManager.h"
 #include "Runtime/Objects/Lifetime/DestroyObject.h"
 #include "Runtime/Objects/Managers/ManagerTable.h"
@@ -175,8 +179,24 @@ namespace
     MethodRecord s_GetCurrent = MakeMethod<&Routine_get_Current>("get_Current", kMethodVirtual, &::Object_Class);
     MethodRecord s_Reset = MakeMethod<&Routine_Reset>("Reset", kMethodVirtual);
 
+    // A System.Random whose NextDouble answers one set value.
+    struct GameTestFixedRandom : ManagedRandom
+    {
+        double value;
+    };
+    ManagedClassRecord s_FixedRandom_Class;
+    double FixedRandom_NextDouble(GameTestFixedRandom* self, const MethodRecord*)
+    {
+        NullCheck(self);
+        return self->value;
+    }
+    MethodRecord s_FixedNextDouble = MakeMethod<&FixedRandom_NextDouble>("NextDouble", kMethodVirtual, &::Double_Class);
+
     void DefineClasses(ManagedImage* image)
     {
+        ManagedClassBuilder(image, s_FixedRandom_Class, "GameTests", "FixedRandom", &Random_Class, sizeof(GameTestFixedRandom))
+            .Field("value", offsetof(GameTestFixedRandom, value), kTypeR8, &::Double_Class, kFieldAttrPrivate)
+            .Virtual(kSlotRandomNextDouble, s_FixedNextDouble);
         DefineScriptedPlatformServicesClasses(image);
         DefineGameTestStepClasses(image);
         ManagedClassBuilder(image, s_Routine_Class, "GameTests", "Steps", &::Object_Class, sizeof(GameTestRoutine))
@@ -221,6 +241,9 @@ namespace
             // The lights and render settings, for the sky; the audio sources, for the sound player.
             VEXEL_LIGHTING_CLASS_LIST(VEXEL_REGISTER_CLASS_WITH_TRANSFERS)
             VEXEL_AUDIO_CLASS_LIST(VEXEL_REGISTER_CLASS_WITH_TRANSFERS)
+            // Meshes with their filters, for the mesh bender.
+            VEXEL_REGISTER_CLASS_WITH_TRANSFERS(Mesh, nullptr, nullptr, nullptr)
+            VEXEL_RENDERER_CLASS_LIST(VEXEL_REGISTER_CLASS_WITH_TRANSFERS)
             RegisterMonoBehaviourClasses();
             Object::InitializeAllClasses();
             Object::CallInitializeClassCallbacks();
@@ -232,6 +255,9 @@ namespace
             SetManagerInContext(kTagManager, m_Tags);
             ASSERT_TRUE(StartScriptRuntimeForTests(VEXEL_MANAGED_METADATA_FILE, {GetWidgetKitImage(), GetGameImage(), &s_Image}));
             RegisterPhysicsInternalCalls();
+            // The meshes the mesh bender reshapes.
+            RegisterMeshInternalCalls();
+            RegisterRendererInternalCalls();
             RegisterInternalCallDouble<InternalCalls::Input_GetJoystickNames>(&GameTestJoystickNames);
             RegisterIMGUIInternalCalls();
             RegisterLightingInternalCalls();
@@ -363,3 +389,11 @@ void SetGameTestIntPref(const std::string& key, int32_t value)
 }
 
 size_t GameTestPrefCount() { return StoredPrefs().size(); }
+
+ManagedRandom* NewGameTestFixedRandom(double value)
+{
+    auto* random = static_cast<GameTestFixedRandom*>(NewManagedObject(&s_FixedRandom_Class));
+    Random_ctor_Seed(random, 1, nullptr);
+    random->value = value;
+    return random;
+}

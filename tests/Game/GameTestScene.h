@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 #include <gtest/gtest.h>
+#include "Platform/ManagedRuntime/ClassLibrary/Random.h"
 #include "Platform/ManagedRuntime/CompiledCode.h"
 #include "tests/Objects/Time/ManualClock.h"
 #include "tests/Platform/ManagedRuntime/ManagedTestText.h"
@@ -28,6 +29,9 @@ ManagedDelegate* NewGameTestPressCallback(const char* label);
 ManagedDelegate* NewGameTestValueCallback(const char* label);
 // A kit click delegate that logs "<label> clicked <object name>".
 ManagedDelegate* NewGameTestClickCallback(const char* label);
+
+// A System.Random whose NextDouble always answers the value (for GameRandom's generator).
+ManagedRandom* NewGameTestFixedRandom(double value);
 
 // Everything the tests' coroutines and handlers logged since the last TakeGameTestEvents.
 std::vector<std::string> TakeGameTestEvents();
