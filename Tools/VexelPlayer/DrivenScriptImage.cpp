@@ -33,6 +33,7 @@
 #include "Tools/VexelPlayer/PlatformProbe.h"
 #include "Tools/VexelPlayer/RenderCallbackScripts.h"
 #include "Tools/VexelPlayer/WorldProbe.h"
+#include "Tools/VexelPlayer/SkyProbe.h"
 
 namespace
 {
@@ -135,6 +136,7 @@ namespace
         DefineGameProbeClasses(image);
         DefineInputBinderProbeClass(image);
         DefineWorldProbeClass(image);
+        DefineSkyProbeClasses(image);
         DefinePlatformProbeClass(image);
         DefineLightmapWalkerClass(image);
         DefineFlareMoverClass(image);
