@@ -34,6 +34,7 @@
 #include "Tools/VexelPlayer/PlatformProbe.h"
 #include "Tools/VexelPlayer/RenderCallbackScripts.h"
 #include "Tools/VexelPlayer/WorldProbe.h"
+#include "Tools/VexelPlayer/SkyProbe.h"
 
 namespace
 {
@@ -137,6 +138,7 @@ namespace
         DefineInputBinderProbeClass(image);
         DefineMenuProbeClass(image);
         DefineWorldProbeClass(image);
+        DefineSkyProbeClasses(image);
         DefinePlatformProbeClass(image);
         DefineLightmapWalkerClass(image);
         DefineFlareMoverClass(image);

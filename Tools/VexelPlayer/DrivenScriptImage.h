@@ -29,6 +29,8 @@
 // "Driven.MotionBoxMover" (on the "effects-motion" data's moving box) moves it a step each frame
 // (MotionBoxMover.h).
 // "Driven.HudPanel" (on the showcase's "HUD Panel") draws an OnGUI panel and logs its clicks (HudPanel.h).
+// "Driven.SkyProbe" (on the "game" data's "SkyProbe") brings the game's sky up and logs its colours
+// through a run (SkyProbe.h).
 #pragma once
 #include <cstdint>
 

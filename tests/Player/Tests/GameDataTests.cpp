@@ -5,7 +5,7 @@
 // world); with an input script holding the hidden key sequence the session answers once, and a
 // broken sequence gets no answer. The world probe loads every built-in world through the game's
 // world files from the data's text assets, with the pattern and definition counts the builder
-// generated.
+// generated. The sky probe brings the sky up once and logs no more without its run key.
 #include <gtest/gtest.h>
 #include "tests/Player/Tests/PlayerRun.h"
 #include <fstream>
@@ -19,6 +19,7 @@
 #include "Game/World/WorldXmlNames.h"
 #include "Tools/ContentBuilder/BuiltInWorldXml.h"
 #include "Tools/VexelPlayer/InputBinderProbe.h"
+#include "Tools/VexelPlayer/SkyProbe.h"
 #include "Tools/VexelPlayer/WorldProbe.h"
 
 #ifdef VEXEL_PLAYER_EXECUTABLE
@@ -73,7 +74,11 @@ namespace
         // The world probe: a loading line of the world files and one of its own per built-in world.
         const size_t worldLines = CountOf(r.output, kWorldLoadingBuiltInMessage) + CountOf(r.output, kWorldProbeLogPrefix);
         EXPECT_EQ(worldLines, 2u * WorldXml::kBuiltInWorldCount) << r.output;
-        EXPECT_EQ(CountOf(r.output, "(Filename: "), 3u + answers + probeLines + worldLines) << r.output;
+        // The sky probe brings the sky up once and, with no run started, logs nothing more.
+        const size_t skyLines = CountOf(r.output, kSkyProbeLogPrefix);
+        EXPECT_EQ(1u, CountOf(r.output, std::string(kSkyProbeLogPrefix) + "sky up")) << r.output;
+        EXPECT_EQ(1u, skyLines) << r.output;
+        EXPECT_EQ(CountOf(r.output, "(Filename: "), 3u + answers + probeLines + worldLines + skyLines) << r.output;
         EXPECT_EQ(GameDataErrorLines(r.output), "") << r.output;
         EXPECT_EQ(0u, CountOf(r.output, "MissingMethodException")) << r.output;
     }

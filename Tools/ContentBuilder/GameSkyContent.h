@@ -1,0 +1,91 @@
+// The "game" data's sky: on level0 the root "Sky" with the game's SkyController (its sun object,
+// start angle and sun sizes as field values), the child "Sun" tagged kSunTag with a directional
+// Light of kGameSunColor, and the sky renderers under their fixed names (kSkyRendererName,
+// kSkyBandRendererName) with a colour material each; the scene's skybox is a gradient sky
+// material (the built-in "Skybox/Gradient"). Beside it the sky probe "Driven.SkyProbe"
+// (Tools/VexelPlayer/SkyProbe.h) on its own root, with the sky's colour keys and the run's sun as
+// field values: it brings the sky up as the session's start-up does and starts a run on its key.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+#include "Runtime/Foundation/Math/Color.h"
+#include "Runtime/Objects/BaseClasses/ObjectDefines.h"
+#include "Tools/VexelPlayer/SkyProbe.h"
+
+class ContentIdentifiers;
+class GameObject;
+class Object;
+class PreloadData;
+class SerializedFileWriter;
+class RenderSettings;
+class TagManager;
+namespace Vexel
+{
+class Material;
+}
+
+// The scripts' path ids among the global managers' assets.
+constexpr int64_t kSkyControllerScriptPathID = 46;
+constexpr int64_t kSkyProbeScriptPathID = 47;
+// The sky's materials in level0's shared assets, from this id on: skybox, dome, band.
+constexpr int64_t kGameSkyFirstMaterialPathID = 40;
+
+constexpr const char* kGameSunObjectName = "Sun";
+
+namespace GameSky
+{
+    // One colour key of the sky: from its angle on, the sky (and fog) colour, and the band's colour
+    // (alpha 0 hides the band). Channels are bytes, as the world's colours store them.
+    struct ColourKey
+    {
+        float angle;
+        uint8_t sky[4];
+        uint8_t band[4];
+    };
+    constexpr ColourKey kColourKeys[] = {
+        {0.0f, {40, 60, 120, 255}, {0, 0, 0, 0}},
+        {20.0f, {250, 150, 70, 255}, {0, 0, 0, 0}},
+        {40.0f, {90, 170, 240, 255}, {0, 0, 0, 0}},
+        {90.0f, {20, 30, 60, 255}, {0, 0, 0, 0}},
+    };
+    // The run's sun: its start angle, its speed in degrees a second, and the fog amount (0..1).
+    constexpr float kStartAngle = 12.0f;
+    constexpr float kSunSpeed = 30.0f;
+    constexpr float kFogAmount = 0.5f;
+    constexpr float kSunIntensity = 0.8f;
+    // The key the probe starts the run on (F9).
+    constexpr int32_t kRunKey = 290;
+}
+
+const ColorRGBA kGameSunColor(1.0f, 0.875f, 0.625f, 1.0f);
+
+class GameSkyContent
+{
+public:
+    explicit GameSkyContent(ContentIdentifiers& identifiers) : m_Identifiers(identifiers) {}
+    ~GameSkyContent();
+    GameSkyContent(const GameSkyContent&) = delete;
+    GameSkyContent& operator=(const GameSkyContent&) = delete;
+
+    // The two scripts, at their ids in the assets file.
+    bool MakeAssets(const std::string& assetsFile);
+    void AddAssets(SerializedFileWriter& writer, PreloadData& preload) const;
+    // The materials into level0's shared assets; the sky shader is the built-in one of this id.
+    bool AddSharedAssets(SerializedFileWriter& writer, InstanceID gradientSkyShader);
+    // Registers the sun's tag when the manager is the tag manager.
+    void FillTags(Object& manager) const;
+    // The scene's skybox.
+    void FillRenderSettings(RenderSettings& settings) const;
+    bool AddToFirstLevel(std::vector<GameObject*>& levelObjects, std::vector<GameObject*>& roots);
+    void SetFields(SerializedFileWriter& writer) const;
+
+private:
+    ContentIdentifiers& m_Identifiers;
+    Object* m_SkyScript = nullptr;
+    Object* m_ProbeScript = nullptr;
+    std::vector<Vexel::Material*> m_Materials;  // skybox, dome, band
+    InstanceID m_SkyComponent = 0;
+    InstanceID m_ProbeComponent = 0;
+    InstanceID m_SunObject = 0;
+};
