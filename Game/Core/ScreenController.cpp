@@ -3,6 +3,7 @@
 #include "Game/Core/GameSession.h"
 #include "Game/Core/Input/InputBinder.h"
 #include "Game/Core/MenuHub.h"
+#include "Game/Core/SkyController.h"
 #include "Platform/ManagedRuntime/ClassLibrary/FileSystem.h"
 #include "Platform/ManagedRuntime/ClassLibrary/ProcessEnvironment.h"
 #include "Runtime/Mono/ScriptingAPI/InternalCall.h"
@@ -12,6 +13,7 @@
 #include "ScriptApi/Input/Input.h"
 #include "ScriptApi/Rendering/Camera.h"
 #include "ScriptApi/Transforms/Transform.h"
+#include <cmath>
 #include <cstdio>
 
 using namespace VexelEngine;
@@ -28,6 +30,8 @@ namespace
     ManagedClassRecord* const s_Text[] = {&::String_Class};
     ManagedClassRecord* const s_CameraParam[] = {&Camera_Class};
     ManagedClassRecord* const s_ComponentParam[] = {&Component_Class};
+    ManagedClassRecord* const s_FlashParams[] = {&::String_Class, &::Single_Class, &::Single_Class, &::Single_Class, &::Single_Class,
+                                                 &::Single_Class, &::Single_Class, &::Single_Class};
     ManagedClassRecord* const s_MessageParams[] = {&::String_Class, &::Single_Class, &::Single_Class};
     MethodRecord s_Ctor = MakeMethod<&ScreenController_ctor>(".ctor");
     MethodRecord s_Methods[] = {
@@ -39,6 +43,9 @@ namespace
         WithParameterClasses(MakeMethod<&ScreenController_OnApplicationFocus>("OnApplicationFocus"), s_Bool),
         WithParameterClasses(MakeMethod<&ScreenController_SetFullScreen>("SetFullScreen"), s_Bool),
         WithParameterClasses(MakeMethod<&ScreenController_FitCameraToScreen>("FitCameraToScreen", kStatic), s_CameraParam),
+        WithParameterClasses(MakeMethod<&ScreenController_FlashScreen>("FlashScreen", kStatic), s_FlashParams),
+        MakeMethod<&ScreenController_WhiteFlash>("WhiteFlash", kStatic),
+        WithParameterClasses(MakeMethod<&ScreenController_ClearFlash>("ClearFlash", kStatic), s_Text),
         WithParameterClasses(MakeMethod<&ScreenController_AddMessage>("AddMessage"), s_MessageParams),
         MakeMethod<&ScreenController_UpdateMessages>("UpdateMessages"),
         WithParameterClasses(MakeMethod<&ScreenController_FocusControl>("FocusControl"), s_Text),
@@ -344,6 +351,51 @@ void ScreenController_OpenExternalLink(void*, ManagedString* url, const MethodRe
         }
     }
     Application_OpenURL(nullptr, url, nullptr);
+}
+
+namespace
+{
+    // The session's sky while both live, else null.
+    SkyController_Instance* SessionSky()
+    {
+        GameSession_Instance* session = GameSession_GetInstance(nullptr, nullptr);
+        if (session == nullptr)
+            return nullptr;
+        auto* sky = IsInst<SkyController_Instance>(session->sky, &SkyController_Class);
+        return WidgetKit::Alive(sky) ? sky : nullptr;
+    }
+
+    int32_t ToChannel(float value) { return int32_t(std::lround(value * 255.0f)); }
+}
+
+void ScreenController_FlashScreen(void*, ManagedString* tag, float r, float g, float b, float a, float blendIn, float duration,
+                                  float blendOut, const MethodRecord*)
+{
+    SkyController_Instance* sky = SessionSky();
+    if (sky == nullptr)
+        return;
+    ColorOverride_Instance* request = NewColorOverride();
+    request->screencolor = NewColorData(ToChannel(r), ToChannel(g), ToChannel(b), ToChannel(a));
+    request->override_screencolor = 1;
+    request->duration = duration;
+    request->blendweight = 1.0f;
+    request->blendintime = blendIn;
+    request->blendouttime = blendOut;
+    if (tag != nullptr)
+        request->tag = tag;
+    SkyController_PushOverride(sky, request, nullptr);
+    SkyController_Blend(sky, kFlashFirstBlend, nullptr);
+}
+
+void ScreenController_WhiteFlash(void*, const MethodRecord*)
+{
+    ScreenController_FlashScreen(nullptr, nullptr, 1.0f, 1.0f, 1.0f, 1.0f, 0.0f, kWhiteFlashHold, kWhiteFlashFadeOut, nullptr);
+}
+
+void ScreenController_ClearFlash(void*, ManagedString* tag, const MethodRecord*)
+{
+    if (SkyController_Instance* sky = SessionSky())
+        SkyController_RemoveOverride(sky, tag, nullptr);
 }
 
 ManagedString* ScreenController_GetPageName(void*, ManagedString* url, const MethodRecord*)

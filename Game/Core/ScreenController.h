@@ -3,7 +3,8 @@
 // smoothed delta, fits cameras to the screen's aspect, handles the pause key (with its cooldown
 // after a state change or leaving full screen), application focus and the menu overlay,
 // full screen, screenshots into the documents folder, external links, floating text messages and
-// the confirm-held flag of the focused control. One instance, found through its tag.
+// the confirm-held flag of the focused control, and flashes of the whole screen through the sky's
+// screen-colour overrides. One instance, found through its tag.
 #pragma once
 #include "Game/GameScript.h"
 #include "ScriptApi/Math/Rect.h"
@@ -23,6 +24,10 @@ constexpr float kCameraFitAspect = 1.6f;
 constexpr float kPauseCooldownAfterWindowed = 0.1f;
 constexpr float kScreenMessageLifetime = 0.75f;
 constexpr float kScreenMessageRise = 0.1f;
+constexpr float kWhiteFlashHold = 0.5f;
+constexpr float kWhiteFlashFadeOut = 1.0f;
+// A flash is blended this far on push so its first frame already shows it.
+constexpr float kFlashFirstBlend = 0.01f;
 // The bindings and keys Update reads.
 constexpr const char* kScreenPauseBinding = "ScreenPress";
 constexpr const char* kScreenBackBinding = "ScreenHold";
@@ -117,6 +122,14 @@ void ScreenController_OnApplicationFocus(ScreenController_Instance* self, Manage
 void ScreenController_SetFullScreen(ScreenController_Instance* self, ManagedBool on, const MethodRecord* method);
 // Letterboxes the camera for screens narrower than 16:10; wider screens leave it alone.
 void ScreenController_FitCameraToScreen(void*, VexelEngine::Camera_Instance* camera, const MethodRecord* method);
+// Pushes a screen-colour override (channels x 255) to the session's sky and blends it by 0.01 so
+// it shows at once. No sky: nothing. A null tag leaves the request's empty tag.
+void ScreenController_FlashScreen(void*, ManagedString* tag, float r, float g, float b, float a, float blendIn, float duration,
+                                  float blendOut, const MethodRecord* method);
+// White, no blend-in, held 0.5 s, fading out over 1 s: run start and the return to the menus.
+void ScreenController_WhiteFlash(void*, const MethodRecord* method);
+// The sky drops the most recently added override with that tag.
+void ScreenController_ClearFlash(void*, ManagedString* tag, const MethodRecord* method);
 void ScreenController_AddMessage(ScreenController_Instance* self, ManagedString* text, float x, float y, const MethodRecord* method);
 // Ages the messages by the frame time: expired ones go, the others rise.
 void ScreenController_UpdateMessages(ScreenController_Instance* self, const MethodRecord* method);

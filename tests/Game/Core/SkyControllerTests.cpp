@@ -3,10 +3,12 @@
 // keys (read back from the fog colour and the light), the fog densities read back from the render
 // settings, no work at time scale 0, a sun turned past 360 whose progress keeps rising and whose
 // transform stays wrapped, eased turns that add up, a controller that is not the session's sky;
-// and the screen tint overlay switched on by a visible tint and off by itself at alpha 0.
+// the screen tint overlay switched on by a visible tint and off by itself at alpha 0; and the screen
+// controller's flashes through the sky: their timeline, their colour and removal by tag.
 #include <gtest/gtest.h>
 #include <cmath>
 #include "Game/Core/GameSession.h"
+#include "Game/Core/ScreenController.h"
 #include "Game/Core/ScreenTintOverlay.h"
 #include "Game/Core/SkyController.h"
 #include "Game/Core/StandInCalls.h"
@@ -364,4 +366,80 @@ TEST_F(SkyControllerTest, TheOverlayIsSwitchedOnByAVisibleTintAndOffAtZero)
     EXPECT_EQ(SkyController_ApplyScreenOverrides(m_Sky, m_Sky->baseScreenColor, nullptr).a, 0.0f);
     ScreenTintOverlay_OnGUI(overlay, nullptr);
     EXPECT_EQ(GameObject_get_activeSelf(m_OverlayObject, nullptr), 0);
+}
+
+// The white flash shows at once (the overlay is switched on by the push itself), holds white for
+// 0.5 s and fades out over 1 s; it is gone once that has run out.
+TEST_F(SkyControllerTest, TheWhiteFlashShowsAtOnceHoldsAndFadesOut)
+{
+    m_OverlayObject = NewObject("Tint");
+    GameObject_AddComponent(m_OverlayObject, TypeFromHandle(&ScreenTintOverlay_Class), nullptr);
+    GameObject_SetActive(m_OverlayObject, 0, nullptr);
+    ScreenController_WhiteFlash(nullptr, nullptr);
+    EXPECT_NE(GameObject_get_activeSelf(m_OverlayObject, nullptr), 0);
+    ASSERT_EQ(List_get_Count(m_Sky->overrides), 1);
+    // Seconds since the flash (the push already blended 0.01) and the tint's alpha then.
+    struct Point
+    {
+        float at;
+        float alpha;
+    };
+    const Point timeline[] = {{0.01f, 1.0f}, {0.3f, 1.0f}, {0.5f, 1.0f}, {0.75f, 0.75f}, {1.0f, 0.5f}, {1.4f, 0.1f}};
+    float now = 0.01f;
+    for (const Point& point : timeline)
+    {
+        SkyController_Blend(m_Sky, point.at - now, nullptr);
+        now = point.at;
+        const Color tint = SkyController_ApplyScreenOverrides(m_Sky, m_Sky->baseScreenColor, nullptr);
+        ExpectColor(tint, Color{1.0f, 1.0f, 1.0f, point.alpha}, "white flash");
+        EXPECT_NEAR(tint.a, point.alpha, 1e-3f) << "at " << point.at;
+    }
+    SkyController_Blend(m_Sky, 0.2f, nullptr);
+    EXPECT_EQ(List_get_Count(m_Sky->overrides), 0);
+    EXPECT_EQ(SkyController_ApplyScreenOverrides(m_Sky, m_Sky->baseScreenColor, nullptr).a, 0.0f);
+}
+
+// A flash carries its colour, times and tag; its blend-in starts from the 0.01 of the push, and it
+// ranks among the other overrides by the default priority.
+TEST_F(SkyControllerTest, AFlashBlendsInItsColourAndIsClearedByItsTag)
+{
+    ScreenController_FlashScreen(nullptr, Text("hit"), 1.0f, 0.2f, 0.0f, 0.4f, 0.4f, 1.0f, 0.5f, nullptr);
+    ASSERT_EQ(List_get_Count(m_Sky->overrides), 1);
+    auto* entry = List_get_Item<ActiveOverride_Instance*>(m_Sky->overrides, 0);
+    ColorOverride_Instance* request = entry->request;
+    EXPECT_NE(request->override_screencolor, 0);
+    EXPECT_EQ(request->override_skycolor, 0);
+    EXPECT_EQ(request->screencolor->r, 255);
+    EXPECT_EQ(request->screencolor->g, 51);
+    EXPECT_EQ(request->screencolor->b, 0);
+    EXPECT_EQ(request->screencolor->a, 102);
+    EXPECT_FLOAT_EQ(request->blendweight, 1.0f);
+    EXPECT_EQ(request->priority, 1);
+    EXPECT_NEAR(entry->weight, 0.025f, 1e-5f);
+    EXPECT_NEAR(entry->remaining, 0.99f, 1e-5f);
+    // Half way into the blend-in: half the alpha.
+    SkyController_Blend(m_Sky, 0.19f, nullptr);
+    ExpectColor(SkyController_ApplyScreenOverrides(m_Sky, m_Sky->baseScreenColor, nullptr), Color{1.0f, 0.2f, 0.0f, 0.2f}, "blend-in");
+
+    // Clearing removes the newest flash of that tag only; an untagged flash stays; an unknown tag
+    // changes nothing.
+    ScreenController_WhiteFlash(nullptr, nullptr);
+    ScreenController_FlashScreen(nullptr, Text("hit"), 0.0f, 0.0f, 1.0f, 1.0f, 0.0f, 1.0f, 0.0f, nullptr);
+    ASSERT_EQ(List_get_Count(m_Sky->overrides), 3);
+    ScreenController_ClearFlash(nullptr, Text("none"), nullptr);
+    EXPECT_EQ(List_get_Count(m_Sky->overrides), 3);
+    ScreenController_ClearFlash(nullptr, Text("hit"), nullptr);
+    ASSERT_EQ(List_get_Count(m_Sky->overrides), 2);
+    auto* last = List_get_Item<ActiveOverride_Instance*>(m_Sky->overrides, 1);
+    EXPECT_EQ(last->request->screencolor->r, 255);  // the white flash, newest left
+    EXPECT_EQ(last->request->screencolor->g, 255);
+    ScreenController_ClearFlash(nullptr, Text("hit"), nullptr);
+    ASSERT_EQ(List_get_Count(m_Sky->overrides), 1);
+    EXPECT_EQ(List_get_Item<ActiveOverride_Instance*>(m_Sky->overrides, 0)->request->screencolor->g, 255);
+
+    // Without a sky the flashes do nothing.
+    m_Session->sky = nullptr;
+    ScreenController_WhiteFlash(nullptr, nullptr);
+    ScreenController_ClearFlash(nullptr, Text(""), nullptr);
+    EXPECT_EQ(List_get_Count(m_Sky->overrides), 1);
 }
