@@ -12,6 +12,7 @@
 #include "ScriptApi/GameObjects/GameObject.h"
 #include "ScriptApi/Input/Input.h"
 #include "ScriptApi/Rendering/Camera.h"
+#include "ScriptApi/Rendering/Texture.h"
 #include "ScriptApi/Transforms/Transform.h"
 #include <cmath>
 #include <cstdio>
@@ -45,6 +46,7 @@ namespace
         WithParameterClasses(MakeMethod<&ScreenController_FitCameraToScreen>("FitCameraToScreen", kStatic), s_CameraParam),
         WithParameterClasses(MakeMethod<&ScreenController_FlashScreen>("FlashScreen", kStatic), s_FlashParams),
         MakeMethod<&ScreenController_WhiteFlash>("WhiteFlash", kStatic),
+        MakeMethod<&ScreenController_GetSolidTexture>("GetSolidTexture", 0, &Texture2D_Class),
         WithParameterClasses(MakeMethod<&ScreenController_ClearFlash>("ClearFlash", kStatic), s_Text),
         WithParameterClasses(MakeMethod<&ScreenController_AddMessage>("AddMessage"), s_MessageParams),
         MakeMethod<&ScreenController_UpdateMessages>("UpdateMessages"),
@@ -414,6 +416,20 @@ ManagedString* ScreenController_GetPageName(void*, ManagedString* url, const Met
     return url;
 }
 
+Object_Instance* ScreenController_GetSolidTexture(ScreenController_Instance* self, const MethodRecord*)
+{
+    NullCheck(self);
+    if (!WidgetKit::Alive(self->solidTexture))
+    {
+        auto* texture = static_cast<Object_Instance*>(NewManagedObject(&Texture2D_Class));
+        Texture2D_ctor(texture, 1, 1, nullptr);
+        Texture2D_SetPixel(texture, 0, 0, Color{1.0f, 1.0f, 1.0f, 1.0f}, nullptr);
+        Texture2D_Apply_Default(texture, nullptr);
+        self->solidTexture = texture;
+    }
+    return self->solidTexture;
+}
+
 void ScreenController_ClearConfirmHeld()
 {
     if (ScreenController_Instance* controller = ScreenController_GetInstance(nullptr, nullptr))
@@ -447,6 +463,7 @@ void DefineScreenControllerClass(ManagedImage* image)
         .Field("smoothedCursorDelta", offsetof(T, smoothedCursorDelta), kTypeValueType, &Vector3_Class)
         .Field("freeLook", offsetof(T, freeLook), kTypeBoolean, &::Boolean_Class)
         .Field("statusText", offsetof(T, statusText), kTypeString, &::String_Class)
+        .Field("solidTexture", offsetof(T, solidTexture), kTypeClass, &Texture2D_Class, kPrivate)
         .Field("auxiliary", offsetof(T, auxiliary), kTypeClass, &Component_Class, kPrivate)
         .Field("constructed", offsetof(T, constructed), kTypeBoolean, &::Boolean_Class, kPrivate)
         .Field("craft", offsetof(T, craft), kTypeClass, &Component_Class, kPrivate)

@@ -77,6 +77,7 @@ struct ScreenController_Instance : VexelEngine::MonoBehaviour_Instance
     VexelEngine::Vector3 smoothedCursorDelta;
     ManagedBool freeLook;
     ManagedString* statusText;
+    VexelEngine::Object_Instance* solidTexture;  // white, 1 x 1, made on first request
     VexelEngine::Component_Instance* auxiliary;
     ManagedBool constructed;
     VexelEngine::Component_Instance* craft;
@@ -143,6 +144,8 @@ void ScreenController_CaptureScreenshot(void*, const MethodRecord* method);
 void ScreenController_OpenExternalLink(void*, ManagedString* url, const MethodRecord* method);
 // The host of the url without its scheme, path and last label ("http://a.b.com/x" gives "a.b").
 ManagedString* ScreenController_GetPageName(void*, ManagedString* url, const MethodRecord* method);
+// The texture GUI code draws coloured rectangles with: one white texel, made on first request.
+VexelEngine::Object_Instance* ScreenController_GetSolidTexture(ScreenController_Instance* self, const MethodRecord* method);
 // The menu root opening its overlay clears the flag.
 void ScreenController_ClearConfirmHeld();
 

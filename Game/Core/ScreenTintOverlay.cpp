@@ -1,10 +1,10 @@
 #include "Game/Core/ScreenTintOverlay.h"
 #include "Game/Core/GameSession.h"
+#include "Game/Core/ScreenController.h"
 #include "Game/Core/SkyController.h"
 #include "Runtime/Mono/ScriptingAPI/InternalCall.h"
 #include "ScriptApi/GameObjects/GameObject.h"
 #include "ScriptApi/IMGUI/GUI.h"
-#include "ScriptApi/Rendering/Texture.h"
 
 using namespace VexelEngine;
 
@@ -13,21 +13,6 @@ ManagedClassRecord ScreenTintOverlay_Class;
 namespace
 {
     ScreenTintOverlay_Statics* Guarded() { return ScreenTintOverlayStatics(); }
-
-    // The solid texture the screen controller will hand out once it is built: one white texel.
-    Object_Instance* SolidTexture()
-    {
-        ScreenTintOverlay_Statics* statics = Guarded();
-        if (!WidgetKit::Alive(statics->solidTexture))
-        {
-            auto* texture = static_cast<Object_Instance*>(NewManagedObject(&Texture2D_Class));
-            Texture2D_ctor(texture, 1, 1, nullptr);
-            Texture2D_SetPixel(texture, 0, 0, Color{1.0f, 1.0f, 1.0f, 1.0f}, nullptr);
-            Texture2D_Apply_Default(texture, nullptr);
-            statics->solidTexture = texture;
-        }
-        return statics->solidTexture;
-    }
 
     MethodRecord s_Awake = MakeMethod<&ScreenTintOverlay_Awake>("Awake");
     MethodRecord s_OnGUI = MakeMethod<&ScreenTintOverlay_OnGUI>("OnGUI");
@@ -57,10 +42,14 @@ void ScreenTintOverlay_OnGUI(ScreenTintOverlay_Instance* self, const MethodRecor
     const Color tint = SkyController_ApplyScreenOverrides(sky, sky->baseScreenColor, nullptr);
     if (tint.a != 0.0f)
     {
+        // The screen controller hands out the solid texture; without one there is nothing to draw with.
+        ScreenController_Instance* screen = ScreenController_GetInstance(nullptr, nullptr);
+        if (screen == nullptr)
+            return;
         const Color before = GUI_get_color(nullptr, nullptr);
         GUI_set_color(nullptr, tint, nullptr);
-        const Rect screen{0.0f, 0.0f, float(VEXEL_ICALL(Screen_get_width)()), float(VEXEL_ICALL(Screen_get_height)())};
-        GUI_DrawTexture(nullptr, screen, SolidTexture(), nullptr);
+        const Rect area{0.0f, 0.0f, float(VEXEL_ICALL(Screen_get_width)()), float(VEXEL_ICALL(Screen_get_height)())};
+        GUI_DrawTexture(nullptr, area, ScreenController_GetSolidTexture(screen, nullptr), nullptr);
         GUI_set_color(nullptr, before, nullptr);
     }
     else
@@ -71,7 +60,6 @@ void ResetScreenTintOverlayStatics()
 {
     ScreenTintOverlay_Statics* statics = Guarded();
     statics->instance = nullptr;
-    statics->solidTexture = nullptr;
 }
 
 void DefineScreenTintOverlayClass(ManagedImage* image)
@@ -79,7 +67,6 @@ void DefineScreenTintOverlayClass(ManagedImage* image)
     using S = ScreenTintOverlay_Statics;
     ManagedClassBuilder(image, ScreenTintOverlay_Class, "", "ScreenTintOverlay", &MonoBehaviour_Class, sizeof(ScreenTintOverlay_Instance))
         .StaticField("instance", offsetof(S, instance), kTypeClass, &ScreenTintOverlay_Class, kFieldAttrPrivate)
-        .StaticField("solidTexture", offsetof(S, solidTexture), kTypeClass, &Texture2D_Class, kFieldAttrPrivate)
         .StaticSize(sizeof(S))
         .Method(s_Awake)
         .Method(s_OnGUI);

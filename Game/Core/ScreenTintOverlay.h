@@ -1,6 +1,6 @@
 // ScreenTintOverlay: puts the sky's screen tint on the screen. In each GUI pass it asks the sky
-// controller for the screen colour and draws a solid texture over the whole screen in it, the GUI
-// colour restored after; at alpha 0 it switches its own object off, and the sky switches it on
+// controller for the screen colour and draws the screen controller's solid texture over the whole
+// screen in it (nothing without a screen controller), the GUI colour restored after; at alpha 0 it switches its own object off, and the sky switches it on
 // when an override with a visible screen colour arrives.
 #pragma once
 #include "Game/GameScript.h"
@@ -12,7 +12,6 @@ struct ScreenTintOverlay_Instance : VexelEngine::MonoBehaviour_Instance
 struct ScreenTintOverlay_Statics
 {
     ScreenTintOverlay_Instance* instance;  // the overlay registered at its Awake
-    VexelEngine::Object_Instance* solidTexture;  // white, 1 x 1, made on first draw
 };
 
 extern ManagedClassRecord ScreenTintOverlay_Class;
