@@ -133,16 +133,26 @@ TEST(PlatformProbe, AScriptReadsTheInjectedTouchesAndTheDeviceProfileWithoutAMis
 
 // Every variant of the generated data (each holds the script assemblies; the broken ones stop at
 // start-up) and the player data itself start, run a few frames and stop without a line about a
-// script class or method the engine looks for and the script assembly lacks.
-TEST(PlatformProbe, EveryVariantStartsWithoutAnUnableToFindLine)
+// script class or method the engine looks for and the script assembly lacks. The variants, found
+// on disk so that a new one is covered at once, are dealt over a few shards that run side by side.
+constexpr int kPlatformProbeVariantShards = 4;
+
+class PlatformProbeVariantShard : public ::testing::TestWithParam<int>
 {
-    std::vector<fs::path> variants = {fs::path(VEXEL_PLAYER_DATA_DIR)};
+};
+
+TEST_P(PlatformProbeVariantShard, EveryVariantStartsWithoutAnUnableToFindLine)
+{
+    std::vector<fs::path> variants;
     for (const fs::directory_entry& entry : fs::directory_iterator(VEXEL_PLAYER_FIXTURES_DIR))
         if (entry.is_directory() && fs::is_directory(entry.path() / "Managed"))
             variants.push_back(entry.path());
     ASSERT_GT(variants.size(), 10u) << "the generated data's variants are missing";
-    for (const fs::path& variant : variants)
+    std::sort(variants.begin(), variants.end());
+    variants.insert(variants.begin(), fs::path(VEXEL_PLAYER_DATA_DIR));
+    for (size_t i = size_t(GetParam()); i < variants.size(); i += kPlatformProbeVariantShards)
     {
+        const fs::path& variant = variants[i];
         const std::string name = variant.filename().string();
         SCOPED_TRACE(name);
         const fs::path folder = PlayerTestFolder(("vexel_player_quiet_" + name).c_str());
@@ -152,4 +162,6 @@ TEST(PlatformProbe, EveryVariantStartsWithoutAnUnableToFindLine)
         fs::remove_all(folder);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(PlatformProbe, PlatformProbeVariantShard, ::testing::Range(0, kPlatformProbeVariantShards));
 #endif
