@@ -43,11 +43,6 @@ namespace
         return self->isSupported;
     }
 
-    void SetFloat(Object_Instance* material, const char* name, float value)
-    {
-        Material_SetFloat_Name(material, Game::Text(name), value, nullptr);
-    }
-
     void AntialiasingEffect_OnRenderImage(AntialiasingEffect_Instance* self, Object_Instance* source, Object_Instance* destination,
                                           const MethodRecord*)
     {
@@ -66,9 +61,9 @@ namespace
         switch (self->mode)
         {
             case 1:
-                SetFloat(material, kAntialiasPropertyA, self->modeOneParamA);
-                SetFloat(material, kAntialiasPropertyB, self->modeOneParamB);
-                SetFloat(material, kAntialiasPropertyC, self->modeOneParamC);
+                SetEffectFloat(material, kAntialiasPropertyA, self->modeOneParamA);
+                SetEffectFloat(material, kAntialiasPropertyB, self->modeOneParamB);
+                SetEffectFloat(material, kAntialiasPropertyC, self->modeOneParamC);
                 Graphics_Blit_Material(nullptr, source, destination, material, nullptr);
                 break;
             case 2:
@@ -78,8 +73,8 @@ namespace
                 break;
             case 4:
                 Texture_set_anisoLevel(source, 0, nullptr);
-                SetFloat(material, kAntialiasPropertyA, self->modeFourParamA);
-                SetFloat(material, kAntialiasPropertyB, self->modeFourParamB);
+                SetEffectFloat(material, kAntialiasPropertyA, self->modeFourParamA);
+                SetEffectFloat(material, kAntialiasPropertyB, self->modeFourParamB);
                 Graphics_Blit_Pass(nullptr, source, destination, material, self->modeFourAltPass != 0 ? 1 : 0, nullptr);
                 break;
             case 6:

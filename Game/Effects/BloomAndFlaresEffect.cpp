@@ -57,14 +57,12 @@ namespace
         return self->isSupported;
     }
 
-    void SetVector(Object_Instance* material, const char* name, Vector4 value) { Material_SetVector_Name(material, Game::Text(name), value, nullptr); }
-    void SetFloat(Object_Instance* material, const char* name, float value) { Material_SetFloat_Name(material, Game::Text(name), value, nullptr); }
     Vector4 Scaled(Color c, float s) { return Vector4{c.r * s, c.g * s, c.b * s, c.a * s}; }
 
     void BrightFilter(Flares* self, float threshold, float factor, Object_Instance* from, Object_Instance* to)
     {
-        SetVector(self->brightPassMaterial, kBloomThresholdProperty, BloomAndFlaresThreshold(threshold, self->hdrActive != 0));
-        SetFloat(self->brightPassMaterial, kBloomFactorProperty, factor);
+        SetEffectVector(self->brightPassMaterial, kBloomThresholdProperty, BloomAndFlaresThreshold(threshold, self->hdrActive != 0));
+        SetEffectFloat(self->brightPassMaterial, kBloomFactorProperty, factor);
         Graphics_Blit_Material(nullptr, from, to, self->brightPassMaterial, nullptr);
     }
 
@@ -77,7 +75,7 @@ namespace
         }
         else
         {
-            SetFloat(self->vignetteMaterial, kBloomIntensityProperty, amount);
+            SetEffectFloat(self->vignetteMaterial, kBloomIntensityProperty, amount);
             Graphics_Blit_Material(nullptr, from, to, self->vignetteMaterial, nullptr);
         }
     }
@@ -86,43 +84,43 @@ namespace
     {
         const Color colors[4] = {self->flareColorA, self->flareColorB, self->flareColorC, self->flareColorD};
         for (int i = 0; i < 4; ++i)
-            SetVector(self->lensFlareMaterial, kBloomFlareColorProperties[i], Scaled(colors[i], self->flareIntensity));
+            SetEffectVector(self->lensFlareMaterial, kBloomFlareColorProperties[i], Scaled(colors[i], self->flareIntensity));
         Graphics_Blit_Material(nullptr, from, to, self->lensFlareMaterial, nullptr);
     }
 
     void AddTo(Flares* self, float intensity, Object_Instance* from, Object_Instance* to)
     {
-        SetFloat(self->addMaterial, kBloomIntensityProperty, intensity);
+        SetEffectFloat(self->addMaterial, kBloomIntensityProperty, intensity);
         Graphics_Blit_Material(nullptr, from, to, self->addMaterial, nullptr);
     }
 
     void Streaks(Flares* self, Object_Instance* a, Object_Instance* b, Object_Instance* c, float aspect)
     {
         Object_Instance* streak = self->streakMaterial;
-        SetVector(streak, kBloomThresholdProperty, Vector4{self->flareThreshold, 1.0f / (1.0f - self->flareThreshold), 0.0f, 0.0f});
-        SetVector(streak, kBloomTintProperty, Scaled(self->flareColorA, self->flareColorA.a * self->flareIntensity));
+        SetEffectVector(streak, kBloomThresholdProperty, Vector4{self->flareThreshold, 1.0f / (1.0f - self->flareThreshold), 0.0f, 0.0f});
+        SetEffectVector(streak, kBloomTintProperty, Scaled(self->flareColorA, self->flareColorA.a * self->flareIntensity));
         Graphics_Blit_Pass(nullptr, a, b, streak, kFlareStreakPrePass, nullptr);
         Graphics_Blit_Pass(nullptr, b, c, streak, kFlareStreakPostPass, nullptr);
         RenderTexture_DiscardContents(b, nullptr);
 
-        SetVector(streak, kBloomOffsetsProperty, Vector4{(self->blurSpread / aspect) / 512.0f, 0.0f, 0.0f, 0.0f});
-        SetFloat(streak, kBloomStretchProperty, self->flareStretch);
+        SetEffectVector(streak, kBloomOffsetsProperty, Vector4{(self->blurSpread / aspect) / 512.0f, 0.0f, 0.0f, 0.0f});
+        SetEffectFloat(streak, kBloomStretchProperty, self->flareStretch);
         Graphics_Blit_Pass(nullptr, c, b, streak, kFlareStretchPass, nullptr);
         RenderTexture_DiscardContents(c, nullptr);
-        SetFloat(streak, kBloomStretchProperty, 2.0f * self->flareStretch);
+        SetEffectFloat(streak, kBloomStretchProperty, 2.0f * self->flareStretch);
         Graphics_Blit_Pass(nullptr, b, c, streak, kFlareStretchPass, nullptr);
         RenderTexture_DiscardContents(b, nullptr);
-        SetFloat(streak, kBloomStretchProperty, 4.0f * self->flareStretch);
+        SetEffectFloat(streak, kBloomStretchProperty, 4.0f * self->flareStretch);
         Graphics_Blit_Pass(nullptr, c, b, streak, kFlareStretchPass, nullptr);
         RenderTexture_DiscardContents(c, nullptr);
 
         for (int32_t i = 0; i < self->flareBlurIterations; ++i)
         {
             const Vector4 offsets{((2.0f * self->flareStretch) / aspect) / 512.0f, 0.0f, 0.0f, 0.0f};
-            SetVector(self->separableBlurMaterial, kBloomOffsetsProperty, offsets);
+            SetEffectVector(self->separableBlurMaterial, kBloomOffsetsProperty, offsets);
             Graphics_Blit_Material(nullptr, b, c, self->separableBlurMaterial, nullptr);
             RenderTexture_DiscardContents(b, nullptr);
-            SetVector(self->separableBlurMaterial, kBloomOffsetsProperty, offsets);
+            SetEffectVector(self->separableBlurMaterial, kBloomOffsetsProperty, offsets);
             Graphics_Blit_Material(nullptr, c, b, self->separableBlurMaterial, nullptr);
             RenderTexture_DiscardContents(c, nullptr);
         }
@@ -171,10 +169,10 @@ namespace
         {
             const float spread = (1.0f + float(i) * 0.5f) * self->blurSpread;
             Object_Instance* from = i == 0 ? b : a;
-            SetVector(self->separableBlurMaterial, kBloomOffsetsProperty, Vector4{0.0f, spread / 512.0f, 0.0f, 0.0f});
+            SetEffectVector(self->separableBlurMaterial, kBloomOffsetsProperty, Vector4{0.0f, spread / 512.0f, 0.0f, 0.0f});
             Graphics_Blit_Material(nullptr, from, c, self->separableBlurMaterial, nullptr);
             RenderTexture_DiscardContents(from, nullptr);
-            SetVector(self->separableBlurMaterial, kBloomOffsetsProperty, Vector4{(spread / aspect) / 512.0f, 0.0f, 0.0f, 0.0f});
+            SetEffectVector(self->separableBlurMaterial, kBloomOffsetsProperty, Vector4{(spread / aspect) / 512.0f, 0.0f, 0.0f, 0.0f});
             Graphics_Blit_Material(nullptr, c, a, self->separableBlurMaterial, nullptr);
             RenderTexture_DiscardContents(c, nullptr);
         }
@@ -193,7 +191,7 @@ namespace
                 Streaks(self, a, b, c, aspect);
         }
 
-        SetFloat(blend, kBloomIntensityProperty, self->bloomIntensity);
+        SetEffectFloat(blend, kBloomIntensityProperty, self->bloomIntensity);
         Material_SetTexture_Name(blend, Game::Text(kBloomSourceProperty), source, nullptr);
         Graphics_Blit_Pass(nullptr, a, destination, blend, range.finalPass, nullptr);
         for (Object_Instance* texture : {a, b, c})

@@ -68,8 +68,6 @@ namespace
     Vector4 AsVector(Color c) { return Vector4{c.r, c.g, c.b, c.a}; }
     Vector4 Scaled(Color c, float s) { return Vector4{c.r * s, c.g * s, c.b * s, c.a * s}; }
 
-    void SetVector(Object_Instance* material, const char* name, Vector4 value) { Material_SetVector_Name(material, Game::Text(name), value, nullptr); }
-    void SetFloat(Object_Instance* material, const char* name, float value) { Material_SetFloat_Name(material, Game::Text(name), value, nullptr); }
 
     void ClearToBlack(Object_Instance* texture)
     {
@@ -79,13 +77,13 @@ namespace
 
     void BrightFilterColor(Bloom* self, Color threshold, Object_Instance* from, Object_Instance* to)
     {
-        SetVector(self->brightPassMaterial, kBloomThresholdProperty, AsVector(threshold));
+        SetEffectVector(self->brightPassMaterial, kBloomThresholdProperty, AsVector(threshold));
         Graphics_Blit_Pass(nullptr, from, to, self->brightPassMaterial, kBrightColorPass, nullptr);
     }
 
     void BrightFilterScalar(Bloom* self, float threshold, Object_Instance* from, Object_Instance* to)
     {
-        SetVector(self->brightPassMaterial, kBloomThresholdProperty, Vector4{threshold, threshold, threshold, threshold});
+        SetEffectVector(self->brightPassMaterial, kBloomThresholdProperty, Vector4{threshold, threshold, threshold, threshold});
         Graphics_Blit_Pass(nullptr, from, to, self->brightPassMaterial, kBrightScalarPass, nullptr);
     }
 
@@ -112,14 +110,14 @@ namespace
     {
         const Color colors[4] = {self->flareColorA, self->flareColorB, self->flareColorC, self->flareColorD};
         for (int i = 0; i < 4; ++i)
-            SetVector(self->lensFlareMaterial, kBloomFlareColorProperties[i], Scaled(colors[i], self->flareIntensity));
+            SetEffectVector(self->lensFlareMaterial, kBloomFlareColorProperties[i], Scaled(colors[i], self->flareIntensity));
         RenderTexture_MarkRestoreExpected(to, nullptr);
         Graphics_Blit_Material(nullptr, from, to, self->lensFlareMaterial, nullptr);
     }
 
     void AddScaled(Bloom* self, float intensity, Object_Instance* from, Object_Instance* to)
     {
-        SetFloat(self->screenBlendMaterial, kBloomIntensityProperty, intensity);
+        SetEffectFloat(self->screenBlendMaterial, kBloomIntensityProperty, intensity);
         RenderTexture_MarkRestoreExpected(to, nullptr);
         Graphics_Blit_Pass(nullptr, from, to, self->screenBlendMaterial, kBlendAddScaledPass, nullptr);
     }
@@ -129,10 +127,10 @@ namespace
         BrightFilterScalar(self, self->flareThreshold, b, f);
         if (self->quality >= 1)
         {
-            SetVector(self->blurAndFlaresMaterial, kBloomOffsetsProperty, Vector4{0.0f, 1.5f / float(quarterHeight), 0.0f, 0.0f});
+            SetEffectVector(self->blurAndFlaresMaterial, kBloomOffsetsProperty, Vector4{0.0f, 1.5f / float(quarterHeight), 0.0f, 0.0f});
             ClearToBlack(a);
             Graphics_Blit_Pass(nullptr, f, a, self->blurAndFlaresMaterial, kFlareBlurPass, nullptr);
-            SetVector(self->blurAndFlaresMaterial, kBloomOffsetsProperty, Vector4{1.5f / float(quarterWidth), 0.0f, 0.0f, 0.0f});
+            SetEffectVector(self->blurAndFlaresMaterial, kBloomOffsetsProperty, Vector4{1.5f / float(quarterWidth), 0.0f, 0.0f, 0.0f});
             ClearToBlack(f);
             Graphics_Blit_Pass(nullptr, a, f, self->blurAndFlaresMaterial, kFlareBlurPass, nullptr);
         }
@@ -145,34 +143,34 @@ namespace
         Object_Instance* material = self->blurAndFlaresMaterial;
         const float rotation = self->flareRotation;
         const float c = std::cos(rotation), s = std::sin(rotation);
-        SetVector(material, kBloomOffsetsProperty, Vector4{c, s, 0.0f, 0.0f});
-        SetVector(material, kBloomThresholdProperty, Vector4{self->flareThreshold, 1.0f, 0.0f, 0.0f});
-        SetVector(material, kBloomTintProperty, Scaled(self->flareColorA, self->flareColorA.a * self->flareIntensity));
-        SetFloat(material, kBloomSaturationProperty, self->flareSaturation);
+        SetEffectVector(material, kBloomOffsetsProperty, Vector4{c, s, 0.0f, 0.0f});
+        SetEffectVector(material, kBloomThresholdProperty, Vector4{self->flareThreshold, 1.0f, 0.0f, 0.0f});
+        SetEffectVector(material, kBloomTintProperty, Scaled(self->flareColorA, self->flareColorA.a * self->flareIntensity));
+        SetEffectFloat(material, kBloomSaturationProperty, self->flareSaturation);
         RenderTexture_DiscardContents(a, nullptr);
         Graphics_Blit_Pass(nullptr, b, a, material, kFlareStreakPrePass, nullptr);
         RenderTexture_DiscardContents(f, nullptr);
         Graphics_Blit_Pass(nullptr, a, f, material, kFlareStreakPostPass, nullptr);
 
         const float stretch = (self->flareStretch / aspect) / 512.0f;
-        SetVector(material, kBloomOffsetsProperty, Vector4{c * stretch, s * stretch, 0.0f, 0.0f});
-        SetFloat(material, kBloomStretchProperty, self->flareStretch);
+        SetEffectVector(material, kBloomOffsetsProperty, Vector4{c * stretch, s * stretch, 0.0f, 0.0f});
+        SetEffectFloat(material, kBloomStretchProperty, self->flareStretch);
         RenderTexture_DiscardContents(a, nullptr);
         Graphics_Blit_Pass(nullptr, f, a, material, kFlareStretchPass, nullptr);
-        SetFloat(material, kBloomStretchProperty, 2.0f * self->flareStretch);
+        SetEffectFloat(material, kBloomStretchProperty, 2.0f * self->flareStretch);
         RenderTexture_DiscardContents(f, nullptr);
         Graphics_Blit_Pass(nullptr, a, f, material, kFlareStretchPass, nullptr);
-        SetFloat(material, kBloomStretchProperty, 4.0f * self->flareStretch);
+        SetEffectFloat(material, kBloomStretchProperty, 4.0f * self->flareStretch);
         RenderTexture_DiscardContents(a, nullptr);
         Graphics_Blit_Pass(nullptr, f, a, material, kFlareStretchPass, nullptr);
 
         for (int32_t i = 0; i < self->flareBlurIterations; ++i)
         {
             const float t = ((2.0f * self->flareStretch) / aspect) / 512.0f;
-            SetVector(material, kBloomOffsetsProperty, Vector4{c * t, s * t, 0.0f, 0.0f});
+            SetEffectVector(material, kBloomOffsetsProperty, Vector4{c * t, s * t, 0.0f, 0.0f});
             RenderTexture_DiscardContents(f, nullptr);
             Graphics_Blit_Pass(nullptr, a, f, material, kFlareBlurPass, nullptr);
-            SetVector(material, kBloomOffsetsProperty, Vector4{c * t, s * t, 0.0f, 0.0f});
+            SetEffectVector(material, kBloomOffsetsProperty, Vector4{c * t, s * t, 0.0f, 0.0f});
             RenderTexture_DiscardContents(a, nullptr);
             Graphics_Blit_Pass(nullptr, f, a, material, kFlareBlurPass, nullptr);
         }
@@ -231,11 +229,11 @@ namespace
         {
             const float spread = (1.0f + float(i) * 0.25f) * self->blurSpread;
             Object_Instance* step = quarter();
-            SetVector(blur, kBloomOffsetsProperty, Vector4{0.0f, spread / 512.0f, 0.0f, 0.0f});
+            SetEffectVector(blur, kBloomOffsetsProperty, Vector4{0.0f, spread / 512.0f, 0.0f, 0.0f});
             Graphics_Blit_Pass(nullptr, b, step, blur, kFlareBlurPass, nullptr);
             RenderTexture_ReleaseTemporary(nullptr, b, nullptr);
             b = quarter();
-            SetVector(blur, kBloomOffsetsProperty, Vector4{(spread / aspect) / 512.0f, 0.0f, 0.0f, 0.0f});
+            SetEffectVector(blur, kBloomOffsetsProperty, Vector4{(spread / aspect) / 512.0f, 0.0f, 0.0f, 0.0f});
             Graphics_Blit_Pass(nullptr, step, b, blur, kFlareBlurPass, nullptr);
             RenderTexture_ReleaseTemporary(nullptr, step, nullptr);
             if (self->quality >= 1)
@@ -268,7 +266,7 @@ namespace
             RenderTexture_ReleaseTemporary(nullptr, f, nullptr);
         }
 
-        SetFloat(blend, kBloomIntensityProperty, self->bloomIntensity);
+        SetEffectFloat(blend, kBloomIntensityProperty, self->bloomIntensity);
         Material_SetTexture_Name(blend, Game::Text(kBloomSourceProperty), source, nullptr);
         if (self->quality >= 1)
         {

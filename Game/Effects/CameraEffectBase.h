@@ -7,6 +7,7 @@
 #include "Game/GameScript.h"
 #include "ScriptApi/GameObjects/MonoBehaviour.h"
 #include "ScriptApi/Objects/Object.h"
+#include "ScriptApi/Rendering/Material.h"
 
 struct CameraEffectBase_Instance : VexelEngine::MonoBehaviour_Instance
 {
@@ -74,3 +75,13 @@ ManagedClassBuilder& DeclareCameraEffect(ManagedClassBuilder& builder);
 extern ManagedClassRecord* const kEffectImageParameters[2];
 
 void DefineCameraEffectBaseClass(ManagedImage* image);
+
+// A material property set by a literal name, as the effects' passes do.
+inline void SetEffectFloat(VexelEngine::Object_Instance* material, const char* name, float value)
+{
+    VexelEngine::Material_SetFloat_Name(material, Game::Text(name), value, nullptr);
+}
+inline void SetEffectVector(VexelEngine::Object_Instance* material, const char* name, VexelEngine::Vector4 value)
+{
+    VexelEngine::Material_SetVector_Name(material, Game::Text(name), value, nullptr);
+}

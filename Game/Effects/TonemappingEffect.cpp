@@ -68,7 +68,6 @@ namespace
         }
     }
 
-    void SetFloat(Object_Instance* material, const char* name, float value) { Material_SetFloat_Name(material, Game::Text(name), value, nullptr); }
 
     Object_Instance* Square(int32_t edge, int32_t format) { return RenderTexture_GetTemporary_Format(nullptr, edge, edge, 0, format, nullptr); }
 
@@ -92,7 +91,7 @@ namespace
                     Graphics_Blit(nullptr, levels[i], levels[i + 1], nullptr);
             }
         self->adaptationSpeed = std::max(self->adaptationSpeed, kToneMinimum);
-        SetFloat(material, kToneAdaptSpeedProperty, self->adaptationSpeed);
+        SetEffectFloat(material, kToneAdaptSpeedProperty, self->adaptationSpeed);
         RenderTexture_MarkRestoreExpected(self->adaptationTexture, nullptr);
         Graphics_Blit_Pass(nullptr, levels.back(), self->adaptationTexture, material, fresh ? kToneFreshPass : kToneAdaptPass, nullptr);
         self->keyValue = std::max(self->keyValue, kToneMinimum);
@@ -125,14 +124,14 @@ namespace
         Object_Instance* material = self->toneMaterial;
         if (self->mode == 1)
         {
-            SetFloat(material, kToneCurveRangeProperty, TonemappingEffect_BakeToneCurve(self, nullptr));
+            SetEffectFloat(material, kToneCurveRangeProperty, TonemappingEffect_BakeToneCurve(self, nullptr));
             Material_SetTexture_Name(material, Game::Text(kToneCurveProperty), self->curveTexture, nullptr);
             Graphics_Blit_Pass(nullptr, source, destination, material, kToneCurvePass, nullptr);
         }
         else if (self->mode >= 0 && self->mode <= 4)
         {
             const TonePass fixed = TonemappingFixedPass(self->mode, self->exposure);
-            SetFloat(material, kToneExposureProperty, fixed.exposure);
+            SetEffectFloat(material, kToneExposureProperty, fixed.exposure);
             Graphics_Blit_Pass(nullptr, source, destination, material, fixed.pass, nullptr);
         }
         else
