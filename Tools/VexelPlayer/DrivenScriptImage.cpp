@@ -34,6 +34,7 @@
 #include "Tools/VexelPlayer/PlatformProbe.h"
 #include "Tools/VexelPlayer/RenderCallbackScripts.h"
 #include "Tools/VexelPlayer/WorldProbe.h"
+#include "Tools/VexelPlayer/ScreenProbe.h"
 #include "Tools/VexelPlayer/SkyProbe.h"
 
 namespace
@@ -139,6 +140,7 @@ namespace
         DefineMenuProbeClass(image);
         DefineWorldProbeClass(image);
         DefineSkyProbeClasses(image);
+        DefineScreenProbeClass(image);
         DefinePlatformProbeClass(image);
         DefineLightmapWalkerClass(image);
         DefineFlareMoverClass(image);

@@ -3,30 +3,47 @@
 // run state starts, and on every frame after the sky's first run step the logged fog colour is
 // the sky's colour keys (the builder's, GameSkyContent.h) at the angle the sky coloured from, and
 // the sun light keeps the colour the builder gave it; the sun turns at the world's speed on the
-// sky's every other frame and passes two keys; the log holds nothing but the probes' lines and
-// the session's start-up.
+// sky's every other frame and passes two keys. The same run's start flashes the screen white
+// (the screen probe): the frames read back are white through the hold, then the tint the test
+// computes from the flash's hold and fade over the frame before the run, then that frame again;
+// the overlay's pass with a tint of alpha 0.001 keeps it on, one with 0 switches it off, and both
+// leave the GUI colour as they found it. The log holds nothing but the probes' lines, the
+// controls' set-up and the session's start-up.
 #include <gtest/gtest.h>
 #include "tests/Player/Tests/PlayerRun.h"
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 #include "Game/Core/GameSession.h"
 #include "Game/Core/SkyController.h"
 #include "Game/Core/TextTable.h"
 #include "Game/World/WorldFiles.h"
+#include "Game/Core/ScreenController.h"
+#include "Tools/ContentBuilder/GameScreenContent.h"
 #include "Tools/ContentBuilder/GameSkyContent.h"
 #include "Tools/VexelPlayer/InputBinderProbe.h"
+#include "Tools/VexelPlayer/ScreenProbe.h"
 #include "Tools/VexelPlayer/SkyProbe.h"
 #include "Tools/VexelPlayer/WorldProbe.h"
+#include "tests/Player/Tests/ExpectedFrame.h"
 
 #ifdef VEXEL_PLAYER_EXECUTABLE
 namespace
 {
     constexpr int kSkyRunKeyFrame = 5;
-    constexpr int kSkyRunFrames = 50;
+    constexpr int kSkyRunFrames = 60;
+    // Read back: before the run key, in the flash's hold, in its fade, after it.
+    constexpr int kFlashBeforeFrame = 4;
+    constexpr int kFlashHoldFrame = 10;
+    constexpr int kFlashFadeFrame = 40;
+    constexpr int kFlashAfterFrame = 58;
 
     struct SkyFrameLine
     {
@@ -72,8 +89,9 @@ namespace
     // its "(Filename: ...)" line), and no line speaks of an error or a failure.
     void ExpectOnlySkyRunMessages(const std::string& output)
     {
-        const std::string allowed[] = {kInputBinderProbeLogPrefix, kWorldProbeLogPrefix, kSkyProbeLogPrefix, kWorldLoadingBuiltInMessage,
-                                       kSessionStartedMessage, "SaveData: registered keys", kTextTableLoadedMessage};
+        const std::string allowed[] = {kInputBinderProbeLogPrefix,  kWorldProbeLogPrefix,   kSkyProbeLogPrefix,
+                                       kScreenProbeLogPrefix,       "ControlsManager: ",    kWorldLoadingBuiltInMessage,
+                                       kSessionStartedMessage,      "SaveData: registered keys", kTextTableLoadedMessage};
         size_t known = 0;
         for (const std::string& prefix : allowed)
             known += CountOf(output, prefix);
@@ -85,15 +103,123 @@ namespace
                 problems += line + "\n";
         EXPECT_EQ(problems, "") << output;
     }
+
+    // The white flash's tint alpha in the frame's GUI pass: pushed in the flash frame's late
+    // update (after that frame's sky step) and blended by kFlashFirstBlend, then by two frames of
+    // the clock on each later even frame; held, then fading out linearly, then gone.
+    float FlashAlpha(int flashFrame, int frame)
+    {
+        const int steps = frame / 2 - flashFrame / 2;
+        const float remaining = kWhiteFlashHold - kFlashFirstBlend - float(steps) * 2.0f / 30.0f;
+        if (remaining >= 0.0f)
+            return 1.0f;
+        return std::max(0.0f, 1.0f + remaining / kWhiteFlashFadeOut);
+    }
+
+    struct FlashFrame
+    {
+        uint32_t width = 0, height = 0;
+        std::vector<uint8_t> rgba;
+    };
+
+    FlashFrame ReadFlashFrame(const std::filesystem::path& folder, int frame)
+    {
+        char name[32];
+        std::snprintf(name, sizeof name, "sky-%05d.png", frame);
+        FlashFrame f;
+        EXPECT_TRUE(ReadRGBAPNG((folder / name).string(), f.width, f.height, f.rgba)) << name;
+        return f;
+    }
+
+    // The worst channel difference between the frame and the background under a white tint of
+    // the alpha, as the overlay's alpha blend gives it.
+    long WorstUnderWhiteTint(const FlashFrame& frame, const FlashFrame& background, float alpha)
+    {
+        long worst = 0;
+        for (size_t i = 0; i < frame.rgba.size(); ++i)
+        {
+            if (i % 4 == 3)
+                continue;
+            const float expected = float(background.rgba[i]) * (1.0f - alpha) + 255.0f * alpha;
+            worst = std::max(worst, std::labs(long(frame.rgba[i]) - std::lround(expected)));
+        }
+        return worst;
+    }
+
+    void ExpectTheRunStartFlash(const std::string& output, const std::filesystem::path& folder)
+    {
+        int flashFrame = -1;
+        for (const std::string& line : LinesWithPrefix(output, kScreenProbeLogPrefix))
+            if (std::sscanf(line.c_str(), "white flash at frame %d", &flashFrame) == 1)
+                break;
+        ASSERT_EQ(1u, CountOf(output, std::string(kScreenProbeLogPrefix) + "screen up\n")) << output;
+        ASSERT_GT(flashFrame, kFlashBeforeFrame) << output;
+        ASSERT_LT(flashFrame, kFlashHoldFrame) << output;
+        // The tint of every pass from the flash on follows the hold and the fade, to nothing.
+        int logged = 0, lastFrame = 0;
+        float lastAlpha = 1.0f;
+        for (const std::string& line : LinesWithPrefix(output, kScreenProbeLogPrefix))
+        {
+            int frame = 0;
+            float c[4] = {};
+            if (std::sscanf(line.c_str(), "frame %d tint %f %f %f %f", &frame, &c[0], &c[1], &c[2], &c[3]) != 5)
+                continue;
+            SCOPED_TRACE("tint of frame " + std::to_string(frame));
+            EXPECT_EQ(frame, flashFrame + logged);
+            ++logged;
+            EXPECT_FLOAT_EQ(c[0], 1.0f);
+            EXPECT_FLOAT_EQ(c[1], 1.0f);
+            EXPECT_FLOAT_EQ(c[2], 1.0f);
+            EXPECT_NEAR(c[3], FlashAlpha(flashFrame, frame), 1e-4f);
+            lastFrame = frame;
+            lastAlpha = c[3];
+        }
+        EXPECT_EQ(lastAlpha, 0.0f) << "the log stops once the tint is gone";
+        EXPECT_LT(lastFrame, GameScreen::kTintCheckFrame);
+        EXPECT_LT(lastFrame, kFlashAfterFrame);
+
+        const FlashFrame before = ReadFlashFrame(folder, kFlashBeforeFrame);
+        ASSERT_FALSE(before.rgba.empty());
+        EXPECT_GT(WorstUnderWhiteTint(before, before, 1.0f), 100) << "the frame before the flash is not white already";
+        const struct
+        {
+            int frame;
+            float alpha;
+        } reads[] = {{kFlashHoldFrame, 1.0f}, {kFlashFadeFrame, FlashAlpha(flashFrame, kFlashFadeFrame)}, {kFlashAfterFrame, 0.0f}};
+        for (const auto& read : reads)
+        {
+            SCOPED_TRACE("frame " + std::to_string(read.frame) + " alpha " + std::to_string(read.alpha));
+            const FlashFrame frame = ReadFlashFrame(folder, read.frame);
+            ASSERT_EQ(frame.rgba.size(), before.rgba.size());
+            EXPECT_LE(WorstUnderWhiteTint(frame, before, read.alpha), 1);
+        }
+        // The fade frame is neither white nor the background.
+        EXPECT_GT(FlashAlpha(flashFrame, kFlashFadeFrame), 0.2f);
+        EXPECT_LT(FlashAlpha(flashFrame, kFlashFadeFrame), 0.8f);
+
+        // The overlay's two passes: drawn at 0.001 (still on), off at 0, the GUI colour kept.
+        const float (&gui)[4] = kScreenProbeGuiColour;
+        for (const auto& [alpha, active] : {std::pair<float, int>{kScreenProbeFaintAlpha, 1}, std::pair<float, int>{0.0f, 0}})
+        {
+            char pass[160];
+            std::snprintf(pass, sizeof pass, "%spass tint %.6f active %d colour %.6f %.6f %.6f %.6f\n", kScreenProbeLogPrefix, double(alpha), active,
+                          double(gui[0]), double(gui[1]), double(gui[2]), double(gui[3]));
+            EXPECT_EQ(1u, CountOf(output, pass)) << pass << output;
+        }
+        EXPECT_EQ(2u, CountOf(output, std::string(kScreenProbeLogPrefix) + "pass ")) << output;
+    }
 }
 
-TEST(GameSky, TheRunsFogFollowsTheSkyKeysFrameByFrameAndTheSunKeepsItsColour)
+TEST(GameSky, TheRunsFogFollowsTheSkyKeysAndItsStartFlashesTheScreenWhiteThenFades)
 {
     const std::filesystem::path folder = PlayerTestFolder("vexel_player_game_sky");
     std::ofstream(folder / "keys.txt") << kSkyRunKeyFrame << " key " << GameSky::kRunKey << " down\n"
                                        << kSkyRunKeyFrame + 1 << " key " << GameSky::kRunKey << " up\n";
-    const ChildProcessResult r = RunPlayer(folder, "-frames " + std::to_string(kSkyRunFrames) + " -virtual-clock 30 -batchmode -input '" +
-                                                       (folder / "keys.txt").string() + "' -datafolder '" + FixtureFolder("game") + "'");
+    const std::string shots = std::to_string(kFlashBeforeFrame) + "," + std::to_string(kFlashHoldFrame) + "," + std::to_string(kFlashFadeFrame) + "," +
+                              std::to_string(kFlashAfterFrame);
+    const ChildProcessResult r =
+        RunPlayer(folder, "-frames " + std::to_string(kSkyRunFrames) + " -virtual-clock 30 -batchmode -input '" + (folder / "keys.txt").string() +
+                              "' -screenshot '" + (folder / "sky.png").string() + "' -screenshot-at " + shots + " -datafolder '" + FixtureFolder("game") + "'");
     ASSERT_EQ(0, r.status) << r.output;
     ExpectOnlySkyRunMessages(r.output);
     // The world's fog amount 0.5 gives the density halfway between the sky's bounds.
@@ -132,5 +258,6 @@ TEST(GameSky, TheRunsFogFollowsTheSkyKeysFrameByFrameAndTheSunKeepsItsColour)
     }
     // The run crosses two keys, so a wrong key pick or blend shows.
     EXPECT_TRUE(passedSecondKey && passedThirdKey) << frames.back().angle;
+    ExpectTheRunStartFlash(r.output, folder);
 }
 #endif
