@@ -26,21 +26,26 @@ bool GameScreenContent::MakeAssets(const std::string& assetsFile)
     m_ProbeScript = MakeScript("Driven", "ScreenProbe", kDrivenScriptAssembly);
     if (m_ScreenScript == nullptr || m_TintScript == nullptr || m_ProbeScript == nullptr)
         return false;
-    m_Identifiers.SetObjectLocation(m_ScreenScript->GetInstanceID(), assetsFile, kScreenControllerScriptPathID);
-    m_Identifiers.SetObjectLocation(m_TintScript->GetInstanceID(), assetsFile, kScreenTintScriptPathID);
+    m_Identifiers.SetObjectLocation(m_ScreenScript->GetInstanceID(), "sharedassets0.assets", kScreenControllerScriptPathID);
+    m_Identifiers.SetObjectLocation(m_TintScript->GetInstanceID(), "sharedassets0.assets", kScreenTintScriptPathID);
     m_Identifiers.SetObjectLocation(m_ProbeScript->GetInstanceID(), assetsFile, kScreenProbeScriptPathID);
     return true;
 }
 
 void GameScreenContent::AddAssets(SerializedFileWriter& writer, PreloadData& preload) const
 {
-    if (m_ScreenScript == nullptr || m_TintScript == nullptr || m_ProbeScript == nullptr)
+    if (m_ProbeScript == nullptr)
+        return;
+    writer.AddObject(*m_ProbeScript, kScreenProbeScriptPathID);
+    preload.m_Assets.push_back(PPtr<Object>(m_ProbeScript));
+}
+
+void GameScreenContent::AddSharedAssets(SerializedFileWriter& writer) const
+{
+    if (m_ScreenScript == nullptr || m_TintScript == nullptr)
         return;
     writer.AddObject(*m_ScreenScript, kScreenControllerScriptPathID);
     writer.AddObject(*m_TintScript, kScreenTintScriptPathID);
-    writer.AddObject(*m_ProbeScript, kScreenProbeScriptPathID);
-    for (Object* script : {m_ScreenScript, m_TintScript, m_ProbeScript})
-        preload.m_Assets.push_back(PPtr<Object>(script));
 }
 
 void GameScreenContent::FillTags(Object& manager)

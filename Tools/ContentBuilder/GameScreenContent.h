@@ -17,9 +17,9 @@ class Object;
 class PreloadData;
 class SerializedFileWriter;
 
-// The scripts' path ids among the global managers' assets.
-constexpr int64_t kScreenControllerScriptPathID = 44;
-constexpr int64_t kScreenTintScriptPathID = 45;
+// The game's two scripts in level0's shared assets; the probe's among the global managers' assets.
+constexpr int64_t kScreenControllerScriptPathID = 60;
+constexpr int64_t kScreenTintScriptPathID = 61;
 constexpr int64_t kScreenProbeScriptPathID = 48;
 
 constexpr const char* kScreenControllerObjectName = "ScreenController";
@@ -41,7 +41,10 @@ public:
     GameScreenContent& operator=(const GameScreenContent&) = delete;
 
     bool MakeAssets(const std::string& assetsFile);
+    // The probe's script.
     void AddAssets(SerializedFileWriter& writer, PreloadData& preload) const;
+    // The controller's and the overlay's scripts.
+    void AddSharedAssets(SerializedFileWriter& writer) const;
     // When the manager is the tag manager: takes the controller's tag from it (registered when missing).
     void FillTags(Object& manager);
     bool AddToFirstLevel(std::vector<GameObject*>& levelObjects, std::vector<GameObject*>& roots);

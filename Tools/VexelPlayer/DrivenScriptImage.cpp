@@ -36,6 +36,7 @@
 #include "Tools/VexelPlayer/WorldProbe.h"
 #include "Tools/VexelPlayer/ScreenProbe.h"
 #include "Tools/VexelPlayer/SkyProbe.h"
+#include "Tools/VexelPlayer/SoundProbe.h"
 
 namespace
 {
@@ -141,6 +142,7 @@ namespace
         DefineWorldProbeClass(image);
         DefineSkyProbeClasses(image);
         DefineScreenProbeClass(image);
+        DefineSoundProbeClass(image);
         DefinePlatformProbeClass(image);
         DefineLightmapWalkerClass(image);
         DefineFlareMoverClass(image);

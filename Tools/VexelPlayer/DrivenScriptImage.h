@@ -32,6 +32,7 @@
 // "Driven.SkyProbe" (on the "game" data's "SkyProbe") brings the game's sky up and logs its colours
 // through a run (SkyProbe.h). "Driven.ScreenProbe" (on its "ScreenProbe") brings the screen
 // controller up, flashes the run start and checks the tint overlay (ScreenProbe.h).
+// "Driven.SoundProbe" (on its "SoundProbe") makes the level's sound player the session's (SoundProbe.h).
 #pragma once
 #include <cstdint>
 

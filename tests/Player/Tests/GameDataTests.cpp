@@ -5,7 +5,8 @@
 // world); with an input script holding the hidden key sequence the session answers once, and a
 // broken sequence gets no answer. The world probe loads every built-in world through the game's
 // world files from the data's text assets, with the pattern and definition counts the builder
-// generated. The sky probe brings the sky up once and logs no more without its run key.
+// generated. The sky probe brings the sky up once and logs no more without its run key; the
+// sound probe makes the level's sound player the session's, which starts the menu music.
 #include <gtest/gtest.h>
 #include "tests/Player/Tests/PlayerRun.h"
 #include <fstream>
@@ -13,13 +14,16 @@
 #include <string>
 #include <pugixml.hpp>
 #include "Game/Core/GameSession.h"
+#include "Game/Core/SoundPlayer.h"
 #include "Game/Core/TextKeys.h"
 #include "Game/Core/TextTable.h"
 #include "Game/World/WorldFiles.h"
 #include "Game/World/WorldXmlNames.h"
 #include "Tools/ContentBuilder/BuiltInWorldXml.h"
+#include "Tools/ContentBuilder/GameSoundContent.h"
 #include "Tools/VexelPlayer/InputBinderProbe.h"
 #include "Tools/VexelPlayer/SkyProbe.h"
+#include "Tools/VexelPlayer/SoundProbe.h"
 #include "Tools/VexelPlayer/WorldProbe.h"
 
 #ifdef VEXEL_PLAYER_EXECUTABLE
@@ -78,7 +82,19 @@ namespace
         const size_t skyLines = CountOf(r.output, kSkyProbeLogPrefix);
         EXPECT_EQ(1u, CountOf(r.output, std::string(kSkyProbeLogPrefix) + "sky up")) << r.output;
         EXPECT_EQ(1u, skyLines) << r.output;
-        EXPECT_EQ(CountOf(r.output, "(Filename: "), 3u + answers + probeLines + worldLines + skyLines) << r.output;
+        // The sound probe makes the level's sound player the session's: its Init logs the music
+        // volume, and the menu state starts the menu music, silent at first.
+        const std::string soundUp = std::string(kSoundProbeLogPrefix) + "sound player up, music " + GameSound::kClips[GameSound::kMenuMusic].name +
+                                    " playing 1 volume 0.000000\n";
+        EXPECT_EQ(1u, CountOf(r.output, soundUp)) << r.output;
+        EXPECT_EQ(1u, CountOf(r.output, kSoundProbeLogPrefix)) << r.output;
+        EXPECT_EQ(1u, CountOf(r.output, std::string(kSoundInitMessage) + "1.00\n")) << r.output;
+        // The two sources the player's Init adds play on awake with no clip yet: the engine warns
+        // once for each.
+        const std::string noClip =
+            std::string("Only custom filters can be played. Please add a custom filter or an audioclip to the audiosource (") + kSoundPlayerObjectName + ").\n";
+        EXPECT_EQ(2u, CountOf(r.output, noClip)) << r.output;
+        EXPECT_EQ(CountOf(r.output, "(Filename: "), 3u + answers + probeLines + worldLines + skyLines + 2u + 2u) << r.output;
         EXPECT_EQ(GameDataErrorLines(r.output), "") << r.output;
         EXPECT_EQ(0u, CountOf(r.output, "MissingMethodException")) << r.output;
     }

@@ -7,16 +7,20 @@
 // (the screen probe): the frames read back are white through the hold, then the tint the test
 // computes from the flash's hold and fade over the frame before the run, then that frame again;
 // the overlay's pass with a tint of alpha 0.001 keeps it on, one with 0 switches it off, and both
-// leave the GUI colour as they found it. The log holds nothing but the probes' lines, the
-// controls' set-up and the session's start-up.
+// leave the GUI colour as they found it. The level's sound player, made the session's, plays the
+// menu music: the capture is silent for the first half second of the menu state, then carries the
+// menu clip's tone at the volume its 5-second fade gives, the run state changing nothing. The log holds nothing but the probes' lines, the
+// controls' set-up, the sound player's volume line and the session's start-up.
 #include <gtest/gtest.h>
 #include "tests/Player/Tests/PlayerRun.h"
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -26,11 +30,14 @@
 #include "Game/Core/TextTable.h"
 #include "Game/World/WorldFiles.h"
 #include "Game/Core/ScreenController.h"
+#include "Game/Core/SoundPlayer.h"
 #include "Tools/ContentBuilder/GameScreenContent.h"
 #include "Tools/ContentBuilder/GameSkyContent.h"
+#include "Tools/ContentBuilder/GameSoundContent.h"
 #include "Tools/VexelPlayer/InputBinderProbe.h"
 #include "Tools/VexelPlayer/ScreenProbe.h"
 #include "Tools/VexelPlayer/SkyProbe.h"
+#include "Tools/VexelPlayer/SoundProbe.h"
 #include "Tools/VexelPlayer/WorldProbe.h"
 #include "tests/Player/Tests/ExpectedFrame.h"
 
@@ -91,7 +98,11 @@ namespace
     {
         const std::string allowed[] = {kInputBinderProbeLogPrefix,  kWorldProbeLogPrefix,   kSkyProbeLogPrefix,
                                        kScreenProbeLogPrefix,       "ControlsManager: ",    kWorldLoadingBuiltInMessage,
-                                       kSessionStartedMessage,      "SaveData: registered keys", kTextTableLoadedMessage};
+                                       kSessionStartedMessage,      "SaveData: registered keys", kTextTableLoadedMessage,
+                                       kSoundProbeLogPrefix,        kSoundInitMessage,
+                                       // the sound player's two new sources, playing on awake with no clip yet
+                                       std::string("Only custom filters can be played. Please add a custom filter or an audioclip to the audiosource (") +
+                                           kSoundPlayerObjectName + ")."};
         size_t known = 0;
         for (const std::string& prefix : allowed)
             known += CountOf(output, prefix);
@@ -208,6 +219,66 @@ namespace
         }
         EXPECT_EQ(2u, CountOf(output, std::string(kScreenProbeLogPrefix) + "pass ")) << output;
     }
+
+    // The capture's first channel (the music is 2D: both channels carry it whole).
+    std::vector<float> CapturedLeft(const std::filesystem::path& wave, int& rate)
+    {
+        std::ifstream in(wave, std::ios::binary);
+        const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::vector<float> left;
+        uint16_t format = 0, channels = 0;
+        uint32_t frequency = 0;
+        if (bytes.size() < 44 || std::memcmp(bytes.data(), "RIFF", 4) != 0)
+            return left;
+        std::memcpy(&format, &bytes[20], 2);
+        std::memcpy(&channels, &bytes[22], 2);
+        std::memcpy(&frequency, &bytes[24], 4);
+        rate = int(frequency);
+        if (format != 3 || channels == 0)
+            return left;
+        for (size_t at = 44; at + 4 * size_t(channels) <= bytes.size(); at += 4 * size_t(channels))
+        {
+            float sample = 0.0f;
+            std::memcpy(&sample, &bytes[at], 4);
+            left.push_back(sample);
+        }
+        return left;
+    }
+
+    // The menu music as the menu state plays it from the first frame: silent for half a second
+    // (the half-second fade to 0 holds it), then along the 5-second line from 0 to 0.2, times the
+    // music base and a music setting of 1. Measured over the presented frames [first, last).
+    void ExpectTheMenuMusic(const std::filesystem::path& wave)
+    {
+        int rate = 0;
+        const std::vector<float> left = CapturedLeft(wave, rate);
+        ASSERT_EQ(rate, int(GameSound::kRate));
+        const size_t share = size_t(rate) / 30;
+        ASSERT_GE(left.size(), share * size_t(kSkyRunFrames - 2));
+        auto window = [&](int first, int last) { return std::vector<float>(left.begin() + long(share) * first, left.begin() + long(share) * last); };
+        float loudest = 0.0f;
+        for (float s : window(0, 12))
+            loudest = std::max(loudest, std::fabs(s));
+        EXPECT_EQ(loudest, 0.0f) << "silent through the first 0.4 s";
+        // One second late in the run: the menu clip's tone (two sign changes a cycle) at the
+        // volume of the line's middle.
+        const GameSound::Clip& menu = GameSound::kClips[GameSound::kMenuMusic];
+        const std::vector<float> late = window(kSkyRunFrames - 32, kSkyRunFrames - 2);
+        double power = 0.0;
+        int crossings = 0;
+        for (size_t i = 0; i < late.size(); ++i)
+        {
+            power += double(late[i]) * double(late[i]);
+            if (i > 0 && (late[i - 1] < 0.0f) != (late[i] < 0.0f))
+                ++crossings;
+        }
+        const double frequency = double(menu.cycles) * double(GameSound::kRate) / double(menu.frames);
+        EXPECT_NEAR(crossings, 2.0 * frequency * double(late.size()) / rate, 4.0);
+        const double middle = (double(kSkyRunFrames - 32) + double(kSkyRunFrames - 2)) / 2.0 / 30.0;
+        const double volume = kSoundMusicBase * 1.0 * 0.2 * middle / 5.0;
+        const double rms = std::sqrt(power / double(late.size()));
+        EXPECT_NEAR(rms, GameSound::kToneAmplitude * volume / std::sqrt(2.0), 0.1 * GameSound::kToneAmplitude * volume / std::sqrt(2.0));
+    }
 }
 
 TEST(GameSky, TheRunsFogFollowsTheSkyKeysAndItsStartFlashesTheScreenWhiteThenFades)
@@ -219,7 +290,8 @@ TEST(GameSky, TheRunsFogFollowsTheSkyKeysAndItsStartFlashesTheScreenWhiteThenFad
                               std::to_string(kFlashAfterFrame);
     const ChildProcessResult r =
         RunPlayer(folder, "-frames " + std::to_string(kSkyRunFrames) + " -virtual-clock 30 -batchmode -input '" + (folder / "keys.txt").string() +
-                              "' -screenshot '" + (folder / "sky.png").string() + "' -screenshot-at " + shots + " -datafolder '" + FixtureFolder("game") + "'");
+                              "' -screenshot '" + (folder / "sky.png").string() + "' -screenshot-at " + shots + " -audio-capture '" +
+                              (folder / "music.wav").string() + "' -datafolder '" + FixtureFolder("game") + "'");
     ASSERT_EQ(0, r.status) << r.output;
     ExpectOnlySkyRunMessages(r.output);
     // The world's fog amount 0.5 gives the density halfway between the sky's bounds.
@@ -259,5 +331,6 @@ TEST(GameSky, TheRunsFogFollowsTheSkyKeysAndItsStartFlashesTheScreenWhiteThenFad
     // The run crosses two keys, so a wrong key pick or blend shows.
     EXPECT_TRUE(passedSecondKey && passedThirdKey) << frames.back().angle;
     ExpectTheRunStartFlash(r.output, folder);
+    ExpectTheMenuMusic(folder / "music.wav");
 }
 #endif
