@@ -42,7 +42,8 @@
 // vexel-player's input-binding probe and the binder's input axes, GameInputContent.h; with the
 // sky, its sun and the sky probe, GameSkyContent.h; with the screen controller, the tint overlay
 // and the screen probe, GameScreenContent.h; with the sound player, its clips and the sound probe,
-// GameSoundContent.h), "game-probe" the
+// GameSoundContent.h; with the progression catalogue, named by the session, and its probe,
+// GameProgressContent.h), "game-probe" the
 // player data with vexel-player's probe of the game's script assembly on level0 and its text
 // asset among the resources (GameProbeContent.h). Every
 // variant holds the built-in resources file "vexel default resources" (BuiltinResourcesContent.h),
@@ -123,6 +124,7 @@
 #include "Tools/ContentBuilder/GameCenterContent.h"
 #include "Tools/ContentBuilder/GameContent.h"
 #include "Tools/ContentBuilder/GameInputContent.h"
+#include "Tools/ContentBuilder/GameProgressContent.h"
 #include "Tools/ContentBuilder/GameScreenContent.h"
 #include "Tools/ContentBuilder/GameSkyContent.h"
 #include "Tools/ContentBuilder/GameSoundContent.h"
@@ -210,7 +212,7 @@ namespace
     public:
         ContentBuilder(const std::string& folder, Variant variant, int optionalSlot)
             : m_Folder(folder), m_Variant(variant), m_OptionalSlot(optionalSlot), m_Lifetime(m_Identifiers), m_ScriptFields(m_Identifiers),
-              m_RenderCallbacks(m_Identifiers), m_Kit(m_Identifiers, variant == kKitFaded ? KitScene::kFadedPanelAlpha : 1.0f), m_Game(m_Identifiers), m_GameInputProbe(m_Identifiers), m_GameSky(m_Identifiers), m_GameScreen(m_Identifiers), m_GameSound(m_Identifiers), m_Effects(m_Identifiers), m_Water(m_Identifiers),
+              m_RenderCallbacks(m_Identifiers), m_Kit(m_Identifiers, variant == kKitFaded ? KitScene::kFadedPanelAlpha : 1.0f), m_Game(m_Identifiers), m_GameInputProbe(m_Identifiers), m_GameSky(m_Identifiers), m_GameScreen(m_Identifiers), m_GameSound(m_Identifiers), m_GameProgress(m_Identifiers), m_Effects(m_Identifiers), m_Water(m_Identifiers),
               m_Share(m_Identifiers, variant == kShareProbe), m_EffectsFog(m_Identifiers), m_EffectsMotion(m_Identifiers, variant == kEffectsMotion), m_TouchControls(m_Identifiers), m_EffectsHdr(m_Identifiers)
         {
         }
@@ -279,6 +281,8 @@ namespace
             if (m_Variant == kGame && !m_GameScreen.MakeAssets(kGlobalManagerAssets))
                 return false;
             if (m_Variant == kGame && !m_GameSound.MakeAssets(kGlobalManagerAssets))
+                return false;
+            if (m_Variant == kGame && !m_GameProgress.MakeAssets(kGlobalManagerAssets))
                 return false;
             if (m_Variant == kGame && !m_Game.MakeAssets(kGlobalManagerAssets, kScriptPathID))
                 return false;
@@ -462,6 +466,7 @@ namespace
                     m_GameSky.AddAssets(writer, *preload);
                     m_GameScreen.AddAssets(writer, *preload);
                     m_GameSound.AddAssets(writer, *preload);
+                    m_GameProgress.AddAssets(writer, *preload);
                 }
                 if (m_Variant == kEffects)
                     m_Effects.AddAssets(writer, *preload);
@@ -561,6 +566,8 @@ namespace
                 m_GameScreen.AddSharedAssets(writer);
             if (m_Variant == kGame && !m_GameSound.AddSharedAssets(writer, m_Folder))
                 return false;
+            if (m_Variant == kGame)
+                m_GameProgress.AddSharedAssets(writer);
             if (m_Variant == kTouchControls &&
                 !m_TouchControls.AddSharedAssets(writer, m_Identifiers.GetOrAssignInstanceID(kBuiltinResourcesReferencePath, kUnlitColorShaderPathID)))
                 return false;
@@ -661,7 +668,8 @@ namespace
                 // The trigger colours the camera the scripts find as the main one.
                 camera.SetTag(kMainCameraTag);
             }
-            return (m_Variant != kGame || session != nullptr) && m_Share.AddToFirstLevel(levelObjects, m_Roots, session);
+            return (m_Variant != kGame || session != nullptr) &&
+                   m_Share.AddToFirstLevel(levelObjects, m_Roots, session, m_Variant == kGame ? m_GameProgress.SessionFields() : ScriptFieldValues{});
         }
 
         GameObject& NewGameObject(const char* name, GameObject* parent, const Vector3f& position)
@@ -831,6 +839,8 @@ namespace
                 return false;
             if (m_Variant == kGame && !m_GameSound.AddToFirstLevel(camera, levelObjects, m_Roots))
                 return false;
+            if (m_Variant == kGame && !m_GameProgress.AddToFirstLevel(levelObjects, m_Roots))
+                return false;
             if (m_Variant == kGame)
                 m_GameSky.FillRenderSettings(*settings);
             if ((m_Variant == kGame || m_Variant == kShareProbe) && !AddShareSheet(camera, levelObjects))
@@ -931,6 +941,7 @@ namespace
                 m_GameSky.SetFields(writer);
                 m_GameScreen.SetFields(writer);
                 m_GameSound.SetFields(writer);
+                m_GameProgress.SetFields(writer);
             }
             if (m_Variant == kEffectsFog)
                 m_EffectsFog.SetFields(writer);
@@ -976,6 +987,7 @@ namespace
         GameSkyContent m_GameSky;  // the "game" data's sky and its probe
         GameScreenContent m_GameScreen;  // the "game" data's screen controller, tint overlay and screen probe
         GameSoundContent m_GameSound;  // the "game" data's sound player, its clips and the sound probe
+        GameProgressContent m_GameProgress;  // the "game" data's progression catalogue and its probe
         EffectsSceneContent m_Effects;  // the "effects" data's camera effects
         WaterSceneContent m_Water;  // the "water" data's scene
         ShareContent m_Share;  // the "share-probe" and "game" data's share sheet

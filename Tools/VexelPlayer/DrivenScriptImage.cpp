@@ -35,6 +35,7 @@
 #include "Tools/VexelPlayer/RenderCallbackScripts.h"
 #include "Tools/VexelPlayer/WorldProbe.h"
 #include "Tools/VexelPlayer/ScreenProbe.h"
+#include "Tools/VexelPlayer/ProgressProbe.h"
 #include "Tools/VexelPlayer/SkyProbe.h"
 #include "Tools/VexelPlayer/SoundProbe.h"
 
@@ -143,6 +144,7 @@ namespace
         DefineSkyProbeClasses(image);
         DefineScreenProbeClass(image);
         DefineSoundProbeClass(image);
+        DefineProgressProbeClass(image);
         DefinePlatformProbeClass(image);
         DefineLightmapWalkerClass(image);
         DefineFlareMoverClass(image);

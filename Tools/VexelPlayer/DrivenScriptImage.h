@@ -33,6 +33,7 @@
 // through a run (SkyProbe.h). "Driven.ScreenProbe" (on its "ScreenProbe") brings the screen
 // controller up, flashes the run start and checks the tint overlay (ScreenProbe.h).
 // "Driven.SoundProbe" (on its "SoundProbe") makes the level's sound player the session's (SoundProbe.h).
+// "Driven.ProgressProbe" (on its "ProgressProbe") logs the session's catalogue and record (ProgressProbe.h).
 #pragma once
 #include <cstdint>
 

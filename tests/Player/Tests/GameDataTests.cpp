@@ -6,22 +6,28 @@
 // broken sequence gets no answer. The world probe loads every built-in world through the game's
 // world files from the data's text assets, with the pattern and definition counts the builder
 // generated. The sky probe brings the sky up once and logs no more without its run key; the
-// sound probe makes the level's sound player the session's, which starts the menu music.
+// sound probe makes the level's sound player the session's, which starts the menu music; the
+// session builds the player's record from the level's progression catalogue, whose tables and
+// record the progress probe logs, the sequence's level-up unlocking the first step's items.
 #include <gtest/gtest.h>
 #include "tests/Player/Tests/PlayerRun.h"
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <pugixml.hpp>
 #include "Game/Core/GameSession.h"
+#include "Game/Core/ProgressionCatalog.h"
 #include "Game/Core/SoundPlayer.h"
 #include "Game/Core/TextKeys.h"
 #include "Game/Core/TextTable.h"
 #include "Game/World/WorldFiles.h"
 #include "Game/World/WorldXmlNames.h"
 #include "Tools/ContentBuilder/BuiltInWorldXml.h"
+#include "Tools/ContentBuilder/GameProgressContent.h"
 #include "Tools/ContentBuilder/GameSoundContent.h"
 #include "Tools/VexelPlayer/InputBinderProbe.h"
+#include "Tools/VexelPlayer/ProgressProbe.h"
 #include "Tools/VexelPlayer/SkyProbe.h"
 #include "Tools/VexelPlayer/SoundProbe.h"
 #include "Tools/VexelPlayer/WorldProbe.h"
@@ -70,7 +76,12 @@ namespace
     void ExpectOnlyStartUpMessages(const ChildProcessResult& r, size_t answers)
     {
         EXPECT_EQ(1u, CountOf(r.output, kSessionStartedMessage)) << r.output;
-        EXPECT_EQ(1u, CountOf(r.output, "SaveData: registered keys: 20\n")) << r.output;
+        // The store's twenty keys, then the catalogue's: level, banked points, day value, the two
+        // selections, each slot's loadout, goal and counter, a statistic's from value 1 on and a
+        // goal's done flag for each goal of the level's table.
+        const size_t catalogueKeys = 5 + 3 * size_t(kProgressSlotCount) + size_t(kProgressStatCount - 1) + std::size(GameProgress::kGoals);
+        EXPECT_EQ(1u, CountOf(r.output, "SaveData: registered keys: " + std::to_string(20 + catalogueKeys) + "\n")) << r.output;
+        EXPECT_EQ(1u, CountOf(r.output, std::string(kProgressStartMessage) + "\n")) << r.output;
         EXPECT_EQ(1u, CountOf(r.output, kTextTableLoadedMessage + std::to_string(std::size(kGameTexts)) + "\n")) << r.output;
         // The input-binding probe on level0 logs one line a frame of its own.
         const size_t probeLines = CountOf(r.output, kInputBinderProbeLogPrefix);
@@ -94,7 +105,26 @@ namespace
         const std::string noClip =
             std::string("Only custom filters can be played. Please add a custom filter or an audioclip to the audiosource (") + kSoundPlayerObjectName + ").\n";
         EXPECT_EQ(2u, CountOf(r.output, noClip)) << r.output;
-        EXPECT_EQ(CountOf(r.output, "(Filename: "), 3u + answers + probeLines + worldLines + skyLines + 2u + 2u) << r.output;
+        // The progress probe: the tables as the session names them, the fresh record (level 1, no
+        // unlocks, empty loadout, goals 0, 1 and 2), and after each level-up of the sequence the
+        // next level with the items of the steps gained.
+        std::string unlocked;
+        for (size_t level = 1; level <= answers + 1; ++level)
+        {
+            if (level > 1)
+                for (int32_t item : GameProgress::kLevelSteps[level - 2].items)
+                    if (item != 0)
+                        unlocked += (unlocked.empty() ? "" : " ") + std::to_string(item);
+            const std::string line = std::string(kProgressProbeLogPrefix) + "levels " + std::to_string(std::size(GameProgress::kLevelSteps)) + " costs " +
+                                     std::to_string(GameProgress::kLevelSteps[0].cost) + " " + std::to_string(std::end(GameProgress::kLevelSteps)[-1].cost) +
+                                     " goals " + std::to_string(std::size(GameProgress::kGoals)) + " items " + std::to_string(std::size(GameProgress::kItems)) +
+                                     " options " + std::to_string(std::size(GameProgress::kOptions)) + " level " + std::to_string(level) + " unlocked " +
+                                     (unlocked.empty() ? "none" : unlocked) + " usable 0 goal slots 0 1 2 loadout -1 -1 -1\n";
+            EXPECT_EQ(1u, CountOf(r.output, line)) << line << r.output;
+        }
+        const size_t progressLines = CountOf(r.output, kProgressProbeLogPrefix);
+        EXPECT_EQ(answers + 1, progressLines) << r.output;
+        EXPECT_EQ(CountOf(r.output, "(Filename: "), 4u + answers + probeLines + worldLines + skyLines + 2u + 2u + progressLines) << r.output;
         EXPECT_EQ(GameDataErrorLines(r.output), "") << r.output;
         EXPECT_EQ(0u, CountOf(r.output, "MissingMethodException")) << r.output;
     }

@@ -29,6 +29,7 @@
 #include "Game/Core/SkyController.h"
 #include "Game/Core/TextTable.h"
 #include "Game/World/WorldFiles.h"
+#include "Game/Core/ProgressionCatalog.h"
 #include "Game/Core/ScreenController.h"
 #include "Game/Core/SoundPlayer.h"
 #include "Tools/ContentBuilder/GameScreenContent.h"
@@ -37,6 +38,7 @@
 #include "Tools/VexelPlayer/InputBinderProbe.h"
 #include "Tools/VexelPlayer/ScreenProbe.h"
 #include "Tools/VexelPlayer/SkyProbe.h"
+#include "Tools/VexelPlayer/ProgressProbe.h"
 #include "Tools/VexelPlayer/SoundProbe.h"
 #include "Tools/VexelPlayer/WorldProbe.h"
 #include "tests/Player/Tests/ExpectedFrame.h"
@@ -99,7 +101,8 @@ namespace
         const std::string allowed[] = {kInputBinderProbeLogPrefix,  kWorldProbeLogPrefix,   kSkyProbeLogPrefix,
                                        kScreenProbeLogPrefix,       "ControlsManager: ",    kWorldLoadingBuiltInMessage,
                                        kSessionStartedMessage,      "SaveData: registered keys", kTextTableLoadedMessage,
-                                       kSoundProbeLogPrefix,        kSoundInitMessage,
+                                       kSoundProbeLogPrefix,        kSoundInitMessage,           kProgressProbeLogPrefix,
+                                       kProgressStartMessage,
                                        // the sound player's two new sources, playing on awake with no clip yet
                                        std::string("Only custom filters can be played. Please add a custom filter or an audioclip to the audiosource (") +
                                            kSoundPlayerObjectName + ")."};
