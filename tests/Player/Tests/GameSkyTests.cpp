@@ -9,8 +9,10 @@
 // the overlay's pass with a tint of alpha 0.001 keeps it on, one with 0 switches it off, and both
 // leave the GUI colour as they found it. The level's sound player, made the session's, plays the
 // menu music: the capture is silent for the first half second of the menu state, then carries the
-// menu clip's tone at the volume its 5-second fade gives, the run state changing nothing. The log holds nothing but the probes' lines, the
-// controls' set-up, the sound player's volume line and the session's start-up.
+// menu clip's tone at the volume its 5-second fade gives, the run state changing nothing. The log
+// holds nothing but the probes' lines, the controls' set-up, the sound player's volume line (and
+// the engine's warning for each of its two new sources), the catalogue's start and the session's
+// start-up.
 #include <gtest/gtest.h>
 #include "tests/Player/Tests/PlayerRun.h"
 #include <algorithm>
@@ -284,7 +286,7 @@ namespace
     }
 }
 
-TEST(GameSky, TheRunsFogFollowsTheSkyKeysAndItsStartFlashesTheScreenWhiteThenFades)
+TEST(GameSky, TheRunsFogFollowsTheSkyKeysItsStartFlashesTheScreenWhiteAndTheMenuMusicPlays)
 {
     const std::filesystem::path folder = PlayerTestFolder("vexel_player_game_sky");
     std::ofstream(folder / "keys.txt") << kSkyRunKeyFrame << " key " << GameSky::kRunKey << " down\n"
