@@ -73,7 +73,7 @@ namespace
 
     // Every message logged is one of the session's start-up lines (each message ends with its
     // "(Filename: ...)" line), plus the answers.
-    void ExpectOnlyStartUpMessages(const ChildProcessResult& r, size_t answers)
+    void ExpectOnlyStartUpMessages(const ChildProcessResult& r, size_t answers, int frames = 60)
     {
         EXPECT_EQ(1u, CountOf(r.output, kSessionStartedMessage)) << r.output;
         // The store's twenty keys, then the catalogue's: level, banked points, day value, the two
@@ -85,7 +85,7 @@ namespace
         EXPECT_EQ(1u, CountOf(r.output, kTextTableLoadedMessage + std::to_string(std::size(kGameTexts)) + "\n")) << r.output;
         // The input-binding probe on level0 logs one line a frame of its own.
         const size_t probeLines = CountOf(r.output, kInputBinderProbeLogPrefix);
-        EXPECT_GE(probeLines, 60u) << r.output;
+        EXPECT_GE(probeLines, size_t(frames)) << r.output;
         // The world probe: a loading line of the world files and one of its own per built-in world.
         const size_t worldLines = CountOf(r.output, kWorldLoadingBuiltInMessage) + CountOf(r.output, kWorldProbeLogPrefix);
         EXPECT_EQ(worldLines, 2u * WorldXml::kBuiltInWorldCount) << r.output;
@@ -185,11 +185,13 @@ TEST(GameData, TheHiddenKeySequenceInTheInputIsAnsweredOnce)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.keys);
-        const ChildProcessResult r = RunGameData(c.folder, c.keys);
+        // The sequence's keys are down by frame 20; the level-up is logged in the frame after.
+        constexpr int kSequenceFrames = 30;
+        const ChildProcessResult r = RunGameData(c.folder, c.keys, kSequenceFrames);
         ASSERT_EQ(0, r.status) << r.output;
         EXPECT_EQ(c.answers, CountOf(r.output, kKeySequenceMenuMessage)) << r.output;
         EXPECT_EQ(0u, CountOf(r.output, kKeySequenceRunMessage)) << r.output;
-        ExpectOnlyStartUpMessages(r, c.answers);
+        ExpectOnlyStartUpMessages(r, c.answers, kSequenceFrames);
     }
 }
 #endif
