@@ -1,15 +1,20 @@
 // The screen controller on the game scene's script passes: found by its tag and told of state
 // changes; the pause key through the input manager with its cooldown; application focus with the
-// menu root's overlay and the session's pause; floating messages aging frame by frame; page names.
+// menu root's overlay and the session's pause; floating messages aging frame by frame and drawn as
+// labels (read back from the native label control); the status text; page names.
 #include "Game/Core/GameSession.h"
 #include "Game/Core/MenuHub.h"
+#include "Game/Core/NameMaps.h"
 #include "Game/Core/ScreenController.h"
 #include "Runtime/Mono/ScriptingAPI/InternalCall.h"
 #include "Runtime/Objects/Input/InputManager.h"
 #include "Runtime/Objects/Managers/ManagerTable.h"
 #include "ScriptApi/GameObjects/GameObject.h"
 #include "ScriptApi/Objects/Object.h"
+#include "ScriptApi/IMGUI/GUIContent.h"
+#include "ScriptApi/IMGUI/GUISkin.h"
 #include "tests/Game/GameTestScene.h"
+#include "tests/IMGUI/ScopedDefaultSkin.h"
 
 using namespace VexelEngine;
 
@@ -163,4 +168,139 @@ TEST_F(ScreenControllerTest, ThePageNameIsTheHostWithoutItsLastLabel)
     };
     for (const Case& c : cases)
         EXPECT_EQ(Game::Utf8(ScreenController_GetPageName(nullptr, Game::Text(c.url), nullptr)), c.name) << c.url;
+}
+
+namespace
+{
+    // What the native label control was handed: the GUI draw record of one label.
+    struct ScreenLabelDrawn
+    {
+        Rect rect;
+        std::string text;
+        void* style;
+    };
+    std::vector<ScreenLabelDrawn> s_ScreenLabels;
+
+    // A GUI pass as far as the controller's drawing sees it: inside OnGUI, the labels recorded,
+    // and a skin of the test's own current (the previous current skin is put back afterwards).
+    class ScreenGuiPass
+    {
+    public:
+        ScreenGuiPass()
+            : m_Depth([]() -> int32_t { return 1; })
+            , m_Label([](Rect* rect, ManagedObjectHeader* content, void* style) {
+                auto* text = static_cast<GUIContent_Instance*>(content)->m_Text;
+                s_ScreenLabels.push_back({*rect, text != nullptr ? Game::Utf8(text) : "<null>", style});
+            })
+        {
+            StaticConstructorGuard(&GUISkin_Class);
+            m_Previous = static_cast<GUISkin_Statics*>(GUISkin_Class.staticFields)->current;
+            GUISkin_MakeCurrent(m_Skin.Skin(), nullptr);
+            s_ScreenLabels.clear();
+        }
+        ~ScreenGuiPass() { static_cast<GUISkin_Statics*>(GUISkin_Class.staticFields)->current = m_Previous; }
+        void* LabelStyle() const { return GUISkin_GetBuiltinStyle(m_Skin.Skin(), kSkinStyleLabel)->m_Handle; }
+
+    private:
+        imguitest::ScopedCallDouble<InternalCalls::GUIUtility_Internal_GetGUIDepth> m_Depth;
+        imguitest::ScopedCallDouble<InternalCalls::GUI_INTERNAL_CALL_DoLabel> m_Label;
+        imguitest::ScopedDefaultSkin m_Skin;
+        GUISkin_Instance* m_Previous = nullptr;
+    };
+}
+
+TEST_F(ScreenControllerTest, MessagesAreDrawnAsLabelsAtTheirRisingFractionsOfTheGivenSize)
+{
+    ScreenGuiPass pass;
+    Step(0.1);
+    ScreenController_AddMessage(m_Screen, Game::Text("+10"), 0.5f, 0.25f, nullptr);
+    ScreenController_AddMessage(m_Screen, Game::Text("Bonus"), 0.1f, 0.9f, nullptr);
+    ScreenController_DrawMessages(m_Screen, 600.0f, 800.0f, nullptr);
+    ASSERT_EQ(s_ScreenLabels.size(), 2u);
+    struct Want
+    {
+        const char* text;
+        Rect rect;
+    };
+    const Want first[] = {{"+10", {300.0f, 200.0f, 100.0f, 50.0f}}, {"Bonus", {60.0f, 720.0f, 100.0f, 50.0f}}};
+    for (size_t i = 0; i < 2; ++i)
+    {
+        EXPECT_EQ(s_ScreenLabels[i].text, first[i].text) << "drawn in list order";
+        EXPECT_NEAR(s_ScreenLabels[i].rect.x, first[i].rect.x, 1e-3f) << i;
+        EXPECT_NEAR(s_ScreenLabels[i].rect.y, first[i].rect.y, 1e-3f) << i;
+        EXPECT_EQ(s_ScreenLabels[i].rect.width, 100.0f);
+        EXPECT_EQ(s_ScreenLabels[i].rect.height, 50.0f);
+        EXPECT_EQ(s_ScreenLabels[i].style, pass.LabelStyle()) << "the current skin's style of the fixed name";
+    }
+
+    // Half a second later they have risen by 0.05 of the height given to the drawing.
+    for (int i = 0; i < 5; ++i)
+        Step(0.1);
+    s_ScreenLabels.clear();
+    ScreenController_DrawMessages(m_Screen, 1200.0f, 400.0f, nullptr);
+    ASSERT_EQ(s_ScreenLabels.size(), 2u);
+    EXPECT_NEAR(s_ScreenLabels[0].rect.x, 600.0f, 1e-3f);
+    EXPECT_NEAR(s_ScreenLabels[0].rect.y, (0.25f - 0.05f) * 400.0f, 1e-2f);
+    EXPECT_NEAR(s_ScreenLabels[1].rect.y, (0.9f - 0.05f) * 400.0f, 1e-2f);
+
+    // Expired: nothing is drawn, and no style is looked up.
+    for (int i = 0; i < 3; ++i)
+        Step(0.1);
+    s_ScreenLabels.clear();
+    ScreenController_DrawMessages(m_Screen, 600.0f, 800.0f, nullptr);
+    EXPECT_TRUE(s_ScreenLabels.empty());
+    EXPECT_TRUE(LoggedWith("style").empty()) << "no style lookup failed";
+}
+
+TEST_F(ScreenControllerTest, TheStatusTextFollowsTheBusyFlagAndTheSessionsState)
+{
+    NameMaps_Instance* maps = m_Screen->nameMaps;
+    ASSERT_NE(maps, nullptr) << "made with the controller";
+    const std::pair<const char*, const char*> texts[] = {{kScreenStatusBusyKey, "Working"},
+                                                         {"StatusMenu0", "In the menus"},
+                                                         {kScreenStatusRunOverKey, "Run over"},
+                                                         {kScreenStatusWindowedKey, "Windowed"}};
+    for (const auto& [key, text] : texts)
+        NameMaps_Register(maps, Game::Text(key), Game::Text(text), nullptr, nullptr, nullptr, nullptr);
+
+    struct Case
+    {
+        bool busy;
+        int32_t state;
+        bool windowed;
+        const char* text;  // nullptr: no status text
+    };
+    const Case cases[] = {
+        {true, 1, true, "Working"},     {true, 0, false, "Working"},   {false, 0, true, "In the menus"}, {false, 2, true, "Run over"},
+        {false, 1, true, "Windowed"},   {false, 3, true, "Windowed"},  {false, 1, false, nullptr},       {false, 3, false, nullptr},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "busy " << c.busy << " state " << c.state << " windowed " << c.windowed);
+        m_Screen->statusText = Game::Text("stale");
+        m_Screen->busy = c.busy ? 1 : 0;
+        m_Session->state = c.state;
+        m_Screen->windowedAllowed = c.windowed ? 1 : 0;
+        ScreenController_RefreshStatusText(m_Screen, nullptr);
+        if (c.text == nullptr)
+            EXPECT_EQ(m_Screen->statusText, nullptr);
+        else
+            EXPECT_EQ(Game::Utf8(m_Screen->statusText), c.text);
+    }
+
+    // A key the maps do not hold, or whose entry holds no text first, gives no text; an alias leads
+    // to its entry's text; a null key clears the text without the lookup's error.
+    NameMaps_Register(maps, Game::Text("NotText"), maps, nullptr, nullptr, nullptr, nullptr);
+    NameMaps_SetAlias(maps, Game::Text("Elsewhere"), Game::Text(kScreenStatusRunOverKey), nullptr);
+    const std::pair<const char*, const char*> keys[] = {{"Unknown", nullptr}, {"NotText", nullptr}, {"Elsewhere", "Run over"}, {nullptr, nullptr}};
+    for (const auto& [key, text] : keys)
+    {
+        m_Screen->statusText = Game::Text("stale");
+        ScreenController_SetStatusKey(m_Screen, key != nullptr ? Game::Text(key) : nullptr, nullptr);
+        if (text == nullptr)
+            EXPECT_EQ(m_Screen->statusText, nullptr) << (key != nullptr ? key : "null key");
+        else
+            EXPECT_EQ(Game::Utf8(m_Screen->statusText), text);
+    }
+    EXPECT_TRUE(Errors().empty());
 }
