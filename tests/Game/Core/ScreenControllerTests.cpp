@@ -381,7 +381,6 @@ namespace
 {
     constexpr int32_t kScreenLetterW = 119;
     constexpr int32_t kScreenLetterS = 115;
-    constexpr int32_t kScreenF12 = 293;
 
     // The screen controller over the input binder with the buttons its Update reads, the zoom axis
     // from W (in) and S (out) reaching full travel in one frame, and debug builds on or off.
