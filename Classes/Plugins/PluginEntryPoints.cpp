@@ -1,6 +1,7 @@
 #include "Classes/Plugins/PluginEntryPoints.h"
 #include "Classes/Plugins/Diffusion.h"
 #include "Classes/Plugins/GameCenterInterop.h"
+#include "Platform/CloudDocs/CloudDocs.h"
 #include "Runtime/Foundation/Messaging/NativeEntryPoints.h"
 
 #define VEXEL_REGISTER_PLUGIN_ENTRY(name) RegisterNativeEntryPoint(#name, reinterpret_cast<void*>(&name))
@@ -19,4 +20,14 @@ void RegisterNativePluginEntryPoints()
     VEXEL_REGISTER_PLUGIN_ENTRY(ShareSheet_AddCustomActivity);
     VEXEL_REGISTER_PLUGIN_ENTRY(ShareSheet_IsFacebookConnected);
     VEXEL_REGISTER_PLUGIN_ENTRY(ShareSheet_IsTwitterConnected);
+    VEXEL_REGISTER_PLUGIN_ENTRY(CloudDocs_IsAvailable);
+    VEXEL_REGISTER_PLUGIN_ENTRY(CloudDocs_DocumentExists);
+    VEXEL_REGISTER_PLUGIN_ENTRY(CloudDocs_ReadDocument);
+    VEXEL_REGISTER_PLUGIN_ENTRY(CloudDocs_WriteDocument);
+    VEXEL_REGISTER_PLUGIN_ENTRY(CloudDocs_IsFinished);
+    VEXEL_REGISTER_PLUGIN_ENTRY(CloudDocs_GetResult);
+    VEXEL_REGISTER_PLUGIN_ENTRY(CloudDocs_GetErrorCode);
+    VEXEL_REGISTER_PLUGIN_ENTRY(CloudDocs_GetDataLength);
+    VEXEL_REGISTER_PLUGIN_ENTRY(CloudDocs_CopyData);
+    VEXEL_REGISTER_PLUGIN_ENTRY(CloudDocs_Release);
 }
