@@ -45,6 +45,7 @@
 #include "Game/Menus/TextInputScreen.h"
 #include "Game/Services/DailyChallengeInfo.h"
 #include "Game/Services/IPlatformServices.h"
+#include "Game/Services/IosPlatformServices.h"
 #include "Game/Services/PlatformServices.h"
 #include "Game/Services/Plugins/GameCenterOverlay.h"
 #include "Game/Services/Plugins/ShareSheet.h"
@@ -111,6 +112,7 @@ namespace
         DefineGameCenterOverlayClasses(image);
         DefineShareSheetClasses(image);
         DefineShareTriggerClass(image);
+        DefineIosPlatformServicesClasses(image);
         DefinePlayerCraftClass(image);
         DefineSoundPlayerClass(image);
         // The recording stand-ins, then the menu screens the menu root names.
@@ -162,6 +164,7 @@ void ResetGameStatics()
     ResetGameSessionStatics();
     ResetPlatformServicesStatics();
     ResetGameCenterOverlayStatics();
+    ResetIosPlatformServicesStatics();
     ScreenControllerStatics()->instance = nullptr;
     ResetMenuHubStatics();
     ResetTextInputScreenStatics();
