@@ -47,6 +47,7 @@
 #include "Game/Services/IPlatformServices.h"
 #include "Game/Services/IosPlatformServices.h"
 #include "Game/Services/PlatformServices.h"
+#include "Game/Services/Plugins/CloudDocuments.h"
 #include "Game/Services/Plugins/GameCenterOverlay.h"
 #include "Game/Services/Plugins/ShareSheet.h"
 #include "Game/Services/Plugins/ShareTrigger.h"
@@ -112,6 +113,7 @@ namespace
         DefineGameCenterOverlayClasses(image);
         DefineShareSheetClasses(image);
         DefineShareTriggerClass(image);
+        DefineCloudDocumentsClasses(image);
         DefineIosPlatformServicesClasses(image);
         DefinePlayerCraftClass(image);
         DefineSoundPlayerClass(image);

@@ -20,14 +20,5 @@ void RegisterNativePluginEntryPoints()
     VEXEL_REGISTER_PLUGIN_ENTRY(ShareSheet_AddCustomActivity);
     VEXEL_REGISTER_PLUGIN_ENTRY(ShareSheet_IsFacebookConnected);
     VEXEL_REGISTER_PLUGIN_ENTRY(ShareSheet_IsTwitterConnected);
-    VEXEL_REGISTER_PLUGIN_ENTRY(CloudDocs_IsAvailable);
-    VEXEL_REGISTER_PLUGIN_ENTRY(CloudDocs_DocumentExists);
-    VEXEL_REGISTER_PLUGIN_ENTRY(CloudDocs_ReadDocument);
-    VEXEL_REGISTER_PLUGIN_ENTRY(CloudDocs_WriteDocument);
-    VEXEL_REGISTER_PLUGIN_ENTRY(CloudDocs_IsFinished);
-    VEXEL_REGISTER_PLUGIN_ENTRY(CloudDocs_GetResult);
-    VEXEL_REGISTER_PLUGIN_ENTRY(CloudDocs_GetErrorCode);
-    VEXEL_REGISTER_PLUGIN_ENTRY(CloudDocs_GetDataLength);
-    VEXEL_REGISTER_PLUGIN_ENTRY(CloudDocs_CopyData);
-    VEXEL_REGISTER_PLUGIN_ENTRY(CloudDocs_Release);
+    CloudDocsRegisterEntryPoints(&RegisterNativeEntryPoint);
 }

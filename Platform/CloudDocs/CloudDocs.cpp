@@ -248,3 +248,19 @@ extern "C"
     }
     void CloudDocs_Release(int handle) { State().handles.erase(handle); }
 }
+
+void CloudDocsRegisterEntryPoints(void (*registrar)(const char*, void*))
+{
+#define VEXEL_CLOUD_ENTRY(name) registrar(#name, reinterpret_cast<void*>(&name))
+    VEXEL_CLOUD_ENTRY(CloudDocs_IsAvailable);
+    VEXEL_CLOUD_ENTRY(CloudDocs_DocumentExists);
+    VEXEL_CLOUD_ENTRY(CloudDocs_ReadDocument);
+    VEXEL_CLOUD_ENTRY(CloudDocs_WriteDocument);
+    VEXEL_CLOUD_ENTRY(CloudDocs_IsFinished);
+    VEXEL_CLOUD_ENTRY(CloudDocs_GetResult);
+    VEXEL_CLOUD_ENTRY(CloudDocs_GetErrorCode);
+    VEXEL_CLOUD_ENTRY(CloudDocs_GetDataLength);
+    VEXEL_CLOUD_ENTRY(CloudDocs_CopyData);
+    VEXEL_CLOUD_ENTRY(CloudDocs_Release);
+#undef VEXEL_CLOUD_ENTRY
+}

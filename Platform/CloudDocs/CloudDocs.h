@@ -90,3 +90,6 @@ extern "C"
     int CloudDocs_CopyData(int handle, uint8_t* buffer, int capacity);
     void CloudDocs_Release(int handle);
 }
+// Hands each entry point above, by its name, to the registrar (the shell's native entry point
+// table; tests pass the same).
+void CloudDocsRegisterEntryPoints(void (*registrar)(const char* name, void* function));
