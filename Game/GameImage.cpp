@@ -44,6 +44,7 @@
 #include "Game/Menus/RunHudScreen.h"
 #include "Game/Menus/TextInputScreen.h"
 #include "Game/Services/DailyChallengeInfo.h"
+#include "Game/World/WorldEntry.h"
 #include "Game/Services/IPlatformServices.h"
 #include "Game/Services/IosPlatformServices.h"
 #include "Game/Services/PlatformServices.h"
@@ -105,6 +106,7 @@ namespace
         DefineControlsManagerClasses(image);
         DefineUiListBuilderClasses(image);
         DefineEditorRecordClasses(image);
+        DefineWorldEntryClasses(image);
         DefineDailyChallengeInfoClass(image);
         DefinePlatformCallbackClasses(image);
         DefineIPlatformServicesClass(image);
