@@ -45,6 +45,8 @@
 #include "Game/Menus/TextInputScreen.h"
 #include "Game/Services/DailyChallengeInfo.h"
 #include "Game/World/WorldEntry.h"
+#include "Game/Menus/ScreenshotScreen.h"
+#include "Game/Menus/WorldSelectScreen.h"
 #include "Game/Services/IPlatformServices.h"
 #include "Game/Services/IosPlatformServices.h"
 #include "Game/Services/PlatformServices.h"
@@ -125,6 +127,8 @@ namespace
         DefineMessageBoxClasses(image);
         DefineOptionScreenClasses(image);
         DefineTextInputScreenClasses(image);
+        DefineScreenshotScreenClass(image);
+        DefineWorldSelectScreenClass(image);
         DefineMenuHubClass(image);
         DefineGameSessionRecordClasses(image);
         DefineGameSessionClass(image);
@@ -167,6 +171,7 @@ void ResetGameStatics()
     ResetPlatformServicesStatics();
     ResetGameCenterOverlayStatics();
     ResetIosPlatformServicesStatics();
+    ResetScreenshotScreenStatics();
     ScreenControllerStatics()->instance = nullptr;
     ResetMenuHubStatics();
     ResetTextInputScreenStatics();

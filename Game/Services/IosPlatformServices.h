@@ -55,6 +55,16 @@ constexpr AchievementGoalRow kAchievementGoals[kAchievementGoalCount] = {
     {"vexel.landing.9", 6, 9},
 };
 
+// The platform tab's rows: at most six, the first with the number; their three keys.
+constexpr int32_t kTabRowCapacity = 6;
+constexpr int32_t kTabRowNumber = 45;
+constexpr const char* kTabRowNumberKey = "number";
+constexpr const char* kTabRowTextKey = "text";
+constexpr const char* kTabRowActionKey = "action";
+// A built-in world's preview picture in the resources: prefix + world id + suffix.
+constexpr const char* kWorldPreviewPrefix = "Previews/";
+constexpr const char* kWorldPreviewSuffix = "_preview";
+
 // One achievement: complete when its category's stat reaches the threshold.
 struct AchievementGoal_Instance : ManagedObjectHeader
 {
@@ -107,6 +117,9 @@ void IosPlatformServices_BuildAchievementTable(IosPlatformServices_Instance* sel
 // Dictionary<string, List<AchievementGoal>>, the table's class.
 ManagedClassRecord* AchievementTableClass();
 void DefineIosPlatformServicesGameCenterClasses(ManagedImage* image);
+
+// The challenge clock's and the world services' routines (IosPlatformServicesLists.cpp).
+void DefineIosPlatformServicesListClasses(ManagedImage* image);
 
 // The save file and its cloud copy (IosPlatformServicesSave.cpp).
 ManagedObjectHeader* IosPlatformServices_ResumeSyncRoutine(IosPlatformServices_Instance* self, const MethodRecord* method);
