@@ -44,6 +44,9 @@
 #include "Game/Menus/RunHudScreen.h"
 #include "Game/Menus/TextInputScreen.h"
 #include "Game/Services/DailyChallengeInfo.h"
+#include "Game/World/WorldEntry.h"
+#include "Game/Menus/ScreenshotScreen.h"
+#include "Game/Menus/WorldSelectScreen.h"
 #include "Game/Services/IPlatformServices.h"
 #include "Game/Services/IosPlatformServices.h"
 #include "Game/Services/PlatformServices.h"
@@ -106,6 +109,7 @@ namespace
         DefineControlsManagerClasses(image);
         DefineUiListBuilderClasses(image);
         DefineEditorRecordClasses(image);
+        DefineWorldEntryClasses(image);
         DefineDailyChallengeInfoClass(image);
         DefinePlatformCallbackClasses(image);
         DefineIPlatformServicesClass(image);
@@ -125,6 +129,8 @@ namespace
         DefineMessageBoxClasses(image);
         DefineOptionScreenClasses(image);
         DefineTextInputScreenClasses(image);
+        DefineScreenshotScreenClass(image);
+        DefineWorldSelectScreenClass(image);
         DefineMenuHubClass(image);
         DefineGameSessionRecordClasses(image);
         DefineGameSessionClass(image);
@@ -167,6 +173,7 @@ void ResetGameStatics()
     ResetPlatformServicesStatics();
     ResetGameCenterOverlayStatics();
     ResetIosPlatformServicesStatics();
+    ResetScreenshotScreenStatics();
     ScreenControllerStatics()->instance = nullptr;
     ResetMenuHubStatics();
     ResetTextInputScreenStatics();

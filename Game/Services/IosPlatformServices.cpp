@@ -392,5 +392,6 @@ void DefineIosPlatformServicesClasses(ManagedImage* image)
         .Method(s_ShareCompleted)
         .Method(s_ShareCancelled);
 
+    DefineIosPlatformServicesListClasses(image);
     DefineIosPlatformServicesSaveClasses(image);
 }

@@ -23,6 +23,48 @@ constexpr float kIosRankTimeLimit = 5.0f;
 // VexelEngine.Application.platform of the iPhone player.
 constexpr int32_t kIosIPhonePlayerPlatform = 8;
 
+// A world's leaderboard id: the world's id followed by this.
+constexpr const char* kLeaderboardSuffix = ".board";
+// The keys of a leaderboard row and the score's number format.
+constexpr const char* kScoreRowNameKey = "name";
+constexpr const char* kScoreRowScoreKey = "score";
+constexpr const char* kScoreRowRankKey = "rank";
+constexpr const char* kScoreRowFormat = "N0";
+// The social platform's scopes as numbers.
+constexpr int32_t kTimeScopeToday = 0;
+constexpr int32_t kTimeScopeAllTime = 2;
+constexpr int32_t kUserScopeGlobal = 0;
+constexpr int32_t kUserScopeFriendsOnly = 1;
+
+// The 25 achievements in table order: the stat category (StatCategories.h) whose value completes
+// each at its threshold.
+struct AchievementGoalRow
+{
+    const char* id;
+    int32_t category;
+    int32_t threshold;
+};
+constexpr int32_t kAchievementGoalCount = 25;
+constexpr AchievementGoalRow kAchievementGoals[kAchievementGoalCount] = {
+    {"vexel.level.3", 0, 3},           {"vexel.level.10", 0, 10},           {"vexel.level.15", 0, 15},          {"vexel.level.20", 0, 20},
+    {"vexel.level.25", 0, 25},         {"vexel.score.100k", 1, 100000},     {"vexel.score.500k", 1, 500000},    {"vexel.score.1m", 1, 1000000},
+    {"vexel.score.5m", 1, 5000000},    {"vexel.score.10m", 1, 10000000},    {"vexel.gates.1", 2, 1},            {"vexel.gates.2", 2, 2},
+    {"vexel.gates.3", 2, 3},           {"vexel.relays.4", 3, 4},            {"vexel.relays.5", 3, 5},           {"vexel.relays.6", 3, 6},
+    {"vexel.days.1", 4, 1},            {"vexel.days.4", 4, 4},              {"vexel.days.8", 4, 8},             {"vexel.chain.25", 5, 25},
+    {"vexel.chain.50", 5, 50},         {"vexel.chain.100", 5, 100},         {"vexel.landing.3", 6, 3},          {"vexel.landing.6", 6, 6},
+    {"vexel.landing.9", 6, 9},
+};
+
+// The platform tab's rows: at most six, the first with the number; their three keys.
+constexpr int32_t kTabRowCapacity = 6;
+constexpr int32_t kTabRowNumber = 45;
+constexpr const char* kTabRowNumberKey = "number";
+constexpr const char* kTabRowTextKey = "text";
+constexpr const char* kTabRowActionKey = "action";
+// A built-in world's preview picture in the resources: prefix + world id + suffix.
+constexpr const char* kWorldPreviewPrefix = "Previews/";
+constexpr const char* kWorldPreviewSuffix = "_preview";
+
 // One achievement: complete when its category's stat reaches the threshold.
 struct AchievementGoal_Instance : ManagedObjectHeader
 {
@@ -75,6 +117,9 @@ void IosPlatformServices_BuildAchievementTable(IosPlatformServices_Instance* sel
 // Dictionary<string, List<AchievementGoal>>, the table's class.
 ManagedClassRecord* AchievementTableClass();
 void DefineIosPlatformServicesGameCenterClasses(ManagedImage* image);
+
+// The challenge clock's and the world services' routines (IosPlatformServicesLists.cpp).
+void DefineIosPlatformServicesListClasses(ManagedImage* image);
 
 // The save file and its cloud copy (IosPlatformServicesSave.cpp).
 ManagedObjectHeader* IosPlatformServices_ResumeSyncRoutine(IosPlatformServices_Instance* self, const MethodRecord* method);
