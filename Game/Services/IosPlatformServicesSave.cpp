@@ -11,6 +11,7 @@
 #include "Game/Core/ProgressionRecords.h"
 #include "Game/Core/SaveData.h"
 #include "Game/Menus/MenuScreen.h"
+#include "Game/Menus/ScreenshotScreen.h"
 #include "Game/Services/IosPlatformServices.h"
 #include "Game/Services/Plugins/CloudDocuments.h"
 #include "Game/World/Steps/GameCallbacks.h"
@@ -526,10 +527,9 @@ namespace
         NullCheck(self);
         if (self->state == 0)
         {
+            // Without menus there is no screen to rebuild; the save is adopted all the same.
             MenuHub_Instance* hub = MenuHub_GetInstance(nullptr, nullptr);
-            if (hub == nullptr)
-                RaiseNullReference();
-            self->screen = hub->screenshotScreen;
+            self->screen = hub != nullptr ? hub->screenshotScreen : nullptr;
             self->state = 1;
         }
         if (self->state != 1)
