@@ -321,6 +321,7 @@ namespace
         int32_t localLevel;
         int32_t localLevelProgress;
         ManagedBool force;
+        ManagedBool creating;  // no cloud copy yet: the local save becomes it
         int32_t state;  // 0 start, 1 loading, 2 writing, 3 finished
     };
 
@@ -355,7 +356,7 @@ namespace
         // A first device has no copy to merge with: its own save becomes the copy.
         if (text == kIosCloudNoDocumentText)
         {
-            Game::Log(kIosCloudCreateMessage);
+            self->creating = 1;
             self->merged = self->values;
         }
     }
@@ -416,6 +417,8 @@ namespace
                     CallText(self->failed, kIosCloudWriteFailedText);
                     return 0;
                 }
+                if (self->creating != 0)
+                    Game::Log(kIosCloudCreateMessage);
                 self->operation = CloudDocuments_Write(nullptr, Game::Text(kIosCloudDocumentName), bytes, nullptr);
                 self->state = 2;
                 return 1;
@@ -497,8 +500,10 @@ namespace
         MenuHub_Instance* hub = MenuHub_GetInstance(nullptr, nullptr);
         if (hub == nullptr)
             RaiseNullReference();
-        MenuHub_ShowMessageBox(hub, Game::Text(kIosResumeSyncTitle), Game::Text(kIosResumeSyncText), kIosResumeSyncBoxKind,
-                               NewDelegate(&UiCallback_Class, self, &s_ResumePressed), nullptr, nullptr, nullptr);
+        // The box's kind shows button B alone: the handler is B's (and A's, should the kind change).
+        ManagedDelegate* pressed = NewDelegate(&UiCallback_Class, self, &s_ResumePressed);
+        MenuHub_ShowMessageBox(hub, Game::Text(kIosResumeSyncTitle), Game::Text(kIosResumeSyncText), kIosResumeSyncBoxKind, pressed, pressed, nullptr,
+                               nullptr);
         ManagedObjectHeader* sync =
             IosPlatformServices_SyncCloudSave(owner, SaveData_GetValues(nullptr, nullptr), 0, NewDelegate(&UiCallback_Class, self, &s_ResumeSucceeded),
                                               NewDelegate(&PlatformTextCallback_Class, self, &s_ResumeFailed), nullptr);
@@ -683,6 +688,7 @@ void DefineIosPlatformServicesSaveClasses(ManagedImage* image)
             .Field("localLevel", offsetof(R, localLevel), kTypeI4, &::Int32_Class, kFieldAttrPrivate)
             .Field("localLevelProgress", offsetof(R, localLevelProgress), kTypeI4, &::Int32_Class, kFieldAttrPrivate)
             .Field("force", offsetof(R, force), kTypeBoolean, &::Boolean_Class, kFieldAttrPrivate)
+            .Field("creating", offsetof(R, creating), kTypeBoolean, &::Boolean_Class, kFieldAttrPrivate)
             .Field("state", offsetof(R, state), kTypeI4, &::Int32_Class, kFieldAttrPrivate)
             .Method(s_SyncOnEntries)
             .Method(s_SyncOnFailed);
