@@ -5,6 +5,7 @@
 #include "tests/Player/Tests/PlayerRun.h"
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #ifdef VEXEL_PLAYER_EXECUTABLE
@@ -50,6 +51,21 @@ TEST(PlayerCloudFile, ABrokenCloudFileIsRefusedWithItsLine)
     const ChildProcessResult missing = RunPlayer(folder, "-frames 1 -batchmode -cloud '" + (folder / "absent.txt").string() + "'");
     EXPECT_EQ(2, missing.status) << missing.output;
     EXPECT_EQ(1u, CountOf(missing.output, (folder / "absent.txt").string() + ": cannot be read")) << missing.output;
+    fs::remove_all(folder);
+}
+
+// A good file's documents are in the sandbox's iCloud folder when the run starts.
+TEST(PlayerCloudFile, ItsDocumentsAreInTheSandboxsCloudFolder)
+{
+    namespace fs = std::filesystem;
+    const fs::path folder = PlayerTestFolder("vexel_player_cloud_document");
+    std::ofstream(folder / "copy.xml", std::ios::binary) << "<copy/>\n";
+    std::ofstream(folder / "cloud.txt") << "# an account with one document\navailable yes\ndelay 3\ndocument vexel_progress.xml copy.xml\n";
+    const ChildProcessResult r =
+        RunPlayer(folder, "-frames 1 -batchmode -datafolder '" + FixtureFolder("gamecenter") + "' -cloud '" + (folder / "cloud.txt").string() + "'");
+    EXPECT_EQ(0, r.status) << r.output;
+    std::ifstream in(folder / "Sandbox" / "Library" / "CloudDocs" / "vexel_progress.xml", std::ios::binary);
+    EXPECT_EQ("<copy/>\n", std::string(std::istreambuf_iterator<char>(in), {}));
     fs::remove_all(folder);
 }
 #endif
