@@ -29,7 +29,7 @@ constexpr const char* kLeaderboardSuffix = ".board";
 constexpr const char* kScoreRowNameKey = "name";
 constexpr const char* kScoreRowScoreKey = "score";
 constexpr const char* kScoreRowRankKey = "rank";
-constexpr const char* kScoreRowFormat = "N0";
+constexpr const char* kScoreRowFormat = "F0";
 // The social platform's scopes as numbers.
 constexpr int32_t kTimeScopeToday = 0;
 constexpr int32_t kTimeScopeAllTime = 2;

@@ -26,6 +26,7 @@ namespace
     constexpr const char* kTableBuiltMessage = "IosPlatformServices: the achievement table is built.";
     constexpr const char* kUnknownGoalMessage = "IosPlatformServices: an achievement with no category: ";
     constexpr const char* kNoGoalsMessage = "IosPlatformServices: no achievements for the stat ";
+    constexpr const char* kSignedOutMessage = "IosPlatformServices: signed out, no achievement progress reported for ";
     constexpr const char* kProgressLogText = " progress ";
     constexpr const char* kScoresFailedText = "The scores could not be loaded.";
     constexpr const char* kRankLookupMessage = "IosPlatformServices: looking up the player's rank on ";
@@ -47,23 +48,24 @@ namespace
         return Game::Text(Game::Utf8(WorldEntry_GetFileName(world, nullptr)) + kLeaderboardSuffix);
     }
 
-    ManagedObjectHeader* NewBoard(ManagedString* id)
+    Leaderboard_Instance* NewBoard(ManagedString* id)
     {
-        ManagedObjectHeader* board = Social_CreateLeaderboard(nullptr, nullptr);
-        InterfaceCall<void, ManagedString*>(&ILeaderboard_Class, kLeaderboardSetId, board, id);
+        auto* board = CastClass<Leaderboard_Instance>(Social_CreateLeaderboard(nullptr, nullptr), &Leaderboard_Class);
+        NullCheck(board);
+        board->id = id;
         return board;
     }
 
     // A user filter that holds only the local user's id.
-    void FilterToLocalUser(ManagedObjectHeader* board)
+    void FilterToLocalUser(Leaderboard_Instance* board)
     {
         ManagedObjectHeader* user = Social_get_localUser(nullptr, nullptr);
         ManagedArray* ids = NewManagedArray(ArrayClassOf(&::String_Class), 1);
         ArrayStoreReference(ids, 0, InterfaceCall<ManagedString*>(&IUserProfile_Class, kProfileId, user));
-        InterfaceCall<void, ManagedArray*>(&ILeaderboard_Class, kLeaderboardSetUserFilter, board, ids);
+        Leaderboard_SetUserFilter(board, ids, nullptr);
     }
 
-    ManagedArray* BoardScores(ManagedObjectHeader* board) { return InterfaceCall<ManagedArray*>(&ILeaderboard_Class, kLeaderboardGetScores, board); }
+    ManagedArray* BoardScores(Leaderboard_Instance* board) { return board->scores; }
     ManagedString* ScoreUser(ManagedObjectHeader* score) { return InterfaceCall<ManagedString*>(&IScore_Class, kScoreUserID, score); }
     int64_t ScoreValue(ManagedObjectHeader* score) { return InterfaceCall<int64_t>(&IScore_Class, kScoreValue, score); }
     int32_t ScoreRank(ManagedObjectHeader* score) { return InterfaceCall<int32_t>(&IScore_Class, kScoreRank, score); }
@@ -98,7 +100,7 @@ namespace
     // ---- one leaderboard page (LoadScores) ----
     struct PageLoad : ManagedObjectHeader
     {
-        ManagedObjectHeader* board;
+        Leaderboard_Instance* board;
         ManagedDelegate* rowsCallback;     // Action<ArrayList>
         ManagedDelegate* failureCallback;  // Action<string>
     };
@@ -170,7 +172,7 @@ namespace
     {
         ManagedObjectHeader* entry;
         ManagedDelegate* callback;  // Action<int, long>
-        ManagedObjectHeader* board;
+        Leaderboard_Instance* board;
         NullableBool result;
         float elapsed;  // real seconds waited
         int32_t state;  // 0 first step, 1 waiting, 2 finished
@@ -212,7 +214,7 @@ namespace
             self->result = NullableBool{};
             self->elapsed = 0.0f;
             self->state = 1;
-            InterfaceCall<void, ManagedDelegate*>(&ILeaderboard_Class, kLeaderboardLoadScores, self->board, NewDelegate(&Action1_Class, self, &s_RankScores));
+            Leaderboard_LoadScores(self->board, NewDelegate(&Action1_Class, self, &s_RankScores), nullptr);
             return 1;
         }
         if (self->state != 1)
@@ -234,7 +236,7 @@ namespace
         ManagedObjectHeader* entry;
         ManagedDelegate* reportedCallback;  // UiCallback-shaped: no arguments
         ManagedDelegate* rankCallback;      // Action<int>
-        ManagedObjectHeader* board;
+        Leaderboard_Instance* board;
         int64_t score;
         ManagedBool reportDone;
         int32_t state;  // 0 first step, 1 waiting for the report, 2 finished
@@ -254,7 +256,7 @@ namespace
         if (success != 0)
         {
             // A board without the local user's score gives -1 too.
-            ManagedObjectHeader* mine = InterfaceCall<ManagedObjectHeader*>(&ILeaderboard_Class, kLeaderboardGetLocalUserScore, self->board);
+            ManagedObjectHeader* mine = self->board->localUserScore;
             if (mine != nullptr)
                 rank = ScoreRank(mine);
         }
@@ -281,9 +283,9 @@ namespace
         if (self->reportedCallback != nullptr)
             InvokeDelegate<void>(self->reportedCallback);
         self->board = NewBoard(LeaderboardId(self->entry));
-        InterfaceCall<void, int32_t>(&ILeaderboard_Class, kLeaderboardSetTimeScope, self->board, kTimeScopeToday);
+        self->board->timeScope = kTimeScopeToday;
         FilterToLocalUser(self->board);
-        InterfaceCall<void, ManagedDelegate*>(&ILeaderboard_Class, kLeaderboardLoadScores, self->board, NewDelegate(&Action1_Class, self, &s_SubmitRank));
+        Leaderboard_LoadScores(self->board, NewDelegate(&Action1_Class, self, &s_SubmitRank), nullptr);
         return 0;
     }
 
@@ -348,6 +350,12 @@ ManagedBool IosPlatformServices_ReportStat(IosPlatformServices_Instance* self, M
         Game::Log(kNoGoalsMessage + Game::Utf8(category));
         return 0;
     }
+    // Signed out, every report would be refused with a line of its own: one line says it.
+    if (InterfaceCall<ManagedBool>(&ILocalUser_Class, kLocalUserAuthenticated, Social_get_localUser(nullptr, nullptr)) == 0)
+    {
+        Game::Log(kSignedOutMessage + Game::Utf8(category));
+        return 0;
+    }
     auto* list = static_cast<ManagedList*>(goals);
     const bool debug = Debug_get_isDebugBuild(nullptr, nullptr) != 0;
     for (int32_t i = 0; i < List_get_Count(list); ++i)
@@ -392,18 +400,18 @@ void IosPlatformServices_LoadScores(IosPlatformServices_Instance* self, ManagedO
     load->rowsCallback = rowsCallback;
     load->failureCallback = failureCallback;
     load->board = NewBoard(LeaderboardId(entry));
-    InterfaceCall<void, Range>(&ILeaderboard_Class, kLeaderboardSetRange, load->board, Range{first + 1, last - first});
+    load->board->range = Range{first + 1, last - first};
     if (timeMode == 1)
-        InterfaceCall<void, int32_t>(&ILeaderboard_Class, kLeaderboardSetTimeScope, load->board, kTimeScopeToday);
+        load->board->timeScope = kTimeScopeToday;
     else if (timeMode == 0)
-        InterfaceCall<void, int32_t>(&ILeaderboard_Class, kLeaderboardSetTimeScope, load->board, kTimeScopeAllTime);
+        load->board->timeScope = kTimeScopeAllTime;
     if (scope == 1)
-        InterfaceCall<void, int32_t>(&ILeaderboard_Class, kLeaderboardSetUserScope, load->board, kUserScopeFriendsOnly);
+        load->board->userScope = kUserScopeFriendsOnly;
     else if (scope == 2)
         FilterToLocalUser(load->board);
     else
-        InterfaceCall<void, int32_t>(&ILeaderboard_Class, kLeaderboardSetUserScope, load->board, kUserScopeGlobal);
-    InterfaceCall<void, ManagedDelegate*>(&ILeaderboard_Class, kLeaderboardLoadScores, load->board, NewDelegate(&Action1_Class, load, &s_PageScores));
+        load->board->userScope = kUserScopeGlobal;
+    Leaderboard_LoadScores(load->board, NewDelegate(&Action1_Class, load, &s_PageScores), nullptr);
 }
 
 ManagedObjectHeader* IosPlatformServices_LoadPlayerRank(IosPlatformServices_Instance* self, ManagedObjectHeader* entry, int32_t, ManagedDelegate* callback,
@@ -449,7 +457,7 @@ void DefineIosPlatformServicesGameCenterClasses(ManagedImage* image)
     using P = PageLoad;
     ManagedClassBuilder(image, s_PageLoad_Class, "", "IosPlatformServices/<ScorePage>", &::Object_Class, sizeof(P))
         .Sealed()
-        .Field("board", offsetof(P, board), kTypeObject, &::Object_Class, kFieldAttrPrivate)
+        .Field("board", offsetof(P, board), kTypeClass, &Leaderboard_Class, kFieldAttrPrivate)
         .Field("rowsCallback", offsetof(P, rowsCallback), kTypeClass, &Action1_Class, kFieldAttrPrivate)
         .Field("failureCallback", offsetof(P, failureCallback), kTypeClass, &Action1_Class, kFieldAttrPrivate)
         .Method(s_PageScores)
@@ -459,7 +467,7 @@ void DefineIosPlatformServicesGameCenterClasses(ManagedImage* image)
     rank.Sealed()
         .Field("entry", offsetof(R, entry), kTypeObject, &::Object_Class, kFieldAttrPrivate)
         .Field("callback", offsetof(R, callback), kTypeObject, &::Object_Class, kFieldAttrPrivate)
-        .Field("board", offsetof(R, board), kTypeObject, &::Object_Class, kFieldAttrPrivate)
+        .Field("board", offsetof(R, board), kTypeClass, &Leaderboard_Class, kFieldAttrPrivate)
         .Field("elapsed", offsetof(R, elapsed), kTypeR4, &::Single_Class, kFieldAttrPrivate)
         .Field("state", offsetof(R, state), kTypeI4, &::Int32_Class, kFieldAttrPrivate)
         .Method(s_RankScores);
@@ -470,7 +478,7 @@ void DefineIosPlatformServicesGameCenterClasses(ManagedImage* image)
         .Field("entry", offsetof(U, entry), kTypeObject, &::Object_Class, kFieldAttrPrivate)
         .Field("reportedCallback", offsetof(U, reportedCallback), kTypeObject, &::Object_Class, kFieldAttrPrivate)
         .Field("rankCallback", offsetof(U, rankCallback), kTypeObject, &::Object_Class, kFieldAttrPrivate)
-        .Field("board", offsetof(U, board), kTypeObject, &::Object_Class, kFieldAttrPrivate)
+        .Field("board", offsetof(U, board), kTypeClass, &Leaderboard_Class, kFieldAttrPrivate)
         .Field("score", offsetof(U, score), kTypeI8, &::Int64_Class, kFieldAttrPrivate)
         .Field("state", offsetof(U, state), kTypeI4, &::Int32_Class, kFieldAttrPrivate)
         .Method(s_SubmitReported)
