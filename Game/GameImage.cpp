@@ -44,8 +44,13 @@
 #include "Game/Menus/RunHudScreen.h"
 #include "Game/Menus/TextInputScreen.h"
 #include "Game/Services/DailyChallengeInfo.h"
+#include "Game/World/WorldEntry.h"
+#include "Game/Menus/ScreenshotScreen.h"
+#include "Game/Menus/WorldSelectScreen.h"
 #include "Game/Services/IPlatformServices.h"
+#include "Game/Services/IosPlatformServices.h"
 #include "Game/Services/PlatformServices.h"
+#include "Game/Services/Plugins/CloudDocuments.h"
 #include "Game/Services/Plugins/GameCenterOverlay.h"
 #include "Game/Services/Plugins/ShareSheet.h"
 #include "Game/Services/Plugins/ShareTrigger.h"
@@ -104,6 +109,7 @@ namespace
         DefineControlsManagerClasses(image);
         DefineUiListBuilderClasses(image);
         DefineEditorRecordClasses(image);
+        DefineWorldEntryClasses(image);
         DefineDailyChallengeInfoClass(image);
         DefinePlatformCallbackClasses(image);
         DefineIPlatformServicesClass(image);
@@ -111,6 +117,8 @@ namespace
         DefineGameCenterOverlayClasses(image);
         DefineShareSheetClasses(image);
         DefineShareTriggerClass(image);
+        DefineCloudDocumentsClasses(image);
+        DefineIosPlatformServicesClasses(image);
         DefinePlayerCraftClass(image);
         DefineSoundPlayerClass(image);
         // The recording stand-ins, then the menu screens the menu root names.
@@ -121,6 +129,8 @@ namespace
         DefineMessageBoxClasses(image);
         DefineOptionScreenClasses(image);
         DefineTextInputScreenClasses(image);
+        DefineScreenshotScreenClass(image);
+        DefineWorldSelectScreenClass(image);
         DefineMenuHubClass(image);
         DefineGameSessionRecordClasses(image);
         DefineGameSessionClass(image);
@@ -162,6 +172,8 @@ void ResetGameStatics()
     ResetGameSessionStatics();
     ResetPlatformServicesStatics();
     ResetGameCenterOverlayStatics();
+    ResetIosPlatformServicesStatics();
+    ResetScreenshotScreenStatics();
     ScreenControllerStatics()->instance = nullptr;
     ResetMenuHubStatics();
     ResetTextInputScreenStatics();

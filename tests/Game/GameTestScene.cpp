@@ -18,6 +18,7 @@
 #include "Runtime/Graphics/Mesh/MeshInternalCalls.h"
 #include "Runtime/Graphics/Mesh/MeshTransfer.h"
 #include "Runtime/Graphics/Renderers/RendererClassList.h"
+#include "Runtime/Graphics/Texture/TextureClassList.h"
 #include "Runtime/Graphics/Renderers/RendererScriptBindings.h"
 #include "Runtime/Objects/GameObjects/BehaviourManager.h"
 #include "Runtime/Objects/Lifetime/DestroyObject.h"
@@ -244,6 +245,8 @@ namespace
             // Meshes with their filters, for the mesh bender.
             VEXEL_REGISTER_CLASS_WITH_TRANSFERS(Mesh, nullptr, nullptr, nullptr)
             VEXEL_RENDERER_CLASS_LIST(VEXEL_REGISTER_CLASS_WITH_TRANSFERS)
+            // Textures, for the pictures of the social platform's profiles and the world previews.
+            VEXEL_TEXTURE_CLASS_LIST(VEXEL_REGISTER_CLASS_WITH_TRANSFERS)
             RegisterMonoBehaviourClasses();
             Object::InitializeAllClasses();
             Object::CallInitializeClassCallbacks();
