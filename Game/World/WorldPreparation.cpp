@@ -328,7 +328,11 @@ void WorldFiles_MergePatternPieces(void*, WorldData_Instance* world, const Metho
         WorldData_CombineMeshes(nullptr, holder, merged, nullptr);
         const int32_t index = definitions;
         List_Add<ManagedObjectHeader*>(world->objects, merged);
-        PatternGrid_AddCell(nullptr, pattern, 0, index, nullptr);
+        // At the front, whatever the order of the cells left (off-grid ones may be anywhere).
+        List_Add<ManagedObjectHeader*>(pattern->cells, nullptr);
+        for (int32_t at = Count(pattern->cells) - 1; at > 0; --at)
+            List_set_Item<ManagedObjectHeader*>(pattern->cells, at, List_get_Item<ManagedObjectHeader*>(pattern->cells, at - 1));
+        List_set_Item<ManagedObjectHeader*>(pattern->cells, 0, NewPatternCell(0, index));
 
         auto* body = static_cast<Rigidbody_Instance*>(GameObject_GetComponent(holder, TypeFromHandle(&Rigidbody_Class), nullptr));
         if (!Alive(body))
