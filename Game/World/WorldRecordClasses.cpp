@@ -6,6 +6,8 @@
 #include "Game/Core/StepMover.h"
 #include "Game/World/BytesToColor32.h"
 #include "Game/World/ChanceWorldObject.h"
+#include "Game/World/PrebuiltWorld.h"
+#include "Game/World/SideRayScanner.h"
 #include "Game/World/Steps/StepRegistry.h"
 #include "Game/World/Steps/StepRunner.h"
 #include "Game/World/Steps/RandomStepEvent.h"
@@ -43,6 +45,8 @@ void DefineWorldRecordClasses(ManagedImage* image)
     DefineStepMoverClasses(image);
     DefineBytesToColor32Class(image);
     DefineChanceWorldObjectClass(image);
+    DefinePrebuiltWorldClass(image);
+    DefineSideRayScannerClass(image);
     DefinePatternGridClass(image);
     DefineStepRegistryClasses(image);
     DefineStepRunnerClass(image);

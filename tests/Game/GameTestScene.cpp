@@ -17,7 +17,9 @@
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Graphics/Mesh/MeshInternalCalls.h"
 #include "Runtime/Graphics/Mesh/MeshTransfer.h"
+#include "Runtime/Graphics/Materials/MaterialClassList.h"
 #include "Runtime/Graphics/Renderers/RendererClassList.h"
+#include "Runtime/Graphics/Shaders/ShaderClassList.h"
 #include "Runtime/Graphics/Texture/TextureClassList.h"
 #include "Runtime/Graphics/Renderers/RendererScriptBindings.h"
 #include "Runtime/Objects/GameObjects/BehaviourManager.h"
@@ -245,8 +247,11 @@ namespace
             // Meshes with their filters, for the mesh bender.
             VEXEL_REGISTER_CLASS_WITH_TRANSFERS(Mesh, nullptr, nullptr, nullptr)
             VEXEL_RENDERER_CLASS_LIST(VEXEL_REGISTER_CLASS_WITH_TRANSFERS)
-            // Textures, for the pictures of the social platform's profiles and the world previews.
+            // Textures, for the pictures of the social platform's profiles and the world previews;
+            // materials with their shaders, for the world builder's merge by material.
             VEXEL_TEXTURE_CLASS_LIST(VEXEL_REGISTER_CLASS_WITH_TRANSFERS)
+            VEXEL_SHADER_CLASS_LIST(VEXEL_REGISTER_CLASS_WITH_TRANSFERS)
+            VEXEL_MATERIAL_CLASS_LIST(VEXEL_REGISTER_CLASS_WITH_TRANSFERS)
             RegisterMonoBehaviourClasses();
             Object::InitializeAllClasses();
             Object::CallInitializeClassCallbacks();
