@@ -117,6 +117,7 @@ namespace
         DefinePiecePoolClass(image);
         DefineWorldControllerRecordClasses(image);
         DefineWorldControllerClass(image);
+        DefineWorldControllerRoutineClasses(image);
         DefineSoundPlayerClass(image);
         // The recording stand-ins, then the menu screens the menu root names.
         DefineScreenControllerClass(image);
