@@ -32,6 +32,7 @@
 #include "Game/Core/SoundPlayer.h"
 #include "Game/Core/MeshBender.h"
 #include "Game/Core/StepFieldHelper.h"
+#include "Game/Core/StandInCalls.h"
 #include "Game/Core/StepMover.h"
 #include "Game/Core/TaskRunner.h"
 #include "Game/Core/TextTable.h"
@@ -145,6 +146,7 @@ void ResetGameStatics()
     ResetGameRandomStatics();
     ResetStepMoverStatics();
     ResetWorldControllerStatics();
+    ClearStandInAnswers();
     ResetPooledTaskStatics();
     ResetAnalyticsTrackerStatics();
     ResetEffectStatics();
