@@ -33,6 +33,30 @@ constexpr int32_t kWorldReleasesPerTick = 4;
 constexpr float kWorldVisibleMargin = 100.0f;
 constexpr float kWorldParkingX = -10000.0f;
 constexpr float kWorldParkingZ = -10000.0f;
+// Stages: the gap before the first stage, before a start stage, the forced block that makes the
+// first update a full one, the gap counter at which the origin is shifted.
+constexpr int32_t kWorldFirstGapBlocks = 3;
+constexpr int32_t kWorldStartStageGapBlocks = 7;
+constexpr int32_t kWorldForcedBlockX = -30;
+constexpr int32_t kWorldShiftCounter = -4;
+constexpr int32_t kWorldMaxStageBlocks = 1000000;  // a stage length past this is held here
+constexpr int32_t kWorldSeedRows = 21;              // block z wraps into 0..20 for the draw
+constexpr int32_t kWorldRunState = 1;               // the session's game states the controller reads
+constexpr int32_t kWorldEditorState = 3;
+constexpr const char* kWorldFollowerName = "WorldFollower";
+constexpr const char* kWorldSetupMessage = "WorldController: setting up ";
+constexpr const char* kWorldSetupNoWorldMessage = "WorldController: Setup without a world.";
+constexpr const char* kWorldStartStageMessage = "WorldController: starting at stage ";
+constexpr const char* kWorldPieceWithoutDefinitionMessage = "WorldController: a released piece has no definition: ";
+constexpr const char* kWorldNoSuchPatternMessage = "WorldController: no pattern ";
+constexpr const char* kWorldBlockLabel = " for block ";
+constexpr const char* kWorldUnlistedPatternMessage = "WorldController: drew a pattern without stages: ";
+constexpr const char* kWorldWeightLabel = ", weight ";
+constexpr const char* kWorldStageNotReadyMessage = "WorldController: the pools are not ready for stage ";
+constexpr const char* kWorldZeroWeightMessage = "WorldController: drew a candidate of weight 0: ";
+constexpr const char* kWorldNoCandidatesMessage = "WorldController: no pattern can be drawn for stage ";
+constexpr const char* kWorldEqualWeightsMessage = "WorldController: the candidates have no frequency, equal weights for stage ";
+constexpr const char* kWorldShiftMessage = "WorldController: origin shifted, transforms moved: ";
 
 // Rows and pools: the pool sizes a stage's filling aims at (a reserve for the spawn steps, copies per
 // cell of the most demanding candidate), where the copies wait while it fills, and its budget of
