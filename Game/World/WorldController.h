@@ -22,8 +22,9 @@
 constexpr int32_t kWorldCellsPerRow = 64;
 constexpr int32_t kWorldSlotCount = 12;
 constexpr float kWorldBlockSize = 960.0f;
-constexpr const char* kWorldTemplateTag = "WorldPiece";
-constexpr const char* kWorldMergedAwayTag = "WorldMerged";
+// The builder's tags: one text each for templates and copies, and for pieces merged away.
+constexpr const char* kWorldTemplateTag = kTemplateTag;
+constexpr const char* kWorldMergedAwayTag = kMergedAwayTag;
 constexpr int32_t kWorldChainGuardCapacity = 30;
 constexpr int32_t kWorldLooseObjectCapacity = 30;
 constexpr int32_t kWorldReleaseQueueCapacity = 300;
