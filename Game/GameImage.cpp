@@ -58,6 +58,7 @@
 #include "Game/World/Steps/GameRandom.h"
 #include "Game/World/Steps/GameRules.h"
 #include "Game/World/Steps/GridPoint.h"
+#include "Game/World/WorldData.h"
 #include "Game/World/XmlNode.h"
 #include "Game/World/XmlNodeParser.h"
 #include "Game/World/Steps/StepRunner.h"
@@ -117,6 +118,7 @@ namespace
         DefinePiecePoolClass(image);
         DefineWorldControllerRecordClasses(image);
         DefineWorldControllerClass(image);
+        DefineWorldControllerRoutineClasses(image);
         DefineSoundPlayerClass(image);
         // The recording stand-ins, then the menu screens the menu root names.
         DefineScreenControllerClass(image);
@@ -144,6 +146,7 @@ ManagedImage* GetGameImage() { return &s_Image; }
 void ResetGameStatics()
 {
     ResetGameRandomStatics();
+    ResetWorldDataStatics();
     ResetStepMoverStatics();
     ResetWorldControllerStatics();
     ClearStandInAnswers();

@@ -38,6 +38,7 @@ namespace
         statics->SlotCount = kWorldSlotCount;
         statics->chainGuard = static_cast<ManagedDictionary*>(CreateInstanceOfClass(s_IntMapClass));
         statics->SpawnDensity = 1.0f;
+        statics->current = nullptr;
     }
 
     void WorldController_ctor(WorldController_Instance* self, const MethodRecord*)
@@ -833,6 +834,7 @@ void DefineWorldControllerClass(ManagedImage* image)
         .Field("activatingBlocks", offsetof(T, activatingBlocks), kTypeBoolean, flag, kPrivate)
         .Field("distanceSinceAmbient", offsetof(T, distanceSinceAmbient), kTypeR4, real, kPrivate)
         .Field("distanceRun", offsetof(T, distanceRun), kTypeR4, real, kPrivate)
+        .Field("checkedPatterns", offsetof(T, checkedPatterns), kTypeGenericInst, s_IntMapClass, kPrivate)
         .StaticField("CellsPerRow", offsetof(S, CellsPerRow), kTypeI4, number)
         .StaticField("ParkingPosition", offsetof(S, ParkingPosition), kTypeValueType, &Vector3_Class)
         .StaticField("popupPools", offsetof(S, popupPools), kTypeSzArray, ArrayClassOf(&Queue_Class), kPrivate)
@@ -841,6 +843,7 @@ void DefineWorldControllerClass(ManagedImage* image)
         .StaticField("SlotCount", offsetof(S, SlotCount), kTypeI4, number)
         .StaticField("chainGuard", offsetof(S, chainGuard), kTypeGenericInst, s_IntMapClass, kPrivate)
         .StaticField("SpawnDensity", offsetof(S, SpawnDensity), kTypeR4, real)
+        .StaticField("current", offsetof(S, current), kTypeClass, &WorldController_Class, kPrivate)
         .StaticSize(sizeof(S))
         .StaticConstructor(s_Cctor)
         .Method(s_Ctor);
