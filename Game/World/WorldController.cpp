@@ -51,6 +51,8 @@ namespace
         self->craftBlockZ = kBlockSlotUnset;
         self->region = -1;
         self->visibleMargin = kWorldVisibleMargin;
+        // The queues, lists and waits start empty, as every member table gives them.
+        WorldController_MakeContainers(self, nullptr);
     }
 
     GameSession_Instance* Session() { return GameSession_GetInstance(nullptr, nullptr); }
@@ -834,7 +836,6 @@ void DefineWorldControllerClass(ManagedImage* image)
         .Field("activatingBlocks", offsetof(T, activatingBlocks), kTypeBoolean, flag, kPrivate)
         .Field("distanceSinceAmbient", offsetof(T, distanceSinceAmbient), kTypeR4, real, kPrivate)
         .Field("distanceRun", offsetof(T, distanceRun), kTypeR4, real, kPrivate)
-        .Field("checkedPatterns", offsetof(T, checkedPatterns), kTypeGenericInst, s_IntMapClass, kPrivate)
         .StaticField("CellsPerRow", offsetof(S, CellsPerRow), kTypeI4, number)
         .StaticField("ParkingPosition", offsetof(S, ParkingPosition), kTypeValueType, &Vector3_Class)
         .StaticField("popupPools", offsetof(S, popupPools), kTypeSzArray, ArrayClassOf(&Queue_Class), kPrivate)

@@ -76,10 +76,6 @@ constexpr const char* kWorldCopyCostMessage = "WorldController: a copy costs ";
 constexpr const char* kWorldCopyCostMiddle = " but its definition ";
 constexpr const char* kWorldCopyCostName = ": ";
 constexpr const char* kWorldBadPatternMessage = "WorldController: no pattern ";
-constexpr const char* kWorldCellOutsideMessage = "WorldController: world ";
-constexpr const char* kWorldCellOutsidePattern = ", pattern ";
-constexpr const char* kWorldCellOutsideIndex = ": a cell lies outside the grid and places nothing, at ";
-constexpr const char* kWorldCellOutsideCount = "; cells outside: ";
 constexpr const char* kWorldSpawnFailedMessage = "WorldController: nothing to spawn for ";
 constexpr const char* kWorldNoPoolMessage = "WorldController: no pool for definition ";
 constexpr const char* kWorldPooledGoneMessage = "WorldController: a pooled copy is gone: ";
@@ -197,7 +193,6 @@ struct WorldController_Instance : VexelEngine::MonoBehaviour_Instance
     ManagedBool activatingBlocks;
     float distanceSinceAmbient;
     float distanceRun;
-    ManagedDictionary* checkedPatterns;  // Dictionary<int, int> as a set: patterns whose cells were checked
 };
 
 extern ManagedClassRecord WorldController_Class;

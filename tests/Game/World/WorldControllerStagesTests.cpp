@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include "Game/Core/GameSession.h"
 #include "Game/Core/StandInCalls.h"
+#include "Game/Core/PatternGrid.h"
 #include "Game/World/WorldController.h"
 #include "ScriptApi/GameObjects/GameObject.h"
 #include "ScriptApi/Transforms/Transform.h"
@@ -103,6 +104,8 @@ namespace
         // one stage state, then the stages and the first blocks.
         void StartRun()
         {
+            // Worlds come prepared: each pattern's definition counts are filled.
+            PatternGrid_CountObjectUsage(nullptr, m_World->patterns, m_World, nullptr);
             m_Controller->world = m_World;
             m_Controller->craft = m_Craft;
             m_Controller->stageStates = NewManagedArray(ArrayClassOf(&StageState_Class), 1);
