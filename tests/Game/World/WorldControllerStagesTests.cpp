@@ -57,11 +57,19 @@ namespace
             m_Session->state = kWorldRunState;
             m_Session->seedOverride = kRunSeed;
             GameSessionStatics()->instance = m_Session;
-            m_Craft = static_cast<PlayerCraft_Instance*>(GameObject_AddComponent(NewObject("Craft"), TypeFromHandle(&PlayerCraft_Class), nullptr));
-            m_Craft->maxForwardSpeed = kCraftSpeed;
-            m_Craft->velocity = Vector3{kCraftSpeed, 0.0f, 0.0f};
+            // The craft prefab the controller makes the run's craft from.
+            GameObject_Instance* prefab = NewObject("CraftPrefab");
+            auto* craft = static_cast<PlayerCraft_Instance*>(GameObject_AddComponent(prefab, TypeFromHandle(&PlayerCraft_Class), nullptr));
+            craft->maxForwardSpeed = kCraftSpeed;
+            m_Session->craftPrefabs = NewManagedArray(ArrayClassOf(&GameObject_Class), 1);
+            ArrayElement<GameObject_Instance*>(m_Session->craftPrefabs, 0) = prefab;
             NewController();
+            NewWorld();
+        }
+        void NewWorld()
+        {
             m_World = NewWorldData();
+            m_World->ambientSpawns = 0;
         }
         void NewController()
         {
@@ -75,7 +83,8 @@ namespace
         {
             GameSessionStatics()->instance = nullptr;
             for (GameObject_Instance* object : m_Objects)
-                Object_DestroyImmediate(nullptr, object, nullptr);
+                if (WidgetKit::Alive(object))
+                    Object_DestroyImmediate(nullptr, object, nullptr);
             m_Objects.clear();
             TakeStandInCalls();
             GameSceneTest::TearDown();
@@ -96,20 +105,21 @@ namespace
                 pattern->mMaxStage = spec.maxStage;
                 pattern->NextPattern = spec.next;
                 pattern->StageFrequency = spec.frequency;
+                pattern->definitionCounts = NewManagedArray(ArrayClassOf(&::Int32_Class), 0);  // as prepared: no definitions
                 List_Add<ManagedObjectHeader*>(m_World->patterns->items, pattern);
             }
         }
-        // What Setup does around the world's containers (made by the new-world step): the slots,
-        // one stage state, then the stages and the first blocks.
+        // The run starts as the session starts it; the test drives the craft it made.
         void StartRun()
         {
-            m_Controller->world = m_World;
-            m_Controller->craft = m_Craft;
-            m_Controller->stageStates = NewManagedArray(ArrayClassOf(&StageState_Class), 1);
-            ArrayElement<StageState_Instance*>(m_Controller->stageStates, 0) = NewStageState();
-            WorldController_MakeSlots(m_Controller, nullptr);
-            PlaceCraft(Vector3{0.0f, 2.0f, 480.0f});
-            WorldController_StartStages(m_Controller, nullptr);
+            ManagedException* raised = ManagedTestText::Catch([&] { WorldController_Setup(m_Controller, m_World, nullptr); });
+            ASSERT_EQ(raised, nullptr) << DescribeGameException(raised);
+            m_Craft = m_Controller->craft;
+            ASSERT_NE(m_Craft, nullptr);
+            m_Objects.push_back(Component_get_gameObject(m_Craft, nullptr));
+            m_Objects.push_back(m_Controller->follower);
+            m_Craft->velocity = Vector3{kCraftSpeed, 0.0f, 0.0f};
+            m_Craft->frameDistance = 0.0f;
             Record();
         }
         void PlaceCraft(Vector3 position) { Transform_set_position(WidgetKit::TransformOf(static_cast<Component_Instance*>(m_Craft)), position, nullptr); }
@@ -207,7 +217,7 @@ namespace
         {
             SCOPED_TRACE(c.name);
             m_Log.clear();
-            m_World = NewWorldData();
+            NewWorld();
             AddPatterns({{}, {}, {}});
             m_World->stage_length_override = c.lengthOverride;
             NewController();
@@ -365,7 +375,7 @@ namespace
             EXPECT_NEAR(weight, (pattern == 2 ? 3.0f : pattern == 3 ? 4.0f : 1.0f) / 13.0f, 1e-6f) << "pattern " << pattern;
 
         // Chains: 0 -> 1 -> 0 appends 1 and 0 (the start does not count as appended), then stops.
-        m_World = NewWorldData();
+        NewWorld();
         AddPatterns({{0, -1, 2, 0.0f}, {-1, -1, 1, 0.0f}});
         built = WorldController_BuildStageCandidates(m_Controller, 0, m_World->patterns, nullptr, nullptr);
         EXPECT_EQ(Candidates(built), (std::vector<std::pair<int32_t, float>>{{0, 1.0f}, {1, 0.0f}, {0, 0.0f}})) << "no frequency: equal weights";
@@ -378,7 +388,7 @@ namespace
         EXPECT_EQ(Candidates(WorldController_BuildStageCandidates(m_Controller, 0, m_World->patterns, nullptr, nullptr)),
                   (std::vector<std::pair<int32_t, float>>{{1, 1.0f}, {0, 0.0f}, {1, 0.0f}}));
         m_Session->pendingRequest->pattern = -1;
-        m_World = NewWorldData();
+        NewWorld();
         AddPatterns({{-1, -1}, {3, -1}});
         EXPECT_EQ(List_get_Count(WorldController_BuildStageCandidates(m_Controller, 2, m_World->patterns, nullptr, nullptr)), 0);
         EXPECT_EQ(LoggedWith(kWorldNoCandidatesMessage).size(), 1u);
