@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include "Game/Core/GameSession.h"
 #include "Game/Core/StandInCalls.h"
+#include "Game/World/ChanceWorldObject.h"
 #include "Game/World/WorldController.h"
 #include "ScriptApi/GameObjects/GameObject.h"
 #include "ScriptApi/Transforms/Transform.h"
@@ -427,5 +428,25 @@ namespace
         EXPECT_GE(WorldController_FindSlot(m_Controller, 6, 1, nullptr), 0);
         EXPECT_GE(WorldController_FindSlot(m_Controller, 6, 2, nullptr), 0);
         EXPECT_EQ(m_Controller->region, 0) << "a sideways move counts no block";
+    }
+}
+
+namespace
+{
+    TEST_F(WorldControllerStagesTest, ChanceObjectsDecideByTheRunningStage)
+    {
+        AddPatterns({{}});
+        m_World->stage_length_override = 2;
+        StartRun();
+        auto* chance = static_cast<ChanceWorldObject_Instance*>(
+            GameObject_AddComponent(NewObject("Chance"), TypeFromHandle(&ChanceWorldObject_Class), nullptr));
+        chance->chance = 1.0f;
+        chance->minRegion = 1;
+        EXPECT_EQ(ChanceWorldObject_ShouldAppear(chance, m_Session, nullptr), 0) << "stage 0 is below its first stage";
+        Fly(5);
+        ASSERT_EQ(m_Controller->region, 1);
+        EXPECT_EQ(ChanceWorldObject_ShouldAppear(chance, m_Session, nullptr), 1);
+        chance->minDistanceGap = 10000.0f;
+        EXPECT_EQ(ChanceWorldObject_ShouldAppear(chance, m_Session, nullptr), 0) << "5 blocks flown are 4800 units, short of the gap";
     }
 }
