@@ -450,3 +450,46 @@ namespace
         EXPECT_EQ(ChanceWorldObject_ShouldAppear(chance, m_Session, nullptr), 0) << "5 blocks flown are 4800 units, short of the gap";
     }
 }
+
+namespace
+{
+    TEST_F(WorldControllerStagesTest, TheTickKeepsAreaPlanesAndFollowerWithTheCraft)
+    {
+        AddPatterns({{}});
+        m_World->stage_length_override = -1;
+        StartRun();
+        PlaceCraft(Vector3{1000.0f, 30.0f, 200.0f});
+        m_Craft->velocity = Vector3{600.0f, 0.0f, -100.0f};
+        WorldController_Tick(m_Controller, nullptr);
+        // q = p + velocity x 0.1 = (1060, 30, 190); the area spans z and x with a margin of 100.
+        const Rect area = m_Controller->visibleArea;
+        EXPECT_FLOAT_EQ(area.x, 90.0f);
+        EXPECT_FLOAT_EQ(area.y, 900.0f);
+        EXPECT_FLOAT_EQ(area.width, 210.0f);
+        EXPECT_FLOAT_EQ(area.height, 260.0f);
+        const Vector3 follower = Transform_get_position(WidgetKit::TransformOf(m_Controller->follower), nullptr);
+        EXPECT_EQ(follower.x, 1000.0f);
+        EXPECT_EQ(follower.y, 0.0f);
+        EXPECT_EQ(follower.z, 200.0f);
+        // Both planes pass 10 units behind the craft and face forward, 45 degrees to either side.
+        struct Case { Vector3 point; float a; float b; };
+        const float half = 0.70710678f;
+        const Case cases[] = {
+            {{990.0f, 0.0f, 200.0f}, 0.0f, 0.0f},
+            {{1090.0f, 0.0f, 200.0f}, 100.0f * half, 100.0f * half},
+            {{990.0f, 0.0f, 300.0f}, 100.0f * half, -100.0f * half},
+        };
+        for (const Case& c : cases)
+        {
+            EXPECT_NEAR(Plane_GetDistanceToPoint(&m_Controller->cullPlaneA, c.point, nullptr), c.a, 1e-3f);
+            EXPECT_NEAR(Plane_GetDistanceToPoint(&m_Controller->cullPlaneB, c.point, nullptr), c.b, 1e-3f);
+        }
+
+        // In the world editor the controller stands still.
+        m_Session->state = kWorldEditorState;
+        PlaceCraft(Vector3{5000.0f, 30.0f, 200.0f});
+        WorldController_Tick(m_Controller, nullptr);
+        EXPECT_EQ(m_Controller->craftBlockX, 1);
+        EXPECT_EQ(Transform_get_position(WidgetKit::TransformOf(m_Controller->follower), nullptr).x, 1000.0f);
+    }
+}
