@@ -12,7 +12,7 @@
 #include <gtest/gtest.h>
 #include "Game/Core/GameSession.h"
 #include "Game/Core/StandInCalls.h"
-#include "Game/Core/PatternGrid.h"
+#include "Game/World/ChanceWorldObject.h"
 #include "Game/World/WorldController.h"
 #include "ScriptApi/GameObjects/GameObject.h"
 #include "ScriptApi/Transforms/Transform.h"
@@ -58,11 +58,19 @@ namespace
             m_Session->state = kWorldRunState;
             m_Session->seedOverride = kRunSeed;
             GameSessionStatics()->instance = m_Session;
-            m_Craft = static_cast<PlayerCraft_Instance*>(GameObject_AddComponent(NewObject("Craft"), TypeFromHandle(&PlayerCraft_Class), nullptr));
-            m_Craft->maxForwardSpeed = kCraftSpeed;
-            m_Craft->velocity = Vector3{kCraftSpeed, 0.0f, 0.0f};
+            // The craft prefab the controller makes the run's craft from.
+            GameObject_Instance* prefab = NewObject("CraftPrefab");
+            auto* craft = static_cast<PlayerCraft_Instance*>(GameObject_AddComponent(prefab, TypeFromHandle(&PlayerCraft_Class), nullptr));
+            craft->maxForwardSpeed = kCraftSpeed;
+            m_Session->craftPrefabs = NewManagedArray(ArrayClassOf(&GameObject_Class), 1);
+            ArrayElement<GameObject_Instance*>(m_Session->craftPrefabs, 0) = prefab;
             NewController();
+            NewWorld();
+        }
+        void NewWorld()
+        {
             m_World = NewWorldData();
+            m_World->ambientSpawns = 0;
         }
         void NewController()
         {
@@ -76,7 +84,8 @@ namespace
         {
             GameSessionStatics()->instance = nullptr;
             for (GameObject_Instance* object : m_Objects)
-                Object_DestroyImmediate(nullptr, object, nullptr);
+                if (WidgetKit::Alive(object))
+                    Object_DestroyImmediate(nullptr, object, nullptr);
             m_Objects.clear();
             TakeStandInCalls();
             GameSceneTest::TearDown();
@@ -97,22 +106,21 @@ namespace
                 pattern->mMaxStage = spec.maxStage;
                 pattern->NextPattern = spec.next;
                 pattern->StageFrequency = spec.frequency;
+                pattern->definitionCounts = NewManagedArray(ArrayClassOf(&::Int32_Class), 0);  // as prepared: no definitions
                 List_Add<ManagedObjectHeader*>(m_World->patterns->items, pattern);
             }
         }
-        // What Setup does around the world's containers (made by the new-world step): the slots,
-        // one stage state, then the stages and the first blocks.
+        // The run starts as the session starts it; the test drives the craft it made.
         void StartRun()
         {
-            // Worlds come prepared: each pattern's definition counts are filled.
-            PatternGrid_CountObjectUsage(nullptr, m_World->patterns, m_World, nullptr);
-            m_Controller->world = m_World;
-            m_Controller->craft = m_Craft;
-            m_Controller->stageStates = NewManagedArray(ArrayClassOf(&StageState_Class), 1);
-            ArrayElement<StageState_Instance*>(m_Controller->stageStates, 0) = NewStageState();
-            WorldController_MakeSlots(m_Controller, nullptr);
-            PlaceCraft(Vector3{0.0f, 2.0f, 480.0f});
-            WorldController_StartStages(m_Controller, nullptr);
+            ManagedException* raised = ManagedTestText::Catch([&] { WorldController_Setup(m_Controller, m_World, nullptr); });
+            ASSERT_EQ(raised, nullptr) << DescribeGameException(raised);
+            m_Craft = m_Controller->craft;
+            ASSERT_NE(m_Craft, nullptr);
+            m_Objects.push_back(Component_get_gameObject(m_Craft, nullptr));
+            m_Objects.push_back(m_Controller->follower);
+            m_Craft->velocity = Vector3{kCraftSpeed, 0.0f, 0.0f};
+            m_Craft->frameDistance = 0.0f;
             Record();
         }
         void PlaceCraft(Vector3 position) { Transform_set_position(WidgetKit::TransformOf(static_cast<Component_Instance*>(m_Craft)), position, nullptr); }
@@ -210,7 +218,7 @@ namespace
         {
             SCOPED_TRACE(c.name);
             m_Log.clear();
-            m_World = NewWorldData();
+            NewWorld();
             AddPatterns({{}, {}, {}});
             m_World->stage_length_override = c.lengthOverride;
             NewController();
@@ -368,7 +376,7 @@ namespace
             EXPECT_NEAR(weight, (pattern == 2 ? 3.0f : pattern == 3 ? 4.0f : 1.0f) / 13.0f, 1e-6f) << "pattern " << pattern;
 
         // Chains: 0 -> 1 -> 0 appends 1 and 0 (the start does not count as appended), then stops.
-        m_World = NewWorldData();
+        NewWorld();
         AddPatterns({{0, -1, 2, 0.0f}, {-1, -1, 1, 0.0f}});
         built = WorldController_BuildStageCandidates(m_Controller, 0, m_World->patterns, nullptr, nullptr);
         EXPECT_EQ(Candidates(built), (std::vector<std::pair<int32_t, float>>{{0, 1.0f}, {1, 0.0f}, {0, 0.0f}})) << "no frequency: equal weights";
@@ -381,7 +389,7 @@ namespace
         EXPECT_EQ(Candidates(WorldController_BuildStageCandidates(m_Controller, 0, m_World->patterns, nullptr, nullptr)),
                   (std::vector<std::pair<int32_t, float>>{{1, 1.0f}, {0, 0.0f}, {1, 0.0f}}));
         m_Session->pendingRequest->pattern = -1;
-        m_World = NewWorldData();
+        NewWorld();
         AddPatterns({{-1, -1}, {3, -1}});
         EXPECT_EQ(List_get_Count(WorldController_BuildStageCandidates(m_Controller, 2, m_World->patterns, nullptr, nullptr)), 0);
         EXPECT_EQ(LoggedWith(kWorldNoCandidatesMessage).size(), 1u);
@@ -420,5 +428,68 @@ namespace
         EXPECT_GE(WorldController_FindSlot(m_Controller, 6, 1, nullptr), 0);
         EXPECT_GE(WorldController_FindSlot(m_Controller, 6, 2, nullptr), 0);
         EXPECT_EQ(m_Controller->region, 0) << "a sideways move counts no block";
+    }
+}
+
+namespace
+{
+    TEST_F(WorldControllerStagesTest, ChanceObjectsDecideByTheRunningStage)
+    {
+        AddPatterns({{}});
+        m_World->stage_length_override = 2;
+        StartRun();
+        auto* chance = static_cast<ChanceWorldObject_Instance*>(
+            GameObject_AddComponent(NewObject("Chance"), TypeFromHandle(&ChanceWorldObject_Class), nullptr));
+        chance->chance = 1.0f;
+        chance->minRegion = 1;
+        EXPECT_EQ(ChanceWorldObject_ShouldAppear(chance, m_Session, nullptr), 0) << "stage 0 is below its first stage";
+        Fly(5);
+        ASSERT_EQ(m_Controller->region, 1);
+        EXPECT_EQ(ChanceWorldObject_ShouldAppear(chance, m_Session, nullptr), 1);
+        chance->minDistanceGap = 10000.0f;
+        EXPECT_EQ(ChanceWorldObject_ShouldAppear(chance, m_Session, nullptr), 0) << "5 blocks flown are 4800 units, short of the gap";
+    }
+}
+
+namespace
+{
+    TEST_F(WorldControllerStagesTest, TheTickKeepsAreaPlanesAndFollowerWithTheCraft)
+    {
+        AddPatterns({{}});
+        m_World->stage_length_override = -1;
+        StartRun();
+        PlaceCraft(Vector3{1000.0f, 30.0f, 200.0f});
+        m_Craft->velocity = Vector3{600.0f, 0.0f, -100.0f};
+        WorldController_Tick(m_Controller, nullptr);
+        // q = p + velocity x 0.1 = (1060, 30, 190); the area spans z and x with a margin of 100.
+        const Rect area = m_Controller->visibleArea;
+        EXPECT_FLOAT_EQ(area.x, 90.0f);
+        EXPECT_FLOAT_EQ(area.y, 900.0f);
+        EXPECT_FLOAT_EQ(area.width, 210.0f);
+        EXPECT_FLOAT_EQ(area.height, 260.0f);
+        const Vector3 follower = Transform_get_position(WidgetKit::TransformOf(m_Controller->follower), nullptr);
+        EXPECT_EQ(follower.x, 1000.0f);
+        EXPECT_EQ(follower.y, 0.0f);
+        EXPECT_EQ(follower.z, 200.0f);
+        // Both planes pass 10 units behind the craft and face forward, 45 degrees to either side.
+        struct Case { Vector3 point; float a; float b; };
+        const float half = 0.70710678f;
+        const Case cases[] = {
+            {{990.0f, 0.0f, 200.0f}, 0.0f, 0.0f},
+            {{1090.0f, 0.0f, 200.0f}, 100.0f * half, 100.0f * half},
+            {{990.0f, 0.0f, 300.0f}, 100.0f * half, -100.0f * half},
+        };
+        for (const Case& c : cases)
+        {
+            EXPECT_NEAR(Plane_GetDistanceToPoint(&m_Controller->cullPlaneA, c.point, nullptr), c.a, 1e-3f);
+            EXPECT_NEAR(Plane_GetDistanceToPoint(&m_Controller->cullPlaneB, c.point, nullptr), c.b, 1e-3f);
+        }
+
+        // In the world editor the controller stands still.
+        m_Session->state = kWorldEditorState;
+        PlaceCraft(Vector3{5000.0f, 30.0f, 200.0f});
+        WorldController_Tick(m_Controller, nullptr);
+        EXPECT_EQ(m_Controller->craftBlockX, 1);
+        EXPECT_EQ(Transform_get_position(WidgetKit::TransformOf(m_Controller->follower), nullptr).x, 1000.0f);
     }
 }
