@@ -28,9 +28,11 @@
 #include "Game/Core/ScreenTintOverlay.h"
 #include "Game/Core/SkyController.h"
 #include "Game/World/PlayerCraft.h"
+#include "Game/World/WorldController.h"
 #include "Game/Core/SoundPlayer.h"
 #include "Game/Core/MeshBender.h"
 #include "Game/Core/StepFieldHelper.h"
+#include "Game/Core/StandInCalls.h"
 #include "Game/Core/StepMover.h"
 #include "Game/Core/TaskRunner.h"
 #include "Game/Core/TextTable.h"
@@ -121,6 +123,10 @@ namespace
         DefineCloudDocumentsClasses(image);
         DefineIosPlatformServicesClasses(image);
         DefinePlayerCraftClass(image);
+        DefinePiecePoolClass(image);
+        DefineWorldControllerRecordClasses(image);
+        DefineWorldControllerClass(image);
+        DefineWorldControllerRoutineClasses(image);
         DefineSoundPlayerClass(image);
         // The recording stand-ins, then the menu screens the menu root names.
         DefineScreenControllerClass(image);
@@ -152,6 +158,8 @@ void ResetGameStatics()
     ResetGameRandomStatics();
     ResetWorldDataStatics();
     ResetStepMoverStatics();
+    ResetWorldControllerStatics();
+    ClearStandInAnswers();
     ResetPooledTaskStatics();
     ResetAnalyticsTrackerStatics();
     ResetEffectStatics();

@@ -6,6 +6,7 @@
 #include "Game/Core/SpawnedObject.h"
 #include "Game/World/PrebuiltWorld.h"
 #include "Game/World/Steps/StepRegistry.h"
+#include "Game/World/WorldController.h"
 #include "Game/World/WorldFiles.h"
 #include "ScriptApi/Application/Application.h"
 #include "ScriptApi/GameObjects/GameObject.h"
@@ -248,8 +249,10 @@ void WorldFiles_LinkChildren(void*, WorldData_Instance* world, const MethodRecor
 void WorldFiles_PrepareObjectComponents(void*, WorldData_Instance* world, const MethodRecord*)
 {
     NullCheck(world);
-    // The spawn density waits for the world controller; priming particle systems waits for them.
+    // Priming particle systems waits for them.
     const bool playing = GameSession_GetInstance(nullptr, nullptr) != nullptr && Application_get_isPlaying(nullptr, nullptr) != 0;
+    if (playing)
+        WorldController_SetSpawnDensity(nullptr, nullptr);
     for (int32_t i = 0; i < Count(world->objects); ++i)
     {
         WorldObjectDef_Instance* definition = DefinitionAt(world, i);
