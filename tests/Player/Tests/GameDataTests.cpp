@@ -78,7 +78,12 @@ namespace
         const size_t skyLines = CountOf(r.output, kSkyProbeLogPrefix);
         EXPECT_EQ(1u, CountOf(r.output, std::string(kSkyProbeLogPrefix) + "sky up")) << r.output;
         EXPECT_EQ(1u, skyLines) << r.output;
-        EXPECT_EQ(CountOf(r.output, "(Filename: "), 3u + answers + probeLines + worldLines + skyLines) << r.output;
+        // The platform services sign in once: the start, the answer, the ready state and the
+        // achievement table's two lines.
+        const size_t servicesLines = CountOf(r.output, "IosPlatformServices: ");
+        EXPECT_EQ(1u, CountOf(r.output, "IosPlatformServices: ready state True\n")) << r.output;
+        EXPECT_EQ(5u, servicesLines) << r.output;
+        EXPECT_EQ(CountOf(r.output, "(Filename: "), 3u + answers + probeLines + worldLines + skyLines + servicesLines) << r.output;
         EXPECT_EQ(GameDataErrorLines(r.output), "") << r.output;
         EXPECT_EQ(0u, CountOf(r.output, "MissingMethodException")) << r.output;
     }

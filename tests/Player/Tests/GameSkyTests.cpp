@@ -73,7 +73,8 @@ namespace
     void ExpectOnlySkyRunMessages(const std::string& output)
     {
         const std::string allowed[] = {kInputBinderProbeLogPrefix, kWorldProbeLogPrefix, kSkyProbeLogPrefix, kWorldLoadingBuiltInMessage,
-                                       kSessionStartedMessage, "SaveData: registered keys", kTextTableLoadedMessage};
+                                       kSessionStartedMessage, "SaveData: registered keys", kTextTableLoadedMessage,
+                                       "IosPlatformServices: "};
         size_t known = 0;
         for (const std::string& prefix : allowed)
             known += CountOf(output, prefix);
