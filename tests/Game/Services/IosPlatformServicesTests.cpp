@@ -221,6 +221,14 @@ TEST_F(IosPlatformServicesTest, FocusAndPauseFollowThePlatformTheStartUpAndThePr
     session->pressureTouchOption = 1;
     IosPlatformServices_OnApplicationPause(services, 1, nullptr);
     EXPECT_EQ(session->pressureTouchOption, 1);
+
+    // A resume after start-up restarts the resume sync by its routine's name, which the component
+    // answers (a name it lacks would be logged).
+    GameSessionStatics()->isReady = 1;
+    IosPlatformServices_OnApplicationPause(services, 0, nullptr);
+    IosPlatformServices_OnApplicationPause(services, 0, nullptr);
+    Step();
+    EXPECT_TRUE(Errors().empty()) << (Errors().empty() ? "" : Errors()[0]);
 }
 
 TEST_F(IosPlatformServicesTest, AStatReportsItsShareOfEveryGoalOfTheCategoryClampedToAHundred)
