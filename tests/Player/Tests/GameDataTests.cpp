@@ -124,7 +124,12 @@ namespace
         }
         const size_t progressLines = CountOf(r.output, kProgressProbeLogPrefix);
         EXPECT_EQ(answers + 1, progressLines) << r.output;
-        EXPECT_EQ(CountOf(r.output, "(Filename: "), 4u + answers + probeLines + worldLines + skyLines + 2u + 2u + progressLines) << r.output;
+        // The platform services sign in once: the start, the answer, the ready state and the
+        // achievement table's two lines.
+        const size_t servicesLines = CountOf(r.output, "IosPlatformServices: ");
+        EXPECT_EQ(1u, CountOf(r.output, "IosPlatformServices: ready state True\n")) << r.output;
+        EXPECT_EQ(5u, servicesLines) << r.output;
+        EXPECT_EQ(CountOf(r.output, "(Filename: "), 4u + answers + probeLines + worldLines + skyLines + 2u + 2u + progressLines + servicesLines) << r.output;
         EXPECT_EQ(GameDataErrorLines(r.output), "") << r.output;
         EXPECT_EQ(0u, CountOf(r.output, "MissingMethodException")) << r.output;
     }
