@@ -2,6 +2,7 @@
 // outcomes and its real-time limit (also with the game paused), the focus and pause handlers, the
 // achievement progress reports, leaderboard pages, the player's rank and score submission.
 #include <gtest/gtest.h>
+#include "Game/Core/MenuHub.h"
 #include "Game/Core/ProgressionCatalog.h"
 #include "Game/Core/ProgressionRecords.h"
 #include "Game/Core/SaveData.h"
@@ -223,12 +224,20 @@ TEST_F(IosPlatformServicesTest, FocusAndPauseFollowThePlatformTheStartUpAndThePr
     EXPECT_EQ(session->pressureTouchOption, 1);
 
     // A resume after start-up restarts the resume sync by its routine's name, which the component
-    // answers (a name it lacks would be logged).
+    // answers (a name it lacks would be logged). This scene has no menu root, so the routine's
+    // first step, which shows its box, stops on the missing hub: that error shows it ran. The
+    // sync itself is tested over a menu scene.
     GameSessionStatics()->isReady = 1;
     IosPlatformServices_OnApplicationPause(services, 0, nullptr);
     IosPlatformServices_OnApplicationPause(services, 0, nullptr);
     Step();
-    EXPECT_TRUE(Errors().empty()) << (Errors().empty() ? "" : Errors()[0]);
+    bool hubMissing = false;
+    for (const std::string& error : Errors())
+    {
+        EXPECT_EQ(error.find("couldn't be started"), std::string::npos) << error;
+        hubMissing = hubMissing || error.find(kMenuRootMissing) != std::string::npos;
+    }
+    EXPECT_TRUE(hubMissing);
 }
 
 TEST_F(IosPlatformServicesTest, AStatReportsItsShareOfEveryGoalOfTheCategoryClampedToAHundred)
