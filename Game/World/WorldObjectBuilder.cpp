@@ -20,7 +20,9 @@
 #include "ScriptApi/Rendering/CombineInstance.h"
 #include "ScriptApi/Rendering/Material.h"
 #include "ScriptApi/Rendering/Renderer.h"
+#include <algorithm>
 #include <array>
+#include <cmath>
 
 using namespace VexelEngine;
 using WidgetKit::Alive;
@@ -124,6 +126,21 @@ namespace
             if (Length(ComponentsBelow(object, klass, false)) > 0)
                 return true;
         return false;
+    }
+
+    // A box or sphere collider keeps the size it had before its scale went into the mesh.
+    void BakeColliderScale(GameObject_Instance* object, Vector3 scale)
+    {
+        if (Vector3_op_Inequality(nullptr, scale, Vector3{1.0f, 1.0f, 1.0f}, nullptr) == 0)
+            return;
+        const Vector3 magnitude{std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)};
+        if (auto* box = ComponentOn<BoxCollider_Instance>(object, &BoxCollider_Class))
+        {
+            BoxCollider_set_center(box, Vector3_Scale(nullptr, BoxCollider_get_center(box, nullptr), scale, nullptr), nullptr);
+            BoxCollider_set_size(box, Vector3_Scale(nullptr, BoxCollider_get_size(box, nullptr), magnitude, nullptr), nullptr);
+        }
+        if (auto* sphere = ComponentOn<SphereCollider_Instance>(object, &SphereCollider_Class))
+            SphereCollider_set_radius(sphere, SphereCollider_get_radius(sphere, nullptr) * std::max({magnitude.x, magnitude.y, magnitude.z}), nullptr);
     }
 
     // Pieces whose meshes must keep their own scale: bent and skinned meshes.
@@ -442,6 +459,7 @@ void WorldData_BakeScale(void*, GameObject_Instance* gameObject, const MethodRec
                 MeshCollider_set_sharedMesh(meshCollider, mesh, nullptr);
         }
     }
+    BakeColliderScale(gameObject, Transform_get_lossyScale(own, nullptr));
     if (disabled)
         Collider_set_enabled(collider, 1, nullptr);
     if (Transform_Instance* parent = Transform_get_parent(own, nullptr))

@@ -117,11 +117,14 @@ namespace
 
     TEST_F(BuilderTest, ScalesTooSmallAreRefusedWithOneWarningAndOthersAreBakedIntoTheMesh)
     {
-        struct Case { const char* name; Vector3 scale; bool noCollision; float minX; size_t warnings; };
+        const Vector3 prefabBox = PrefabBoxSize();
+        // The box collider keeps the size it had under the scale (its width times the scale's).
+        struct Case { const char* name; Vector3 scale; bool noCollision; float minX; size_t warnings; float boxWidth; };
         const Case cases[] = {
-            {"zero width", {0, 1, 1}, false, -1.0f, 1},
-            {"zero width without collision", {0, 1, 1}, true, 0.0f, 0},
-            {"doubled width", {2, 1, 1}, false, -2.0f, 0},
+            {"zero width", {0, 1, 1}, false, -1.0f, 1, 1.0f},
+            {"zero width without collision", {0, 1, 1}, true, 0.0f, 0, 0.0f},
+            {"doubled width", {2, 1, 1}, false, -2.0f, 0, 2.0f},
+            {"mirrored and tripled", {-3, 1, 1}, true, -3.0f, 0, 0.0f},
         };
         for (const Case& c : cases)
         {
@@ -137,6 +140,14 @@ namespace
             const Vector3 scale = Transform_get_localScale(Tf(built), nullptr);
             EXPECT_EQ(scale.x, 1.0f) << "the scale ends baked";
             EXPECT_NEAR(MeshMinX(built), c.minX, 1e-5f);
+            auto* box = static_cast<BoxCollider_Instance*>(GameObject_GetComponent(built, TypeFromHandle(&BoxCollider_Class), nullptr));
+            ASSERT_EQ(box != nullptr, c.boxWidth > 0.0f);
+            if (box != nullptr)
+            {
+                const Vector3 size = BoxCollider_get_size(box, nullptr);
+                EXPECT_NEAR(size.x, c.boxWidth * prefabBox.x, 1e-5f);
+                EXPECT_NEAR(size.y, prefabBox.y, 1e-5f);
+            }
         }
     }
 
