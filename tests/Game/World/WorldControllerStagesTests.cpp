@@ -493,3 +493,33 @@ namespace
         EXPECT_EQ(Transform_get_position(WidgetKit::TransformOf(m_Controller->follower), nullptr).x, 1000.0f);
     }
 }
+
+namespace
+{
+    TEST_F(WorldControllerStagesTest, ARunFromAStartStageBeginsThereAfterItsGap)
+    {
+        // A start stage opens with a gap of 7 blocks, or of the intro's 4 when the run continues
+        // from a detour; the first update already counts block 0.
+        struct Case { const char* name; bool continuing; int32_t firstPatternBlock; };
+        const Case cases[] = {{"start stage", false, 6}, {"continuing run", true, 3}};
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(c.name);
+            m_Log.clear();
+            NewWorld();
+            AddPatterns({{}, {}});
+            m_World->stage_length_override = -1;
+            m_Session->pendingRequest = static_cast<PlayRequest_Instance*>(NewManagedObject(&PlayRequest_Class));
+            m_Session->pendingRequest->stage = 2;
+            m_Session->pendingRequest->pattern = -1;
+            m_Session->returningFromDetour = c.continuing ? 1 : 0;
+            NewController();
+            StartRun();
+            EXPECT_EQ(m_Controller->region, 2);
+            EXPECT_EQ(Only(TakeStandInCalls(), "PlayerCraft.OnRegionReached"), Lines{"PlayerCraft.OnRegionReached 2"});
+            Fly(4);
+            ASSERT_FALSE(PatternBlocks(2).empty());
+            EXPECT_EQ(PatternBlocks(2).front(), c.firstPatternBlock);
+        }
+    }
+}
