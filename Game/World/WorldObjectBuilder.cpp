@@ -613,12 +613,8 @@ void WorldData_CombineGroup(void*, GameObject_Instance* root, ManagedDictionary*
                 Transform_set_localPosition(TransformOf(target), Vector3{0.0f, 0.0f, 0.0f}, nullptr);
             }
             ManagedArray* inputs = NewManagedArray(ArrayClassOf(&CombineInstance_Class), end - first);
-            bool rootListed = false;
             for (int32_t i = first; i < end; ++i)
-            {
                 inputs->At<CombineInstance>(uint32_t(i - first)) = combine->At<CombineInstance>(uint32_t(i));
-                rootListed = rootListed || WidgetKit::GameObjectOf(entryOwners->At<Renderer_Instance*>(uint32_t(i))) == root;
-            }
             auto* renderer = FetchOrAdd<MeshRenderer_Instance>(target, &MeshRenderer_Class);
             auto* filter = FetchOrAdd<MeshFilter_Instance>(target, &MeshFilter_Class);
             auto* mesh = static_cast<Mesh_Instance*>(NewManagedObject(&Mesh_Class));
@@ -635,14 +631,18 @@ void WorldData_CombineGroup(void*, GameObject_Instance* root, ManagedDictionary*
                 MeshCollider_set_sharedMesh(collider, nullptr, nullptr);
                 MeshCollider_set_sharedMesh(collider, mesh, nullptr);
             }
-            // The root's own mesh went into another object's: the root must not draw it again.
-            if (rootListed && target != root)
-                if (auto* own = ComponentOn<Renderer_Instance>(root, &Renderer_Class))
-                    Renderer_set_enabled(own, 0, nullptr);
+            // The listed pieces go, but an object holding the target (the root, when the target is
+            // a group under it) stays: it only stops drawing the mesh that went into the target.
+            Transform_Instance* targetTransform = TransformOf(target);
             for (int32_t i = end - 1; i >= first; --i)
             {
-                GameObject_Instance* object = WidgetKit::GameObjectOf(entryOwners->At<Renderer_Instance*>(uint32_t(i)));
-                if (object != root)
+                auto* listed = entryOwners->At<Renderer_Instance*>(uint32_t(i));
+                GameObject_Instance* object = WidgetKit::GameObjectOf(listed);
+                if (object == target)
+                    continue;
+                if (Transform_IsChildOf(targetTransform, TransformOf(object), nullptr) != 0)
+                    Renderer_set_enabled(listed, 0, nullptr);
+                else
                     GameObject_set_tag(object, mergedTag, nullptr);
             }
             GameObject_set_layer(target, layer, nullptr);

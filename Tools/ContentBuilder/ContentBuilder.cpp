@@ -40,7 +40,10 @@
 // "class-library" is the player data with vexel-player's class-library probe on level0
 // (ClassLibraryContent.h), "game" the game's own player data (GameContent.h; with
 // vexel-player's input-binding probe and the binder's input axes, GameInputContent.h; with the
-// sky, its sun and the sky probe, GameSkyContent.h), "game-probe" the
+// sky, its sun and the sky probe, GameSkyContent.h; with the screen controller, the tint overlay
+// and the screen probe, GameScreenContent.h; with the sound player, its clips and the sound probe,
+// GameSoundContent.h; with the progression catalogue, named by the session, and its probe,
+// GameProgressContent.h), "game-probe" the
 // player data with vexel-player's probe of the game's script assembly on level0 and its text
 // asset among the resources (GameProbeContent.h). Every
 // variant holds the built-in resources file "vexel default resources" (BuiltinResourcesContent.h),
@@ -121,7 +124,10 @@
 #include "Tools/ContentBuilder/GameCenterContent.h"
 #include "Tools/ContentBuilder/GameContent.h"
 #include "Tools/ContentBuilder/GameInputContent.h"
+#include "Tools/ContentBuilder/GameProgressContent.h"
+#include "Tools/ContentBuilder/GameScreenContent.h"
 #include "Tools/ContentBuilder/GameSkyContent.h"
+#include "Tools/ContentBuilder/GameSoundContent.h"
 #include "Tools/ContentBuilder/GameProbeContent.h"
 #include "Tools/ContentBuilder/GISceneContent.h"
 #include "Tools/ContentBuilder/InputProbeContent.h"
@@ -206,7 +212,7 @@ namespace
     public:
         ContentBuilder(const std::string& folder, Variant variant, int optionalSlot)
             : m_Folder(folder), m_Variant(variant), m_OptionalSlot(optionalSlot), m_Lifetime(m_Identifiers), m_ScriptFields(m_Identifiers),
-              m_RenderCallbacks(m_Identifiers), m_Kit(m_Identifiers, variant == kKitFaded ? KitScene::kFadedPanelAlpha : 1.0f), m_Game(m_Identifiers), m_GameInputProbe(m_Identifiers), m_GameSky(m_Identifiers), m_Effects(m_Identifiers), m_Water(m_Identifiers),
+              m_RenderCallbacks(m_Identifiers), m_Kit(m_Identifiers, variant == kKitFaded ? KitScene::kFadedPanelAlpha : 1.0f), m_Game(m_Identifiers), m_GameInputProbe(m_Identifiers), m_GameSky(m_Identifiers), m_GameScreen(m_Identifiers), m_GameSound(m_Identifiers), m_GameProgress(m_Identifiers), m_Effects(m_Identifiers), m_Water(m_Identifiers),
               m_Share(m_Identifiers, variant == kShareProbe), m_EffectsFog(m_Identifiers), m_EffectsMotion(m_Identifiers, variant == kEffectsMotion), m_TouchControls(m_Identifiers), m_EffectsHdr(m_Identifiers)
         {
         }
@@ -271,6 +277,12 @@ namespace
             if (m_Variant == kGame && !m_GameInputProbe.MakeAssets(kGlobalManagerAssets))
                 return false;
             if (m_Variant == kGame && !m_GameSky.MakeAssets(kGlobalManagerAssets))
+                return false;
+            if (m_Variant == kGame && !m_GameScreen.MakeAssets(kGlobalManagerAssets))
+                return false;
+            if (m_Variant == kGame && !m_GameSound.MakeAssets(kGlobalManagerAssets))
+                return false;
+            if (m_Variant == kGame && !m_GameProgress.MakeAssets(kGlobalManagerAssets))
                 return false;
             if (m_Variant == kGame && !m_Game.MakeAssets(kGlobalManagerAssets, kScriptPathID))
                 return false;
@@ -387,7 +399,10 @@ namespace
             if (manager != nullptr && (m_Variant == kGame || m_Variant == kTouchControls))
                 FillGameInputAxes(*manager);
             if (manager != nullptr && m_Variant == kGame)
+            {
                 m_GameSky.FillTags(*manager);
+                m_GameScreen.FillTags(*manager);
+            }
             if (QualitySettings* quality = dynamic_pptr_cast<QualitySettings>(manager); quality != nullptr && m_Variant == kEffectsHdr)
                 EffectsHdrSceneContent::FillQualitySettings(*quality);
             if (manager != nullptr)
@@ -447,7 +462,12 @@ namespace
                 if (m_Variant == kGame)
                     m_GameInputProbe.AddAssets(writer, *preload);
                 if (m_Variant == kGame)
+                {
                     m_GameSky.AddAssets(writer, *preload);
+                    m_GameScreen.AddAssets(writer, *preload);
+                    m_GameSound.AddAssets(writer, *preload);
+                    m_GameProgress.AddAssets(writer, *preload);
+                }
                 if (m_Variant == kEffects)
                     m_Effects.AddAssets(writer, *preload);
                 if (m_Variant == kWater)
@@ -542,6 +562,12 @@ namespace
             if (m_Variant == kGame &&
                 !m_GameSky.AddSharedAssets(writer, m_Identifiers.GetOrAssignInstanceID(kBuiltinResourcesReferencePath, kGradientSkyboxShaderPathID)))
                 return false;
+            if (m_Variant == kGame)
+                m_GameScreen.AddSharedAssets(writer);
+            if (m_Variant == kGame && !m_GameSound.AddSharedAssets(writer, m_Folder))
+                return false;
+            if (m_Variant == kGame)
+                m_GameProgress.AddSharedAssets(writer);
             if (m_Variant == kTouchControls &&
                 !m_TouchControls.AddSharedAssets(writer, m_Identifiers.GetOrAssignInstanceID(kBuiltinResourcesReferencePath, kUnlitColorShaderPathID)))
                 return false;
@@ -642,7 +668,8 @@ namespace
                 // The trigger colours the camera the scripts find as the main one.
                 camera.SetTag(kMainCameraTag);
             }
-            return (m_Variant != kGame || session != nullptr) && m_Share.AddToFirstLevel(levelObjects, m_Roots, session);
+            return (m_Variant != kGame || session != nullptr) &&
+                   m_Share.AddToFirstLevel(levelObjects, m_Roots, session, m_Variant == kGame ? m_GameProgress.SessionFields() : ScriptFieldValues{});
         }
 
         GameObject& NewGameObject(const char* name, GameObject* parent, const Vector3f& position)
@@ -808,6 +835,12 @@ namespace
                 return false;
             if (m_Variant == kGame && !m_GameSky.AddToFirstLevel(levelObjects, m_Roots))
                 return false;
+            if (m_Variant == kGame && !m_GameScreen.AddToFirstLevel(levelObjects, m_Roots))
+                return false;
+            if (m_Variant == kGame && !m_GameSound.AddToFirstLevel(camera, levelObjects, m_Roots))
+                return false;
+            if (m_Variant == kGame && !m_GameProgress.AddToFirstLevel(levelObjects, m_Roots))
+                return false;
             if (m_Variant == kGame)
                 m_GameSky.FillRenderSettings(*settings);
             if ((m_Variant == kGame || m_Variant == kShareProbe) && !AddShareSheet(camera, levelObjects))
@@ -904,7 +937,12 @@ namespace
             if (m_Variant == kGame || m_Variant == kShareProbe)
                 m_Share.SetFields(writer);
             if (m_Variant == kGame)
+            {
                 m_GameSky.SetFields(writer);
+                m_GameScreen.SetFields(writer);
+                m_GameSound.SetFields(writer);
+                m_GameProgress.SetFields(writer);
+            }
             if (m_Variant == kEffectsFog)
                 m_EffectsFog.SetFields(writer);
             if (IsEffectsMotion())
@@ -947,6 +985,9 @@ namespace
         GameContent m_Game;  // the "game" data's scripts, texts and level objects
         GameInputProbeContent m_GameInputProbe;  // the "game" data's input-binding probe
         GameSkyContent m_GameSky;  // the "game" data's sky and its probe
+        GameScreenContent m_GameScreen;  // the "game" data's screen controller, tint overlay and screen probe
+        GameSoundContent m_GameSound;  // the "game" data's sound player, its clips and the sound probe
+        GameProgressContent m_GameProgress;  // the "game" data's progression catalogue and its probe
         EffectsSceneContent m_Effects;  // the "effects" data's camera effects
         WaterSceneContent m_Water;  // the "water" data's scene
         ShareContent m_Share;  // the "share-probe" and "game" data's share sheet

@@ -34,7 +34,10 @@
 #include "Tools/VexelPlayer/PlatformProbe.h"
 #include "Tools/VexelPlayer/RenderCallbackScripts.h"
 #include "Tools/VexelPlayer/WorldProbe.h"
+#include "Tools/VexelPlayer/ScreenProbe.h"
+#include "Tools/VexelPlayer/ProgressProbe.h"
 #include "Tools/VexelPlayer/SkyProbe.h"
+#include "Tools/VexelPlayer/SoundProbe.h"
 
 namespace
 {
@@ -139,6 +142,9 @@ namespace
         DefineMenuProbeClass(image);
         DefineWorldProbeClass(image);
         DefineSkyProbeClasses(image);
+        DefineScreenProbeClass(image);
+        DefineSoundProbeClass(image);
+        DefineProgressProbeClass(image);
         DefinePlatformProbeClass(image);
         DefineLightmapWalkerClass(image);
         DefineFlareMoverClass(image);

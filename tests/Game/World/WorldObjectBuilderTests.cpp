@@ -115,6 +115,30 @@ namespace
         }
     }
 
+    // Without collision every collider below goes at once, so the merge finds none: the pieces go
+    // into the group without colliders and no merged mesh collides; the root, whose own mesh went
+    // into the group, stays a template and draws only through the group.
+    TEST_F(BuilderTest, AnObjectWithoutCollisionMergesIntoTheGroupWithoutColliders)
+    {
+        WorldData_Instance* world = NewWorldData();
+        WorldObjectDef_Instance* parent = AddDefinition(world, "ghost", kBuilderCubeA);
+        parent->no_collision = 1;
+        AddDefinition(world, "a", kBuilderCubeA);
+        AddChild(parent, "a", {0, 0, 5});
+        AddChild(parent, "a", {0, 0, 10});
+        GameObject_Instance* built = WorldData_BuildObject(world, parent, 0, 0, nullptr, nullptr);
+        ASSERT_NE(built, nullptr);
+        RunFrame();
+        const MergeCount merged = CountDrawnMeshes(built);
+        EXPECT_EQ(merged.colliders, 0);
+        EXPECT_EQ(merged.meshesA, 1);
+        EXPECT_EQ(merged.verticesA, 9);
+        EXPECT_NE(Transform_Find(Tf(built), Text(kMergeGroupName), nullptr), nullptr);
+        EXPECT_NE(GameObject_CompareTag(built, Text(kTemplateTag), nullptr), 0) << "the root keeps its tag; only its drawing moved";
+        EXPECT_EQ(GameObject_GetComponentsInChildren(built, TypeFromHandle(&Collider_Class), 1, nullptr)->GetLength(), 0);
+        EXPECT_TRUE(Errors().empty());
+    }
+
     TEST_F(BuilderTest, ScalesTooSmallAreRefusedWithOneWarningAndOthersAreBakedIntoTheMesh)
     {
         const Vector3 prefabBox = PrefabBoxSize();
