@@ -30,6 +30,7 @@
 #include "Game/World/PlayerCraft.h"
 #include "Game/Core/SoundPlayer.h"
 #include "Game/Core/MeshBender.h"
+#include "Game/Core/PlanarShadow.h"
 #include "Game/Core/StepFieldHelper.h"
 #include "Game/Core/StepMover.h"
 #include "Game/Core/TaskRunner.h"
@@ -85,6 +86,7 @@ namespace
         DefineIntPairHolderClasses(image);
         DefineStepFieldHelperClass(image);
         DefineMeshBenderClass(image);
+        DefinePlanarShadowClass(image);
         DefineSaveKeyClasses(image);
         DefineSaveEntryClass(image);
         DefineSaveDataClass(image);

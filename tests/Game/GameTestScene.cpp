@@ -15,6 +15,18 @@
 #include "Runtime/Mono/ScriptingAPI/InternalCall.h"
 #include "Runtime/Objects/Misc/PlayerPrefs.h"
 #include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/CameraInternalCalls.h"
+#include "Runtime/Camera/CameraTransfer.h"
+#include "Runtime/Camera/Effects/GraphicsDraw.h"
+#include "Runtime/Camera/GraphicsSettings.h"
+#include "Runtime/Camera/GraphicsSettingsTransfer.h"
+#include "Runtime/Graphics/Materials/MaterialClassList.h"
+#include "Runtime/Graphics/Materials/MaterialInternalCalls.h"
+#include "Runtime/Graphics/QualitySettings.h"
+#include "Runtime/Graphics/QualitySettingsTransfer.h"
+#include "Runtime/Graphics/Shaders/ShaderClassList.h"
+#include "Runtime/Graphics/Shaders/ShaderInternalCalls.h"
 #include "Runtime/Graphics/Mesh/MeshInternalCalls.h"
 #include "Runtime/Graphics/Mesh/MeshTransfer.h"
 #include "Runtime/Graphics/Renderers/RendererClassList.h"
@@ -244,6 +256,12 @@ namespace
             // Meshes with their filters, for the mesh bender.
             VEXEL_REGISTER_CLASS_WITH_TRANSFERS(Mesh, nullptr, nullptr, nullptr)
             VEXEL_RENDERER_CLASS_LIST(VEXEL_REGISTER_CLASS_WITH_TRANSFERS)
+            // A camera with its settings and materials with their shaders, for the planar shadow.
+            VEXEL_SHADER_CLASS_LIST(VEXEL_REGISTER_CLASS_WITH_TRANSFERS)
+            VEXEL_MATERIAL_CLASS_LIST(VEXEL_REGISTER_CLASS_WITH_TRANSFERS)
+            VEXEL_REGISTER_CLASS_WITH_TRANSFERS(GraphicsSettings, &GraphicsSettings::InitializeClass, nullptr, &GraphicsSettings::CleanupClass)
+            VEXEL_REGISTER_CLASS_WITH_TRANSFERS(QualitySettings, nullptr, nullptr, nullptr)
+            VEXEL_REGISTER_CLASS_WITH_TRANSFERS(Camera, &Camera::InitializeClass, nullptr, nullptr)
             RegisterMonoBehaviourClasses();
             Object::InitializeAllClasses();
             Object::CallInitializeClassCallbacks();
@@ -258,6 +276,10 @@ namespace
             // The meshes the mesh bender reshapes.
             RegisterMeshInternalCalls();
             RegisterRendererInternalCalls();
+            RegisterShaderInternalCalls();
+            RegisterMaterialInternalCalls();
+            RegisterCameraInternalCalls();
+            RegisterGraphicsInternalCalls();
             RegisterInternalCallDouble<InternalCalls::Input_GetJoystickNames>(&GameTestJoystickNames);
             RegisterIMGUIInternalCalls();
             RegisterLightingInternalCalls();
