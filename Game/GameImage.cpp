@@ -31,6 +31,7 @@
 #include "Game/World/WorldController.h"
 #include "Game/Core/SoundPlayer.h"
 #include "Game/Core/MeshBender.h"
+#include "Game/Core/PlanarShadow.h"
 #include "Game/Core/StepFieldHelper.h"
 #include "Game/Core/StandInCalls.h"
 #include "Game/Core/StepMover.h"
@@ -93,6 +94,7 @@ namespace
         DefineIntPairHolderClasses(image);
         DefineStepFieldHelperClass(image);
         DefineMeshBenderClass(image);
+        DefinePlanarShadowClass(image);
         DefineSaveKeyClasses(image);
         DefineSaveEntryClass(image);
         DefineSaveDataClass(image);

@@ -29,7 +29,8 @@ namespace
         {"LoadoutSlotA", 5},  {"Trail", 6},        {"LoadoutSlotB", 7}, {"LoadoutSlotC", 8},   {"CanyonWorld", 9},
         {"OrbitWorld", 10},   {"MagnetPickup", 11}, {"Booster", 12},    {"GlacierWorld", 13},  {"Horn", 14},
         {"WideView", 15},     {"Armour", 16},      {"DensePickups", 17}, {"NightSky", 18},    {"Editor", 19},
-        {"RelayGates", 20},   {"CraftChoice", 21}, {"PaintChoice", 22}, {"ShieldPickup", 23}};
+        {"RelayGates", 20},   {"CraftChoice", 21}, {"PaintChoice", 22}, {"ShieldPickup", 23}, {"CraftTier2", 24},
+        {"CraftTier3", 25},   {"CraftTier4", 26},  {"CraftTier5", 27}, {"CraftTier6", 28}};
 
     constexpr const char* kOptionTitlePrefix = "Loadout";
     constexpr const char* kOptionDescriptionSuffix = "Description";

@@ -30,7 +30,18 @@ enum ProgressionItemValue : int32_t
     kItemLoadoutSlot3 = 8,
     kItemSelectionA = 21,
     kItemSelectionB = 22,
-    kProgressionItemCount = 24,
+    // The craft's: coin streaks and the tier's base (2), jump capacity 1 to 3 (3, 4, 10), shield
+    // capacity 1 to 3 (11, 12, 13), craft tiers 2 to 6 (24 to 28).
+    kItemCraftBase = 2,
+    kItemJump1 = 3,
+    kItemJump2 = 4,
+    kItemJump3 = 10,
+    kItemShield1 = 11,
+    kItemShield2 = 12,
+    kItemShield3 = 13,
+    kItemCraftTier2 = 24,
+    kItemCraftTier6 = 28,
+    kProgressionItemCount = 29,
 };
 
 struct LevelEntry_Instance : ManagedObjectHeader

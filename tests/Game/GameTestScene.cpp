@@ -15,7 +15,17 @@
 #include "Runtime/Mono/ScriptingAPI/InternalCall.h"
 #include "Runtime/Objects/Misc/PlayerPrefs.h"
 #include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/CameraInternalCalls.h"
+#include "Runtime/Camera/CameraTransfer.h"
+#include "Runtime/Camera/Effects/GraphicsDraw.h"
+#include "Runtime/Camera/GraphicsSettings.h"
+#include "Runtime/Camera/GraphicsSettingsTransfer.h"
 #include "Runtime/Graphics/GraphicsCapsScriptBindings.h"
+#include "Runtime/Graphics/Materials/MaterialInternalCalls.h"
+#include "Runtime/Graphics/QualitySettings.h"
+#include "Runtime/Graphics/QualitySettingsTransfer.h"
+#include "Runtime/Graphics/Shaders/ShaderInternalCalls.h"
 #include "Runtime/Graphics/Mesh/MeshInternalCalls.h"
 #include "Runtime/Graphics/Mesh/MeshTransfer.h"
 #include "Runtime/Graphics/Materials/MaterialClassList.h"
@@ -249,10 +259,14 @@ namespace
             VEXEL_REGISTER_CLASS_WITH_TRANSFERS(Mesh, nullptr, nullptr, nullptr)
             VEXEL_RENDERER_CLASS_LIST(VEXEL_REGISTER_CLASS_WITH_TRANSFERS)
             // Textures, for the pictures of the social platform's profiles and the world previews;
-            // materials with their shaders, for the world builder's merge by material.
+            // materials with their shaders, for the world builder's merge by material and the planar
+            // shadow, which also needs a camera with its settings.
             VEXEL_TEXTURE_CLASS_LIST(VEXEL_REGISTER_CLASS_WITH_TRANSFERS)
             VEXEL_SHADER_CLASS_LIST(VEXEL_REGISTER_CLASS_WITH_TRANSFERS)
             VEXEL_MATERIAL_CLASS_LIST(VEXEL_REGISTER_CLASS_WITH_TRANSFERS)
+            VEXEL_REGISTER_CLASS_WITH_TRANSFERS(GraphicsSettings, &GraphicsSettings::InitializeClass, nullptr, &GraphicsSettings::CleanupClass)
+            VEXEL_REGISTER_CLASS_WITH_TRANSFERS(QualitySettings, nullptr, nullptr, nullptr)
+            VEXEL_REGISTER_CLASS_WITH_TRANSFERS(Camera, &Camera::InitializeClass, nullptr, nullptr)
             RegisterMonoBehaviourClasses();
             Object::InitializeAllClasses();
             Object::CallInitializeClassCallbacks();
@@ -269,6 +283,10 @@ namespace
             RegisterRendererInternalCalls();
             // The shader level the world controller reads at its set-up.
             RegisterGraphicsCapsInternalCalls();
+            RegisterShaderInternalCalls();
+            RegisterMaterialInternalCalls();
+            RegisterCameraInternalCalls();
+            RegisterGraphicsInternalCalls();
             RegisterInternalCallDouble<InternalCalls::Input_GetJoystickNames>(&GameTestJoystickNames);
             RegisterIMGUIInternalCalls();
             RegisterLightingInternalCalls();

@@ -1,4 +1,5 @@
 #include "Game/Core/Input/ControlsManager.h"
+#include <algorithm>
 #include <array>
 #include "Game/Core/Input/ControlActions.h"
 #include "Game/Core/Input/ControllerButtonMap.h"
@@ -47,6 +48,19 @@ namespace
         statics->axisCache = static_cast<ManagedDictionary*>(CreateInstanceOfClass(s_AxisCacheClass));
         statics->lastControllerNames = nullptr;
         statics->activeLayout = nullptr;
+        statics->alternateSteerAxis = nullptr;
+        statics->alternateRiseAxis = nullptr;
+    }
+
+    // The alternate axis added to this one, or null; compared without making a text, as the craft
+    // reads its axis every frame.
+    ManagedString* AlternateOf(ControlsManager_Statics* statics, ManagedString* axis)
+    {
+        if (statics->alternateSteerAxis != nullptr && StringEqualsUtf8(axis, kControlSteerAxis))
+            return statics->alternateSteerAxis;
+        if (statics->alternateRiseAxis != nullptr && StringEqualsUtf8(axis, kControlRiseAxis))
+            return statics->alternateRiseAxis;
+        return nullptr;
     }
 
     void StoreLayoutKey(ManagedString* key) { PlayerPrefs_SetString(nullptr, Game::Text(kControlsLayoutPrefKey), key, nullptr); }
@@ -294,7 +308,9 @@ float ControlsManager_GetAxis(void*, ManagedString* axis, const MethodRecord*)
         return cached.value;
     if (kit->inputHasFocus != 0)
         return 0.0f;
-    const float value = InputBinder_GetAxisRaw(nullptr, axis, nullptr);
+    float value = InputBinder_GetAxisRaw(nullptr, axis, nullptr);
+    if (ManagedString* alternate = AlternateOf(statics, axis))
+        value = std::clamp(value + InputBinder_GetAxisRaw(nullptr, alternate, nullptr), -1.0f, 1.0f);
     Dictionary_set_Item<ManagedString*, CachedAxis>(statics->axisCache, axis, CachedAxis{value, frame});
     return value;
 }
@@ -330,6 +346,8 @@ void DefineControlsManagerClasses(ManagedImage* image)
     builder.StaticField("axisCache", offsetof(S, axisCache), kTypeClass, s_AxisCacheClass, kFieldAttrPrivate)
         .StaticField("lastControllerNames", offsetof(S, lastControllerNames), kTypeSzArray, ArrayClassOf(&::String_Class), kFieldAttrPrivate)
         .StaticField("activeLayout", offsetof(S, activeLayout), kTypeClass, &ControllerLayout_Class, kFieldAttrPrivate)
+        .StaticField("alternateSteerAxis", offsetof(S, alternateSteerAxis), kTypeString, &::String_Class)
+        .StaticField("alternateRiseAxis", offsetof(S, alternateRiseAxis), kTypeString, &::String_Class)
         .StaticSize(sizeof(S))
         .StaticConstructor(s_Cctor);
     for (MethodRecord& method : s_Methods)

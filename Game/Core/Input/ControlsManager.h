@@ -33,6 +33,9 @@ struct ControlsManager_Statics
     ManagedDictionary* axisCache;        // Dictionary<string, CachedAxis>
     ManagedArray* lastControllerNames;  // string[], null before Init
     ControllerLayout_Instance* activeLayout;
+    // Axes added to the steering axis and to the second axis (null: none), clamped to -1..1.
+    ManagedString* alternateSteerAxis;
+    ManagedString* alternateRiseAxis;
 };
 
 extern ManagedClassRecord ControlsManager_Class;
@@ -60,6 +63,7 @@ ManagedString* ControlsManager_GetLayoutNameLogged(void*, const MethodRecord* me
 void ControlsManager_ResetFromMenu(void*, const MethodRecord* method);
 // The axis's raw binder value, read once per frame: later reads in the frame get the first value.
 // 0 while the kit's input is blocked; 0 (the cache untouched) while a text input has the focus.
+// The steering and second axes add their alternate axis's raw value when one is named.
 float ControlsManager_GetAxis(void*, ManagedString* axis, const MethodRecord* method);
 ManagedString* ControlsManager_JoystickButtonText(void*, int32_t button, const MethodRecord* method);
 ManagedString* ControlsManager_JoystickAxisText(void*, int32_t joystick, int32_t axis, ManagedBool positive, const MethodRecord* method);

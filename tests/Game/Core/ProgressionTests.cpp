@@ -5,12 +5,14 @@
 // done goal, the scored choice and its ties, events in a world that does not count, forced
 // completion and the level jump bounded at 25.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include "Game/Core/GameSession.h"
 #include "Game/Core/ProgressionCatalog.h"
 #include "Game/Core/SaveData.h"
 #include "Game/Core/WebPageBridge.h"
 #include "Game/Services/PlatformServices.h"
 #include "Game/Services/StatCategories.h"
+#include "Game/World/Craft/PlayerCraftItems.h"
 #include "ScriptApi/GameObjects/GameObject.h"
 #include "ScriptApi/Objects/Object.h"
 #include "tests/Game/GameTestScene.h"
@@ -47,8 +49,8 @@ namespace
     bool ProgressTestWorldCounts() { return s_WorldCounts; }
 
     // Levels: step 0 lists item 5, step 1 items 7 and 0, step 2 item 8, step 3 items 21 and 22,
-    // step 4 item 6 (which has no definition); steps cost 2 (the first five) and 3. Items 1..23
-    // have definitions except 6; one more definition names no item (99).
+    // step 4 item 6 (which has no definition); steps cost 2 (the first five) and 3. Every item from 1
+    // has a definition except 6; one more definition names no item (99).
     // Goals: 0 landings (slot counter, 5, reward 1), 1 clean landings (run, 2, reward 2),
     // 2 pickups (slot counter, 3, reward 3), 3 pickups (run, 10, reward 2), 4 warp pickups (gated
     // by item 1; slot counter, 1, reward 1).
@@ -79,7 +81,7 @@ namespace
             m_Catalog->goals = RefArray(&GoalDefinition_Class, {NewGoalDefinition(3, true, 5, 1), NewGoalDefinition(7, false, 2, 2),
                                                                 NewGoalDefinition(5, true, 3, 3), NewGoalDefinition(5, false, 10, 2),
                                                                 NewGoalDefinition(8, true, 1, 1)});
-            m_Catalog->items = NewManagedArray(ArrayClassOf(&ItemDefinition_Class), 23);
+            m_Catalog->items = NewManagedArray(ArrayClassOf(&ItemDefinition_Class), kProgressionItemCount - 1);
             int32_t position = 0;
             for (int32_t item = 1; item < kProgressionItemCount; ++item)
                 if (item != 6)
@@ -195,6 +197,79 @@ TEST_F(ProgressionTest, AtLevelTwentyFiveBankingLevelUpAndGoalChoiceChangeNothin
     EXPECT_EQ(m_Record->levelUpReady, 0);
     EXPECT_EQ(ProgressionCatalog_GetCurrentLevelEntry(m_Catalog, m_Record, nullptr), nullptr);
     EXPECT_EQ(ProgressionCatalog_PickNextGoal(m_Catalog, m_Record, 0, nullptr), -1);
+}
+
+TEST_F(ProgressionTest, EachLevelUpUnlocksTheItemsOfTheStepsBelowTheNewLevel)
+{
+    // Level 1: nothing; level 2: step 0 (item 5); level 3: steps 0 and 1 (items 5 and 7; item 0 is
+    // no item), never step 2's item 8.
+    const std::vector<int32_t> expected[] = {{}, {5}, {5, 7}};
+    for (int32_t level = 1; level <= 3; ++level)
+    {
+        if (level > 1)
+            ProgressionCatalog_LevelUp(m_Catalog, m_Record, nullptr);
+        ASSERT_EQ(m_Record->level, level);
+        ASSERT_EQ(m_Record->unlocked->GetLength(), uint32_t(kProgressionItemCount));
+        std::vector<int32_t> unlocked;
+        for (int32_t item = 0; item < kProgressionItemCount; ++item)
+            if (ProgressionCatalog_IsUnlocked(m_Catalog, m_Record, item, nullptr) != 0)
+                unlocked.push_back(item);
+        EXPECT_EQ(unlocked, expected[level - 1]) << "level " << level;
+    }
+}
+
+TEST_F(ProgressionTest, TheCraftsItemLevelsFollowTheUnlockedAndEquippedItems)
+{
+    m_Session->progress = m_Record;
+    // One loadout option per capacity item, by position.
+    const int32_t optionItems[] = {3, 4, 10, 11, 12, 13};
+    m_Catalog->loadoutOptions = NewManagedArray(ArrayClassOf(&LoadoutOption_Class), 6);
+    for (int32_t i = 0; i < 6; ++i)
+        ArrayStoreReference(m_Catalog->loadoutOptions, i, NewLoadoutOption("o", optionItems[i], 0));
+    auto optionOf = [&](int32_t item) { return int32_t(std::find(std::begin(optionItems), std::end(optionItems), item) - std::begin(optionItems)); };
+    struct Case
+    {
+        std::initializer_list<int32_t> unlocked;
+        std::vector<int32_t> equipped;  // items
+        int32_t jump, shield;
+    } cases[] = {
+        {{}, {}, 0, 0},
+        {{3}, {}, 1, 0},
+        {{3, 4}, {4}, 2, 0},
+        {{4}, {4}, 2, 0},           // equipped counts without the first level's item
+        {{10}, {}, 0, 0},           // unlocked but not equipped
+        {{}, {10, 13}, 0, 0},       // equipped but locked counts for nothing
+        {{3, 4, 10}, {4, 10}, 3, 0},
+        {{11, 12, 13}, {12}, 0, 2},
+        {{11, 12, 13}, {12, 13, 3}, 0, 3},
+        {{3, 11}, {}, 1, 1},
+    };
+    for (const Case& c : cases)
+    {
+        Unlock(c.unlocked);
+        for (int32_t slot = 0; slot < 3; ++slot)
+            ArrayElement<int32_t>(m_Record->equippedSlots, slot) = slot < int32_t(c.equipped.size()) ? optionOf(c.equipped[size_t(slot)]) : -1;
+        EXPECT_EQ(PlayerCraft_GetJumpLevel(nullptr, nullptr), c.jump) << c.jump << "/" << c.shield;
+        EXPECT_EQ(PlayerCraft_GetShieldLevel(nullptr, nullptr), c.shield) << c.jump << "/" << c.shield;
+    }
+    struct TierCase
+    {
+        std::initializer_list<int32_t> unlocked;
+        int32_t tier;
+    } tiers[] = {{{}, 1}, {{24, 28}, 1}, {{2}, 1}, {{2, 24}, 2}, {{2, 24, 26}, 4}, {{2, 25, 28}, 6}, {{2, 27}, 5}};
+    for (const TierCase& c : tiers)
+    {
+        Unlock(c.unlocked);
+        EXPECT_EQ(PlayerCraft_GetCraftTier(nullptr, nullptr), c.tier) << c.tier;
+    }
+    // The session's own catalogue and record; without a record every level is its lowest.
+    EXPECT_EQ(PlayerCraft_GetProgressionCatalog(nullptr, nullptr), m_Catalog);
+    EXPECT_EQ(PlayerCraft_GetPlayerProgress(nullptr, nullptr), m_Record);
+    Unlock({2, 3, 11, 28});
+    m_Session->progress = nullptr;
+    EXPECT_EQ(PlayerCraft_GetJumpLevel(nullptr, nullptr), 0);
+    EXPECT_EQ(PlayerCraft_GetShieldLevel(nullptr, nullptr), 0);
+    EXPECT_EQ(PlayerCraft_GetCraftTier(nullptr, nullptr), 1);
 }
 
 TEST_F(ProgressionTest, AStoredLevelAboveTheLastLoadsAsTwentyFiveWithTheUnlocksOfAllSteps)

@@ -132,7 +132,8 @@ TEST_F(SaveDataTest, AttachWipesThePreferencesOnlyForAnotherDataVersion)
 
 TEST_F(SaveDataTest, TypedGettersReadTheirTypeAndReportTheOthers)
 {
-    SaveData_Attach(nullptr, Map({{"digits", Text("42")},
+    SaveData_Attach(nullptr, Map({{"digits", Text("12")},
+                                  {"wide", Text("5000000000")},
                                   {"int", I32(-7)},
                                   {"word", Text("many")},
                                   {"long", I64(int64_t(1) << 40)},
@@ -145,7 +146,7 @@ TEST_F(SaveDataTest, TypedGettersReadTheirTypeAndReportTheOthers)
         int64_t expected;
         bool logs;
     };
-    for (const LongCase& c : {LongCase{"digits", 42, false}, LongCase{"long", int64_t(1) << 40, false}, LongCase{"int", -1, true},
+    for (const LongCase& c : {LongCase{"digits", 12, false}, LongCase{"wide", 5000000000, false}, LongCase{"long", int64_t(1) << 40, false}, LongCase{"int", -1, true},
                               LongCase{"word", -1, true}, LongCase{"float", -1, true}, LongCase{"none", 9, false}, LongCase{"missing", 9, false}})
     {
         SCOPED_TRACE(c.key);
@@ -326,7 +327,7 @@ TEST_F(SaveDataTest, ThePeriodStampIsUtcInOneTextFormAcrossProcessLocales)
         int64_t hoursLater;
         bool over;
     };
-    for (const Case& c : {Case{0, false}, Case{23, false}, Case{25, true}})
+    for (const Case& c : {Case{0, false}, Case{23, false}, Case{24, false}, Case{25, true}})
     {
         SCOPED_TRACE(c.hoursLater);
         s_SaveUtcTicks = kSaveStampStart + c.hoursLater * kSaveTicksPerHour;

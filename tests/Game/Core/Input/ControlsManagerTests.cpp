@@ -208,6 +208,39 @@ TEST_F(ControlsManagerTest, AnAxisIsReadOncePerFrameAndIsZeroWhileTheKitBlocksIn
     EXPECT_FLOAT_EQ(Axis("NoSuchAxis"), 0.0f);
 }
 
+TEST_F(ControlsManagerTest, TheSteeringAndSecondAxesAddTheirAlternateAxisClamped)
+{
+    GameTestControllerNames() = {kExtendedPad};
+    InitControls();
+    // The built-in layout: steering on pad axis 1, the second axis on pad axis 2 inverted.
+    ControlsManager_Statics* statics = ControlsManagerStatics();
+    const struct
+    {
+        const char* steerAlternate;
+        const char* riseAlternate;
+        float stick1, stick2;
+        float steer, rise;
+    } cases[] = {
+        {nullptr, nullptr, 0.5f, -0.25f, 0.5f, 0.25f},
+        {kControlRiseAxis, nullptr, 0.5f, -0.25f, 0.75f, 0.25f},
+        {kControlRiseAxis, nullptr, 0.5f, -0.8f, 1.0f, 0.8f},          // clamped above
+        {kControlRiseAxis, kControlSteerAxis, -0.5f, 0.8f, -1.0f, -1.0f},  // and below, each from the other's raw value
+        {nullptr, kControlScrollAxis, 0.5f, -0.25f, 0.5f, 0.25f},      // the scroll axis rests at 0
+    };
+    for (const auto& c : cases)
+    {
+        statics->alternateSteerAxis = c.steerAlternate != nullptr ? BinderText(c.steerAlternate) : nullptr;
+        statics->alternateRiseAxis = c.riseAlternate != nullptr ? BinderText(c.riseAlternate) : nullptr;
+        SetStick(1, 1, c.stick1);
+        SetStick(1, 2, c.stick2);
+        Step(0.02);
+        EXPECT_FLOAT_EQ(Axis(kControlSteerAxis), c.steer) << c.stick1 << " " << c.stick2;
+        EXPECT_FLOAT_EQ(Axis(kControlRiseAxis), c.rise) << c.stick1 << " " << c.stick2;
+        // Only the two axes take an alternate.
+        EXPECT_FLOAT_EQ(Axis(kControlScrollAxis), 0.0f);
+    }
+}
+
 TEST_F(ControlsManagerTest, TheJoystickTextsAreInputsTheBinderAccepts)
 {
     InitControls();
