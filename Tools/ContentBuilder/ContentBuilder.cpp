@@ -120,6 +120,7 @@
 #include "Tools/ContentBuilder/DrivenScriptContent.h"
 #include "Tools/ContentBuilder/GameCenterContent.h"
 #include "Tools/ContentBuilder/GameContent.h"
+#include "Tools/ContentBuilder/GameCourseContent.h"
 #include "Tools/ContentBuilder/GameInputContent.h"
 #include "Tools/ContentBuilder/GameSkyContent.h"
 #include "Tools/ContentBuilder/GameProbeContent.h"
@@ -206,7 +207,7 @@ namespace
     public:
         ContentBuilder(const std::string& folder, Variant variant, int optionalSlot)
             : m_Folder(folder), m_Variant(variant), m_OptionalSlot(optionalSlot), m_Lifetime(m_Identifiers), m_ScriptFields(m_Identifiers),
-              m_RenderCallbacks(m_Identifiers), m_Kit(m_Identifiers, variant == kKitFaded ? KitScene::kFadedPanelAlpha : 1.0f), m_Game(m_Identifiers), m_GameInputProbe(m_Identifiers), m_GameSky(m_Identifiers), m_Effects(m_Identifiers), m_Water(m_Identifiers),
+              m_RenderCallbacks(m_Identifiers), m_Kit(m_Identifiers, variant == kKitFaded ? KitScene::kFadedPanelAlpha : 1.0f), m_Game(m_Identifiers), m_GameInputProbe(m_Identifiers), m_GameSky(m_Identifiers), m_GameCourse(m_Identifiers), m_Effects(m_Identifiers), m_Water(m_Identifiers),
               m_Share(m_Identifiers, variant == kShareProbe), m_EffectsFog(m_Identifiers), m_EffectsMotion(m_Identifiers, variant == kEffectsMotion), m_TouchControls(m_Identifiers), m_EffectsHdr(m_Identifiers)
         {
         }
@@ -272,6 +273,9 @@ namespace
                 return false;
             if (m_Variant == kGame && !m_GameSky.MakeAssets(kGlobalManagerAssets))
                 return false;
+            if (m_Variant == kGame &&
+                !m_GameCourse.MakeAssets(kGlobalManagerAssets, m_Identifiers.GetOrAssignInstanceID(kBuiltinResourcesReferencePath, kUnlitColorShaderPathID)))
+                return false;
             if (m_Variant == kGame && !m_Game.MakeAssets(kGlobalManagerAssets, kScriptPathID))
                 return false;
             if ((m_Variant == kShareProbe || m_Variant == kGame) &&
@@ -297,6 +301,7 @@ namespace
             return (m_Variant == kNoManagers || WriteGlobalManagers()) && WriteBuiltinResources(m_Folder, m_Identifiers, m_Variant == kFullData) &&
                    WriteGlobalManagerAssets() && WriteSharedAssets() && WriteFirstLevel() &&
                    (m_Listener == nullptr || WriteSecondLevel()) && (m_Variant != kLevels || (WriteWalkerLevel(1) && WriteWalkerLevel(2))) &&
+                   (m_Variant != kGame || m_GameCourse.WriteWorldScenes(m_Folder)) &&
                    (m_Variant != kLifetime || m_Lifetime.WriteSecondLevel(m_Folder, m_Roots)) &&
                    (m_Variant != kLightmapped || (WriteLightmappedLevel(1, LightmappedScene::kSceneALightmaps, LightmappedScene::kSceneACubes) &&
                                                   WriteLightmappedLevel(2, LightmappedScene::kSceneBLightmaps, LightmappedScene::kSceneBCubes))) &&
@@ -359,6 +364,9 @@ namespace
                 if (m_Variant == kLevels)
                     for (const char* path : kLevelExtraScenePaths)
                         build->scenes.push_back(path);
+                if (m_Variant == kGame)
+                    for (const std::string& path : GameCourseContent::ScenePaths())
+                        build->scenes.push_back(path.c_str());
                 if (m_Variant == kLightmapped)
                     for (const char* path : LightmappedScene::kScenePaths)
                         build->scenes.push_back(path);
@@ -388,6 +396,8 @@ namespace
                 FillGameInputAxes(*manager);
             if (manager != nullptr && m_Variant == kGame)
                 m_GameSky.FillTags(*manager);
+            if (manager != nullptr && m_Variant == kGame)
+                m_GameCourse.FillTags(*manager);
             if (QualitySettings* quality = dynamic_pptr_cast<QualitySettings>(manager); quality != nullptr && m_Variant == kEffectsHdr)
                 EffectsHdrSceneContent::FillQualitySettings(*quality);
             if (manager != nullptr)
@@ -404,6 +414,8 @@ namespace
                 m_Showcase.FillResources(*manager);
             if (manager != nullptr && m_Variant == kGame)
                 m_Game.FillResources(*manager);
+            if (manager != nullptr && m_Variant == kGame)
+                m_GameCourse.FillResources(*manager);
             return manager;
         }
 
@@ -448,6 +460,8 @@ namespace
                     m_GameInputProbe.AddAssets(writer, *preload);
                 if (m_Variant == kGame)
                     m_GameSky.AddAssets(writer, *preload);
+                if (m_Variant == kGame)
+                    m_GameCourse.AddAssets(writer, *preload);
                 if (m_Variant == kEffects)
                     m_Effects.AddAssets(writer, *preload);
                 if (m_Variant == kWater)
@@ -806,6 +820,8 @@ namespace
                 return false;
             if (m_Variant == kGame && !m_GameInputProbe.AddToFirstLevel(levelObjects, m_Roots))
                 return false;
+            if (m_Variant == kGame && !m_GameCourse.AddToFirstLevel(levelObjects, m_Roots))
+                return false;
             if (m_Variant == kGame && !m_GameSky.AddToFirstLevel(levelObjects, m_Roots))
                 return false;
             if (m_Variant == kGame)
@@ -905,6 +921,8 @@ namespace
                 m_Share.SetFields(writer);
             if (m_Variant == kGame)
                 m_GameSky.SetFields(writer);
+            if (m_Variant == kGame)
+                m_GameCourse.SetFields(writer);
             if (m_Variant == kEffectsFog)
                 m_EffectsFog.SetFields(writer);
             if (IsEffectsMotion())
@@ -947,6 +965,7 @@ namespace
         GameContent m_Game;  // the "game" data's scripts, texts and level objects
         GameInputProbeContent m_GameInputProbe;  // the "game" data's input-binding probe
         GameSkyContent m_GameSky;  // the "game" data's sky and its probe
+        GameCourseContent m_GameCourse;  // the "game" data's step registry, world prefabs, test world and world scenes
         EffectsSceneContent m_Effects;  // the "effects" data's camera effects
         WaterSceneContent m_Water;  // the "water" data's scene
         ShareContent m_Share;  // the "share-probe" and "game" data's share sheet

@@ -1,0 +1,107 @@
+// The "game" data's course: what the world builder and the world controller take from the scene.
+// On level0 the step registry (root kStepRegistryObjectName with StepRegistry) lists the world-object
+// prefabs and the world materials by name; the prefabs wait on the inactive root kWorldPrefabsObjectName:
+// the obstacle cube (layer kWorldLayer, tag kObstacleTag, a box collider), the ramp (a slab tilted
+// up along +x), the pillar, the gate (two posts and a lintel below an empty root) and the empty group.
+// The built-in worlds' primitives "Cube" and "Cylinder" name the cube and the pillar. The resources
+// hold the course's test world (CourseWorld.h) beside the built-in worlds. The scenes named by the
+// built-in worlds 1 to 4 and 6 to 10 (build indices 1 to 9) hold each world's templates, one per
+// definition in definition order, parked where the builder parks them, each with its SpawnedObject.
+// The scripts and materials sit among the global managers' assets, so every scene finds them.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+#include "Runtime/Foundation/Math/Color.h"
+#include "Game/World/WorldXmlNames.h"
+#include "Runtime/Objects/BaseClasses/ObjectDefines.h"
+
+class ContentIdentifiers;
+class GameObject;
+class Object;
+class PreloadData;
+class SerializedFileWriter;
+namespace Vexel
+{
+class Material;
+}
+
+namespace GameCourse
+{
+    // Path ids among the global managers' assets.
+    enum : int64_t
+    {
+        kCourseWorldPathID = 20,
+        kSpawnedObjectScriptPathID = 21,
+        kStepRegistryScriptPathID = 22,
+        kSurfaceMaterialPathID = 23,
+        kObstacleMaterialPathID = 24,
+    };
+    constexpr const char* kStepRegistryObjectName = "StepRegistry";
+    constexpr const char* kWorldPrefabsObjectName = "WorldPrefabs";
+    constexpr const char* kObstacleTag = "Obstacle";
+    constexpr int32_t kObstacleTagValue = 20001;  // the sun takes the first user tag
+    constexpr const char* kObstacleMaterialName = "Obstacle";
+    // Unlit colours: the obstacles stand out against the ground and the sky in a frame read back.
+    const ColorRGBA kObstacleColor(1.0f, 0.25f, 0.0f, 1.0f);
+    const ColorRGBA kSurfaceColor(0.5f, 0.5f, 0.55f, 1.0f);
+
+    // The prefabs' shapes: the obstacle is a cube of this edge, the pillar a square column.
+    constexpr float kObstacleEdge = 10.0f;
+    constexpr float kPillarSize[3] = {3.0f, 24.0f, 3.0f};
+    constexpr float kRampSize[3] = {12.0f, 1.0f, 12.0f};
+    constexpr float kRampTiltDegrees = 15.0f;
+    constexpr float kGatePostSize[3] = {2.0f, 16.0f, 2.0f};
+    constexpr float kGateHalfWidth = 6.0f;
+
+    // The registry's prefab names (the primitive ids of the definitions) and the prefabs they name.
+    struct PrefabName
+    {
+        const char* name;
+        const char* prefab;  // the object below kWorldPrefabsObjectName
+    };
+    constexpr PrefabName kPrefabNames[] = {{"Obstacle", "Obstacle"}, {"Ramp", "Ramp"},         {"Pillar", "Pillar"}, {"Gate", "Gate"},
+                                           {WorldXml::kEmptyGroupPrimitive, "group"},       {"Cube", "Obstacle"},     {"Cylinder", "Pillar"}};
+
+    // The build index of the scene of built-in world entry (1 to 4 and 6 to 10), or -1 for the
+    // others (the shared step world and the entries past 10 have no scene).
+    int32_t BuiltInWorldSceneIndex(int32_t entry);
+}
+
+class GameCourseContent
+{
+public:
+    explicit GameCourseContent(ContentIdentifiers& identifiers) : m_Identifiers(identifiers) {}
+    ~GameCourseContent();
+    GameCourseContent(const GameCourseContent&) = delete;
+    GameCourseContent& operator=(const GameCourseContent&) = delete;
+
+    // The scripts, the materials over the unlit colour shader and the test world, at their ids.
+    bool MakeAssets(const std::string& assetsFile, InstanceID unlitColorShader);
+    void AddAssets(SerializedFileWriter& writer, PreloadData& preload) const;
+    // Registers the obstacle tag when the manager is the tag manager.
+    void FillTags(Object& manager) const;
+    // Lists the test world under its resource path.
+    void FillResources(Object& resourceManager) const;
+    // The scene paths of the built-in worlds' scenes, in build order after level0.
+    static std::vector<std::string> ScenePaths();
+    bool AddToFirstLevel(std::vector<GameObject*>& levelObjects, std::vector<GameObject*>& roots);
+    void SetFields(SerializedFileWriter& writer) const;
+    // The scenes of the built-in worlds ("level1" to "level9") in the folder.
+    bool WriteWorldScenes(const std::string& folder) const;
+
+private:
+    struct Registered
+    {
+        std::string name;
+        InstanceID prefab;
+    };
+    ContentIdentifiers& m_Identifiers;
+    Object* m_SpawnedObjectScript = nullptr;
+    Object* m_RegistryScript = nullptr;
+    Object* m_CourseWorld = nullptr;
+    Vexel::Material* m_Surface = nullptr;
+    Vexel::Material* m_Obstacle = nullptr;
+    InstanceID m_RegistryComponent = 0;
+    std::vector<Registered> m_Prefabs;
+};
