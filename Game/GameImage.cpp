@@ -56,6 +56,7 @@
 #include "Game/World/Steps/GameRandom.h"
 #include "Game/World/Steps/GameRules.h"
 #include "Game/World/Steps/GridPoint.h"
+#include "Game/World/WorldData.h"
 #include "Game/World/XmlNode.h"
 #include "Game/World/XmlNodeParser.h"
 #include "Game/World/Steps/StepRunner.h"
@@ -139,6 +140,7 @@ ManagedImage* GetGameImage() { return &s_Image; }
 void ResetGameStatics()
 {
     ResetGameRandomStatics();
+    ResetWorldDataStatics();
     ResetStepMoverStatics();
     ResetPooledTaskStatics();
     ResetAnalyticsTrackerStatics();

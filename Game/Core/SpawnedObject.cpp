@@ -99,6 +99,13 @@ void SpawnedObject_CacheComponentsBase(SpawnedObject_Instance* self, const Metho
 void SpawnedObject_CacheComponents(SpawnedObject_Instance* self) { VirtualCall<void>(kSlotSpawnedCacheComponents, self); }
 void SpawnedObject_SetActive(SpawnedObject_Instance* self, ManagedBool on) { VirtualCall<void, ManagedBool>(kSlotSpawnedSetActive, self, on); }
 void SpawnedObject_ReleaseAttached(SpawnedObject_Instance* self) { VirtualCall<void>(kSlotSpawnedReleaseAttached, self); }
+ManagedObjectHeader* SpawnedObject_GetState(SpawnedObject_Instance* self) { return VirtualCall<ManagedObjectHeader*>(kSlotSpawnedGetData, self); }
+void SpawnedObject_SetState(SpawnedObject_Instance* self, ManagedObjectHeader* state)
+{
+    VirtualCall<void, ManagedObjectHeader*>(kSlotSpawnedSetData, self, state);
+}
+void SpawnedObject_ApplyState(SpawnedObject_Instance* self) { VirtualCall<void>(kSlotSpawnedRefresh, self); }
+void SpawnedObject_Prime(SpawnedObject_Instance* self) { VirtualCall<void>(kSlotSpawnedOnInstantiated, self); }
 
 void SpawnedObject_SetCollidersEnabled(SpawnedObject_Instance* self, ManagedBool on, const MethodRecord*)
 {
@@ -203,6 +210,11 @@ void DefineSpawnedObjectClass(ManagedImage* image)
         .Field("currentMover", offsetof(T, currentMover), kTypeObject, &::Object_Class)
         .Field("children", offsetof(T, children), kTypeSzArray, pieceArray)
         .Field("attached", offsetof(T, attached), kTypeGenericInst, s_ListClass)
+        .Field("isDynamic", offsetof(T, isDynamic), kTypeBoolean, flag)
+        .Field("spawnCost", offsetof(T, spawnCost), kTypeR4, &::Single_Class)
+        .Field("isMergeable", offsetof(T, isMergeable), kTypeBoolean, flag)
+        .Field("mergedPattern", offsetof(T, mergedPattern), kTypeBoolean, flag)
+        .Field("size", offsetof(T, size), kTypeR4, &::Single_Class)
         .Virtual(kSlotSpawnedGetData, s_GetData)
         .Virtual(kSlotSpawnedHasData, s_HasData)
         .Virtual(kSlotSpawnedOnBuilt, s_OnBuilt)

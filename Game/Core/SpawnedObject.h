@@ -40,6 +40,12 @@ struct SpawnedObject_Instance : VexelEngine::MonoBehaviour_Instance
     ManagedObjectHeader* currentMover;  // the mover's record, or null
     ManagedArray* children;             // the prefab's pieces (SpawnedObjects); entries may be gone
     ManagedList* attached;              // SpawnedObjects, made on first attach
+    // The builder's copies of the definition's analysis, and the preparation's.
+    ManagedBool isDynamic;
+    float spawnCost;
+    ManagedBool isMergeable;
+    ManagedBool mergedPattern;  // the merged static pieces of one pattern
+    float size;                 // the diagonal of the renderers' bounds
 };
 
 extern ManagedClassRecord SpawnedObject_Class;
@@ -61,6 +67,10 @@ void SpawnedObject_OnBuiltBase(SpawnedObject_Instance* self, const MethodRecord*
 void SpawnedObject_CacheComponents(SpawnedObject_Instance* self);
 void SpawnedObject_SetActive(SpawnedObject_Instance* self, ManagedBool on);
 void SpawnedObject_ReleaseAttached(SpawnedObject_Instance* self);
+ManagedObjectHeader* SpawnedObject_GetState(SpawnedObject_Instance* self);
+void SpawnedObject_SetState(SpawnedObject_Instance* self, ManagedObjectHeader* state);
+void SpawnedObject_ApplyState(SpawnedObject_Instance* self);
+void SpawnedObject_Prime(SpawnedObject_Instance* self);
 // The recycling of the world's pools, called by ReturnToPool (object, pool index, recursive, flag).
 // The world controller installs it when it exists; until then nothing is returned.
 using SpawnedObjectRecycler = void (*)(SpawnedObject_Instance* object, int32_t poolIndex, bool recursive, bool deferred);

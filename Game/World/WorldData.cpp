@@ -141,10 +141,15 @@ void DefineWorldDataClass(ManagedImage* image)
         .Field("building", offsetof(T, building), kTypeClass, &::Stack_Class)
         .Field("runtimeList", offsetof(T, runtimeList), kTypeClass, &::ArrayList_Class)
         .StaticField("CurrentVersion", offsetof(WorldData_Statics, CurrentVersion), kTypeR4, real)
+        .StaticField("templateParent", offsetof(WorldData_Statics, templateParent), kTypeClass, &VexelEngine::GameObject_Class)
+        .StaticField("bakeParent", offsetof(WorldData_Statics, bakeParent), kTypeClass, &VexelEngine::GameObject_Class)
+        .StaticField("mergeWithColliders", offsetof(WorldData_Statics, mergeWithColliders), kTypeObject, &::Object_Class)
+        .StaticField("mergeWithoutColliders", offsetof(WorldData_Statics, mergeWithoutColliders), kTypeObject, &::Object_Class)
         .StaticSize(sizeof(WorldData_Statics))
         .StaticConstructor(s_Cctor);
     for (MethodRecord& method : s_Methods)
         builder.Method(method);
+    DefineWorldObjectBuilderMethods(builder);
     XmlRecord(WorldData_Class)
         .Attribute(kWorldVersion)
         .Attribute(kWorldCommunityVersion)
