@@ -3,6 +3,7 @@
 #include <cstdio>
 #include "Game/Core/GameSession.h"
 #include "Game/GameImage.h"
+#include "Game/World/WorldData.h"
 #include "Game/World/WorldFiles.h"
 #include "Runtime/Foundation/Math/EulerAngles.h"
 #include "Runtime/Foundation/Math/MathUtility.h"
@@ -128,7 +129,12 @@ void GameCourseContent::AddAssets(SerializedFileWriter& writer, PreloadData& pre
 void GameCourseContent::FillTags(Object& manager) const
 {
     if (TagManager* tags = dynamic_pptr_cast<TagManager>(&manager))
+    {
         tags->RegisterTag(GameCourse::kObstacleTagValue, GameCourse::kObstacleTag);
+        tags->RegisterTag(GameCourse::kTemplateTagValue, kTemplateTag);
+        tags->RegisterTag(GameCourse::kMergedAwayTagValue, kMergedAwayTag);
+        tags->RegisterTag(GameCourse::kEditorOnlyTagValue, kEditorOnlyTag);
+    }
 }
 
 void GameCourseContent::FillResources(Object& resourceManager) const
@@ -245,18 +251,20 @@ bool GameCourseContent::WriteWorldScenes(const std::string& folder) const
         const int32_t index = GameCourse::BuiltInWorldSceneIndex(entry);
         if (index <= 0)
             continue;
-        // The templates as the builder leaves them: the prefab's shape, the definition's id, parked at
-        // (-1000, 0, index * 1000), a SpawnedObject, and a kinematic body where there is a collider.
+        // The templates as the builder leaves them: the prefab's shape, named after the definition,
+        // tagged and parked at (-1000, 0, index * 1000), with a kinematic body where there is a
+        // collider and a SpawnedObject of the builder's analysis: a solid alone is static and
+        // mergeable at a tenth of its cost, the gate's event makes it dynamic at 0.2.
         std::vector<GameObject*> objects;
-        std::vector<GameObject*> made;
+        std::vector<std::pair<InstanceID, ScriptFieldValues>> fields;
         int32_t definition = 0;
         bool built = true;
         for (const BuiltInDefinition& d : kBuiltInWorldDefinitions)
         {
             const bool solid = std::string(d.primitive) != WorldXml::kEmptyGroupPrimitive;
+            const bool dynamic = d.eventName[0] != '\0';
             static const char* const kSolidBody[] = {"Transform", "MeshFilter", "MeshRenderer", "BoxCollider", "Rigidbody", nullptr};
-            GameObject& t = NewObject(d.id, nullptr, objects, solid ? kSolidBody : kTransformOnly);
-            made.push_back(&t);
+            GameObject& t = NewObject((std::string(d.id) + kTemplateNameSuffix).c_str(), nullptr, objects, solid ? kSolidBody : kTransformOnly);
             const bool pillar = std::string(d.primitive) == "Cylinder";
             const float edge[3] = {GameCourse::kObstacleEdge, GameCourse::kObstacleEdge, GameCourse::kObstacleEdge};
             if (solid)
@@ -264,13 +272,17 @@ bool GameCourseContent::WriteWorldScenes(const std::string& folder) const
                 built = built && MakeSolid(t, cube, pillar ? *m_Surface : *m_Obstacle, pillar ? GameCourse::kPillarSize : edge);
                 if (Rigidbody* body = t.QueryComponent<Rigidbody>())
                     body->SetIsKinematic(true);
-                if (!pillar)
-                    t.SetTag(GameCourse::kObstacleTagValue);
             }
-            else
-                t.SetLayer(kWorldLayer);
-            t.GetTransform().SetLocalPosition(Vector3f(-1000.0f, 0.0f, float(definition) * 1000.0f));
-            built = built && AddScriptComponent(t, *m_SpawnedObjectScript) != nullptr;
+            t.SetLayer(kWorldLayer);
+            t.SetTag(GameCourse::kTemplateTagValue);
+            t.GetTransform().SetLocalPosition(Vector3f(kTemplateParkX, 0.0f, float(definition) * kTemplateParkStep));
+            Object* piece = AddScriptComponent(t, *m_SpawnedObjectScript);
+            built = built && piece != nullptr;
+            const float cost = (solid ? 1.0f : 0.0f) + (dynamic ? 0.2f : 0.0f);
+            if (piece != nullptr)
+                fields.push_back({piece->GetInstanceID(),
+                                  {Value::Int("poolIndex", definition), Value::Bool("isDynamic", dynamic),
+                                   Value::Float("spawnCost", dynamic ? cost : cost * 0.1f), Value::Bool("isMergeable", !dynamic)}});
             ++definition;
         }
         RenderSettings* settings = built ? MakeSceneRenderSettings() : nullptr;
@@ -281,6 +293,8 @@ bool GameCourseContent::WriteWorldScenes(const std::string& folder) const
         {
             SerializedFileWriter writer(m_Identifiers, name.c_str(), true);
             writer.SetSceneFile(true);
+            for (const auto& [component, values] : fields)
+                writer.SetComponentScriptFields(component, ToScriptFieldData(values));
             int64_t pathID = 1;
             AddSceneObjects(writer, objects, pathID);
             writer.AddObject(*settings, pathID++);
@@ -290,7 +304,7 @@ bool GameCourseContent::WriteWorldScenes(const std::string& folder) const
         for (Object* object : {static_cast<Object*>(settings), static_cast<Object*>(lightmaps)})
             if (object != nullptr)
                 Object::DeleteObject(object);
-        for (GameObject* object : made)
+        for (GameObject* object : objects)
             DestroyObjectHighLevel(object);
         if (!written)
         {

@@ -6,7 +6,8 @@
 // The built-in worlds' primitives "Cube" and "Cylinder" name the cube and the pillar. The resources
 // hold the course's test world (CourseWorld.h) beside the built-in worlds. The scenes named by the
 // built-in worlds 1 to 4 and 6 to 10 (build indices 1 to 9) hold each world's templates, one per
-// definition in definition order, parked where the builder parks them, each with its SpawnedObject.
+// definition in definition order, named, tagged and parked as the builder leaves them, each with its
+// SpawnedObject holding the definition's index, cost and analysis.
 // The scripts and materials sit among the global managers' assets, so every scene finds them.
 #pragma once
 #include <cstdint>
@@ -40,7 +41,11 @@ namespace GameCourse
     constexpr const char* kStepRegistryObjectName = "StepRegistry";
     constexpr const char* kWorldPrefabsObjectName = "WorldPrefabs";
     constexpr const char* kObstacleTag = "Obstacle";
-    constexpr int32_t kObstacleTagValue = 20001;  // the sun takes the first user tag
+    // The tags' values: the sun takes the first user tag; then the obstacle and the builder's three.
+    constexpr int32_t kObstacleTagValue = 20001;
+    constexpr int32_t kTemplateTagValue = 20002;
+    constexpr int32_t kMergedAwayTagValue = 20003;
+    constexpr int32_t kEditorOnlyTagValue = 20004;
     constexpr const char* kObstacleMaterialName = "Obstacle";
     // Unlit colours: the obstacles stand out against the ground and the sky in a frame read back.
     const ColorRGBA kObstacleColor(1.0f, 0.25f, 0.0f, 1.0f);
@@ -79,7 +84,7 @@ public:
     // The scripts, the materials over the unlit colour shader and the test world, at their ids.
     bool MakeAssets(const std::string& assetsFile, InstanceID unlitColorShader);
     void AddAssets(SerializedFileWriter& writer, PreloadData& preload) const;
-    // Registers the obstacle tag when the manager is the tag manager.
+    // Registers the obstacle tag and the builder's tags when the manager is the tag manager.
     void FillTags(Object& manager) const;
     // Lists the test world under its resource path.
     void FillResources(Object& resourceManager) const;
