@@ -28,6 +28,7 @@
 #include "Game/Core/ScreenTintOverlay.h"
 #include "Game/Core/SkyController.h"
 #include "Game/World/PlayerCraft.h"
+#include "Game/World/WorldController.h"
 #include "Game/Core/SoundPlayer.h"
 #include "Game/Core/MeshBender.h"
 #include "Game/Core/StepFieldHelper.h"
@@ -113,6 +114,9 @@ namespace
         DefineShareSheetClasses(image);
         DefineShareTriggerClass(image);
         DefinePlayerCraftClass(image);
+        DefinePiecePoolClass(image);
+        DefineWorldControllerRecordClasses(image);
+        DefineWorldControllerClass(image);
         DefineSoundPlayerClass(image);
         // The recording stand-ins, then the menu screens the menu root names.
         DefineScreenControllerClass(image);
@@ -142,6 +146,7 @@ void ResetGameStatics()
     ResetGameRandomStatics();
     ResetWorldDataStatics();
     ResetStepMoverStatics();
+    ResetWorldControllerStatics();
     ResetPooledTaskStatics();
     ResetAnalyticsTrackerStatics();
     ResetEffectStatics();
