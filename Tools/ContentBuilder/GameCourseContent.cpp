@@ -3,6 +3,7 @@
 #include <cstdio>
 #include "Game/Core/GameSession.h"
 #include "Game/GameImage.h"
+#include "Game/World/WorldController.h"
 #include "Game/World/WorldData.h"
 #include "Game/World/WorldFiles.h"
 #include "Runtime/Foundation/Math/EulerAngles.h"
@@ -86,7 +87,8 @@ int32_t GameCourse::BuiltInWorldSceneIndex(int32_t entry)
 
 GameCourseContent::~GameCourseContent()
 {
-    for (Object* asset : {m_SpawnedObjectScript, m_RegistryScript, m_CourseWorld, static_cast<Object*>(m_Surface), static_cast<Object*>(m_Obstacle)})
+    for (Object* asset : {m_SpawnedObjectScript, m_RegistryScript, m_ControllerScript, m_CourseWorld, static_cast<Object*>(m_Surface),
+                          static_cast<Object*>(m_Obstacle)})
         if (asset != nullptr)
             Object::DeleteObject(asset);
 }
@@ -95,11 +97,12 @@ bool GameCourseContent::MakeAssets(const std::string& assetsFile, InstanceID unl
 {
     m_SpawnedObjectScript = MakeScript("", "SpawnedObject", kGameAssembly);
     m_RegistryScript = MakeScript("", "StepRegistry", kGameAssembly);
+    m_ControllerScript = MakeScript("", "WorldController", kGameAssembly);
     m_Surface = MakeContentMaterial(WorldXml::kDefaultMaterialName, unlitColorShader, {{"_Color", GameCourse::kSurfaceColor}}, {});
     m_Obstacle = MakeContentMaterial(GameCourse::kObstacleMaterialName, unlitColorShader, {{"_Color", GameCourse::kObstacleColor}}, {});
     auto* world = static_cast<TextAsset*>(Object::Produce(kClassID_TextAsset, 0, kMemBaseObject, kRegisterLocking));
     m_CourseWorld = world;
-    if (m_SpawnedObjectScript == nullptr || m_RegistryScript == nullptr || m_Surface == nullptr || m_Obstacle == nullptr || world == nullptr)
+    if (m_SpawnedObjectScript == nullptr || m_RegistryScript == nullptr || m_ControllerScript == nullptr || m_Surface == nullptr || m_Obstacle == nullptr || world == nullptr)
         return false;
     world->SetDefaultValues();
     world->SetName((std::string(kBuiltInWorldPrefix) + CourseWorld::kCourseWorldName).c_str());
@@ -107,6 +110,7 @@ bool GameCourseContent::MakeAssets(const std::string& assetsFile, InstanceID unl
     world->AssignScript(EngineString(xml.c_str(), xml.size()));
     m_Identifiers.SetObjectLocation(m_SpawnedObjectScript->GetInstanceID(), assetsFile, GameCourse::kSpawnedObjectScriptPathID);
     m_Identifiers.SetObjectLocation(m_RegistryScript->GetInstanceID(), assetsFile, GameCourse::kStepRegistryScriptPathID);
+    m_Identifiers.SetObjectLocation(m_ControllerScript->GetInstanceID(), assetsFile, GameCourse::kWorldControllerScriptPathID);
     m_Identifiers.SetObjectLocation(m_Surface->GetInstanceID(), assetsFile, GameCourse::kSurfaceMaterialPathID);
     m_Identifiers.SetObjectLocation(m_Obstacle->GetInstanceID(), assetsFile, GameCourse::kObstacleMaterialPathID);
     m_Identifiers.SetObjectLocation(m_CourseWorld->GetInstanceID(), assetsFile, GameCourse::kCourseWorldPathID);
@@ -119,10 +123,11 @@ void GameCourseContent::AddAssets(SerializedFileWriter& writer, PreloadData& pre
         return;
     writer.AddObject(*m_SpawnedObjectScript, GameCourse::kSpawnedObjectScriptPathID);
     writer.AddObject(*m_RegistryScript, GameCourse::kStepRegistryScriptPathID);
+    writer.AddObject(*m_ControllerScript, GameCourse::kWorldControllerScriptPathID);
     writer.AddObject(*m_Surface, GameCourse::kSurfaceMaterialPathID);
     writer.AddObject(*m_Obstacle, GameCourse::kObstacleMaterialPathID);
     writer.AddObject(*m_CourseWorld, GameCourse::kCourseWorldPathID);
-    for (Object* asset : {m_SpawnedObjectScript, m_RegistryScript, static_cast<Object*>(m_Surface), static_cast<Object*>(m_Obstacle)})
+    for (Object* asset : {m_SpawnedObjectScript, m_RegistryScript, m_ControllerScript, static_cast<Object*>(m_Surface), static_cast<Object*>(m_Obstacle)})
         preload.m_Assets.push_back(PPtr<Object>(asset));
 }
 
@@ -134,6 +139,8 @@ void GameCourseContent::FillTags(Object& manager) const
         tags->RegisterTag(GameCourse::kTemplateTagValue, kTemplateTag);
         tags->RegisterTag(GameCourse::kMergedAwayTagValue, kMergedAwayTag);
         tags->RegisterTag(GameCourse::kEditorOnlyTagValue, kEditorOnlyTag);
+        tags->RegisterTag(GameCourse::kControllerTemplateTagValue, kWorldTemplateTag);
+        tags->RegisterTag(GameCourse::kControllerMergedAwayTagValue, kWorldMergedAwayTag);
     }
 }
 
@@ -212,6 +219,25 @@ bool GameCourseContent::AddToFirstLevel(std::vector<GameObject*>& levelObjects, 
             if (std::string(name.prefab) == prefab.first)
                 m_Prefabs.push_back({name.name, prefab.second->GetInstanceID()});
 
+    // The world controller prefab and what its scene values name.
+    static const char* const kWithSound[] = {"Transform", "AudioSource", nullptr};
+    GameObject& controller = NewObject(GameCourse::kWorldControllerPrefabName, &holder, levelObjects, kTransformOnly);
+    GameObject& ambient = NewObject("AmbientBlock", &holder, levelObjects, kSolid);
+    GameObject& sound = NewObject("WorldSound", &holder, levelObjects, kWithSound);
+    GameObject& base = NewObject("AlternateBase", &holder, levelObjects, kSolid);
+    if (!MakeSolid(ambient, cube, *m_Surface, GameCourse::kAmbientSize) || !MakeSolid(base, cube, *m_Surface, GameCourse::kAlternateBaseSize))
+        return false;
+    base.GetTransform().SetLocalPosition(Vector3f(0.0f, -0.5f * GameCourse::kAlternateBaseSize[1], 0.0f));
+    Object* controllerComponent = AddScriptComponent(controller, *m_ControllerScript);
+    Object* ambientPiece = AddScriptComponent(ambient, *m_SpawnedObjectScript);
+    if (controllerComponent == nullptr || ambientPiece == nullptr)
+        return false;
+    m_ControllerComponent = controllerComponent->GetInstanceID();
+    m_ControllerPrefab = controller.GetInstanceID();
+    m_AmbientPrefab = ambient.GetInstanceID();
+    m_SoundPrefab = sound.GetInstanceID();
+    m_AlternateBase = base.GetInstanceID();
+
     GameObject& registry = NewObject(GameCourse::kStepRegistryObjectName, nullptr, levelObjects, kTransformOnly);
     roots.push_back(&registry);
     Object* component = AddScriptComponent(registry, *m_RegistryScript);
@@ -223,8 +249,18 @@ bool GameCourseContent::AddToFirstLevel(std::vector<GameObject*>& levelObjects, 
 
 void GameCourseContent::SetFields(SerializedFileWriter& writer) const
 {
-    if (m_RegistryComponent == 0)
+    if (m_RegistryComponent == 0 || m_ControllerComponent == 0)
         return;
+    // No collectable prefab exists yet, so no popup pool is made.
+    writer.SetComponentScriptFields(
+        m_ControllerComponent,
+        ToScriptFieldData({Value::Float("spawnAhead", GameCourse::kSpawnAhead), Value::References("popupPrefabs", "GameObject", {}),
+                           Value::Reference("alternateBasePrefab", "GameObject", m_AlternateBase),
+                           Value::References("ambientPrefabs", "GameObject", {m_AmbientPrefab}),
+                           Value::Reference("fadeMaterial", "Material", m_Surface->GetInstanceID()),
+                           Value::Reference("normalMaterial", "Material", m_Surface->GetInstanceID()),
+                           Value::Reference("soundPrefab", "GameObject", m_SoundPrefab), Value::Float("introSeconds", GameCourse::kIntroSeconds),
+                           Value::Float("stageSeconds", GameCourse::kStageSeconds)}));
     const std::vector<ScriptFieldValue> entry = {Value::String("name", ""), Value::Reference("asset", "Object", 0)};
     const std::vector<ScriptFieldValue> materialEntry = {Value::String("name", ""), Value::Reference("asset", "Object", 0),
                                                          Value::String("textureProperty", "")};

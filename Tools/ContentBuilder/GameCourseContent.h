@@ -3,7 +3,9 @@
 // prefabs and the world materials by name; the prefabs wait on the inactive root kWorldPrefabsObjectName:
 // the obstacle cube (layer kWorldLayer, tag kObstacleTag, a box collider), the ramp (a slab tilted
 // up along +x), the pillar, the gate (two posts and a lintel below an empty root) and the empty group.
-// The built-in worlds' primitives "Cube" and "Cylinder" name the cube and the pillar. The resources
+// The built-in worlds' primitives "Cube" and "Cylinder" name the cube and the pillar. Beside them
+// waits the world controller prefab (kWorldControllerPrefabName, with WorldController and its scene
+// values) with its ambient block, its sound emitter and its alternate base. The resources
 // hold the course's test world (CourseWorld.h) beside the built-in worlds. The scenes named by the
 // built-in worlds 1 to 4 and 6 to 10 (build indices 1 to 9) hold each world's templates, one per
 // definition in definition order, named, tagged and parked as the builder leaves them, each with its
@@ -37,15 +39,19 @@ namespace GameCourse
         kStepRegistryScriptPathID = 22,
         kSurfaceMaterialPathID = 23,
         kObstacleMaterialPathID = 24,
+        kWorldControllerScriptPathID = 25,
     };
     constexpr const char* kStepRegistryObjectName = "StepRegistry";
     constexpr const char* kWorldPrefabsObjectName = "WorldPrefabs";
+    constexpr const char* kWorldControllerPrefabName = "WorldController";
     constexpr const char* kObstacleTag = "Obstacle";
     // The tags' values: the sun takes the first user tag; then the obstacle and the builder's three.
     constexpr int32_t kObstacleTagValue = 20001;
     constexpr int32_t kTemplateTagValue = 20002;
     constexpr int32_t kMergedAwayTagValue = 20003;
     constexpr int32_t kEditorOnlyTagValue = 20004;
+    constexpr int32_t kControllerTemplateTagValue = 20005;
+    constexpr int32_t kControllerMergedAwayTagValue = 20006;
     constexpr const char* kObstacleMaterialName = "Obstacle";
     // Unlit colours: the obstacles stand out against the ground and the sky in a frame read back.
     const ColorRGBA kObstacleColor(1.0f, 0.25f, 0.0f, 1.0f);
@@ -58,6 +64,15 @@ namespace GameCourse
     constexpr float kRampTiltDegrees = 15.0f;
     constexpr float kGatePostSize[3] = {2.0f, 16.0f, 2.0f};
     constexpr float kGateHalfWidth = 6.0f;
+
+    // The world controller prefab's scene values: rows come up this far ahead of the craft, the
+    // gap before a stage and the stage last these many seconds at full speed; the ambient prefab is
+    // a large block, the sound prefab an audio source, the alternate base a flat ground slab.
+    constexpr float kSpawnAhead = 300.0f;
+    constexpr float kIntroSeconds = 3.0f;
+    constexpr float kStageSeconds = 15.0f;
+    constexpr float kAmbientSize[3] = {40.0f, 40.0f, 40.0f};
+    constexpr float kAlternateBaseSize[3] = {3000.0f, 1.0f, 3000.0f};
 
     // The registry's prefab names (the primitive ids of the definitions) and the prefabs they name.
     struct PrefabName
@@ -81,6 +96,8 @@ public:
     GameCourseContent(const GameCourseContent&) = delete;
     GameCourseContent& operator=(const GameCourseContent&) = delete;
 
+    // The world controller prefab's component (0 before the first level is made).
+    InstanceID ControllerPrefab() const { return m_ControllerPrefab; }
     // The scripts, the materials over the unlit colour shader and the test world, at their ids.
     bool MakeAssets(const std::string& assetsFile, InstanceID unlitColorShader);
     void AddAssets(SerializedFileWriter& writer, PreloadData& preload) const;
@@ -104,9 +121,15 @@ private:
     ContentIdentifiers& m_Identifiers;
     Object* m_SpawnedObjectScript = nullptr;
     Object* m_RegistryScript = nullptr;
+    Object* m_ControllerScript = nullptr;
     Object* m_CourseWorld = nullptr;
     Vexel::Material* m_Surface = nullptr;
     Vexel::Material* m_Obstacle = nullptr;
     InstanceID m_RegistryComponent = 0;
+    InstanceID m_ControllerComponent = 0;
+    InstanceID m_ControllerPrefab = 0;
+    InstanceID m_AmbientPrefab = 0;
+    InstanceID m_SoundPrefab = 0;
+    InstanceID m_AlternateBase = 0;
     std::vector<Registered> m_Prefabs;
 };
