@@ -26,6 +26,7 @@
 #include "Runtime/Serialization/Preload/PreloadData.h"
 #include "Tools/ContentBuilder/BuiltInWorldXml.h"
 #include "Tools/ContentBuilder/CourseWorld.h"
+#include "Tools/ContentBuilder/DrivenScriptContent.h"
 #include "Tools/ContentBuilder/LifetimeContent.h"
 #include "Tools/ContentBuilder/MaterialContent.h"
 #include "Tools/ContentBuilder/MeshContent.h"
@@ -87,7 +88,7 @@ int32_t GameCourse::BuiltInWorldSceneIndex(int32_t entry)
 
 GameCourseContent::~GameCourseContent()
 {
-    for (Object* asset : {m_SpawnedObjectScript, m_RegistryScript, m_ControllerScript, m_CourseWorld, static_cast<Object*>(m_Surface),
+    for (Object* asset : {m_SpawnedObjectScript, m_RegistryScript, m_ControllerScript, m_ProbeScript, m_CourseWorld, static_cast<Object*>(m_Surface),
                           static_cast<Object*>(m_Obstacle)})
         if (asset != nullptr)
             Object::DeleteObject(asset);
@@ -98,11 +99,12 @@ bool GameCourseContent::MakeAssets(const std::string& assetsFile, InstanceID unl
     m_SpawnedObjectScript = MakeScript("", "SpawnedObject", kGameAssembly);
     m_RegistryScript = MakeScript("", "StepRegistry", kGameAssembly);
     m_ControllerScript = MakeScript("", "WorldController", kGameAssembly);
+    m_ProbeScript = MakeScript("Driven", "CourseProbe", kDrivenScriptAssembly, -100);
     m_Surface = MakeContentMaterial(WorldXml::kDefaultMaterialName, unlitColorShader, {{"_Color", GameCourse::kSurfaceColor}}, {});
     m_Obstacle = MakeContentMaterial(GameCourse::kObstacleMaterialName, unlitColorShader, {{"_Color", GameCourse::kObstacleColor}}, {});
     auto* world = static_cast<TextAsset*>(Object::Produce(kClassID_TextAsset, 0, kMemBaseObject, kRegisterLocking));
     m_CourseWorld = world;
-    if (m_SpawnedObjectScript == nullptr || m_RegistryScript == nullptr || m_ControllerScript == nullptr || m_Surface == nullptr || m_Obstacle == nullptr || world == nullptr)
+    if (m_SpawnedObjectScript == nullptr || m_RegistryScript == nullptr || m_ControllerScript == nullptr || m_ProbeScript == nullptr || m_Surface == nullptr || m_Obstacle == nullptr || world == nullptr)
         return false;
     world->SetDefaultValues();
     world->SetName((std::string(kBuiltInWorldPrefix) + CourseWorld::kCourseWorldName).c_str());
@@ -111,6 +113,7 @@ bool GameCourseContent::MakeAssets(const std::string& assetsFile, InstanceID unl
     m_Identifiers.SetObjectLocation(m_SpawnedObjectScript->GetInstanceID(), assetsFile, GameCourse::kSpawnedObjectScriptPathID);
     m_Identifiers.SetObjectLocation(m_RegistryScript->GetInstanceID(), assetsFile, GameCourse::kStepRegistryScriptPathID);
     m_Identifiers.SetObjectLocation(m_ControllerScript->GetInstanceID(), assetsFile, GameCourse::kWorldControllerScriptPathID);
+    m_Identifiers.SetObjectLocation(m_ProbeScript->GetInstanceID(), assetsFile, GameCourse::kCourseProbeScriptPathID);
     m_Identifiers.SetObjectLocation(m_Surface->GetInstanceID(), assetsFile, GameCourse::kSurfaceMaterialPathID);
     m_Identifiers.SetObjectLocation(m_Obstacle->GetInstanceID(), assetsFile, GameCourse::kObstacleMaterialPathID);
     m_Identifiers.SetObjectLocation(m_CourseWorld->GetInstanceID(), assetsFile, GameCourse::kCourseWorldPathID);
@@ -124,10 +127,12 @@ void GameCourseContent::AddAssets(SerializedFileWriter& writer, PreloadData& pre
     writer.AddObject(*m_SpawnedObjectScript, GameCourse::kSpawnedObjectScriptPathID);
     writer.AddObject(*m_RegistryScript, GameCourse::kStepRegistryScriptPathID);
     writer.AddObject(*m_ControllerScript, GameCourse::kWorldControllerScriptPathID);
+    writer.AddObject(*m_ProbeScript, GameCourse::kCourseProbeScriptPathID);
     writer.AddObject(*m_Surface, GameCourse::kSurfaceMaterialPathID);
     writer.AddObject(*m_Obstacle, GameCourse::kObstacleMaterialPathID);
     writer.AddObject(*m_CourseWorld, GameCourse::kCourseWorldPathID);
-    for (Object* asset : {m_SpawnedObjectScript, m_RegistryScript, m_ControllerScript, static_cast<Object*>(m_Surface), static_cast<Object*>(m_Obstacle)})
+    for (Object* asset : {m_SpawnedObjectScript, m_RegistryScript, m_ControllerScript, m_ProbeScript, static_cast<Object*>(m_Surface),
+                          static_cast<Object*>(m_Obstacle)})
         preload.m_Assets.push_back(PPtr<Object>(asset));
 }
 
@@ -238,6 +243,13 @@ bool GameCourseContent::AddToFirstLevel(std::vector<GameObject*>& levelObjects, 
     m_SoundPrefab = sound.GetInstanceID();
     m_AlternateBase = base.GetInstanceID();
 
+    GameObject& probe = NewObject(kCourseProbeObjectName, nullptr, levelObjects, kTransformOnly);
+    roots.push_back(&probe);
+    Object* probeComponent = AddScriptComponent(probe, *m_ProbeScript);
+    if (probeComponent == nullptr)
+        return false;
+    m_ProbeComponent = probeComponent->GetInstanceID();
+
     GameObject& registry = NewObject(GameCourse::kStepRegistryObjectName, nullptr, levelObjects, kTransformOnly);
     roots.push_back(&registry);
     Object* component = AddScriptComponent(registry, *m_RegistryScript);
@@ -264,6 +276,10 @@ void GameCourseContent::SetFields(SerializedFileWriter& writer) const
     const std::vector<ScriptFieldValue> entry = {Value::String("name", ""), Value::Reference("asset", "Object", 0)};
     const std::vector<ScriptFieldValue> materialEntry = {Value::String("name", ""), Value::Reference("asset", "Object", 0),
                                                          Value::String("textureProperty", "")};
+    writer.SetComponentScriptFields(m_ProbeComponent, ToScriptFieldData({Value::Int("runKey", CourseRun::kRunKey), Value::Float("speed", CourseRun::kSpeed),
+                                                                         Value::String("worldName", CourseWorld::kCourseWorldName),
+                                                                         Value::Reference("controllerPrefab", "GameObject", m_ControllerPrefab),
+                                                                         Value::Int("viewFrame", CourseRun::kViewFrame)}));
     std::vector<std::vector<ScriptFieldValue>> prefabs;
     for (const Registered& prefab : m_Prefabs)
         prefabs.push_back({Value::String("name", prefab.name), Value::Reference("asset", "Object", prefab.prefab)});

@@ -11,6 +11,9 @@
 // definition in definition order, named, tagged and parked as the builder leaves them, each with its
 // SpawnedObject holding the definition's index, cost and analysis.
 // The scripts and materials sit among the global managers' assets, so every scene finds them.
+// The stand-in craft "Driven.CourseProbe" (Tools/VexelPlayer/CourseProbe.h) waits on its own root of
+// level0 for its run key, with the test world and the controller prefab as field values; it runs
+// before the other scripts, so it moves the craft before the controller reads it.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -18,6 +21,7 @@
 #include "Runtime/Foundation/Math/Color.h"
 #include "Game/World/WorldXmlNames.h"
 #include "Runtime/Objects/BaseClasses/ObjectDefines.h"
+#include "Tools/VexelPlayer/CourseProbe.h"
 
 class ContentIdentifiers;
 class GameObject;
@@ -40,6 +44,7 @@ namespace GameCourse
         kSurfaceMaterialPathID = 23,
         kObstacleMaterialPathID = 24,
         kWorldControllerScriptPathID = 25,
+        kCourseProbeScriptPathID = 54,
     };
     constexpr const char* kStepRegistryObjectName = "StepRegistry";
     constexpr const char* kWorldPrefabsObjectName = "WorldPrefabs";
@@ -122,12 +127,14 @@ private:
     Object* m_SpawnedObjectScript = nullptr;
     Object* m_RegistryScript = nullptr;
     Object* m_ControllerScript = nullptr;
+    Object* m_ProbeScript = nullptr;
     Object* m_CourseWorld = nullptr;
     Vexel::Material* m_Surface = nullptr;
     Vexel::Material* m_Obstacle = nullptr;
     InstanceID m_RegistryComponent = 0;
     InstanceID m_ControllerComponent = 0;
     InstanceID m_ControllerPrefab = 0;
+    InstanceID m_ProbeComponent = 0;
     InstanceID m_AmbientPrefab = 0;
     InstanceID m_SoundPrefab = 0;
     InstanceID m_AlternateBase = 0;

@@ -35,6 +35,7 @@
 #include "Tools/VexelPlayer/RenderCallbackScripts.h"
 #include "Tools/VexelPlayer/WorldProbe.h"
 #include "Tools/VexelPlayer/SkyProbe.h"
+#include "Tools/VexelPlayer/CourseProbe.h"
 
 namespace
 {
@@ -139,6 +140,7 @@ namespace
         DefineMenuProbeClass(image);
         DefineWorldProbeClass(image);
         DefineSkyProbeClasses(image);
+        DefineCourseProbeClass(image);
         DefinePlatformProbeClass(image);
         DefineLightmapWalkerClass(image);
         DefineFlareMoverClass(image);
