@@ -922,7 +922,7 @@ namespace
             if (m_Variant == kGame)
                 m_GameSky.SetFields(writer);
             if (m_Variant == kGame)
-                m_GameCourse.SetFields(writer);
+                m_GameCourse.SetFields(writer, m_Game.SessionComponent());
             if (m_Variant == kEffectsFog)
                 m_EffectsFog.SetFields(writer);
             if (IsEffectsMotion())

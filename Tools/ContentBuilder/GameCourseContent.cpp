@@ -88,7 +88,8 @@ int32_t GameCourse::BuiltInWorldSceneIndex(int32_t entry)
 
 GameCourseContent::~GameCourseContent()
 {
-    for (Object* asset : {m_SpawnedObjectScript, m_RegistryScript, m_ControllerScript, m_ProbeScript, m_CourseWorld, static_cast<Object*>(m_Surface),
+    for (Object* asset : {m_SpawnedObjectScript, m_RegistryScript, m_ControllerScript, m_ProbeScript, m_CraftScript, m_CourseWorld,
+                          static_cast<Object*>(m_Surface),
                           static_cast<Object*>(m_Obstacle)})
         if (asset != nullptr)
             Object::DeleteObject(asset);
@@ -100,11 +101,12 @@ bool GameCourseContent::MakeAssets(const std::string& assetsFile, InstanceID unl
     m_RegistryScript = MakeScript("", "StepRegistry", kGameAssembly);
     m_ControllerScript = MakeScript("", "WorldController", kGameAssembly);
     m_ProbeScript = MakeScript("Driven", "CourseProbe", kDrivenScriptAssembly, -100);
+    m_CraftScript = MakeScript("", "PlayerCraft", kGameAssembly);
     m_Surface = MakeContentMaterial(WorldXml::kDefaultMaterialName, unlitColorShader, {{"_Color", GameCourse::kSurfaceColor}}, {});
     m_Obstacle = MakeContentMaterial(GameCourse::kObstacleMaterialName, unlitColorShader, {{"_Color", GameCourse::kObstacleColor}}, {});
     auto* world = static_cast<TextAsset*>(Object::Produce(kClassID_TextAsset, 0, kMemBaseObject, kRegisterLocking));
     m_CourseWorld = world;
-    if (m_SpawnedObjectScript == nullptr || m_RegistryScript == nullptr || m_ControllerScript == nullptr || m_ProbeScript == nullptr || m_Surface == nullptr || m_Obstacle == nullptr || world == nullptr)
+    if (m_SpawnedObjectScript == nullptr || m_RegistryScript == nullptr || m_ControllerScript == nullptr || m_ProbeScript == nullptr || m_CraftScript == nullptr || m_Surface == nullptr || m_Obstacle == nullptr || world == nullptr)
         return false;
     world->SetDefaultValues();
     world->SetName((std::string(kBuiltInWorldPrefix) + CourseWorld::kCourseWorldName).c_str());
@@ -114,6 +116,7 @@ bool GameCourseContent::MakeAssets(const std::string& assetsFile, InstanceID unl
     m_Identifiers.SetObjectLocation(m_RegistryScript->GetInstanceID(), assetsFile, GameCourse::kStepRegistryScriptPathID);
     m_Identifiers.SetObjectLocation(m_ControllerScript->GetInstanceID(), assetsFile, GameCourse::kWorldControllerScriptPathID);
     m_Identifiers.SetObjectLocation(m_ProbeScript->GetInstanceID(), assetsFile, GameCourse::kCourseProbeScriptPathID);
+    m_Identifiers.SetObjectLocation(m_CraftScript->GetInstanceID(), assetsFile, GameCourse::kPlayerCraftScriptPathID);
     m_Identifiers.SetObjectLocation(m_Surface->GetInstanceID(), assetsFile, GameCourse::kSurfaceMaterialPathID);
     m_Identifiers.SetObjectLocation(m_Obstacle->GetInstanceID(), assetsFile, GameCourse::kObstacleMaterialPathID);
     m_Identifiers.SetObjectLocation(m_CourseWorld->GetInstanceID(), assetsFile, GameCourse::kCourseWorldPathID);
@@ -128,10 +131,11 @@ void GameCourseContent::AddAssets(SerializedFileWriter& writer, PreloadData& pre
     writer.AddObject(*m_RegistryScript, GameCourse::kStepRegistryScriptPathID);
     writer.AddObject(*m_ControllerScript, GameCourse::kWorldControllerScriptPathID);
     writer.AddObject(*m_ProbeScript, GameCourse::kCourseProbeScriptPathID);
+    writer.AddObject(*m_CraftScript, GameCourse::kPlayerCraftScriptPathID);
     writer.AddObject(*m_Surface, GameCourse::kSurfaceMaterialPathID);
     writer.AddObject(*m_Obstacle, GameCourse::kObstacleMaterialPathID);
     writer.AddObject(*m_CourseWorld, GameCourse::kCourseWorldPathID);
-    for (Object* asset : {m_SpawnedObjectScript, m_RegistryScript, m_ControllerScript, m_ProbeScript, static_cast<Object*>(m_Surface),
+    for (Object* asset : {m_SpawnedObjectScript, m_RegistryScript, m_ControllerScript, m_ProbeScript, m_CraftScript, static_cast<Object*>(m_Surface),
                           static_cast<Object*>(m_Obstacle)})
         preload.m_Assets.push_back(PPtr<Object>(asset));
 }
@@ -243,6 +247,11 @@ bool GameCourseContent::AddToFirstLevel(std::vector<GameObject*>& levelObjects, 
     m_SoundPrefab = sound.GetInstanceID();
     m_AlternateBase = base.GetInstanceID();
 
+    GameObject& craft = NewObject("Craft", &holder, levelObjects, kTransformOnly);
+    if (AddScriptComponent(craft, *m_CraftScript) == nullptr)
+        return false;
+    m_CraftPrefab = craft.GetInstanceID();
+
     GameObject& probe = NewObject(kCourseProbeObjectName, nullptr, levelObjects, kTransformOnly);
     roots.push_back(&probe);
     Object* probeComponent = AddScriptComponent(probe, *m_ProbeScript);
@@ -259,10 +268,12 @@ bool GameCourseContent::AddToFirstLevel(std::vector<GameObject*>& levelObjects, 
     return true;
 }
 
-void GameCourseContent::SetFields(SerializedFileWriter& writer) const
+void GameCourseContent::SetFields(SerializedFileWriter& writer, InstanceID session) const
 {
     if (m_RegistryComponent == 0 || m_ControllerComponent == 0)
         return;
+    if (session != 0)
+        writer.SetComponentScriptFields(session, ToScriptFieldData({Value::References("craftPrefabs", "GameObject", {m_CraftPrefab})}));
     // No collectable prefab exists yet, so no popup pool is made.
     writer.SetComponentScriptFields(
         m_ControllerComponent,

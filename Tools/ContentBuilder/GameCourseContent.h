@@ -5,7 +5,8 @@
 // up along +x), the pillar, the gate (two posts and a lintel below an empty root) and the empty group.
 // The built-in worlds' primitives "Cube" and "Cylinder" name the cube and the pillar. Beside them
 // waits the world controller prefab (kWorldControllerPrefabName, with WorldController and its scene
-// values) with its ambient block, its sound emitter and its alternate base. The resources
+// values) with its ambient block, its sound emitter and its alternate base, and the craft prefab
+// ("Craft" with the PlayerCraft), the first of the session's craft prefabs. The resources
 // hold the course's test world (CourseWorld.h) beside the built-in worlds. The scenes named by the
 // built-in worlds 1 to 4 and 6 to 10 (build indices 1 to 9) hold each world's templates, one per
 // definition in definition order, named, tagged and parked as the builder leaves them, each with its
@@ -44,6 +45,7 @@ namespace GameCourse
         kSurfaceMaterialPathID = 23,
         kObstacleMaterialPathID = 24,
         kWorldControllerScriptPathID = 25,
+        kPlayerCraftScriptPathID = 26,
         kCourseProbeScriptPathID = 54,
     };
     constexpr const char* kStepRegistryObjectName = "StepRegistry";
@@ -113,7 +115,9 @@ public:
     // The scene paths of the built-in worlds' scenes, in build order after level0.
     static std::vector<std::string> ScenePaths();
     bool AddToFirstLevel(std::vector<GameObject*>& levelObjects, std::vector<GameObject*>& roots);
-    void SetFields(SerializedFileWriter& writer) const;
+    // The registry's, the controller's and the probe's field values, and the session's craft
+    // prefabs on the session component given.
+    void SetFields(SerializedFileWriter& writer, InstanceID session) const;
     // The scenes of the built-in worlds ("level1" to "level9") in the folder.
     bool WriteWorldScenes(const std::string& folder) const;
 
@@ -128,6 +132,7 @@ private:
     Object* m_RegistryScript = nullptr;
     Object* m_ControllerScript = nullptr;
     Object* m_ProbeScript = nullptr;
+    Object* m_CraftScript = nullptr;
     Object* m_CourseWorld = nullptr;
     Vexel::Material* m_Surface = nullptr;
     Vexel::Material* m_Obstacle = nullptr;
@@ -135,6 +140,7 @@ private:
     InstanceID m_ControllerComponent = 0;
     InstanceID m_ControllerPrefab = 0;
     InstanceID m_ProbeComponent = 0;
+    InstanceID m_CraftPrefab = 0;
     InstanceID m_AmbientPrefab = 0;
     InstanceID m_SoundPrefab = 0;
     InstanceID m_AlternateBase = 0;
