@@ -32,6 +32,7 @@
 #include "Game/Core/SoundPlayer.h"
 #include "Game/Core/MeshBender.h"
 #include "Game/Core/StepFieldHelper.h"
+#include "Game/Core/StandInCalls.h"
 #include "Game/Core/StepMover.h"
 #include "Game/Core/TaskRunner.h"
 #include "Game/Core/TextTable.h"
@@ -117,6 +118,7 @@ namespace
         DefinePiecePoolClass(image);
         DefineWorldControllerRecordClasses(image);
         DefineWorldControllerClass(image);
+        DefineWorldControllerRoutineClasses(image);
         DefineSoundPlayerClass(image);
         // The recording stand-ins, then the menu screens the menu root names.
         DefineScreenControllerClass(image);
@@ -147,6 +149,7 @@ void ResetGameStatics()
     ResetWorldDataStatics();
     ResetStepMoverStatics();
     ResetWorldControllerStatics();
+    ClearStandInAnswers();
     ResetPooledTaskStatics();
     ResetAnalyticsTrackerStatics();
     ResetEffectStatics();

@@ -9,6 +9,7 @@
 #include "Game/Core/ScreenController.h"
 #include "Game/Core/SkyController.h"
 #include "Game/Core/SoundPlayer.h"
+#include "Game/Core/StandInCalls.h"
 #include "Game/Core/TextTable.h"
 #include "Game/Menus/ProgressPanel.h"
 #include "Game/Services/PlatformServices.h"
@@ -110,6 +111,7 @@ namespace
         MakeMethod<&GameSession_GetSecondDataFilePath>("GetSecondDataFilePath", 0, &::String_Class),
         MakeMethod<&GameSession_GetSunProgress>("GetSunProgress", 0, &::Single_Class),
         MakeMethod<&GameSession_GetDailySeed>("GetDailySeed", 0, &::Int32_Class),
+        MakeMethod<&GameSession_TryReturnFromDetour>("TryReturnFromDetour", 0, &::Boolean_Class),
         WithParameterClasses(MakeMethod<&GameSession_OnChallengeReceived>("OnChallengeReceived"), s_Challenge),
         WithParameterClasses(MakeMethod<&GameSession_SetRunValue>("SetRunValue"), s_NameValue),
         WithParameterClasses(MakeMethod<&GameSession_TryGetRunValue>("TryGetRunValue", 0, &::Object_Class), s_Text),
@@ -336,6 +338,13 @@ int32_t GameSession_GetDailySeed(GameSession_Instance* self, const MethodRecord*
     return int32_t(uint32_t(uint64_t(statics->dailySeed)));
 }
 
+ManagedBool GameSession_TryReturnFromDetour(GameSession_Instance* self, const MethodRecord*)
+{
+    NullCheck(self);
+    RecordStandInCall(kTryReturnFromDetourCall);
+    return StandInAnswer(kTryReturnFromDetourCall) ? 1 : 0;
+}
+
 void GameSession_OnChallengeReceived(GameSession_Instance* self, DailyChallengeInfo_Instance* challenge, const MethodRecord*)
 {
     NullCheck(self);
@@ -485,6 +494,7 @@ void DefineGameSessionClass(ManagedImage* image)
         .Field("shareSheet", offsetof(T, shareSheet), kTypeClass, &ShareSheet_Class)
         .Field("progression", offsetof(T, progression), kTypeClass, &ProgressionCatalog_Class)
         .Field("progress", offsetof(T, progress), kTypeClass, &PlayerProgress_Class, kFieldAttrPrivate)
+        .Field("craftPrefabs", offsetof(T, craftPrefabs), kTypeSzArray, ArrayClassOf(&GameObject_Class))
         .StaticField("worldLayer", offsetof(S, worldLayer), kTypeI4, &::Int32_Class)
         .StaticField("worldLayer2", offsetof(S, worldLayer2), kTypeI4, &::Int32_Class)
         .StaticField("skyLayer", offsetof(S, skyLayer), kTypeI4, &::Int32_Class)

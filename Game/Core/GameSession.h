@@ -97,6 +97,7 @@ struct GameSession_Instance : VexelEngine::MonoBehaviour_Instance
     struct ShareSheet_Instance* shareSheet;  // scene: the share sheet on "Diffusion"
     struct ProgressionCatalog_Instance* progression;  // scene
     struct PlayerProgress_Instance* progress;         // made with the catalog's start
+    ManagedArray* craftPrefabs;  // scene: GameObject[]; the world controller makes the run's craft from element 0
 };
 
 extern ManagedClassRecord GameSession_Class;
@@ -129,6 +130,11 @@ float GameSession_GetSunProgress(GameSession_Instance* self, const MethodRecord*
 // seedOverride when 0 or more; else the day of the year of the local date, kept from the first
 // call until a challenge replaces it; its low 32 bits.
 int32_t GameSession_GetDailySeed(GameSession_Instance* self, const MethodRecord* method);
+// Whether a queued return from a detour took the place of a stage change (the world controller asks
+// before each ordinary one). A recording stand-in until the run flow is built: the call is
+// recorded and answered from StandInCalls.h (false unless a test sets it).
+constexpr const char* kTryReturnFromDetourCall = "GameSession.TryReturnFromDetour";
+ManagedBool GameSession_TryReturnFromDetour(GameSession_Instance* self, const MethodRecord* method);
 void GameSession_OnChallengeReceived(GameSession_Instance* self, DailyChallengeInfo_Instance* challenge, const MethodRecord* method);
 void GameSession_SetRunValue(GameSession_Instance* self, ManagedString* name, ManagedObjectHeader* value, const MethodRecord* method);
 ManagedObjectHeader* GameSession_TryGetRunValue(GameSession_Instance* self, ManagedString* name, const MethodRecord* method);

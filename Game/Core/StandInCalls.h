@@ -1,6 +1,7 @@
-// The calls the recording stand-ins receive (RunHudScreen, ProgressPanel, PlayerCraft: classes
-// whose issues have not built them), one line each ("RunHudScreen.Refresh"), kept in order for
-// tests. Each stand-in's issue replaces it with the real class; this file goes with the last of
+// The calls the recording stand-ins receive (RunHudScreen, ProgressPanel, PlayerCraft and
+// GameSession::TryReturnFromDetour: code whose issues have not built it), one line each
+// ("RunHudScreen.Refresh"), kept in order for tests, and the answers of those that answer
+// (false until a test sets one). Each stand-in's issue replaces it with the real class; this file goes with the last of
 // them.
 #pragma once
 #include <string>
@@ -9,3 +10,9 @@
 void RecordStandInCall(const std::string& call);
 // The lines recorded since the last take, oldest first.
 std::vector<std::string> TakeStandInCalls();
+
+// The answer a stand-in call gives (by the call's name, "GameSession.TryReturnFromDetour").
+void SetStandInAnswer(const std::string& call, bool answer);
+bool StandInAnswer(const std::string& call);
+// Every answer back to false.
+void ClearStandInAnswers();

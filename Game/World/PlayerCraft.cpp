@@ -21,6 +21,10 @@ namespace
     MethodRecord s_IsPowerOut = MakeMethod<&PlayerCraft_IsPowerOut>("IsPowerOut", 0, &::Boolean_Class);
     MethodRecord s_GetRegionIndex = MakeMethod<&PlayerCraft_GetRegionIndex>("GetRegionIndex", 0, &::Int32_Class);
     MethodRecord s_ScaleTimeScale = WithParameterClasses(MakeMethod<&PlayerCraft_ScaleTimeScale>("ScaleTimeScale"), s_Float);
+    ManagedClassRecord* const s_Settings[] = {&CraftSettings_Class};
+    MethodRecord s_GetMaxForwardSpeed = MakeMethod<&PlayerCraft_GetMaxForwardSpeed>("GetMaxForwardSpeed", 0, &::Single_Class);
+    MethodRecord s_Reset = WithParameterClasses(MakeMethod<&PlayerCraft_Reset>("Reset"), s_Settings);
+    MethodRecord s_OnRegionReached = MakeMethod<&PlayerCraft_OnRegionReached>("OnRegionReached");
 }
 
 void PlayerCraft_SetTargetPower(PlayerCraft_Instance* self, float exposure, const MethodRecord*)
@@ -53,6 +57,25 @@ void PlayerCraft_ScaleTimeScale(PlayerCraft_Instance* self, float factor, const 
     RecordStandInCall("PlayerCraft.ScaleTimeScale " + Number(factor));
 }
 
+float PlayerCraft_GetMaxForwardSpeed(PlayerCraft_Instance* self, const MethodRecord*)
+{
+    NullCheck(self);
+    return self->maxForwardSpeed;
+}
+
+void PlayerCraft_Reset(PlayerCraft_Instance* self, CraftSettings_Instance*, const MethodRecord*)
+{
+    NullCheck(self);
+    RecordStandInCall("PlayerCraft.Reset");
+}
+
+void PlayerCraft_OnRegionReached(PlayerCraft_Instance* self, int32_t region, const MethodRecord*)
+{
+    NullCheck(self);
+    self->regionIndex = region;
+    RecordStandInCall("PlayerCraft.OnRegionReached " + std::to_string(region));
+}
+
 void DefinePlayerCraftClass(ManagedImage* image)
 {
     using T = PlayerCraft_Instance;
@@ -61,9 +84,15 @@ void DefinePlayerCraftClass(ManagedImage* image)
         .Field("frozen", offsetof(T, frozen), kTypeBoolean, &::Boolean_Class)
         .Field("powerOut", offsetof(T, powerOut), kTypeBoolean, &::Boolean_Class)
         .Field("regionIndex", offsetof(T, regionIndex), kTypeI4, &::Int32_Class)
+        .Field("maxForwardSpeed", offsetof(T, maxForwardSpeed), kTypeR4, &::Single_Class)
+        .Field("velocity", offsetof(T, velocity), kTypeValueType, &Vector3_Class)
+        .Field("frameDistance", offsetof(T, frameDistance), kTypeR4, &::Single_Class)
         .Method(s_SetTargetPower)
         .Method(s_IsFrozen)
         .Method(s_IsPowerOut)
         .Method(s_GetRegionIndex)
-        .Method(s_ScaleTimeScale);
+        .Method(s_ScaleTimeScale)
+        .Method(s_GetMaxForwardSpeed)
+        .Method(s_Reset)
+        .Method(s_OnRegionReached);
 }

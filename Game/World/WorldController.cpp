@@ -1,7 +1,20 @@
 #include "Game/World/WorldController.h"
 #include "ScriptApi/GameObjects/GameObject.h"
-#include "ScriptApi/GameObjects/Component.h"
+#include <algorithm>
 #include <array>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <vector>
+#include "Game/Core/GameSession.h"
+#include "Game/Core/StepMover.h"
+#include "Game/Core/PatternGrid.h"
+#include "Game/World/ChanceWorldObject.h"
+#include "Game/World/Steps/GameRandom.h"
+#include "Runtime/Mono/ScriptingAPI/InternalCall.h"
+#include "ScriptApi/GameObjects/Component.h"
+#include "ScriptApi/Objects/Object.h"
+#include "ScriptApi/Transforms/Transform.h"
 
 using namespace VexelEngine;
 
@@ -25,6 +38,7 @@ namespace
         statics->SlotCount = kWorldSlotCount;
         statics->chainGuard = static_cast<ManagedDictionary*>(CreateInstanceOfClass(s_IntMapClass));
         statics->SpawnDensity = 1.0f;
+        statics->current = nullptr;
     }
 
     void WorldController_ctor(WorldController_Instance* self, const MethodRecord*)
@@ -37,6 +51,39 @@ namespace
         self->craftBlockZ = kBlockSlotUnset;
         self->region = -1;
         self->visibleMargin = kWorldVisibleMargin;
+    }
+
+    GameSession_Instance* Session() { return GameSession_GetInstance(nullptr, nullptr); }
+
+    // The run's seed: the session's daily seed (0 without a session).
+    int32_t RunSeed(GameSession_Instance* session) { return session != nullptr ? GameSession_GetDailySeed(session, nullptr) : 0; }
+
+    Vector3 CraftPosition(WorldController_Instance* self)
+    {
+        return Transform_get_position(WidgetKit::TransformOf(static_cast<Component_Instance*>(self->craft)), nullptr);
+    }
+
+    // The block index of a coordinate; far beyond any course it is held at the int range.
+    int32_t BlockOf(float coordinate)
+    {
+        const float block = std::floor(coordinate / kWorldBlockSize);
+        if (!(block > -2147483520.0f))
+            return block != block ? 0 : std::numeric_limits<int32_t>::min();
+        return block < 2147483520.0f ? int32_t(block) : std::numeric_limits<int32_t>::max();
+    }
+
+    BlockSlot_Instance* SlotAt(WorldController_Instance* self, int32_t index)
+    {
+        if (self->slots == nullptr || index < 0 || index >= self->slots->GetLength())
+            return nullptr;
+        return ArrayElement<BlockSlot_Instance*>(self->slots, index);
+    }
+
+    std::string FloatText(float value)
+    {
+        char text[32];
+        std::snprintf(text, sizeof(text), "%g", double(value));
+        return text;
     }
 
     constexpr uint32_t kStatic = kMethodStatic;
@@ -151,35 +198,577 @@ void ResetWorldControllerStatics()
     WorldController_cctor(nullptr, nullptr);
 }
 
-// ---- stages and blocks: bodies follow ----
-float WorldController_GetPatternWidth(void*, const MethodRecord*) { return 0.0f; }
-void WorldController_Setup(WorldController_Instance*, WorldData_Instance*, const MethodRecord*) {}
-void WorldController_StartStages(WorldController_Instance*, const MethodRecord*) {}
-void WorldController_Update(WorldController_Instance*, const MethodRecord*) {}
-void WorldController_Tick(WorldController_Instance*, const MethodRecord*) {}
-void WorldController_set_RegionIndex(WorldController_Instance*, int32_t, const MethodRecord*) {}
-PlayerCraft_Instance* WorldController_get_Craft(WorldController_Instance*, const MethodRecord*) { return nullptr; }
-void WorldController_set_Craft(WorldController_Instance*, PlayerCraft_Instance*, const MethodRecord*) {}
-float WorldController_get_CellSize(WorldController_Instance*, const MethodRecord*) { return 0.0f; }
-void WorldController_AdvanceStage(WorldController_Instance*, ManagedBool, const MethodRecord*) {}
-void WorldController_OnStartupStep(WorldController_Instance*, const MethodRecord*) {}
-ManagedBool WorldController_FindSlotAt(WorldController_Instance*, Vector3, int32_t*, const MethodRecord*) { return 0; }
-void WorldController_UpdateBlocks(WorldController_Instance*, const MethodRecord*) {}
-void WorldController_ReleaseFarBlocks(WorldController_Instance*, const MethodRecord*) {}
-void WorldController_ActivateBlocksAround(WorldController_Instance*, const MethodRecord*) {}
-void WorldController_ActivateBlock(WorldController_Instance*, int32_t, int32_t, int32_t, const MethodRecord*) {}
-StageCandidate_Instance* WorldController_ChooseCandidate(WorldController_Instance*, int32_t, int32_t, const MethodRecord*) { return nullptr; }
-ManagedList* WorldController_BuildStageCandidates(WorldController_Instance*, int32_t, PatternSet_Instance*, ManagedList*, const MethodRecord*) { return nullptr; }
-void WorldController_ShiftOrigin(WorldController_Instance*, const MethodRecord*) {}
-void WorldController_MakeSlots(WorldController_Instance*, const MethodRecord*) {}
-StageState_Instance* WorldController_CurrentStage(WorldController_Instance*, const MethodRecord*) { return nullptr; }
-int32_t WorldController_get_RegionIndex(WorldController_Instance*, const MethodRecord*) { return 0; }
-int32_t WorldController_get_BlocksLeft(WorldController_Instance*, const MethodRecord*) { return 0; }
-int32_t WorldController_get_StageBlockCounter(WorldController_Instance*, const MethodRecord*) { return 0; }
-int32_t WorldController_StageBlockCount(WorldController_Instance*, float, const MethodRecord*) { return 0; }
-int32_t WorldController_FindSlot(WorldController_Instance*, int32_t, int32_t, const MethodRecord*) { return -1; }
-Vector3 WorldController_SlotGridPoint(WorldController_Instance*, int32_t, Vector3, const MethodRecord*) { return {}; }
-int32_t WorldController_SlotValue(WorldController_Instance*, int32_t, const MethodRecord*) { return 0; }
+float WorldController_GetPatternWidth(void*, const MethodRecord*) { return kPatternWidth; }
+
+void WorldController_Setup(WorldController_Instance* self, WorldData_Instance* world, const MethodRecord*)
+{
+    NullCheck(self);
+    if (world == nullptr)
+    {
+        Game::LogError(kWorldSetupNoWorldMessage);
+        return;
+    }
+    if (Debug_get_isDebugBuild(nullptr, nullptr) != 0)
+        Game::Log(std::string(kWorldSetupMessage) + Game::Utf8(world->world_name));
+    WorldData_Instance* previous = self->world;
+    self->world = world;
+    self->slotCursor = 0;
+    self->shaderLevel = VEXEL_ICALL(SystemInfo_get_graphicsShaderLevel)();
+    self->cellSize = kWorldBlockSize / float(kWorldCellsPerRow);
+    self->fadeTargetColor = Color{1.0f, 1.0f, 1.0f, 1.0f};
+    // Every Setup makes a follower; the one of an earlier run would otherwise stay in the scene.
+    if (WidgetKit::Alive(self->follower))
+        Object_Destroy(nullptr, self->follower, nullptr);
+    self->follower = static_cast<GameObject_Instance*>(NewManagedObject(&GameObject_Class));
+    GameObject_ctor_Name(self->follower, Game::Text(kWorldFollowerName), nullptr);
+    self->stageStates = NewManagedArray(ArrayClassOf(&StageState_Class), 1);
+    ArrayElement<StageState_Instance*>(self->stageStates, 0) = NewStageState();
+    self->stageStateIndex = 0;
+    if (world == previous)
+    {
+        WorldController_UnloadUnused(self, 0, nullptr);
+        if (self->resetupPending != 0)
+        {
+            WorldController_CreateCraft(self, world, nullptr);
+            self->resetupPending = 0;
+        }
+    }
+    else
+        WorldController_NewWorld(self, world, nullptr);
+    WorldController_StartStages(self, nullptr);
+}
+
+void WorldController_StartStages(WorldController_Instance* self, const MethodRecord*)
+{
+    NullCheck(self);
+    GameSession_Instance* session = Session();
+    self->region = -1;
+    int32_t gap = kWorldFirstGapBlocks;
+    const int32_t startStage = session != nullptr && session->pendingRequest != nullptr ? session->pendingRequest->stage : -1;
+    if (startStage >= 0)
+    {
+        if (Debug_get_isDebugBuild(nullptr, nullptr) != 0)
+            Game::Log(std::string(kWorldStartStageMessage) + std::to_string(startStage));
+        self->region = startStage - 1;
+        // A run that continues into a follow-up world (the return from a detour) keeps the intro gap.
+        gap = session->returningFromDetour != 0 ? WorldController_StageBlockCount(self, self->introSeconds, nullptr) : kWorldStartStageGapBlocks;
+    }
+    if (WidgetKit::Alive(self->craft) && self->world != nullptr)
+        PlayerCraft_Reset(self->craft, self->world->craft, nullptr);
+    GameRandom_Seed(nullptr, RunSeed(session), nullptr);
+    WorldController_PrepareStage(self, self->region + 1, 0, nullptr);
+    WorldController_AdvanceStage(self, 1, nullptr);
+    self->blocksLeft = gap + self->stageBlocks;
+    self->stageBlockCounter = -gap;
+    self->craftBlockX = kWorldForcedBlockX;
+    self->craftBlockZ = 0;
+    WorldController_UpdateBlocks(self, nullptr);
+    self->distanceSinceAmbient = 0.0f;
+    self->distanceRun = 0.0f;
+    ChanceWorldObject_ResetDistance(nullptr, nullptr);
+    StepMover_ReleaseAll(nullptr, nullptr);
+}
+
+void WorldController_Update(WorldController_Instance* self, const MethodRecord*)
+{
+    NullCheck(self);
+    if (self->region >= 0 && VEXEL_ICALL(Time_get_deltaTime)() > 0.0f)
+        WorldController_Tick(self, nullptr);
+}
+
+void WorldController_Tick(WorldController_Instance* self, const MethodRecord*)
+{
+    NullCheck(self);
+    GameSession_Instance* session = Session();
+    if (session != nullptr && session->state == kWorldEditorState)
+        return;
+    if (!WidgetKit::Alive(self->craft))
+        return;
+    const Vector3 p = CraftPosition(self);
+    if (WidgetKit::Alive(self->follower))
+        Transform_set_position(WidgetKit::TransformOf(self->follower), Vector3{p.x, 0.0f, p.z}, nullptr);
+    if (self->activatingBlocks == 0)
+        WorldController_UpdateBlocks(self, nullptr);
+    WorldController_ProcessReleaseQueue(self, kWorldReleasesPerTick, nullptr);
+    const Vector3 velocity = self->craft->velocity;
+    const Vector3 q{p.x + velocity.x * 0.1f, p.y + velocity.y * 0.1f, p.z + velocity.z * 0.1f};
+    const float margin = self->visibleMargin;
+    self->visibleArea = Rect{std::min(p.z, q.z) - margin, p.x - margin, std::fabs(q.z - p.z) + 2.0f * margin, q.x - p.x + 2.0f * margin};
+    self->distanceSinceAmbient += self->craft->frameDistance;
+    self->distanceRun += self->craft->frameDistance;
+    WorldController_UpdateAmbient(self, nullptr);
+    const Vector3 through{p.x - 10.0f, p.y, p.z};
+    Plane_ctor(&self->cullPlaneA, Vector3{0.7f, 0.0f, 0.7f}, through, nullptr);
+    Plane_ctor(&self->cullPlaneB, Vector3{0.7f, 0.0f, -0.7f}, through, nullptr);
+    StepMover_Tick(nullptr, nullptr);
+    if (WidgetKit::Alive(self->alternateBase))
+        Transform_set_position(WidgetKit::TransformOf(self->alternateBase), Vector3{p.x, 0.0f, p.z}, nullptr);
+}
+
+int32_t WorldController_get_RegionIndex(WorldController_Instance* self, const MethodRecord*)
+{
+    NullCheck(self);
+    return self->region;
+}
+
+void WorldController_set_RegionIndex(WorldController_Instance* self, int32_t value, const MethodRecord*)
+{
+    NullCheck(self);
+    self->region = value;
+}
+
+PlayerCraft_Instance* WorldController_get_Craft(WorldController_Instance* self, const MethodRecord*)
+{
+    NullCheck(self);
+    return self->craft;
+}
+
+void WorldController_set_Craft(WorldController_Instance* self, PlayerCraft_Instance* value, const MethodRecord*)
+{
+    NullCheck(self);
+    self->craft = value;
+}
+
+int32_t WorldController_get_BlocksLeft(WorldController_Instance* self, const MethodRecord*)
+{
+    NullCheck(self);
+    return self->blocksLeft;
+}
+
+int32_t WorldController_get_StageBlockCounter(WorldController_Instance* self, const MethodRecord*)
+{
+    NullCheck(self);
+    return self->stageBlockCounter;
+}
+
+float WorldController_get_CellSize(WorldController_Instance* self, const MethodRecord*)
+{
+    NullCheck(self);
+    return self->cellSize;
+}
+
+void WorldController_AdvanceStage(WorldController_Instance* self, ManagedBool immediate, const MethodRecord*)
+{
+    NullCheck(self);
+    GameSession_Instance* session = Session();
+    StageState_Instance* state = WorldController_CurrentStage(self, nullptr);
+    if (immediate == 0)
+    {
+        if (session != nullptr && GameSession_TryReturnFromDetour(session, nullptr) != 0)
+            return;
+        self->region += 1;
+        if (state != nullptr)
+            state->ready = 0;
+    }
+    else
+        self->region += 1;
+    GameRandom_Seed(nullptr, int32_t(uint32_t(self->region) + uint32_t(RunSeed(session))), nullptr);
+    WorldData_Instance* world = self->world;
+    if (world != nullptr && (world->ambientSpawns != 0 || world->ambientSpawnsAlways != 0))
+    {
+        self->ambientEnabled = 1;
+        const float chance = std::clamp(world->ambientSpawnChance, 0.0f, 1.0f);
+        const bool full = world->ambientSpawnsAlways != 0 || (self->region > 1 && GameRandom_Range(nullptr, 0.0f, 1.0f, nullptr) > 0.5f);
+        self->ambientChance = full ? chance : chance * 0.1f;
+    }
+    else
+        self->ambientEnabled = 0;
+    if (state != nullptr && state->ready == 0)
+        WorldController_PrepareStage(self, self->region, 1, nullptr);
+    if (WidgetKit::Alive(self->craft))
+        PlayerCraft_OnRegionReached(self->craft, self->region, nullptr);
+    self->stageBlocks = WorldController_StageBlockCount(self, self->stageSeconds, nullptr);
+    if (world != nullptr && world->stage_length_override != 0)
+        self->stageBlocks = world->stage_length_override > 0 ? world->stage_length_override : -1;
+    const int32_t gap = WorldController_StageBlockCount(self, self->introSeconds, nullptr);
+    self->blocksLeft = self->stageBlocks + gap;
+    self->stageBlockCounter = -gap;
+}
+
+int32_t WorldController_StageBlockCount(WorldController_Instance* self, float seconds, const MethodRecord*)
+{
+    NullCheck(self);
+    const float speed = WidgetKit::Alive(self->craft) ? PlayerCraft_GetMaxForwardSpeed(self->craft, nullptr) : 0.0f;
+    // In single precision, in this order (the file is built without fused multiply-add).
+    const float perBlock = 1.0f / kWorldBlockSize;
+    const float perSecond = speed * perBlock;
+    const float blocks = std::ceil(perSecond * seconds);
+    // A speed or length that is not a number, negative or beyond any course gives no blocks.
+    if (!(blocks > 0.0f))
+        return 0;
+    return blocks < float(kWorldMaxStageBlocks) ? int32_t(blocks) : kWorldMaxStageBlocks;
+}
+
+void WorldController_OnStartupStep(WorldController_Instance* self, const MethodRecord*) { NullCheck(self); }
+
+int32_t WorldController_FindSlot(WorldController_Instance* self, int32_t blockX, int32_t blockZ, const MethodRecord*)
+{
+    NullCheck(self);
+    const int32_t count = self->slots != nullptr ? self->slots->GetLength() : 0;
+    for (int32_t i = 0; i < count; ++i)
+    {
+        BlockSlot_Instance* slot = ArrayElement<BlockSlot_Instance*>(self->slots, i);
+        if (slot != nullptr && slot->active != 0 && slot->blockX == blockX && slot->blockZ == blockZ)
+            return i;
+    }
+    return -1;
+}
+
+ManagedBool WorldController_FindSlotAt(WorldController_Instance* self, Vector3 position, int32_t* slot, const MethodRecord*)
+{
+    NullCheck(self);
+    *slot = WorldController_FindSlot(self, BlockOf(position.x), BlockOf(position.z), nullptr);
+    return *slot >= 0 ? 1 : 0;
+}
+
+Vector3 WorldController_SlotGridPoint(WorldController_Instance* self, int32_t slot, Vector3 position, const MethodRecord*)
+{
+    NullCheck(self);
+    BlockSlot_Instance* block = SlotAt(self, slot);
+    if (block == nullptr || !(self->cellSize > 0.0f))
+        return Vector3{0.0f, 0.0f, 0.0f};
+    return Vector3{(position.x - float(block->blockX) * kWorldBlockSize) / self->cellSize, 0.0f,
+                   (position.z - float(block->blockZ) * kWorldBlockSize) / self->cellSize};
+}
+
+int32_t WorldController_SlotValue(WorldController_Instance* self, int32_t slot, const MethodRecord*)
+{
+    NullCheck(self);
+    BlockSlot_Instance* block = SlotAt(self, slot);
+    return block != nullptr ? block->pattern : -1;
+}
+
+void WorldController_UpdateBlocks(WorldController_Instance* self, const MethodRecord*)
+{
+    NullCheck(self);
+    if (!WidgetKit::Alive(self->craft))
+        return;
+    const Vector3 p = CraftPosition(self);
+    const int32_t x = std::max(BlockOf(p.x), -1);
+    const int32_t z = BlockOf(p.z);
+    if (x == self->craftBlockX && z == self->craftBlockZ)
+    {
+        WorldController_SpawnRows(self, nullptr);
+        return;
+    }
+    const bool forward = x > self->craftBlockX;
+    self->craftBlockX = x;
+    self->craftBlockZ = z;
+    GameSession_Instance* session = Session();
+    if (forward && session != nullptr && session->state == kWorldRunState)
+    {
+        if (self->stageBlockCounter == kWorldShiftCounter && self->region > 0)
+            WorldController_ShiftOrigin(self, nullptr);
+        WorldController_ReleaseFarBlocks(self, nullptr);
+        self->stageBlockCounter += 1;
+        self->blocksLeft -= 1;
+        if (self->blocksLeft == 0 && self->stageBlocks != -1)
+            WorldController_AdvanceStage(self, 0, nullptr);
+    }
+    else
+        WorldController_ReleaseFarBlocks(self, nullptr);
+    WorldController_ActivateBlocksAround(self, nullptr);
+    WorldController_SpawnRows(self, nullptr);
+}
+
+void WorldController_ReleaseFarBlocks(WorldController_Instance* self, const MethodRecord*)
+{
+    NullCheck(self);
+    const int32_t count = self->slots != nullptr ? self->slots->GetLength() : 0;
+    for (int32_t i = 0; i < count; ++i)
+    {
+        BlockSlot_Instance* slot = ArrayElement<BlockSlot_Instance*>(self->slots, i);
+        if (slot == nullptr || slot->active == 0)
+            continue;
+        // Unsigned, so a block behind the craft is never in reach.
+        const uint32_t ahead = uint32_t(slot->blockX) - uint32_t(self->craftBlockX);
+        const int64_t side = int64_t(self->craftBlockZ) - int64_t(slot->blockZ);
+        if (ahead <= 2u && side > -2 && side < 2)
+            continue;
+        ManagedList* pieces = slot->pieces != nullptr ? slot->pieces->items : nullptr;
+        while (pieces != nullptr && Stack_get_Count(pieces, nullptr) > 0)
+        {
+            auto* piece = static_cast<SpawnedObject_Instance*>(Stack_Pop(pieces, nullptr));
+            if (!WidgetKit::Alive(piece))
+                continue;
+            if (piece->poolIndex < 0)
+            {
+                if (Debug_get_isDebugBuild(nullptr, nullptr) != 0)
+                    Game::LogWarning(kWorldPieceWithoutDefinitionMessage + Game::Utf8(Object_get_name(piece, nullptr)));
+            }
+            else if (piece->placementIndex == i)
+                WorldController_Recycle(self, piece, piece->poolIndex, 1, 1, nullptr);
+        }
+        slot->active = 0;
+    }
+}
+
+void WorldController_ActivateBlocksAround(WorldController_Instance* self, const MethodRecord*)
+{
+    NullCheck(self);
+    static constexpr int32_t kAround[7][2] = {{0, 0}, {1, 0}, {1, -1}, {1, 1}, {2, 0}, {2, -1}, {2, 1}};
+    self->activatingBlocks = 1;
+    for (const auto& offset : kAround)
+        WorldController_ActivateBlock(self, self->craftBlockX + offset[0], self->craftBlockZ + offset[1], self->region, nullptr);
+    self->activatingBlocks = 0;
+}
+
+void WorldController_ActivateBlock(WorldController_Instance* self, int32_t blockX, int32_t blockZ, int32_t region, const MethodRecord*)
+{
+    NullCheck(self);
+    if (WorldController_FindSlot(self, blockX, blockZ, nullptr) >= 0)
+        return;
+    BlockSlot_Instance* slot = nullptr;
+    for (int32_t i = self->slots != nullptr ? self->slots->GetLength() - 1 : -1; i >= 0 && slot == nullptr; --i)
+    {
+        BlockSlot_Instance* candidate = ArrayElement<BlockSlot_Instance*>(self->slots, i);
+        if (candidate != nullptr && candidate->active == 0)
+            slot = candidate;
+    }
+    if (slot == nullptr)
+        return;
+    slot->active = 1;
+    slot->blockX = blockX;
+    slot->blockZ = blockZ;
+    slot->region = region;
+    slot->pattern = -1;
+    const bool endless = self->stageBlocks == -1;
+    if (blockX - self->craftBlockX + self->stageBlockCounter < 0 || (self->blocksLeft < 3 && !endless))
+        return;
+    PatternSet_Instance* patterns = self->world != nullptr ? self->world->patterns : nullptr;
+    const int32_t patternCount = patterns != nullptr && patterns->items != nullptr ? List_get_Count(patterns->items) : 0;
+    int32_t pattern = -1;
+    bool forced = false;
+    float weight = 0.0f;
+    BlockSlot_Instance* behind = SlotAt(self, WorldController_FindSlot(self, blockX - 1, blockZ, nullptr));
+    if (behind != nullptr && behind->pattern >= 0 && behind->pattern < patternCount)
+    {
+        auto* previous = List_get_Item<PatternData_Instance*>(patterns->items, behind->pattern);
+        if (previous != nullptr && previous->NextPattern >= 1)
+        {
+            pattern = previous->NextPattern - 1;
+            forced = true;
+        }
+    }
+    if (!forced)
+    {
+        StageCandidate_Instance* chosen = WorldController_ChooseCandidate(self, blockX, blockZ, nullptr);
+        if (chosen != nullptr)
+        {
+            pattern = chosen->pattern;
+            weight = chosen->weight;
+        }
+    }
+    if (pattern < 0 || pattern >= patternCount)
+    {
+        Game::LogError(std::string(kWorldNoSuchPatternMessage) + std::to_string(pattern) + kWorldBlockLabel + std::to_string(blockX) + ", " +
+                       std::to_string(blockZ));
+        return;
+    }
+    slot->pattern = pattern;
+    slot->sequence = self->blockSequence;
+    slot->rowsSpawned = 0;
+    auto* data = List_get_Item<PatternData_Instance*>(patterns->items, pattern);
+    if (data != nullptr && data->mMinStage == -1 && !forced)
+        Game::LogError(std::string(kWorldUnlistedPatternMessage) + std::to_string(pattern) + kWorldWeightLabel + FloatText(weight));
+    StageState_Instance* state = WorldController_CurrentStage(self, nullptr);
+    if (state != nullptr && state->ready == 0)
+    {
+        Game::LogError(std::string(kWorldStageNotReadyMessage) + std::to_string(self->region));
+        WorldController_PrepareStage(self, self->region, 0, nullptr);
+    }
+    self->blockSequence += 1;
+}
+
+StageCandidate_Instance* WorldController_ChooseCandidate(WorldController_Instance* self, int32_t blockX, int32_t blockZ, const MethodRecord*)
+{
+    NullCheck(self);
+    StageState_Instance* state = WorldController_CurrentStage(self, nullptr);
+    ManagedList* candidates = state != nullptr ? state->candidates : nullptr;
+    const int32_t count = candidates != nullptr ? List_get_Count(candidates) : 0;
+    const int32_t wrappedZ = ((blockZ % kWorldSeedRows) + kWorldSeedRows) % kWorldSeedRows;
+    const uint32_t seed = uint32_t(blockX) * 20u + uint32_t(RunSeed(Session())) + uint32_t(wrappedZ);
+    GameRandom_Seed(nullptr, int32_t(seed), nullptr);
+    const float r = GameRandom_Range(nullptr, 0.0f, 1.0f, nullptr);
+    StageCandidate_Instance* chosen = nullptr;
+    StageCandidate_Instance* lastPositive = nullptr;
+    float sum = 0.0f;
+    for (int32_t i = 0; i < count && chosen == nullptr; ++i)
+    {
+        auto* candidate = List_get_Item<StageCandidate_Instance*>(candidates, i);
+        if (candidate == nullptr)
+            continue;
+        sum += candidate->weight;
+        if (candidate->weight > 0.0f)
+            lastPositive = candidate;
+        if (r < sum)
+            chosen = candidate;
+    }
+    // A draw past the sum (rounding) reaches no candidate: the last one of positive weight.
+    if (chosen == nullptr)
+    {
+        for (int32_t i = count - 1; i >= 0 && lastPositive == nullptr; --i)
+        {
+            auto* candidate = List_get_Item<StageCandidate_Instance*>(candidates, i);
+            if (candidate != nullptr && candidate->weight > 0.0f)
+                lastPositive = candidate;
+        }
+        chosen = lastPositive;
+    }
+    if (chosen != nullptr && chosen->weight == 0.0f && Debug_get_isDebugBuild(nullptr, nullptr) != 0)
+        Game::LogError(std::string(kWorldZeroWeightMessage) + std::to_string(chosen->pattern));
+    return chosen;
+}
+
+ManagedList* WorldController_BuildStageCandidates(WorldController_Instance* self, int32_t region, PatternSet_Instance* patterns, ManagedList* previous,
+                                                  const MethodRecord*)
+{
+    NullCheck(self);
+    auto* result = static_cast<ManagedList*>(CreateInstanceOfClass(StageCandidateListClass()));
+    const int32_t patternCount = patterns != nullptr && patterns->items != nullptr ? List_get_Count(patterns->items) : 0;
+    GameSession_Instance* session = Session();
+    const int32_t only = session != nullptr && session->pendingRequest != nullptr ? session->pendingRequest->pattern : -1;
+    // The eligible pattern numbers, in order (a plain buffer: ints are no managed references).
+    std::vector<int32_t> eligible;
+    if (only >= 0)
+        eligible.push_back(only);
+    else
+        for (int32_t i = 0; i < patternCount; ++i)
+        {
+            auto* pattern = List_get_Item<PatternData_Instance*>(patterns->items, i);
+            if (pattern != nullptr && pattern->mMinStage >= 0 && region >= pattern->mMinStage && (pattern->mMaxStage == -1 || pattern->mMaxStage >= region))
+                eligible.push_back(i);
+        }
+    const int32_t perStage = StageStateStatics()->CandidatesPerStage;
+    const int32_t previousCount = previous != nullptr ? List_get_Count(previous) : 0;
+    for (int32_t i = 0; i < previousCount && int32_t(eligible.size()) > perStage; ++i)
+    {
+        auto* candidate = List_get_Item<StageCandidate_Instance*>(previous, i);
+        if (candidate == nullptr)
+            continue;
+        auto found = std::find(eligible.begin(), eligible.end(), candidate->pattern);
+        if (found != eligible.end())
+            eligible.erase(found);
+    }
+    if (eligible.empty())
+    {
+        Game::LogError(std::string(kWorldNoCandidatesMessage) + std::to_string(region));
+        return result;
+    }
+    int32_t drawn = 0;
+    while (drawn < perStage && !eligible.empty())
+    {
+        const int32_t index = GameRandom_RangeInt(nullptr, 0, int32_t(eligible.size()), nullptr);
+        const int32_t at = std::clamp(index, 0, int32_t(eligible.size()) - 1);
+        List_Add<ManagedObjectHeader*>(result, NewStageCandidate(eligible[size_t(at)], 1.0f));
+        eligible.erase(eligible.begin() + at);
+        ++drawn;
+    }
+    auto frequencyOf = [&](int32_t number) {
+        if (number < 0 || number >= patternCount)
+            return 0.0f;
+        auto* pattern = List_get_Item<PatternData_Instance*>(patterns->items, number);
+        return pattern != nullptr ? pattern->StageFrequency : 0.0f;
+    };
+    float total = 0.0f;
+    for (int32_t i = 0; i < drawn; ++i)
+        total += frequencyOf(List_get_Item<StageCandidate_Instance*>(result, i)->pattern);
+    if (!(total > 0.0f))
+        Game::Log(std::string(kWorldEqualWeightsMessage) + std::to_string(region));
+    for (int32_t i = 0; i < drawn; ++i)
+    {
+        auto* candidate = List_get_Item<StageCandidate_Instance*>(result, i);
+        candidate->weight = total > 0.0f ? frequencyOf(candidate->pattern) / total : 1.0f / float(drawn);
+    }
+    ManagedDictionary* guard = WorldControllerStatics()->chainGuard;
+    std::vector<int32_t> appended;  // this chain's entries in the guard, taken out after it
+    for (int32_t i = drawn - 1; i >= 0; --i)
+    {
+        int32_t number = List_get_Item<StageCandidate_Instance*>(result, i)->pattern;
+        while (number >= 0 && number < patternCount)
+        {
+            auto* pattern = List_get_Item<PatternData_Instance*>(patterns->items, number);
+            const int32_t next = pattern != nullptr ? pattern->NextPattern : -1;
+            if (next < 1 || next - 1 >= patternCount || Dictionary_ContainsKey<int32_t>(guard, next - 1) != 0)
+                break;
+            Dictionary_set_Item<int32_t, int32_t>(guard, next - 1, 1);
+            appended.push_back(next - 1);
+            List_Add<ManagedObjectHeader*>(result, NewStageCandidate(next - 1, 0.0f));
+            number = next - 1;
+        }
+        for (int32_t key : appended)
+            Dictionary_Remove<int32_t, int32_t>(guard, key);
+        appended.clear();
+    }
+    return result;
+}
+
+void WorldController_ShiftOrigin(WorldController_Instance* self, const MethodRecord*)
+{
+    NullCheck(self);
+    if (!WidgetKit::Alive(self->craft))
+        return;
+    const float craftX = CraftPosition(self).x;
+    const int32_t blocks = int32_t(craftX / kWorldBlockSize);
+    const Vector3 shift{-float(blocks) * kWorldBlockSize, 0.0f, 0.0f};
+    int32_t moved = 0;
+    auto move = [&](Transform_Instance* transform) {
+        if (!WidgetKit::Alive(transform))
+            return;
+        Transform_set_position(transform, Vector3_op_Addition(nullptr, Transform_get_position(transform, nullptr), shift, nullptr), nullptr);
+        ++moved;
+    };
+    move(WidgetKit::TransformOf(static_cast<Component_Instance*>(self->craft)));
+    GameSession_Instance* session = Session();
+    if (session != nullptr && WidgetKit::Alive(session->sky))
+        move(WidgetKit::TransformOf(session->sky));
+    const int32_t looseCount = self->looseObjects != nullptr ? List_get_Count(self->looseObjects) : 0;
+    for (int32_t i = 0; i < looseCount; ++i)
+    {
+        auto* object = List_get_Item<GameObject_Instance*>(self->looseObjects, i);
+        if (!WidgetKit::Alive(object) || GameObject_get_activeSelf(object, nullptr) == 0)
+            continue;
+        Transform_Instance* transform = WidgetKit::TransformOf(object);
+        if (Transform_get_parent(transform, nullptr) == nullptr)
+            move(transform);
+    }
+    const int32_t markerCount = self->markers != nullptr ? List_get_Count(self->markers) : 0;
+    for (int32_t i = 0; i < markerCount; ++i)
+    {
+        auto* marker = List_get_Item<MonoBehaviour_Instance*>(self->markers, i);
+        if (WidgetKit::Alive(marker))
+            move(WidgetKit::TransformOf(static_cast<Component_Instance*>(marker)));
+    }
+    const int32_t ambientCount = self->activeAmbient != nullptr ? Queue_get_Count(self->activeAmbient, nullptr) : 0;
+    for (int32_t i = 0; i < ambientCount; ++i)
+    {
+        auto* piece = static_cast<SpawnedObject_Instance*>(Queue_Dequeue(self->activeAmbient, nullptr));
+        if (WidgetKit::Alive(piece))
+            move(WidgetKit::TransformOf(static_cast<Component_Instance*>(piece)));
+        Queue_Enqueue(self->activeAmbient, piece, nullptr);
+    }
+    self->originOffset += double(blocks) * double(kWorldBlockSize);
+    self->craftBlockX -= blocks;
+    if (Debug_get_isDebugBuild(nullptr, nullptr) != 0)
+        Game::Log(std::string(kWorldShiftMessage) + std::to_string(moved));
+}
+
+void WorldController_MakeSlots(WorldController_Instance* self, const MethodRecord*)
+{
+    NullCheck(self);
+    const int32_t count = WorldControllerStatics()->SlotCount;
+    self->slots = NewManagedArray(ArrayClassOf(&BlockSlot_Class), count);
+    for (int32_t i = 0; i < count; ++i)
+        ArrayElement<BlockSlot_Instance*>(self->slots, i) = NewBlockSlot();
+}
+
+StageState_Instance* WorldController_CurrentStage(WorldController_Instance* self, const MethodRecord*)
+{
+    NullCheck(self);
+    if (self->stageStates == nullptr || self->stageStateIndex < 0 || self->stageStateIndex >= self->stageStates->GetLength())
+        return nullptr;
+    return ArrayElement<StageState_Instance*>(self->stageStates, self->stageStateIndex);
+}
 
 void DefineWorldControllerClass(ManagedImage* image)
 {
@@ -245,6 +834,7 @@ void DefineWorldControllerClass(ManagedImage* image)
         .Field("activatingBlocks", offsetof(T, activatingBlocks), kTypeBoolean, flag, kPrivate)
         .Field("distanceSinceAmbient", offsetof(T, distanceSinceAmbient), kTypeR4, real, kPrivate)
         .Field("distanceRun", offsetof(T, distanceRun), kTypeR4, real, kPrivate)
+        .Field("checkedPatterns", offsetof(T, checkedPatterns), kTypeGenericInst, s_IntMapClass, kPrivate)
         .StaticField("CellsPerRow", offsetof(S, CellsPerRow), kTypeI4, number)
         .StaticField("ParkingPosition", offsetof(S, ParkingPosition), kTypeValueType, &Vector3_Class)
         .StaticField("popupPools", offsetof(S, popupPools), kTypeSzArray, ArrayClassOf(&Queue_Class), kPrivate)
@@ -253,6 +843,7 @@ void DefineWorldControllerClass(ManagedImage* image)
         .StaticField("SlotCount", offsetof(S, SlotCount), kTypeI4, number)
         .StaticField("chainGuard", offsetof(S, chainGuard), kTypeGenericInst, s_IntMapClass, kPrivate)
         .StaticField("SpawnDensity", offsetof(S, SpawnDensity), kTypeR4, real)
+        .StaticField("current", offsetof(S, current), kTypeClass, &WorldController_Class, kPrivate)
         .StaticSize(sizeof(S))
         .StaticConstructor(s_Cctor)
         .Method(s_Ctor);

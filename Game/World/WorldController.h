@@ -33,6 +33,102 @@ constexpr int32_t kWorldReleasesPerTick = 4;
 constexpr float kWorldVisibleMargin = 100.0f;
 constexpr float kWorldParkingX = -10000.0f;
 constexpr float kWorldParkingZ = -10000.0f;
+// Stages: the gap before the first stage, before a start stage, the forced block that makes the
+// first update a full one, the gap counter at which the origin is shifted.
+constexpr int32_t kWorldFirstGapBlocks = 3;
+constexpr int32_t kWorldStartStageGapBlocks = 7;
+constexpr int32_t kWorldForcedBlockX = -30;
+constexpr int32_t kWorldShiftCounter = -4;
+constexpr int32_t kWorldMaxStageBlocks = 1000000;  // a stage length past this is held here
+constexpr int32_t kWorldSeedRows = 21;              // block z wraps into 0..20 for the draw
+constexpr int32_t kWorldRunState = 1;               // the session's game states the controller reads
+constexpr int32_t kWorldEditorState = 3;
+constexpr const char* kWorldFollowerName = "WorldFollower";
+constexpr const char* kWorldSetupMessage = "WorldController: setting up ";
+constexpr const char* kWorldSetupNoWorldMessage = "WorldController: Setup without a world.";
+constexpr const char* kWorldStartStageMessage = "WorldController: starting at stage ";
+constexpr const char* kWorldPieceWithoutDefinitionMessage = "WorldController: a released piece has no definition: ";
+constexpr const char* kWorldNoSuchPatternMessage = "WorldController: no pattern ";
+constexpr const char* kWorldBlockLabel = " for block ";
+constexpr const char* kWorldUnlistedPatternMessage = "WorldController: drew a pattern without stages: ";
+constexpr const char* kWorldWeightLabel = ", weight ";
+constexpr const char* kWorldStageNotReadyMessage = "WorldController: the pools are not ready for stage ";
+constexpr const char* kWorldZeroWeightMessage = "WorldController: drew a candidate of weight 0: ";
+constexpr const char* kWorldNoCandidatesMessage = "WorldController: no pattern can be drawn for stage ";
+constexpr const char* kWorldEqualWeightsMessage = "WorldController: the candidates have no frequency, equal weights for stage ";
+constexpr const char* kWorldShiftMessage = "WorldController: origin shifted, transforms moved: ";
+
+// Rows and pools: the pool sizes a stage's filling aims at (a reserve for the spawn steps, copies per
+// cell of the most demanding candidate), where the copies wait while it fills, and its budget of
+// spawn cost per frame when spread.
+constexpr int32_t kWorldStepSpawnReserve = 20;
+constexpr int32_t kWorldCopiesPerCell = 12;
+constexpr float kWorldPoolStackStep = 300.0f;
+constexpr float kWorldPoolRowStep = 1000.0f;
+constexpr float kWorldFillBudgetPerFrame = 3.0f;
+constexpr const char* kWorldCraftObjectName = "PlayerCraft";
+constexpr const char* kWorldNoCraftMessage = "WorldController: no craft could be made for the world.";
+constexpr const char* kWorldSpawnStepUnknownMessage = "WorldController: a spawn step names no definition: ";
+constexpr const char* kWorldNoPatternCountsMessage = "WorldController: a candidate pattern has no definition counts: ";
+constexpr const char* kWorldCopyFailedMessage = "WorldController: no copy could be made of definition ";
+constexpr const char* kWorldCopyCostMessage = "WorldController: a copy costs ";
+constexpr const char* kWorldCopyCostMiddle = " but its definition ";
+constexpr const char* kWorldCopyCostName = ": ";
+constexpr const char* kWorldBadPatternMessage = "WorldController: no pattern ";
+constexpr const char* kWorldCellOutsideMessage = "WorldController: world ";
+constexpr const char* kWorldCellOutsidePattern = ", pattern ";
+constexpr const char* kWorldCellOutsideIndex = ": a cell lies outside the grid and places nothing, at ";
+constexpr const char* kWorldCellOutsideCount = "; cells outside: ";
+constexpr const char* kWorldSpawnFailedMessage = "WorldController: nothing to spawn for ";
+constexpr const char* kWorldNoPoolMessage = "WorldController: no pool for definition ";
+constexpr const char* kWorldPooledGoneMessage = "WorldController: a pooled copy is gone: ";
+constexpr const char* kWorldPooledGoneIndexMessage = "WorldController: a pooled copy is gone of definition ";
+constexpr const char* kWorldAddedBodyMessage = "WorldController: a kinematic body is added to ";
+constexpr const char* kWorldNoTemplateMessage = "WorldController: no template for definition ";
+constexpr const char* kWorldNoTemplateId = ", id ";
+constexpr const char* kWorldCopyWithoutPieceMessage = "WorldController: a copy carries no SpawnedObject: ";
+constexpr const char* kWorldRecycleIndexMessage = "WorldController: recycled with no definition: ";
+constexpr const char* kWorldRecycleIndexMiddle = ", index ";
+constexpr const char* kWorldNoSlotsMessage = "WorldController: no slots to release.";
+constexpr const char* kWorldNoPoolsMessage = "WorldController: no pools to destroy.";
+
+// Ambient objects, sounds and popups.
+constexpr float kWorldAmbientSpacing = 600.0f;
+constexpr float kWorldAmbientSunLimit = 0.6f;
+constexpr float kWorldAmbientAhead = 16000.0f;
+constexpr int32_t kWorldAmbientMinHeight = 250;
+constexpr int32_t kWorldAmbientMaxHeight = 1000;
+constexpr int32_t kWorldAmbientSideRange = 16000;
+constexpr int32_t kWorldAmbientPrecreated = 32;
+constexpr float kWorldAmbientMinScale = 3.0f;
+constexpr float kWorldAmbientMaxScale = 5.0f;
+constexpr float kWorldAmbientFadeSeconds = 1.0f;
+constexpr float kWorldAmbientFogShare = 0.95f;
+constexpr int32_t kWorldFullShaderLevel = 30;
+constexpr int32_t kWorldSoundPoolSize = 10;
+constexpr float kWorldSoundLead = 0.1f;
+constexpr int32_t kWorldPopupCopies = 2;
+constexpr const char* kWorldPopupRestName = "PopupHidden";
+constexpr float kWorldPassedCheckSeconds = 0.1f;
+constexpr int32_t kWorldDoubleDensityItem = 5;
+constexpr int32_t kWorldQuadDensityItem = 17;
+constexpr const char* kWorldNoAmbientPrefabMessage = "WorldController: no ambient prefab to make an ambient object from.";
+constexpr const char* kWorldAmbientMadeMessage = "WorldController: the ambient pool is empty; one more is made.";
+constexpr const char* kWorldNoPopupMessage = "WorldController: no popup of kind ";
+constexpr const char* kWorldPopupWithoutComponentMessage = "WorldController: a popup copy has no popup component: ";
+constexpr const char* kWorldDensityChangedMessage = "WorldController: the spawn density changed; active collectables: ";
+
+// What a collectable prefab tells the popup pools: the number of popup kinds, a prefab's popup kind
+// and popup prefab (false: it names none), and a popup copy's popup component. The collectables
+// install it; until then no popup pool is made.
+struct WorldPopupSource
+{
+    int32_t kindCount;
+    bool (*read)(VexelEngine::GameObject_Instance* collectablePrefab, int32_t* kind, VexelEngine::GameObject_Instance** popupPrefab);
+    VexelEngine::MonoBehaviour_Instance* (*popupOf)(VexelEngine::GameObject_Instance* popupCopy);
+};
+// Null removes it.
+void SetWorldPopupSource(const WorldPopupSource* source);
 
 struct WorldController_Statics
 {
@@ -44,6 +140,7 @@ struct WorldController_Statics
     int32_t SlotCount;                    // 12
     ManagedDictionary* chainGuard;        // Dictionary<int, int> used as a set (capacity 30)
     float SpawnDensity;                   // 1.0: density factor of collectable spawns
+    struct WorldController_Instance* current;  // the controller of the running world, for the seams it installs
 };
 
 struct WorldController_Instance : VexelEngine::MonoBehaviour_Instance
@@ -99,6 +196,7 @@ struct WorldController_Instance : VexelEngine::MonoBehaviour_Instance
     ManagedBool activatingBlocks;
     float distanceSinceAmbient;
     float distanceRun;
+    ManagedDictionary* checkedPatterns;  // Dictionary<int, int> as a set: patterns whose cells were checked
 };
 
 extern ManagedClassRecord WorldController_Class;
@@ -171,6 +269,12 @@ PatternData_Instance* WorldController_GetPattern(WorldController_Instance* self,
 void WorldController_InsertPattern(WorldController_Instance* self, int32_t index, PatternData_Instance* pattern, const MethodRecord* method);
 void WorldController_ShowPiece(void*, SpawnedObject_Instance* piece, ManagedBool active, const MethodRecord* method);
 void WorldController_EnablePieceColliders(void*, SpawnedObject_Instance* piece, const MethodRecord* method);
+// The containers NewWorld needs that do not exist yet, made empty.
+void WorldController_MakeContainers(WorldController_Instance* self, const MethodRecord* method);
+// The coroutine classes: the pool filling (WorldControllerRows.cpp), then the ambient, sound, popup
+// and block routines (WorldControllerAmbient.cpp).
+void DefineWorldControllerFillPoolsClass(ManagedImage* image);
+void DefineWorldControllerRoutineClasses(ManagedImage* image);
 
 // ---- Ambient objects, sounds, popups, markers and unloading (WorldControllerAmbient.cpp) ----
 void WorldController_UpdateAmbient(WorldController_Instance* self, const MethodRecord* method);

@@ -17,7 +17,10 @@
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Graphics/Mesh/MeshInternalCalls.h"
 #include "Runtime/Graphics/Mesh/MeshTransfer.h"
+#include "Runtime/Graphics/Materials/MaterialClassList.h"
 #include "Runtime/Graphics/Renderers/RendererClassList.h"
+#include "Runtime/Graphics/Shaders/ShaderClassList.h"
+#include "Runtime/Graphics/Texture/TextureClassList.h"
 #include "Runtime/Graphics/Renderers/RendererScriptBindings.h"
 #include "Runtime/Objects/GameObjects/BehaviourManager.h"
 #include "Runtime/Objects/Lifetime/DestroyObject.h"
@@ -244,6 +247,10 @@ namespace
             // Meshes with their filters, for the mesh bender.
             VEXEL_REGISTER_CLASS_WITH_TRANSFERS(Mesh, nullptr, nullptr, nullptr)
             VEXEL_RENDERER_CLASS_LIST(VEXEL_REGISTER_CLASS_WITH_TRANSFERS)
+            // Materials (with their shaders and textures), for the world builder's merge by material.
+            VEXEL_TEXTURE_CLASS_LIST(VEXEL_REGISTER_CLASS_WITH_TRANSFERS)
+            VEXEL_SHADER_CLASS_LIST(VEXEL_REGISTER_CLASS_WITH_TRANSFERS)
+            VEXEL_MATERIAL_CLASS_LIST(VEXEL_REGISTER_CLASS_WITH_TRANSFERS)
             RegisterMonoBehaviourClasses();
             Object::InitializeAllClasses();
             Object::CallInitializeClassCallbacks();
