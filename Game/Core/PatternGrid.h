@@ -32,6 +32,8 @@ struct PatternGrid_Statics
 
 extern ManagedClassRecord PatternGrid_Class;
 
+// Whether a cell's grid index lies on the 64 x 64 grid; a cell outside it places nothing.
+inline bool PatternGrid_IsOnGrid(int32_t index) { return index >= 0 && index < kPatternCellCount; }
 int32_t PatternGrid_ToIndex(void*, int32_t row, int32_t column, const MethodRecord* method);
 void PatternGrid_FromIndex(void*, int32_t index, int32_t* row, int32_t* column, const MethodRecord* method);
 float PatternGrid_GetColumnCount(void*, const MethodRecord* method);

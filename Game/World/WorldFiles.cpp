@@ -184,7 +184,8 @@ ManagedBool WorldFiles_SetRootFolder(void*, ManagedString* path, const MethodRec
     return 1;
 }
 
-WorldDocument_Instance* WorldFiles_LoadWorldFile(void*, ManagedString* name, ManagedBool, ManagedString* folder, ManagedBool, const MethodRecord*)
+WorldDocument_Instance* WorldFiles_LoadWorldFile(void*, ManagedString* name, ManagedBool editing, ManagedString* folder, ManagedBool build,
+                                                 const MethodRecord*)
 {
     if (NameRefused(name))
         return nullptr;
@@ -229,6 +230,8 @@ WorldDocument_Instance* WorldFiles_LoadWorldFile(void*, ManagedString* name, Man
     StreamClose(stream);
     if (document == nullptr)
         Game::LogError(kWorldNotLoadedMessage + Game::Utf8(name));
+    else if (build != 0 && document->world != nullptr)
+        WorldFiles_BuildWorldObjects(nullptr, document->world, editing, nullptr);
     return document;
 }
 
@@ -334,4 +337,5 @@ void DefineWorldFilesClass(ManagedImage* image)
         .StaticSize(sizeof(WorldFiles_Statics));
     for (MethodRecord& method : s_Methods)
         builder.Method(method);
+    DefineWorldPreparationMethods(builder);
 }

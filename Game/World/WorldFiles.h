@@ -6,6 +6,7 @@
 #pragma once
 #include <string>
 #include "Game/World/WorldDocument.h"
+#include "Game/World/WorldData.h"
 
 constexpr const char* kBuiltInWorldPrefix = "Worlds/";
 constexpr const char* kWorldBackupFolderName = "WorldBackups";
@@ -52,6 +53,34 @@ WorldDocument_Instance* WorldFiles_LoadWorldXml(void*, ManagedObjectHeader* stre
 void WorldFiles_SaveWorldXml(void*, WorldDocument_Instance* document, ManagedObjectHeader* stream, const MethodRecord* method);
 ManagedObjectHeader* WorldFiles_PublishWorld(void*, ManagedObjectHeader* context, WorldDocument_Instance* document, const MethodRecord* method);
 ManagedBool WorldFiles_WriteThumbnail(void*, ManagedArray* bytes, ManagedString* name, ManagedString* folder, const MethodRecord* method);
+// The preparation (WorldPreparation.cpp): every definition's template built or adopted, the sky
+// links resolved, each pattern's static pieces merged (not while editing), the templates' pieces
+// given their index and size, the patterns counted and checked; then the world is prepared.
+void WorldFiles_BuildWorldObjects(void*, WorldData_Instance* world, ManagedBool editing, const MethodRecord* method);
+void WorldFiles_BuildWorldObjectsUnder(void*, WorldData_Instance* world, VexelEngine::Transform_Instance* parent, ManagedBool editing,
+                                       const MethodRecord* method);
+WorldData_Instance* WorldFiles_AdoptSceneObjects(void*, WorldData_Instance* world, const MethodRecord* method);
+VexelEngine::Object_Instance* WorldFiles_ResolveAssetLink(void*, AssetLink_Instance* link, const MethodRecord* method);
+void WorldFiles_MergePatternPieces(void*, WorldData_Instance* world, const MethodRecord* method);
+void WorldFiles_PrepareObjectComponents(void*, WorldData_Instance* world, const MethodRecord* method);
+void WorldFiles_LinkChildren(void*, WorldData_Instance* world, const MethodRecord* method);
+void DefineWorldPreparationMethods(ManagedClassBuilder& builder);
+
+constexpr const char* kMergedPatternName = "PatternPieces";
+constexpr float kMergedPatternCost = 2.0f;
+constexpr float kMergedPatternParkStep = 1500.0f;
+constexpr const char* kPrepareBuildingMessage = "WorldFiles: preparing the world ";
+constexpr const char* kPrepareBuildFailedMessage = "WorldFiles: no template for the definition at ";
+constexpr const char* kPrepareNoPrebuiltMessage = "WorldFiles: the scene holds no prebuilt world.";
+constexpr const char* kPrepareNoTemplatesMessage = "WorldFiles: the prebuilt world has no templates.";
+constexpr const char* kPrepareCountMismatchMessage = "WorldFiles: the prebuilt world's templates do not match the definitions: ";
+constexpr const char* kPrepareNoInstanceMessage = "WorldFiles: the definition has no template: ";
+constexpr const char* kPrepareNoPieceMessage = "WorldFiles: the template has no SpawnedObject: ";
+constexpr const char* kPrepareEmptySlotMessage = "WorldFiles: a child slot of the template is empty: ";
+constexpr const char* kPrepareUnknownChildMessage = "WorldFiles: a child placement names no definition: ";
+constexpr const char* kPrepareMissingPlacementMessage = "WorldFiles: a child placement is missing: ";
+constexpr const char* kPrepareBadCellMessage = "WorldFiles: a pattern cell lies outside the grid and places nothing: world ";
+
 // The first and second backup paths of a world file.
 std::string WorldBackupPath(ManagedString* path, int32_t which);
 

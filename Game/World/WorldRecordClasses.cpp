@@ -6,6 +6,7 @@
 #include "Game/Core/StepMover.h"
 #include "Game/World/BytesToColor32.h"
 #include "Game/World/ChanceWorldObject.h"
+#include "Game/World/PrebuiltWorld.h"
 #include "Game/World/Steps/StepRegistry.h"
 #include "Game/World/Steps/StepRunner.h"
 #include "Game/World/Steps/RandomStepEvent.h"
@@ -43,6 +44,7 @@ void DefineWorldRecordClasses(ManagedImage* image)
     DefineStepMoverClasses(image);
     DefineBytesToColor32Class(image);
     DefineChanceWorldObjectClass(image);
+    DefinePrebuiltWorldClass(image);
     DefinePatternGridClass(image);
     DefineStepRegistryClasses(image);
     DefineStepRunnerClass(image);
