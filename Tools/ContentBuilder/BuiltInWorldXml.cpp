@@ -137,7 +137,7 @@ namespace
             Attribute(node, kPrimitiveId, definition.primitive);
             Attribute(node, kEventName, definition.eventName);
             Attribute(node, kNoCollision, Flag(false));
-            node.append_child(kMaterial).append_attribute(kName) = kDefaultMaterialName;
+            node.append_child(kMaterial).append_attribute(kName) = definition.material;
             pugi::xml_node children = node.append_child(kChildren);
             if (&definition == &CourseWorld::kDefinitions[CourseWorld::kPillarRow])
                 for (float z : CourseWorld::kPillarRowOffsets)

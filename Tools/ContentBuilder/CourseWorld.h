@@ -5,31 +5,34 @@
 #pragma once
 #include <cstdint>
 #include <vector>
+#include "Game/World/WorldXmlNames.h"
 
 namespace CourseWorld
 {
     constexpr const char* kCourseWorldName = "CourseTest";
 
     // One object definition: its id, the step registry's prefab it is built from, the step event it
-    // starts (empty: none), its offset from the cell and its scale, and the definitions it holds.
+    // starts (empty: none), the registry's material it is drawn in, its offset from the cell and its
+    // scale.
     struct Definition
     {
         const char* id;
         const char* primitive;
         const char* eventName;
+        const char* material;
         float offset[3];
         float scale[3];
     };
     // Indices into kDefinitions, as the cells' "class" values.
     enum : int32_t { kObstacle = 0, kRamp = 1, kPillar = 2, kGate = 3, kPillarRow = 4, kDefinitionCount = 5 };
     constexpr Definition kDefinitions[kDefinitionCount] = {
-        {"Obstacle", "Obstacle", "", {0.0f, 5.0f, 0.0f}, {1.0f, 1.0f, 1.0f}},
-        {"Ramp", "Ramp", "", {0.0f, 1.5f, 0.0f}, {1.0f, 1.0f, 1.0f}},
-        {"Pillar", "Pillar", "", {0.0f, 12.0f, 0.0f}, {1.0f, 1.0f, 1.0f}},
+        {"Obstacle", "Obstacle", "", "Obstacle", {0.0f, 5.0f, 0.0f}, {1.0f, 1.0f, 1.0f}},
+        {"Ramp", "Ramp", "", WorldXml::kDefaultMaterialName, {0.0f, 1.5f, 0.0f}, {1.0f, 1.0f, 1.0f}},
+        {"Pillar", "Pillar", "", WorldXml::kDefaultMaterialName, {0.0f, 12.0f, 0.0f}, {1.0f, 1.0f, 1.0f}},
         // The gate starts its event when it is spawned, so it stays a piece of its own.
-        {"Gate", "Gate", "GateOpen", {0.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 1.0f}},
+        {"Gate", "Gate", "GateOpen", WorldXml::kDefaultMaterialName, {0.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 1.0f}},
         // An empty group holding three pillars side by side: a static object of child placements.
-        {"PillarRow", "group", "", {0.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 1.0f}},
+        {"PillarRow", WorldXml::kEmptyGroupPrimitive, "", WorldXml::kDefaultMaterialName, {0.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 1.0f}},
     };
     // The pillar row's children: the pillar at these offsets along z.
     constexpr float kPillarRowOffsets[] = {-5.0f, 0.0f, 5.0f};

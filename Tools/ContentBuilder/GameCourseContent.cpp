@@ -6,6 +6,7 @@
 #include "Game/World/WorldController.h"
 #include "Game/World/WorldData.h"
 #include "Game/World/WorldFiles.h"
+#include "Runtime/Audio/AudioSource.h"
 #include "Runtime/Foundation/Math/EulerAngles.h"
 #include "Runtime/Foundation/Math/MathUtility.h"
 #include "Runtime/Foundation/Utilities/PathUtilities.h"
@@ -88,7 +89,7 @@ int32_t GameCourse::BuiltInWorldSceneIndex(int32_t entry)
 
 GameCourseContent::~GameCourseContent()
 {
-    for (Object* asset : {m_SpawnedObjectScript, m_RegistryScript, m_ControllerScript, m_ProbeScript, m_CraftScript, m_CourseWorld,
+    for (Object* asset : {m_SpawnedObjectScript, m_RegistryScript, m_ControllerScript, m_ProbeScript, m_CraftScript, m_PrebuiltScript, m_CourseWorld,
                           static_cast<Object*>(m_Surface),
                           static_cast<Object*>(m_Obstacle)})
         if (asset != nullptr)
@@ -102,11 +103,12 @@ bool GameCourseContent::MakeAssets(const std::string& assetsFile, InstanceID unl
     m_ControllerScript = MakeScript("", "WorldController", kGameAssembly);
     m_ProbeScript = MakeScript("Driven", "CourseProbe", kDrivenScriptAssembly, -100);
     m_CraftScript = MakeScript("", "PlayerCraft", kGameAssembly);
+    m_PrebuiltScript = MakeScript("", "PrebuiltWorld", kGameAssembly);
     m_Surface = MakeContentMaterial(WorldXml::kDefaultMaterialName, unlitColorShader, {{"_Color", GameCourse::kSurfaceColor}}, {});
     m_Obstacle = MakeContentMaterial(GameCourse::kObstacleMaterialName, unlitColorShader, {{"_Color", GameCourse::kObstacleColor}}, {});
     auto* world = static_cast<TextAsset*>(Object::Produce(kClassID_TextAsset, 0, kMemBaseObject, kRegisterLocking));
     m_CourseWorld = world;
-    if (m_SpawnedObjectScript == nullptr || m_RegistryScript == nullptr || m_ControllerScript == nullptr || m_ProbeScript == nullptr || m_CraftScript == nullptr || m_Surface == nullptr || m_Obstacle == nullptr || world == nullptr)
+    if (m_SpawnedObjectScript == nullptr || m_RegistryScript == nullptr || m_ControllerScript == nullptr || m_ProbeScript == nullptr || m_CraftScript == nullptr || m_PrebuiltScript == nullptr || m_Surface == nullptr || m_Obstacle == nullptr || world == nullptr)
         return false;
     world->SetDefaultValues();
     world->SetName((std::string(kBuiltInWorldPrefix) + CourseWorld::kCourseWorldName).c_str());
@@ -117,6 +119,7 @@ bool GameCourseContent::MakeAssets(const std::string& assetsFile, InstanceID unl
     m_Identifiers.SetObjectLocation(m_ControllerScript->GetInstanceID(), assetsFile, GameCourse::kWorldControllerScriptPathID);
     m_Identifiers.SetObjectLocation(m_ProbeScript->GetInstanceID(), assetsFile, GameCourse::kCourseProbeScriptPathID);
     m_Identifiers.SetObjectLocation(m_CraftScript->GetInstanceID(), assetsFile, GameCourse::kPlayerCraftScriptPathID);
+    m_Identifiers.SetObjectLocation(m_PrebuiltScript->GetInstanceID(), assetsFile, GameCourse::kPrebuiltWorldScriptPathID);
     m_Identifiers.SetObjectLocation(m_Surface->GetInstanceID(), assetsFile, GameCourse::kSurfaceMaterialPathID);
     m_Identifiers.SetObjectLocation(m_Obstacle->GetInstanceID(), assetsFile, GameCourse::kObstacleMaterialPathID);
     m_Identifiers.SetObjectLocation(m_CourseWorld->GetInstanceID(), assetsFile, GameCourse::kCourseWorldPathID);
@@ -132,10 +135,11 @@ void GameCourseContent::AddAssets(SerializedFileWriter& writer, PreloadData& pre
     writer.AddObject(*m_ControllerScript, GameCourse::kWorldControllerScriptPathID);
     writer.AddObject(*m_ProbeScript, GameCourse::kCourseProbeScriptPathID);
     writer.AddObject(*m_CraftScript, GameCourse::kPlayerCraftScriptPathID);
+    writer.AddObject(*m_PrebuiltScript, GameCourse::kPrebuiltWorldScriptPathID);
     writer.AddObject(*m_Surface, GameCourse::kSurfaceMaterialPathID);
     writer.AddObject(*m_Obstacle, GameCourse::kObstacleMaterialPathID);
     writer.AddObject(*m_CourseWorld, GameCourse::kCourseWorldPathID);
-    for (Object* asset : {m_SpawnedObjectScript, m_RegistryScript, m_ControllerScript, m_ProbeScript, m_CraftScript, static_cast<Object*>(m_Surface),
+    for (Object* asset : {m_SpawnedObjectScript, m_RegistryScript, m_ControllerScript, m_ProbeScript, m_CraftScript, m_PrebuiltScript, static_cast<Object*>(m_Surface),
                           static_cast<Object*>(m_Obstacle)})
         preload.m_Assets.push_back(PPtr<Object>(asset));
 }
@@ -233,6 +237,9 @@ bool GameCourseContent::AddToFirstLevel(std::vector<GameObject*>& levelObjects, 
     GameObject& controller = NewObject(GameCourse::kWorldControllerPrefabName, &holder, levelObjects, kTransformOnly);
     GameObject& ambient = NewObject("AmbientBlock", &holder, levelObjects, kSolid);
     GameObject& sound = NewObject("WorldSound", &holder, levelObjects, kWithSound);
+    // The pool's emitters play only when a sound is placed, not as they are made.
+    if (AudioSource* source = sound.QueryComponent<AudioSource>())
+        source->m_PlayOnAwake = false;
     GameObject& base = NewObject("AlternateBase", &holder, levelObjects, kSolid);
     if (!MakeSolid(ambient, cube, *m_Surface, GameCourse::kAmbientSize) || !MakeSolid(base, cube, *m_Surface, GameCourse::kAlternateBaseSize))
         return false;
@@ -248,9 +255,11 @@ bool GameCourseContent::AddToFirstLevel(std::vector<GameObject*>& levelObjects, 
     m_AlternateBase = base.GetInstanceID();
 
     GameObject& craft = NewObject("Craft", &holder, levelObjects, kTransformOnly);
-    if (AddScriptComponent(craft, *m_CraftScript) == nullptr)
+    Object* craftComponent = AddScriptComponent(craft, *m_CraftScript);
+    if (craftComponent == nullptr)
         return false;
     m_CraftPrefab = craft.GetInstanceID();
+    m_CraftComponent = craftComponent->GetInstanceID();
 
     GameObject& probe = NewObject(kCourseProbeObjectName, nullptr, levelObjects, kTransformOnly);
     roots.push_back(&probe);
@@ -274,6 +283,7 @@ void GameCourseContent::SetFields(SerializedFileWriter& writer, InstanceID sessi
         return;
     if (session != 0)
         writer.SetComponentScriptFields(session, ToScriptFieldData({Value::References("craftPrefabs", "GameObject", {m_CraftPrefab})}));
+    writer.SetComponentScriptFields(m_CraftComponent, ToScriptFieldData({Value::Float("maxForwardSpeed", CourseRun::kSpeed)}));
     // No collectable prefab exists yet, so no popup pool is made.
     writer.SetComponentScriptFields(
         m_ControllerComponent,
@@ -348,6 +358,14 @@ bool GameCourseContent::WriteWorldScenes(const std::string& folder) const
                                    Value::Float("spawnCost", dynamic ? cost : cost * 0.1f), Value::Bool("isMergeable", !dynamic)}});
             ++definition;
         }
+        std::vector<InstanceID> templates;
+        for (GameObject* t : objects)
+            templates.push_back(t->GetInstanceID());
+        GameObject& holder = NewObject(GameCourse::kPrebuiltWorldObjectName, nullptr, objects, kTransformOnly);
+        Object* prebuilt = AddScriptComponent(holder, *m_PrebuiltScript);
+        built = built && prebuilt != nullptr;
+        if (prebuilt != nullptr)
+            fields.push_back({prebuilt->GetInstanceID(), {Value::References("templates", "GameObject", templates)}});
         RenderSettings* settings = built ? MakeSceneRenderSettings() : nullptr;
         LightmapSettings* lightmaps = built ? MakeSceneLightmapSettings() : nullptr;
         bool written = settings != nullptr && lightmaps != nullptr;

@@ -6,11 +6,12 @@
 // The built-in worlds' primitives "Cube" and "Cylinder" name the cube and the pillar. Beside them
 // waits the world controller prefab (kWorldControllerPrefabName, with WorldController and its scene
 // values) with its ambient block, its sound emitter and its alternate base, and the craft prefab
-// ("Craft" with the PlayerCraft), the first of the session's craft prefabs. The resources
+// ("Craft" with the PlayerCraft at the stand-in craft's speed), the first of the session's craft prefabs. The resources
 // hold the course's test world (CourseWorld.h) beside the built-in worlds. The scenes named by the
 // built-in worlds 1 to 4 and 6 to 10 (build indices 1 to 9) hold each world's templates, one per
 // definition in definition order, named, tagged and parked as the builder leaves them, each with its
-// SpawnedObject holding the definition's index, cost and analysis.
+// SpawnedObject holding the definition's index, cost and analysis, listed in that order by the
+// scene's PrebuiltWorld (on the root kPrebuiltWorldObjectName).
 // The scripts and materials sit among the global managers' assets, so every scene finds them.
 // The stand-in craft "Driven.CourseProbe" (Tools/VexelPlayer/CourseProbe.h) waits on its own root of
 // level0 for its run key, with the test world and the controller prefab as field values; it runs
@@ -22,6 +23,7 @@
 #include "Runtime/Foundation/Math/Color.h"
 #include "Game/World/WorldXmlNames.h"
 #include "Runtime/Objects/BaseClasses/ObjectDefines.h"
+#include "Tools/ContentBuilder/CourseWorld.h"
 #include "Tools/VexelPlayer/CourseProbe.h"
 
 class ContentIdentifiers;
@@ -46,11 +48,13 @@ namespace GameCourse
         kObstacleMaterialPathID = 24,
         kWorldControllerScriptPathID = 25,
         kPlayerCraftScriptPathID = 26,
+        kPrebuiltWorldScriptPathID = 27,
         kCourseProbeScriptPathID = 54,
     };
     constexpr const char* kStepRegistryObjectName = "StepRegistry";
     constexpr const char* kWorldPrefabsObjectName = "WorldPrefabs";
     constexpr const char* kWorldControllerPrefabName = "WorldController";
+    constexpr const char* kPrebuiltWorldObjectName = "PrebuiltWorld";
     constexpr const char* kObstacleTag = "Obstacle";
     // The tags' values: the sun takes the first user tag; then the obstacle and the builder's three.
     constexpr int32_t kObstacleTagValue = 20001;
@@ -59,7 +63,7 @@ namespace GameCourse
     constexpr int32_t kEditorOnlyTagValue = 20004;
     constexpr int32_t kControllerTemplateTagValue = 20005;
     constexpr int32_t kControllerMergedAwayTagValue = 20006;
-    constexpr const char* kObstacleMaterialName = "Obstacle";
+    constexpr const char* kObstacleMaterialName = CourseWorld::kDefinitions[CourseWorld::kObstacle].material;
     // Unlit colours: the obstacles stand out against the ground and the sky in a frame read back.
     const ColorRGBA kObstacleColor(1.0f, 0.25f, 0.0f, 1.0f);
     const ColorRGBA kSurfaceColor(0.5f, 0.5f, 0.55f, 1.0f);
@@ -133,6 +137,7 @@ private:
     Object* m_ControllerScript = nullptr;
     Object* m_ProbeScript = nullptr;
     Object* m_CraftScript = nullptr;
+    Object* m_PrebuiltScript = nullptr;
     Object* m_CourseWorld = nullptr;
     Vexel::Material* m_Surface = nullptr;
     Vexel::Material* m_Obstacle = nullptr;
@@ -141,6 +146,7 @@ private:
     InstanceID m_ControllerPrefab = 0;
     InstanceID m_ProbeComponent = 0;
     InstanceID m_CraftPrefab = 0;
+    InstanceID m_CraftComponent = 0;
     InstanceID m_AmbientPrefab = 0;
     InstanceID m_SoundPrefab = 0;
     InstanceID m_AlternateBase = 0;

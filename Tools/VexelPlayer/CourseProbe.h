@@ -4,7 +4,8 @@
 // It is the stand-in craft of the course: silent until the run key goes down, it then brings a run
 // up as the session will (the world loaded and prepared through the world files, the session in its
 // run state, a world controller made from its prefab and set up with the world) and from then on,
-// before the controller's own update, moves the run's craft forward along +x at its speed. After
+// before the controller's own update, moves the run's craft forward along +x at its speed (and gives
+// the craft stand-in that speed, velocity and frame distance). After
 // each frame's updates it logs every block that got a pattern since the last frame and every piece
 // a block slot spawned, with where it stands:
 //   Driven.CourseProbe: run up, definitions <n> patterns <n>
