@@ -72,7 +72,7 @@ void SpawnedObject_SetState(SpawnedObject_Instance* self, ManagedObjectHeader* s
 void SpawnedObject_ApplyState(SpawnedObject_Instance* self);
 void SpawnedObject_Prime(SpawnedObject_Instance* self);
 // The recycling of the world's pools, called by ReturnToPool (object, pool index, recursive, flag).
-// The world controller installs it when it exists; until then nothing is returned.
+// The world controller installs it with each new world; before that nothing is returned.
 using SpawnedObjectRecycler = void (*)(SpawnedObject_Instance* object, int32_t poolIndex, bool recursive, bool deferred);
 void SetSpawnedObjectRecycler(SpawnedObjectRecycler recycler);
 

@@ -71,8 +71,8 @@ void StepMover_FillPool(void*, const MethodRecord* method);
 int32_t StepMover_get_ActiveCount(void*, const MethodRecord* method);
 int32_t StepMover_get_PoolCount(void*, const MethodRecord* method);
 
-// The view test of the thinning (position, radius): the world controller installs it when it
-// exists; until then every object counts as in view.
+// The view test of the thinning (position, radius): the world controller installs it with each new
+// world; before that every object counts as in view.
 using StepMoverViewTest = bool (*)(VexelEngine::Vector3 position, float radius);
 void SetStepMoverViewTest(StepMoverViewTest test);
 

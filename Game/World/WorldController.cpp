@@ -9,6 +9,8 @@
 #include "Game/Core/GameSession.h"
 #include "Game/Core/StepMover.h"
 #include "Game/Core/PatternGrid.h"
+#include "Game/Core/ProgressionCatalog.h"
+#include "Game/Core/SoundPlayer.h"
 #include "Game/World/ChanceWorldObject.h"
 #include "Game/World/Steps/GameRandom.h"
 #include "Runtime/Mono/ScriptingAPI/InternalCall.h"
@@ -51,6 +53,8 @@ namespace
         self->craftBlockZ = kBlockSlotUnset;
         self->region = -1;
         self->visibleMargin = kWorldVisibleMargin;
+        // The queues, lists and waits start empty, as every member table gives them.
+        WorldController_MakeContainers(self, nullptr);
     }
 
     GameSession_Instance* Session() { return GameSession_GetInstance(nullptr, nullptr); }
@@ -84,6 +88,39 @@ namespace
         char text[32];
         std::snprintf(text, sizeof(text), "%g", double(value));
         return text;
+    }
+
+    WorldController_Instance* Current()
+    {
+        WorldController_Instance* current = WorldControllerStatics()->current;
+        return WidgetKit::Alive(current) ? current : nullptr;
+    }
+
+    // The sound player's pattern counter: the block count within the stage while a stage runs.
+    bool PatternCounterOfCurrent(int32_t* counter)
+    {
+        WorldController_Instance* current = Current();
+        if (current == nullptr || current->region < 0)
+            return false;
+        *counter = current->stageBlockCounter;
+        return true;
+    }
+
+    // What the chance-gated objects decide by. The session keeps no suppression flags yet and the
+    // craft no run statistics: the run distance is the controller's total of the craft's frame
+    // distances.
+    void ChanceStateOfCurrent(ChanceRunState* state)
+    {
+        WorldController_Instance* current = Current();
+        GameSession_Instance* session = Session();
+        if (current == nullptr || session == nullptr || !WidgetKit::Alive(current->craft))
+            return;
+        state->running = true;
+        state->editorOpen = session->state == kWorldEditorState;
+        state->regionIndex = current->region;
+        state->runDistance = double(current->distanceRun);
+        state->extraUnlocked = session->progression != nullptr && session->progress != nullptr &&
+                               ProgressionCatalog_IsUnlocked(session->progression, session->progress, kChanceExtraItem, nullptr) != 0;
     }
 
     constexpr uint32_t kStatic = kMethodStatic;
@@ -235,6 +272,9 @@ void WorldController_Setup(WorldController_Instance* self, WorldData_Instance* w
     }
     else
         WorldController_NewWorld(self, world, nullptr);
+    WorldControllerStatics()->current = self;
+    SetSoundPatternCounter(&PatternCounterOfCurrent);
+    SetChanceRunStateSource(&ChanceStateOfCurrent);
     WorldController_StartStages(self, nullptr);
 }
 
@@ -834,7 +874,6 @@ void DefineWorldControllerClass(ManagedImage* image)
         .Field("activatingBlocks", offsetof(T, activatingBlocks), kTypeBoolean, flag, kPrivate)
         .Field("distanceSinceAmbient", offsetof(T, distanceSinceAmbient), kTypeR4, real, kPrivate)
         .Field("distanceRun", offsetof(T, distanceRun), kTypeR4, real, kPrivate)
-        .Field("checkedPatterns", offsetof(T, checkedPatterns), kTypeGenericInst, s_IntMapClass, kPrivate)
         .StaticField("CellsPerRow", offsetof(S, CellsPerRow), kTypeI4, number)
         .StaticField("ParkingPosition", offsetof(S, ParkingPosition), kTypeValueType, &Vector3_Class)
         .StaticField("popupPools", offsetof(S, popupPools), kTypeSzArray, ArrayClassOf(&Queue_Class), kPrivate)

@@ -22,8 +22,9 @@
 constexpr int32_t kWorldCellsPerRow = 64;
 constexpr int32_t kWorldSlotCount = 12;
 constexpr float kWorldBlockSize = 960.0f;
-constexpr const char* kWorldTemplateTag = "WorldPiece";
-constexpr const char* kWorldMergedAwayTag = "WorldMerged";
+// The builder's tags: one text each for templates and copies, and for pieces merged away.
+constexpr const char* kWorldTemplateTag = kTemplateTag;
+constexpr const char* kWorldMergedAwayTag = kMergedAwayTag;
 constexpr int32_t kWorldChainGuardCapacity = 30;
 constexpr int32_t kWorldLooseObjectCapacity = 30;
 constexpr int32_t kWorldReleaseQueueCapacity = 300;
@@ -75,10 +76,6 @@ constexpr const char* kWorldCopyCostMessage = "WorldController: a copy costs ";
 constexpr const char* kWorldCopyCostMiddle = " but its definition ";
 constexpr const char* kWorldCopyCostName = ": ";
 constexpr const char* kWorldBadPatternMessage = "WorldController: no pattern ";
-constexpr const char* kWorldCellOutsideMessage = "WorldController: world ";
-constexpr const char* kWorldCellOutsidePattern = ", pattern ";
-constexpr const char* kWorldCellOutsideIndex = ": a cell lies outside the grid and places nothing, at ";
-constexpr const char* kWorldCellOutsideCount = "; cells outside: ";
 constexpr const char* kWorldSpawnFailedMessage = "WorldController: nothing to spawn for ";
 constexpr const char* kWorldNoPoolMessage = "WorldController: no pool for definition ";
 constexpr const char* kWorldPooledGoneMessage = "WorldController: a pooled copy is gone: ";
@@ -196,7 +193,6 @@ struct WorldController_Instance : VexelEngine::MonoBehaviour_Instance
     ManagedBool activatingBlocks;
     float distanceSinceAmbient;
     float distanceRun;
-    ManagedDictionary* checkedPatterns;  // Dictionary<int, int> as a set: patterns whose cells were checked
 };
 
 extern ManagedClassRecord WorldController_Class;

@@ -293,9 +293,11 @@ SpawnedObject_Instance* WorldController_CreateAmbientObject(Controller* self, co
 {
     NullCheck(self);
     const int32_t prefabs = self->ambientPrefabs != nullptr ? List_get_Count(self->ambientPrefabs) : 0;
+    // A controller given no ambient prefabs shows no ambient objects.
+    if (prefabs == 0)
+        return nullptr;
     const float scale = Random_Range(nullptr, kWorldAmbientMinScale, kWorldAmbientMaxScale, nullptr);
-    auto* prefab = prefabs > 0 ? static_cast<GameObject_Instance*>(List_get_Item<ManagedObjectHeader*>(self->ambientPrefabs, Random_Range_Int(nullptr, 0, prefabs, nullptr)))
-                               : nullptr;
+    auto* prefab = static_cast<GameObject_Instance*>(List_get_Item<ManagedObjectHeader*>(self->ambientPrefabs, Random_Range_Int(nullptr, 0, prefabs, nullptr)));
     if (!WidgetKit::Alive(prefab))
     {
         Game::LogError(kWorldNoAmbientPrefabMessage);
@@ -335,6 +337,8 @@ SpawnedObject_Instance* WorldController_TakeAmbientObject(Controller* self, cons
             return piece;
         }
     }
+    if (self->ambientPrefabs == nullptr || List_get_Count(self->ambientPrefabs) == 0)
+        return nullptr;
     Game::Log(kWorldAmbientMadeMessage);
     return WorldController_CreateAmbientObject(self, nullptr);
 }

@@ -48,7 +48,6 @@ namespace
         return static_cast<PatternData_Instance*>(List_get_Item<ManagedObjectHeader*>(self->world->patterns->items, number));
     }
     std::string DefinitionId(WorldObjectDef_Instance* definition) { return definition != nullptr ? Game::Utf8(definition->id) : std::string(); }
-    std::string WorldName(Controller* self) { return self->world != nullptr ? Game::Utf8(self->world->world_name) : std::string(); }
     float CraftX(Controller* self)
     {
         return WidgetKit::Alive(self->craft) ? Transform_get_position(WidgetKit::TransformOf(self->craft), nullptr).x : 0.0f;
@@ -177,30 +176,6 @@ namespace
     ManagedObjectHeader* FillPools_get_Current(FillPools*, const MethodRecord*) { return nullptr; }
     void FillPools_Reset(FillPools*, const MethodRecord*) { RaiseManagedException(GetNotSupportedException()); }
 
-    // Reports, once per pattern of a world, cells whose grid index lies outside the grid: they never
-    // place anything.
-    void CheckPatternCells(Controller* self, int32_t number, PatternData_Instance* pattern)
-    {
-        if (self->checkedPatterns == nullptr || Dictionary_ContainsKey<int32_t>(self->checkedPatterns, number) != 0)
-            return;
-        Dictionary_set_Item<int32_t, int32_t>(self->checkedPatterns, number, 1);
-        const int32_t cells = pattern->cells != nullptr ? List_get_Count(pattern->cells) : 0;
-        int32_t outside = 0;
-        int32_t first = 0;
-        for (int32_t i = 0; i < cells; ++i)
-        {
-            auto* cell = static_cast<PatternCell_Instance*>(List_get_Item<ManagedObjectHeader*>(pattern->cells, i));
-            if (cell != nullptr && (cell->index < 0 || cell->index >= kPatternCellCount))
-            {
-                if (outside++ == 0)
-                    first = cell->index;
-            }
-        }
-        if (outside > 0)
-            Game::LogError(kWorldCellOutsideMessage + WorldName(self) + kWorldCellOutsidePattern + std::to_string(number) + kWorldCellOutsideIndex +
-                           std::to_string(first) + kWorldCellOutsideCount + std::to_string(outside));
-    }
-
     void PushSteps(ManagedList* stack, Step_Instance* step)
     {
         ManagedList* children = Step_GetChildren(step);
@@ -295,7 +270,6 @@ void WorldController_NewWorld(Controller* self, WorldData_Instance* world, const
     for (int32_t d = 0; d < definitions; ++d)
         self->definitionPools->At<PiecePool_Instance*>(uint32_t(d)) = NewPiecePool(kPiecePoolDefinitionCapacity);
     self->stepSpawnCounts = NewIntMap();
-    self->checkedPatterns = NewIntMap();
     CountSpawnSteps(self, world);
     WorldController_RequestMarkers(self, nullptr);
 }
@@ -388,7 +362,6 @@ void WorldController_SpawnPatternRow(Controller* self, int32_t blockX, int32_t b
         return;
     }
     PatternData_Instance* pattern = PatternAt(self, number);
-    CheckPatternCells(self, number, pattern);
     const int32_t first = PatternGrid_FindFirstInRow(nullptr, pattern, row, nullptr);
     if (first < 0)
         return;
@@ -404,7 +377,8 @@ void WorldController_SpawnPatternRow(Controller* self, int32_t blockX, int32_t b
             continue;
         if (entry->index > hi)
             break;
-        // Only cells of this row place: an index before it (out of order, or outside the grid) does not.
+        // Only cells of this row place: an index before it (out of order, or off the grid, which the
+        // world's preparation reports) does not.
         if (entry->index < lo || entry->objectIndex < 0 || entry->objectIndex >= definitions || entry->merged != 0)
             continue;
         WorldObjectDef_Instance* definition = DefinitionAt(self, entry->objectIndex);
@@ -735,8 +709,6 @@ void WorldController_MakeContainers(Controller* self, const MethodRecord*)
         self->soundPool = static_cast<ManagedList*>(NewManagedObject(&::Stack_Class));
     if (self->stepSpawnCounts == nullptr)
         self->stepSpawnCounts = NewIntMap();
-    if (self->checkedPatterns == nullptr)
-        self->checkedPatterns = NewIntMap();
     if (self->waitHalf == nullptr)
     {
         self->waitHalf = static_cast<WaitForSeconds_Instance*>(NewManagedObject(&WaitForSeconds_Class));

@@ -119,8 +119,8 @@ void WorldData_DestroyAllObjects(WorldData_Instance* self, const MethodRecord* m
 void WorldData_LoadPrimitive(WorldData_Instance* self, ManagedString* folder, WorldObjectDef_Instance* definition, const MethodRecord* method);
 
 // Where a pooled copy comes from when RebuildChildren needs one (definition index, position,
-// rotation, whether its spawn event starts). The world controller installs it; until then none is
-// made and the slot stays empty.
+// rotation, whether its spawn event starts). The world controller installs it with each new world;
+// before that none is made and the slot stays empty.
 using WorldPoolSpawner = struct SpawnedObject_Instance* (*)(int32_t definitionIndex, VexelEngine::Vector3 position,
                                                             VexelEngine::Quaternion rotation, bool startEvent);
 void SetWorldPoolSpawner(WorldPoolSpawner spawner);

@@ -6,6 +6,7 @@
 #include "Game/Core/SpawnedObject.h"
 #include "Game/World/PrebuiltWorld.h"
 #include "Game/World/Steps/StepRegistry.h"
+#include "Game/World/WorldController.h"
 #include "Game/World/WorldFiles.h"
 #include "ScriptApi/Application/Application.h"
 #include "ScriptApi/GameObjects/GameObject.h"
@@ -248,8 +249,10 @@ void WorldFiles_LinkChildren(void*, WorldData_Instance* world, const MethodRecor
 void WorldFiles_PrepareObjectComponents(void*, WorldData_Instance* world, const MethodRecord*)
 {
     NullCheck(world);
-    // The spawn density waits for the world controller; priming particle systems waits for them.
+    // Priming particle systems waits for them.
     const bool playing = GameSession_GetInstance(nullptr, nullptr) != nullptr && Application_get_isPlaying(nullptr, nullptr) != 0;
+    if (playing)
+        WorldController_SetSpawnDensity(nullptr, nullptr);
     for (int32_t i = 0; i < Count(world->objects); ++i)
     {
         WorldObjectDef_Instance* definition = DefinitionAt(world, i);
@@ -328,7 +331,11 @@ void WorldFiles_MergePatternPieces(void*, WorldData_Instance* world, const Metho
         WorldData_CombineMeshes(nullptr, holder, merged, nullptr);
         const int32_t index = definitions;
         List_Add<ManagedObjectHeader*>(world->objects, merged);
-        PatternGrid_AddCell(nullptr, pattern, 0, index, nullptr);
+        // At the front, whatever the order of the cells left (off-grid ones may be anywhere).
+        List_Add<ManagedObjectHeader*>(pattern->cells, nullptr);
+        for (int32_t at = Count(pattern->cells) - 1; at > 0; --at)
+            List_set_Item<ManagedObjectHeader*>(pattern->cells, at, List_get_Item<ManagedObjectHeader*>(pattern->cells, at - 1));
+        List_set_Item<ManagedObjectHeader*>(pattern->cells, 0, NewPatternCell(0, index));
 
         auto* body = static_cast<Rigidbody_Instance*>(GameObject_GetComponent(holder, TypeFromHandle(&Rigidbody_Class), nullptr));
         if (!Alive(body))

@@ -15,6 +15,7 @@
 #include "Runtime/Mono/ScriptingAPI/InternalCall.h"
 #include "Runtime/Objects/Misc/PlayerPrefs.h"
 #include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Graphics/GraphicsCapsScriptBindings.h"
 #include "Runtime/Graphics/Mesh/MeshInternalCalls.h"
 #include "Runtime/Graphics/Mesh/MeshTransfer.h"
 #include "Runtime/Graphics/Materials/MaterialClassList.h"
@@ -265,6 +266,8 @@ namespace
             // The meshes the mesh bender reshapes.
             RegisterMeshInternalCalls();
             RegisterRendererInternalCalls();
+            // The shader level the world controller reads at its set-up.
+            RegisterGraphicsCapsInternalCalls();
             RegisterInternalCallDouble<InternalCalls::Input_GetJoystickNames>(&GameTestJoystickNames);
             RegisterIMGUIInternalCalls();
             RegisterLightingInternalCalls();

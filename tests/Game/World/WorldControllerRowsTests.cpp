@@ -402,12 +402,11 @@ namespace
         EXPECT_TRUE(Errors().empty());
     }
 
-    // Cells whose index lies outside the grid (or out of order) place nothing, and each pattern with
-    // such cells is reported once, naming the world and the pattern.
-    TEST_F(WorldRowsTest, CellsOutsideTheGridPlaceNothingAndAreReportedOnce)
+    // Cells whose index lies off the grid (out of order among the cells, as a file may hold them)
+    // place nothing in any row; the world's preparation reports them.
+    TEST_F(WorldRowsTest, CellsOffTheGridPlaceNothing)
     {
         AddDefinitions(1);
-        m_World->world_name = Text("Outer");
         PatternData_Instance* pattern = NewPatternData();
         for (int32_t index : {3, -5, 4096, 9000})
             List_Add<ManagedObjectHeader*>(pattern->cells, NewPatternCell(index, 0));
@@ -425,8 +424,6 @@ namespace
         ASSERT_EQ(positions.size(), 1u);
         EXPECT_FLOAT_EQ(positions[0].z, 7.5f + 45.0f);
         EXPECT_EQ(SlotPiecePositions(1).size(), 1u);
-        const std::vector<std::string> reports = LoggedWith(std::string(kWorldCellOutsideMessage) + "Outer" + kWorldCellOutsidePattern + "0");
-        EXPECT_EQ(reports.size(), 1u);
-        EXPECT_EQ(Errors().size(), 1u);
+        EXPECT_TRUE(Errors().empty());
     }
 }
