@@ -5,6 +5,7 @@
 #include "Classes/Vexel/GlesHelper.h"
 #include "Classes/Vexel/MetalHelper.h"
 #include "Classes/VexelAppController.h"
+#include "Platform/CloudDocs/CloudDocs.h"
 #include "Platform/Darwin/DeviceProfile.h"
 #include "Platform/EAGL/EAGLContext.h"
 #include "Platform/Metal/MetalStandIn.h"
@@ -187,6 +188,8 @@ void ShellRunFrame()
     EnginePlayerLoopStep();
     DisplayManager::Instance().EndFrameRendering();
     EngineEndFrame();
+    // The iCloud bridge completes its records between frames; scripts poll them once a frame.
+    CloudDocsPumpFrame();
     RunLoop& loop = RunLoop::Main();
     if (!s_HaveFirstFrameDate)
     {

@@ -46,8 +46,13 @@
 #include "Game/Menus/RunHudScreen.h"
 #include "Game/Menus/TextInputScreen.h"
 #include "Game/Services/DailyChallengeInfo.h"
+#include "Game/World/WorldEntry.h"
+#include "Game/Menus/ScreenshotScreen.h"
+#include "Game/Menus/WorldSelectScreen.h"
 #include "Game/Services/IPlatformServices.h"
+#include "Game/Services/IosPlatformServices.h"
 #include "Game/Services/PlatformServices.h"
+#include "Game/Services/Plugins/CloudDocuments.h"
 #include "Game/Services/Plugins/GameCenterOverlay.h"
 #include "Game/Services/Plugins/ShareSheet.h"
 #include "Game/Services/Plugins/ShareTrigger.h"
@@ -107,6 +112,7 @@ namespace
         DefineControlsManagerClasses(image);
         DefineUiListBuilderClasses(image);
         DefineEditorRecordClasses(image);
+        DefineWorldEntryClasses(image);
         DefineDailyChallengeInfoClass(image);
         DefinePlatformCallbackClasses(image);
         DefineIPlatformServicesClass(image);
@@ -114,6 +120,8 @@ namespace
         DefineGameCenterOverlayClasses(image);
         DefineShareSheetClasses(image);
         DefineShareTriggerClass(image);
+        DefineCloudDocumentsClasses(image);
+        DefineIosPlatformServicesClasses(image);
         DefinePlayerCraftClass(image);
         DefinePiecePoolClass(image);
         DefineWorldControllerRecordClasses(image);
@@ -128,6 +136,8 @@ namespace
         DefineMessageBoxClasses(image);
         DefineOptionScreenClasses(image);
         DefineTextInputScreenClasses(image);
+        DefineScreenshotScreenClass(image);
+        DefineWorldSelectScreenClass(image);
         DefineMenuHubClass(image);
         DefineGameSessionRecordClasses(image);
         DefineGameSessionClass(image);
@@ -172,6 +182,8 @@ void ResetGameStatics()
     ResetGameSessionStatics();
     ResetPlatformServicesStatics();
     ResetGameCenterOverlayStatics();
+    ResetIosPlatformServicesStatics();
+    ResetScreenshotScreenStatics();
     ScreenControllerStatics()->instance = nullptr;
     ResetMenuHubStatics();
     ResetTextInputScreenStatics();

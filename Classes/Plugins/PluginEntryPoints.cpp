@@ -1,6 +1,7 @@
 #include "Classes/Plugins/PluginEntryPoints.h"
 #include "Classes/Plugins/Diffusion.h"
 #include "Classes/Plugins/GameCenterInterop.h"
+#include "Platform/CloudDocs/CloudDocs.h"
 #include "Runtime/Foundation/Messaging/NativeEntryPoints.h"
 
 #define VEXEL_REGISTER_PLUGIN_ENTRY(name) RegisterNativeEntryPoint(#name, reinterpret_cast<void*>(&name))
@@ -19,4 +20,5 @@ void RegisterNativePluginEntryPoints()
     VEXEL_REGISTER_PLUGIN_ENTRY(ShareSheet_AddCustomActivity);
     VEXEL_REGISTER_PLUGIN_ENTRY(ShareSheet_IsFacebookConnected);
     VEXEL_REGISTER_PLUGIN_ENTRY(ShareSheet_IsTwitterConnected);
+    CloudDocsRegisterEntryPoints(&RegisterNativeEntryPoint);
 }

@@ -1,5 +1,6 @@
 #include "Game/Core/GameSession.h"
 #include "Game/Services/Plugins/ShareSheet.h"
+#include "Game/World/WorldEntry.h"
 #include <array>
 #include "Game/Core/AnalyticsTracker.h"
 #include "Game/Core/GameVersion.h"
@@ -494,6 +495,7 @@ void DefineGameSessionClass(ManagedImage* image)
         .Field("shareSheet", offsetof(T, shareSheet), kTypeClass, &ShareSheet_Class)
         .Field("progression", offsetof(T, progression), kTypeClass, &ProgressionCatalog_Class)
         .Field("progress", offsetof(T, progress), kTypeClass, &PlayerProgress_Class, kFieldAttrPrivate)
+        .Field("mainWorlds", offsetof(T, mainWorlds), kTypeGenericInst, WidgetKit::ListClassOf(&WorldEntry_Class), kFieldAttrPrivate)
         .Field("craftPrefabs", offsetof(T, craftPrefabs), kTypeSzArray, ArrayClassOf(&GameObject_Class))
         .StaticField("worldLayer", offsetof(S, worldLayer), kTypeI4, &::Int32_Class)
         .StaticField("worldLayer2", offsetof(S, worldLayer2), kTypeI4, &::Int32_Class)

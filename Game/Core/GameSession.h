@@ -97,6 +97,7 @@ struct GameSession_Instance : VexelEngine::MonoBehaviour_Instance
     struct ShareSheet_Instance* shareSheet;  // scene: the share sheet on "Diffusion"
     struct ProgressionCatalog_Instance* progression;  // scene
     struct PlayerProgress_Instance* progress;         // made with the catalog's start
+    ManagedList* mainWorlds;  // List<WorldEntry>: the main world list, null until the start-up sequence builds it
     ManagedArray* craftPrefabs;  // scene: GameObject[]; the world controller makes the run's craft from element 0
 };
 

@@ -85,6 +85,7 @@ struct MenuHub_Instance : VexelEngine::MonoBehaviour_Instance
     VexelEngine::GameObject_Instance* highlightButton;
     UILabel_Instance* highlightCaption;
     KitTextureWidget_Instance* highlightTexture;
+    MenuScreen_Instance* screenshotScreen;  // a ScreenshotScreen
 };
 
 struct MenuHub_Statics

@@ -139,9 +139,9 @@ void DefineProgressionRecordClasses(ManagedImage* image)
     }
     {
         using T = ItemDefinition_Instance;
-        ManagedClassBuilder(image, ItemDefinition_Class, "", "ItemDefinition", &::Object_Class, sizeof(T))
+        DefineLocalizedEnumEntryClass(image);
+        ManagedClassBuilder(image, ItemDefinition_Class, "", "ItemDefinition", &LocalizedEnumEntry_Class, sizeof(T))
             .TypeAttributes(kTypeAttrSerializable)
-            .Field("item", offsetof(T, item), kTypeValueType, &ProgressionItem_Class)
             .Field("asset", offsetof(T, asset), kTypeClass, &VexelEngine::Object_Class)
             .Field("iconName", offsetof(T, iconName), kTypeString, &::String_Class);
     }

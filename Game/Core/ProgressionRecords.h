@@ -2,6 +2,7 @@
 // (ProgressionItem), the catalogue's table rows (LevelEntry, GoalDefinition, ItemDefinition,
 // LoadoutOption) and the player's record (PlayerProgress).
 #pragma once
+#include "Game/Core/LocalizedEnumEntry.h"
 #include "Game/GameScript.h"
 
 constexpr int32_t kProgressMaxLevel = 25;
@@ -46,9 +47,9 @@ struct GoalDefinition_Instance : ManagedObjectHeader
     int32_t reward;
 };
 
-struct ItemDefinition_Instance : ManagedObjectHeader
+// Its item and the texts named after it come from LocalizedEnumEntry.
+struct ItemDefinition_Instance : LocalizedEnumEntry_Instance
 {
-    int32_t item;  // ProgressionItem
     VexelEngine::Object_Instance* asset;  // applied by the selection menus
     ManagedString* iconName;
 };

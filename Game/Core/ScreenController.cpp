@@ -3,17 +3,24 @@
 #include "Game/Core/GameSession.h"
 #include "Game/Core/Input/InputBinder.h"
 #include "Game/Core/MenuHub.h"
+#include "Game/Core/NameMaps.h"
 #include "Game/Core/SkyController.h"
 #include "Platform/ManagedRuntime/ClassLibrary/FileSystem.h"
 #include "Platform/ManagedRuntime/ClassLibrary/ProcessEnvironment.h"
 #include "Runtime/Mono/ScriptingAPI/InternalCall.h"
 #include "ScriptApi/Application/Application.h"
 #include "ScriptApi/Application/EnvironmentClasses.h"
+#include "ScriptApi/Coroutines/YieldInstruction.h"
 #include "ScriptApi/GameObjects/GameObject.h"
+#include "ScriptApi/IMGUI/GUI.h"
+#include "ScriptApi/IMGUI/GUIStyle.h"
 #include "ScriptApi/Input/Input.h"
+#include "ScriptApi/Logging/Debug.h"
+#include "ScriptApi/Math/Mathf.h"
 #include "ScriptApi/Rendering/Camera.h"
 #include "ScriptApi/Rendering/Texture.h"
 #include "ScriptApi/Transforms/Transform.h"
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -34,6 +41,7 @@ namespace
     ManagedClassRecord* const s_FlashParams[] = {&::String_Class, &::Single_Class, &::Single_Class, &::Single_Class, &::Single_Class,
                                                  &::Single_Class, &::Single_Class, &::Single_Class};
     ManagedClassRecord* const s_MessageParams[] = {&::String_Class, &::Single_Class, &::Single_Class};
+    ManagedClassRecord* const s_TwoFloats[] = {&::Single_Class, &::Single_Class};
     MethodRecord s_Ctor = MakeMethod<&ScreenController_ctor>(".ctor");
     MethodRecord s_Methods[] = {
         MakeMethod<&ScreenController_GetInstance>("GetInstance", kStatic, &ScreenController_Class),
@@ -50,6 +58,13 @@ namespace
         WithParameterClasses(MakeMethod<&ScreenController_ClearFlash>("ClearFlash", kStatic), s_Text),
         WithParameterClasses(MakeMethod<&ScreenController_AddMessage>("AddMessage"), s_MessageParams),
         MakeMethod<&ScreenController_UpdateMessages>("UpdateMessages"),
+        WithParameterClasses(MakeMethod<&ScreenController_DrawMessages>("DrawMessages"), s_TwoFloats),
+        WithParameterClasses(MakeMethod<&ScreenController_SetStatusKey>("SetStatusKey"), s_Text),
+        MakeMethod<&ScreenController_RefreshStatusText>("RefreshStatusText"),
+        WithParameterClasses(MakeMethod<&ScreenController_FadeValueA>("FadeValueA", 0, &IEnumerator_Class), s_TwoFloats),
+        WithParameterClasses(MakeMethod<&ScreenController_FadeValueB>("FadeValueB", 0, &IEnumerator_Class), s_TwoFloats),
+        MakeMethod<&ScreenController_WaitForRelease>("WaitForRelease", 0, &IEnumerator_Class),
+        MakeMethod<&ScreenController_WaitWhileBusy>("WaitWhileBusy", 0, &IEnumerator_Class),
         WithParameterClasses(MakeMethod<&ScreenController_FocusControl>("FocusControl"), s_Text),
         MakeMethod<&ScreenController_GetFocusedControl>("GetFocusedControl", 0, &::String_Class),
         WithParameterClasses(MakeMethod<&ScreenController_IsConfirmOn>("IsConfirmOn", 0, &::Boolean_Class), s_Text),
@@ -81,6 +96,40 @@ namespace
 
     bool Contains(ManagedString* text, const char* part) { return String_Contains(text, Game::Text(part), nullptr) != 0; }
 
+    Transform_Instance* NamedTransform(const char* name)
+    {
+        GameObject_Instance* object = GameObject_Find(nullptr, Game::Text(name), nullptr);
+        return WidgetKit::Alive(object) ? WidgetKit::TransformOf(object) : nullptr;
+    }
+
+    // The debug free-look: the key toggles it (the smoothed delta starts again from zero); while
+    // it is on the pivot turns with the cursor and the camera moves on its line to the pivot.
+    void FreeLook(ScreenController_Instance* self)
+    {
+        if (Input_GetKeyDownInt(nullptr, kScreenFreeLookKey, nullptr) != 0)
+        {
+            self->freeLook = self->freeLook != 0 ? 0 : 1;
+            self->smoothedCursorDelta = Vector3{0.0f, 0.0f, 0.0f};
+        }
+        if (self->freeLook == 0)
+            return;
+        Transform_Instance* pivot = NamedTransform(kScreenFreeLookPivotName);
+        if (pivot != nullptr)
+        {
+            Transform_Rotate_Axis(pivot, Vector3{1.0f, 0.0f, 0.0f}, self->smoothedCursorDelta.y * kScreenFreeLookDegreesPerUnit, nullptr);
+            Transform_Rotate_Axis(pivot, Vector3{0.0f, 1.0f, 0.0f}, self->smoothedCursorDelta.x * kScreenFreeLookDegreesPerUnit, nullptr);
+        }
+        const float zoom = InputBinder_GetAxis(nullptr, Game::Text(kScreenFreeLookZoomAxis), nullptr);
+        Transform_Instance* camera = NamedTransform(kScreenFreeLookCameraName);
+        // The camera's line needs the pivot's position: without a pivot it stays.
+        if (camera == nullptr || pivot == nullptr || zoom == 0.0f)
+            return;
+        const Vector3 at = Transform_get_position(camera, nullptr);
+        Vector3 away = Vector3_op_Subtraction(nullptr, at, Transform_get_position(pivot, nullptr), nullptr);
+        away = Vector3_get_normalized(&away, nullptr);
+        Transform_set_position(camera, Vector3_op_Addition(nullptr, at, Vector3_op_Multiply(nullptr, away, -zoom, nullptr), nullptr), nullptr);
+    }
+
     std::string TimeStampName()
     {
         ManagedDateTime now = DateTime_get_Now(nullptr, nullptr);
@@ -100,6 +149,7 @@ void ScreenController_ctor(ScreenController_Instance* self, const MethodRecord*)
     MonoBehaviour_ctor(self, nullptr);
     self->constructed = 1;
     self->infoRect = Rect{1135.0f, 10.0f, 100.0f, 70.0f};
+    self->nameMaps = NewNameMaps();
     self->messages = WidgetKit::NewList(&ScreenMessage_Class);
 }
 
@@ -209,6 +259,9 @@ void ScreenController_Update(ScreenController_Instance* self, const MethodRecord
 
     if (Button(&InputBinder_GetButtonDown, kScreenshotBinding))
         ScreenController_CaptureScreenshot(nullptr, nullptr);
+
+    if (Debug_get_isDebugBuild(nullptr, nullptr) != 0)
+        FreeLook(self);
 }
 
 void ScreenController_OnApplicationFocus(ScreenController_Instance* self, ManagedBool hasFocus, const MethodRecord*)
@@ -291,6 +344,52 @@ void ScreenController_UpdateMessages(ScreenController_Instance* self, const Meth
         else
             message->y -= kScreenMessageRise * dt;
     }
+}
+
+void ScreenController_DrawMessages(ScreenController_Instance* self, float width, float height, const MethodRecord*)
+{
+    NullCheck(self);
+    const int32_t count = List_get_Count(self->messages);
+    if (count == 0)
+        return;
+    GUIStyle_Instance* style = GUIStyle_op_Implicit(nullptr, Game::Text(kScreenMessageStyle), nullptr);
+    for (int32_t i = 0; i < count; ++i)
+    {
+        auto* message = List_get_Item<ScreenMessage_Instance*>(self->messages, i);
+        GUI_Label_TextStyle(nullptr, Rect{message->x * width, message->y * height, kScreenMessageWidth, kScreenMessageHeight}, message->text, style,
+                            nullptr);
+    }
+}
+
+void ScreenController_SetStatusKey(ScreenController_Instance* self, ManagedString* key, const MethodRecord*)
+{
+    NullCheck(self);
+    self->statusText = nullptr;
+    if (key == nullptr || self->nameMaps == nullptr)
+        return;
+    if (NameMapEntry_Instance* entry = NameMaps_Lookup(self->nameMaps, key, nullptr))
+        self->statusText = IsInst<ManagedString>(ArrayElement<ManagedObjectHeader*>(entry->values, 0), &::String_Class);
+}
+
+void ScreenController_RefreshStatusText(ScreenController_Instance* self, const MethodRecord*)
+{
+    NullCheck(self);
+    std::string key;
+    if (self->busy != 0)
+        key = kScreenStatusBusyKey;
+    else if (WidgetKit::Alive(self->gameManager))
+        switch (self->gameManager->state)
+        {
+            case 0: key = std::string(kScreenStatusMenuKey) + "0"; break;
+            case 2: key = kScreenStatusRunOverKey; break;
+            case 1:
+            case 3:
+                if (self->windowedAllowed != 0)
+                    key = kScreenStatusWindowedKey;
+                break;
+            default: break;
+        }
+    ScreenController_SetStatusKey(self, key.empty() ? nullptr : Game::Text(key), nullptr);
 }
 
 void ScreenController_FocusControl(ScreenController_Instance* self, ManagedString* name, const MethodRecord*)
@@ -438,6 +537,119 @@ void ScreenController_ClearConfirmHeld()
 
 namespace
 {
+    ManagedClassRecord s_Routine_Class;
+
+    enum ScreenRoutineKind : int32_t
+    {
+        kRoutineFadeA = 0,
+        kRoutineFadeB = 1,
+        kRoutineWaitForRelease = 2,
+        kRoutineWaitWhileBusy = 3,
+    };
+
+    struct ScreenRoutine : ManagedObjectHeader
+    {
+        ScreenController_Instance* controller;
+        int32_t kind;
+        float target;
+        float duration;
+        float remaining;
+        float start;
+        int32_t state;
+        ManagedObjectHeader* current;
+    };
+
+    ScreenRoutine* NewRoutine(ScreenController_Instance* self, int32_t kind, float target = 0.0f, float duration = 0.0f)
+    {
+        NullCheck(self);
+        auto* routine = static_cast<ScreenRoutine*>(NewManagedObject(&s_Routine_Class));
+        routine->controller = self;
+        routine->kind = kind;
+        routine->target = target;
+        routine->duration = duration;
+        return routine;
+    }
+
+    ManagedBool FadeStep(ScreenRoutine* self)
+    {
+        float& value = self->kind == kRoutineFadeA ? self->controller->fadeValueA : self->controller->fadeValueB;
+        if (self->state == 0)
+        {
+            self->state = 1;
+            self->start = value;
+            self->remaining = self->duration;
+            // No time to fade over: the value is the target at once.
+            if (!(self->duration > 0.0f))
+            {
+                value = self->target;
+                return 0;
+            }
+        }
+        if (self->remaining > 0.0f)
+        {
+            self->remaining = std::max(0.0f, self->remaining - DeltaTime());
+            value = Mathf_SmoothStep(nullptr, self->start, self->target, (self->duration - self->remaining) / self->duration, nullptr);
+            self->current = NewManagedObject(&WaitForEndOfFrame_Class);
+            return 1;
+        }
+        return 0;
+    }
+
+    ManagedBool Routine_MoveNext(ScreenRoutine* self, const MethodRecord*)
+    {
+        NullCheck(self);
+        self->current = nullptr;
+        switch (self->kind)
+        {
+            case kRoutineFadeA:
+            case kRoutineFadeB: return FadeStep(self);
+            case kRoutineWaitForRelease:
+                if (self->state == 0)
+                {
+                    self->state = 1;
+                    self->controller->waiting = 1;
+                }
+                return self->controller->waiting;
+            default:
+                if (self->controller->busy == 0)
+                    return 0;
+                self->current = NewManagedObject(&WaitForEndOfFrame_Class);
+                return 1;
+        }
+    }
+    ManagedObjectHeader* Routine_get_Current(ScreenRoutine* self, const MethodRecord*)
+    {
+        NullCheck(self);
+        return self->current;
+    }
+    void Routine_Reset(ScreenRoutine*, const MethodRecord*) { RaiseManagedException(GetNotSupportedException()); }
+    MethodRecord s_MoveNext = MakeMethod<&Routine_MoveNext>("MoveNext", kMethodVirtual, &::Boolean_Class);
+    MethodRecord s_Current = MakeMethod<&Routine_get_Current>("get_Current", kMethodVirtual, &::Object_Class);
+    MethodRecord s_Reset = MakeMethod<&Routine_Reset>("Reset", kMethodVirtual);
+}
+
+ManagedObjectHeader* ScreenController_FadeValueA(ScreenController_Instance* self, float target, float duration, const MethodRecord*)
+{
+    return NewRoutine(self, kRoutineFadeA, target, duration);
+}
+
+ManagedObjectHeader* ScreenController_FadeValueB(ScreenController_Instance* self, float target, float duration, const MethodRecord*)
+{
+    return NewRoutine(self, kRoutineFadeB, target, duration);
+}
+
+ManagedObjectHeader* ScreenController_WaitForRelease(ScreenController_Instance* self, const MethodRecord*)
+{
+    return NewRoutine(self, kRoutineWaitForRelease);
+}
+
+ManagedObjectHeader* ScreenController_WaitWhileBusy(ScreenController_Instance* self, const MethodRecord*)
+{
+    return NewRoutine(self, kRoutineWaitWhileBusy);
+}
+
+namespace
+{
     void ScreenMessage_cctor(void*, const MethodRecord*) { WidgetKit::StaticsOf<ScreenMessage_Statics>(ScreenMessage_Class)->defaultLifetime = kScreenMessageLifetime; }
     MethodRecord s_MessageCctor = MakeMethod<&ScreenMessage_cctor>(".cctor", kStatic);
 }
@@ -456,12 +668,30 @@ void DefineScreenControllerClass(ManagedImage* image)
             .StaticSize(sizeof(ScreenMessage_Statics))
             .StaticConstructor(s_MessageCctor);
     }
+    {
+        using R = ScreenRoutine;
+        ManagedClassBuilder(image, s_Routine_Class, "", "ScreenController/<Routine>", &::Object_Class, sizeof(R))
+            .Sealed()
+            .Field("controller", offsetof(R, controller), kTypeClass, &ScreenController_Class, kPrivate)
+            .Field("kind", offsetof(R, kind), kTypeI4, &::Int32_Class, kPrivate)
+            .Field("target", offsetof(R, target), kTypeR4, &::Single_Class, kPrivate)
+            .Field("duration", offsetof(R, duration), kTypeR4, &::Single_Class, kPrivate)
+            .Field("remaining", offsetof(R, remaining), kTypeR4, &::Single_Class, kPrivate)
+            .Field("start", offsetof(R, start), kTypeR4, &::Single_Class, kPrivate)
+            .Field("state", offsetof(R, state), kTypeI4, &::Int32_Class, kPrivate)
+            .Field("current", offsetof(R, current), kTypeObject, &::Object_Class, kPrivate)
+            .Virtual(int32_t(kObjectVirtualSlotCount) + kEnumeratorMoveNext, s_MoveNext)
+            .Virtual(int32_t(kObjectVirtualSlotCount) + kEnumeratorGetCurrent, s_Current)
+            .Virtual(int32_t(kObjectVirtualSlotCount) + kEnumeratorReset, s_Reset)
+            .Implements(&IEnumerator_Class, kObjectVirtualSlotCount);
+    }
     using T = ScreenController_Instance;
     ManagedClassBuilder builder(image, ScreenController_Class, "", "ScreenController", &MonoBehaviour_Class, sizeof(T));
     builder.Field("cursor", offsetof(T, cursor), kTypeValueType, &Vector3_Class)
         .Field("cursorDelta", offsetof(T, cursorDelta), kTypeValueType, &Vector3_Class)
         .Field("smoothedCursorDelta", offsetof(T, smoothedCursorDelta), kTypeValueType, &Vector3_Class)
         .Field("freeLook", offsetof(T, freeLook), kTypeBoolean, &::Boolean_Class)
+        .Field("nameMaps", offsetof(T, nameMaps), kTypeClass, &NameMaps_Class, kPrivate)
         .Field("statusText", offsetof(T, statusText), kTypeString, &::String_Class)
         .Field("solidTexture", offsetof(T, solidTexture), kTypeClass, &Texture2D_Class, kPrivate)
         .Field("auxiliary", offsetof(T, auxiliary), kTypeClass, &Component_Class, kPrivate)

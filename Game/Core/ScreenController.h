@@ -2,15 +2,18 @@
 // reference height of 800 pixels and the camera's viewport, follows the cursor in GUI units with a
 // smoothed delta, fits cameras to the screen's aspect, handles the pause key (with its cooldown
 // after a state change or leaving full screen), application focus and the menu overlay,
-// full screen, screenshots into the documents folder, external links, floating text messages and
-// the confirm-held flag of the focused control, and flashes of the whole screen through the sky's
-// screen-colour overrides. One instance, found through its tag.
+// full screen, screenshots into the documents folder, external links, floating text messages
+// drawn as GUI labels, the status text, the confirm-held flag of the focused control, flashes of
+// the whole screen through the sky's screen-colour overrides, a debug free-look camera and the
+// fade and wait routines callers start on it. One instance, found through its tag.
 #pragma once
+#include "Game/Core/Input/ControlActions.h"
 #include "Game/GameScript.h"
 #include "ScriptApi/Math/Rect.h"
 #include "ScriptApi/Math/Vector3.h"
 
 struct GameSession_Instance;
+struct NameMaps_Instance;
 namespace VexelEngine
 {
     struct Camera_Instance;
@@ -49,6 +52,22 @@ constexpr const char* kLinkQueryStart = "?";
 constexpr const char* kLinkQuerySeparator = "&";
 constexpr const char* kLinkPageParameter = "from=";
 constexpr const char* kLinkSchemeSeparator = "://";
+// Messages are labels of this size (GUI units) in the skin's style of this name.
+constexpr const char* kScreenMessageStyle = "label";
+constexpr float kScreenMessageWidth = 100.0f;
+constexpr float kScreenMessageHeight = 50.0f;
+// The status text's keys in the name maps; the menu state's key gets the state's digit appended.
+constexpr const char* kScreenStatusBusyKey = "StatusBusy";
+constexpr const char* kScreenStatusMenuKey = "StatusMenu";
+constexpr const char* kScreenStatusRunOverKey = "StatusRunOver";
+constexpr const char* kScreenStatusWindowedKey = "StatusWindowed";
+// Debug builds: this key toggles the free-look, which turns the pivot by the smoothed cursor delta
+// and moves the camera along its line to the pivot by the zoom axis.
+constexpr int32_t kScreenFreeLookKey = 46;  // Period
+constexpr float kScreenFreeLookDegreesPerUnit = 0.5f;
+constexpr const char* kScreenFreeLookPivotName = "FreeLookPivot";
+constexpr const char* kScreenFreeLookCameraName = "FreeLookCamera";
+constexpr const char* kScreenFreeLookZoomAxis = kControlScrollAxis;
 
 // One floating text: position as fractions of the GUI size, the text and its time left.
 struct ScreenMessage_Instance : ManagedObjectHeader
@@ -76,6 +95,7 @@ struct ScreenController_Instance : VexelEngine::MonoBehaviour_Instance
     VexelEngine::Vector3 cursorDelta;
     VexelEngine::Vector3 smoothedCursorDelta;
     ManagedBool freeLook;
+    NameMaps_Instance* nameMaps;  // the status text's source; empty at construction
     ManagedString* statusText;
     VexelEngine::Object_Instance* solidTexture;  // white, 1 x 1, made on first request
     VexelEngine::Component_Instance* auxiliary;
@@ -134,6 +154,23 @@ void ScreenController_ClearFlash(void*, ManagedString* tag, const MethodRecord* 
 void ScreenController_AddMessage(ScreenController_Instance* self, ManagedString* text, float x, float y, const MethodRecord* method);
 // Ages the messages by the frame time: expired ones go, the others rise.
 void ScreenController_UpdateMessages(ScreenController_Instance* self, const MethodRecord* method);
+// Inside a GUI pass: each message as a label at its fractions of width and height, in list order.
+void ScreenController_DrawMessages(ScreenController_Instance* self, float width, float height, const MethodRecord* method);
+// The status text is the first value of the key's name-map entry when that is a text, else null;
+// a null key gives null without a lookup.
+void ScreenController_SetStatusKey(ScreenController_Instance* self, ManagedString* key, const MethodRecord* method);
+// The status text for the busy flag, else the session's state (menus, run over, the windowed-mode
+// text in a run or the editor while windowed mode is allowed, else none).
+void ScreenController_RefreshStatusText(ScreenController_Instance* self, const MethodRecord* method);
+// Coroutines for the caller to start on a behaviour. A fade eases the value from where it is to
+// the target over the duration (frame time), one step per end of frame, ending on the target; a
+// duration of 0 or less sets the target at once.
+ManagedObjectHeader* ScreenController_FadeValueA(ScreenController_Instance* self, float target, float duration, const MethodRecord* method);
+ManagedObjectHeader* ScreenController_FadeValueB(ScreenController_Instance* self, float target, float duration, const MethodRecord* method);
+// Sets the waiting flag and runs, a frame at a time, until something clears it.
+ManagedObjectHeader* ScreenController_WaitForRelease(ScreenController_Instance* self, const MethodRecord* method);
+// Runs, one end of frame at a time, while the busy flag is set.
+ManagedObjectHeader* ScreenController_WaitWhileBusy(ScreenController_Instance* self, const MethodRecord* method);
 void ScreenController_FocusControl(ScreenController_Instance* self, ManagedString* name, const MethodRecord* method);
 ManagedString* ScreenController_GetFocusedControl(ScreenController_Instance* self, const MethodRecord* method);
 ManagedBool ScreenController_IsConfirmOn(ScreenController_Instance* self, ManagedString* name, const MethodRecord* method);

@@ -15,7 +15,9 @@
     X(kTextHintBoost, "hint.boost", "Hold [BOOST] to speed up") \
     X(kTextCheer0, "cheer.0", "Nice flying!") \
     X(kTextCheer1, "cheer.1", "Keep it up!") \
-    X(kTextCheer2, "cheer.2", "Superb!")
+    X(kTextCheer2, "cheer.2", "Superb!") \
+    X(kTextTabNewWorld, "tabs.new_world", "New world") \
+    X(kTextTabEditWorld, "tabs.edit_world", "Edit world")
 
 #define VEXEL_GAME_TEXT_KEY_CONSTANT(name, key, text) constexpr const char* name = key;
 VEXEL_GAME_TEXTS(VEXEL_GAME_TEXT_KEY_CONSTANT)

@@ -20,7 +20,9 @@
 #include "ScriptApi/Rendering/CombineInstance.h"
 #include "ScriptApi/Rendering/Material.h"
 #include "ScriptApi/Rendering/Renderer.h"
+#include <algorithm>
 #include <array>
+#include <cmath>
 
 using namespace VexelEngine;
 using WidgetKit::Alive;
@@ -124,6 +126,21 @@ namespace
             if (Length(ComponentsBelow(object, klass, false)) > 0)
                 return true;
         return false;
+    }
+
+    // A box or sphere collider keeps the size it had before its scale went into the mesh.
+    void BakeColliderScale(GameObject_Instance* object, Vector3 scale)
+    {
+        if (Vector3_op_Inequality(nullptr, scale, Vector3{1.0f, 1.0f, 1.0f}, nullptr) == 0)
+            return;
+        const Vector3 magnitude{std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)};
+        if (auto* box = ComponentOn<BoxCollider_Instance>(object, &BoxCollider_Class))
+        {
+            BoxCollider_set_center(box, Vector3_Scale(nullptr, BoxCollider_get_center(box, nullptr), scale, nullptr), nullptr);
+            BoxCollider_set_size(box, Vector3_Scale(nullptr, BoxCollider_get_size(box, nullptr), magnitude, nullptr), nullptr);
+        }
+        if (auto* sphere = ComponentOn<SphereCollider_Instance>(object, &SphereCollider_Class))
+            SphereCollider_set_radius(sphere, SphereCollider_get_radius(sphere, nullptr) * std::max({magnitude.x, magnitude.y, magnitude.z}), nullptr);
     }
 
     // Pieces whose meshes must keep their own scale: bent and skinned meshes.
@@ -442,6 +459,7 @@ void WorldData_BakeScale(void*, GameObject_Instance* gameObject, const MethodRec
                 MeshCollider_set_sharedMesh(meshCollider, mesh, nullptr);
         }
     }
+    BakeColliderScale(gameObject, Transform_get_lossyScale(own, nullptr));
     if (disabled)
         Collider_set_enabled(collider, 1, nullptr);
     if (Transform_Instance* parent = Transform_get_parent(own, nullptr))
@@ -595,12 +613,8 @@ void WorldData_CombineGroup(void*, GameObject_Instance* root, ManagedDictionary*
                 Transform_set_localPosition(TransformOf(target), Vector3{0.0f, 0.0f, 0.0f}, nullptr);
             }
             ManagedArray* inputs = NewManagedArray(ArrayClassOf(&CombineInstance_Class), end - first);
-            bool rootListed = false;
             for (int32_t i = first; i < end; ++i)
-            {
                 inputs->At<CombineInstance>(uint32_t(i - first)) = combine->At<CombineInstance>(uint32_t(i));
-                rootListed = rootListed || WidgetKit::GameObjectOf(entryOwners->At<Renderer_Instance*>(uint32_t(i))) == root;
-            }
             auto* renderer = FetchOrAdd<MeshRenderer_Instance>(target, &MeshRenderer_Class);
             auto* filter = FetchOrAdd<MeshFilter_Instance>(target, &MeshFilter_Class);
             auto* mesh = static_cast<Mesh_Instance*>(NewManagedObject(&Mesh_Class));
@@ -617,14 +631,18 @@ void WorldData_CombineGroup(void*, GameObject_Instance* root, ManagedDictionary*
                 MeshCollider_set_sharedMesh(collider, nullptr, nullptr);
                 MeshCollider_set_sharedMesh(collider, mesh, nullptr);
             }
-            // The root's own mesh went into another object's: the root must not draw it again.
-            if (rootListed && target != root)
-                if (auto* own = ComponentOn<Renderer_Instance>(root, &Renderer_Class))
-                    Renderer_set_enabled(own, 0, nullptr);
+            // The listed pieces go, but an object holding the target (the root, when the target is
+            // a group under it) stays: it only stops drawing the mesh that went into the target.
+            Transform_Instance* targetTransform = TransformOf(target);
             for (int32_t i = end - 1; i >= first; --i)
             {
-                GameObject_Instance* object = WidgetKit::GameObjectOf(entryOwners->At<Renderer_Instance*>(uint32_t(i)));
-                if (object != root)
+                auto* listed = entryOwners->At<Renderer_Instance*>(uint32_t(i));
+                GameObject_Instance* object = WidgetKit::GameObjectOf(listed);
+                if (object == target)
+                    continue;
+                if (Transform_IsChildOf(targetTransform, TransformOf(object), nullptr) != 0)
+                    Renderer_set_enabled(listed, 0, nullptr);
+                else
                     GameObject_set_tag(object, mergedTag, nullptr);
             }
             GameObject_set_layer(target, layer, nullptr);

@@ -7,6 +7,7 @@
 #include "Game/World/BytesToColor32.h"
 #include "Game/World/ChanceWorldObject.h"
 #include "Game/World/PrebuiltWorld.h"
+#include "Game/World/SideRayScanner.h"
 #include "Game/World/Steps/StepRegistry.h"
 #include "Game/World/Steps/StepRunner.h"
 #include "Game/World/Steps/RandomStepEvent.h"
@@ -45,6 +46,7 @@ void DefineWorldRecordClasses(ManagedImage* image)
     DefineBytesToColor32Class(image);
     DefineChanceWorldObjectClass(image);
     DefinePrebuiltWorldClass(image);
+    DefineSideRayScannerClass(image);
     DefinePatternGridClass(image);
     DefineStepRegistryClasses(image);
     DefineStepRunnerClass(image);

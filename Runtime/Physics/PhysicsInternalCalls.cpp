@@ -49,6 +49,7 @@ namespace PhysicsScriptBindings
     void BoxCollider_INTERNAL_get_center(BoxCollider_Instance* self, Vector3* value) { V(value) = ScriptingObjectToNative<BoxCollider>(self).GetCenter(); }
     void BoxCollider_INTERNAL_set_center(BoxCollider_Instance* self, Vector3* value) { ScriptingObjectToNative<BoxCollider>(self).SetCenter(V(value)); }
     void BoxCollider_INTERNAL_set_size(BoxCollider_Instance* self, Vector3* value) { ScriptingObjectToNative<BoxCollider>(self).SetSize(V(value)); }
+    void BoxCollider_INTERNAL_get_size(BoxCollider_Instance* self, Vector3* value) { V(value) = ScriptingObjectToNative<BoxCollider>(self).GetSize(); }
     float CapsuleCollider_get_radius(CapsuleCollider_Instance* self) { return ScriptingObjectToNative<CapsuleCollider>(self).GetRadius(); }
     void CapsuleCollider_set_radius(CapsuleCollider_Instance* self, float value) { ScriptingObjectToNative<CapsuleCollider>(self).SetRadius(value); }
 

@@ -15,6 +15,7 @@ namespace PhysicsScriptBindings
     void BoxCollider_INTERNAL_get_center(BoxCollider_Instance* self, Vector3* value);
     void BoxCollider_INTERNAL_set_center(BoxCollider_Instance* self, Vector3* value);
     void BoxCollider_INTERNAL_set_size(BoxCollider_Instance* self, Vector3* value);
+    void BoxCollider_INTERNAL_get_size(BoxCollider_Instance* self, Vector3* value);
     float CapsuleCollider_get_radius(CapsuleCollider_Instance* self);
     void CapsuleCollider_set_radius(CapsuleCollider_Instance* self, float value);
     int32_t CharacterController_INTERNAL_CALL_Move(CharacterController_Instance* self, Vector3* motion);

@@ -36,6 +36,12 @@ namespace VexelEngine
     }
     void BoxCollider_set_center(BoxCollider_Instance* self, Vector3 value, const MethodRecord*) { VEXEL_ICALL(BoxCollider_INTERNAL_set_center)(self, &value); }
     void BoxCollider_set_size(BoxCollider_Instance* self, Vector3 value, const MethodRecord*) { VEXEL_ICALL(BoxCollider_INTERNAL_set_size)(self, &value); }
+    Vector3 BoxCollider_get_size(BoxCollider_Instance* self, const MethodRecord*)
+    {
+        Vector3 value{};
+        VEXEL_ICALL(BoxCollider_INTERNAL_get_size)(self, &value);
+        return value;
+    }
     float SphereCollider_get_radius(SphereCollider_Instance* self, const MethodRecord*) { return VEXEL_ICALL(SphereCollider_get_radius)(self); }
     void SphereCollider_set_radius(SphereCollider_Instance* self, float value, const MethodRecord*) { VEXEL_ICALL(SphereCollider_set_radius)(self, value); }
     float CapsuleCollider_get_radius(CapsuleCollider_Instance* self, const MethodRecord*) { return VEXEL_ICALL(CapsuleCollider_get_radius)(self); }
@@ -95,6 +101,7 @@ namespace VexelEngine
             MakeMethod<&BoxCollider_get_center>("get_center", 0, &Vector3_Class),
             MakeMethod<&BoxCollider_set_center>("set_center"),
             MakeMethod<&BoxCollider_set_size>("set_size"),
+            MakeMethod<&BoxCollider_get_size>("get_size", 0, &Vector3_Class),
         };
         MethodRecord s_SphereCollider[] = {
             MakeMethod<&SphereCollider_get_radius>("get_radius", 0, &Single_Class),

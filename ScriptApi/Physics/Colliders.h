@@ -46,6 +46,7 @@ namespace VexelEngine
     Vector3 BoxCollider_get_center(BoxCollider_Instance* self, const MethodRecord* method);
     void BoxCollider_set_center(BoxCollider_Instance* self, Vector3 value, const MethodRecord* method);
     void BoxCollider_set_size(BoxCollider_Instance* self, Vector3 value, const MethodRecord* method);
+    Vector3 BoxCollider_get_size(BoxCollider_Instance* self, const MethodRecord* method);
     float SphereCollider_get_radius(SphereCollider_Instance* self, const MethodRecord* method);
     void SphereCollider_set_radius(SphereCollider_Instance* self, float value, const MethodRecord* method);
     float CapsuleCollider_get_radius(CapsuleCollider_Instance* self, const MethodRecord* method);

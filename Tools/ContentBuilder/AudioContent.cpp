@@ -20,13 +20,7 @@ namespace
     const uint32_t kRate = 48000;
     const uint32_t kFrames = 24000; // half a second
 
-    std::vector<float> Tone(float frequency)
-    {
-        std::vector<float> samples(kFrames);
-        for (uint32_t i = 0; i < kFrames; ++i)
-            samples[i] = 0.25f * std::sin(2.0f * 3.14159265f * frequency * float(i) / float(kRate));
-        return samples;
-    }
+    std::vector<float> ShortTone(float frequency) { return AudioContent::Tone(frequency, kFrames, kRate, 0.25f); }
 }
 
 namespace
@@ -64,12 +58,12 @@ AudioContent::~AudioContent()
 bool AudioContent::WriteResource(const std::string& folder, bool audioScene)
 {
     std::vector<int16_t> pcm;
-    for (float sample : Tone(440.0f))
+    for (float sample : ShortTone(440.0f))
         pcm.push_back(int16_t(std::lround(sample * 32767.0f)));
     const uint32_t kHalfFrames = kRate * 2;
     const struct { const char* name; SoundBankEntry entry; int32_t compression; uint32_t frames; } kBanks[] = {
         {"Beep", MakePcm16Entry(pcm, 1, kRate), 0, kFrames},
-        {"Hum", MakeVorbisEntry(Tone(220.0f), 1, kRate), 2, kFrames},
+        {"Hum", MakeVorbisEntry(ShortTone(220.0f), 1, kRate), 2, kFrames},
         {"Half", MakePcm16Entry(std::vector<int16_t>(kHalfFrames, int16_t(16384)), 1, kRate), 0, kHalfFrames}};
     std::vector<uint8_t> file;
     for (const auto& bank : kBanks)
@@ -80,18 +74,7 @@ bool AudioContent::WriteResource(const std::string& folder, bool audioScene)
             return false;
         file.resize((file.size() + 15) & ~size_t(15), 0);
         const std::vector<uint8_t> bytes = WriteSoundBank({bank.entry});
-        AudioClip* clip = static_cast<AudioClip*>(Object::Produce(AudioClip::kClassID, 0, kMemBaseObject, kRegisterLocking));
-        clip->SetDefaultValues();
-        clip->SetName(bank.name);
-        clip->m_Channels = 1;
-        clip->m_Frequency = int32_t(kRate);
-        clip->m_BitsPerSample = 16;
-        clip->m_Length = float(bank.frames) / float(kRate);
-        clip->m_CompressionFormat = bank.compression;
-        clip->m_Resource.m_Source = EngineString(ResourceName());
-        clip->m_Resource.m_Offset = file.size();
-        clip->m_Resource.m_Size = bytes.size();
-        m_Clips.push_back(clip);
+        m_Clips.push_back(MakeBankClip(bank.name, kRate, bank.frames, bank.compression, file.size(), bytes.size()));
         file.insert(file.end(), bytes.begin(), bytes.end());
     }
     const std::string path = JoinPath(folder, ResourceName());
@@ -99,6 +82,30 @@ bool AudioContent::WriteResource(const std::string& folder, bool audioScene)
         return true;
     std::fprintf(stderr, "vexel_content_builder: could not write %s\n", path.c_str());
     return false;
+}
+
+AudioClip* AudioContent::MakeBankClip(const char* name, uint32_t rate, uint32_t frames, int32_t compression, size_t offset, size_t size)
+{
+    AudioClip* clip = static_cast<AudioClip*>(Object::Produce(AudioClip::kClassID, 0, kMemBaseObject, kRegisterLocking));
+    clip->SetDefaultValues();
+    clip->SetName(name);
+    clip->m_Channels = 1;
+    clip->m_Frequency = int32_t(rate);
+    clip->m_BitsPerSample = 16;
+    clip->m_Length = float(frames) / float(rate);
+    clip->m_CompressionFormat = compression;
+    clip->m_Resource.m_Source = EngineString(ResourceName());
+    clip->m_Resource.m_Offset = offset;
+    clip->m_Resource.m_Size = size;
+    return clip;
+}
+
+std::vector<float> AudioContent::Tone(float frequency, uint32_t frames, uint32_t rate, float amplitude)
+{
+    std::vector<float> samples(frames);
+    for (uint32_t i = 0; i < frames; ++i)
+        samples[i] = amplitude * std::sin(2.0f * 3.14159265f * frequency * float(i) / float(rate));
+    return samples;
 }
 
 void AudioContent::AddClips(SerializedFileWriter& writer, int64_t pathID)

@@ -38,6 +38,10 @@ public:
     bool AddToFirstLevel(std::vector<GameObject*>& levelObjects, std::vector<GameObject*>& roots) const;
 
     static const char* ResourceName() { return "sharedassets0.resource"; }
+    // A mono clip of a bank at the offset and size inside the resource file.
+    static AudioClip* MakeBankClip(const char* name, uint32_t rate, uint32_t frames, int32_t compression, size_t offset, size_t size);
+    // A sine of the amplitude, frames long at the rate.
+    static std::vector<float> Tone(float frequency, uint32_t frames, uint32_t rate, float amplitude);
     static const char* MixerName() { return "Mixer.bytes"; }
 
 private:

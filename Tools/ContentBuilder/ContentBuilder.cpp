@@ -40,7 +40,10 @@
 // "class-library" is the player data with vexel-player's class-library probe on level0
 // (ClassLibraryContent.h), "game" the game's own player data (GameContent.h; with
 // vexel-player's input-binding probe and the binder's input axes, GameInputContent.h; with the
-// sky, its sun and the sky probe, GameSkyContent.h), "game-probe" the
+// sky, its sun and the sky probe, GameSkyContent.h; with the screen controller, the tint overlay
+// and the screen probe, GameScreenContent.h; with the sound player, its clips and the sound probe,
+// GameSoundContent.h; with the progression catalogue, named by the session, and its probe,
+// GameProgressContent.h), "game-probe" the
 // player data with vexel-player's probe of the game's script assembly on level0 and its text
 // asset among the resources (GameProbeContent.h). Every
 // variant holds the built-in resources file "vexel default resources" (BuiltinResourcesContent.h),
@@ -122,7 +125,10 @@
 #include "Tools/ContentBuilder/GameContent.h"
 #include "Tools/ContentBuilder/GameCourseContent.h"
 #include "Tools/ContentBuilder/GameInputContent.h"
+#include "Tools/ContentBuilder/GameProgressContent.h"
+#include "Tools/ContentBuilder/GameScreenContent.h"
 #include "Tools/ContentBuilder/GameSkyContent.h"
+#include "Tools/ContentBuilder/GameSoundContent.h"
 #include "Tools/ContentBuilder/GameProbeContent.h"
 #include "Tools/ContentBuilder/GISceneContent.h"
 #include "Tools/ContentBuilder/InputProbeContent.h"
@@ -207,7 +213,7 @@ namespace
     public:
         ContentBuilder(const std::string& folder, Variant variant, int optionalSlot)
             : m_Folder(folder), m_Variant(variant), m_OptionalSlot(optionalSlot), m_Lifetime(m_Identifiers), m_ScriptFields(m_Identifiers),
-              m_RenderCallbacks(m_Identifiers), m_Kit(m_Identifiers, variant == kKitFaded ? KitScene::kFadedPanelAlpha : 1.0f), m_Game(m_Identifiers), m_GameInputProbe(m_Identifiers), m_GameSky(m_Identifiers), m_GameCourse(m_Identifiers), m_Effects(m_Identifiers), m_Water(m_Identifiers),
+              m_RenderCallbacks(m_Identifiers), m_Kit(m_Identifiers, variant == kKitFaded ? KitScene::kFadedPanelAlpha : 1.0f), m_Game(m_Identifiers), m_GameInputProbe(m_Identifiers), m_GameSky(m_Identifiers), m_GameScreen(m_Identifiers), m_GameSound(m_Identifiers), m_GameProgress(m_Identifiers), m_GameCourse(m_Identifiers), m_Effects(m_Identifiers), m_Water(m_Identifiers),
               m_Share(m_Identifiers, variant == kShareProbe), m_EffectsFog(m_Identifiers), m_EffectsMotion(m_Identifiers, variant == kEffectsMotion), m_TouchControls(m_Identifiers), m_EffectsHdr(m_Identifiers)
         {
         }
@@ -272,6 +278,12 @@ namespace
             if (m_Variant == kGame && !m_GameInputProbe.MakeAssets(kGlobalManagerAssets))
                 return false;
             if (m_Variant == kGame && !m_GameSky.MakeAssets(kGlobalManagerAssets))
+                return false;
+            if (m_Variant == kGame && !m_GameScreen.MakeAssets(kGlobalManagerAssets))
+                return false;
+            if (m_Variant == kGame && !m_GameSound.MakeAssets(kGlobalManagerAssets))
+                return false;
+            if (m_Variant == kGame && !m_GameProgress.MakeAssets(kGlobalManagerAssets))
                 return false;
             if (m_Variant == kGame &&
                 !m_GameCourse.MakeAssets(kGlobalManagerAssets, m_Identifiers.GetOrAssignInstanceID(kBuiltinResourcesReferencePath, kUnlitColorShaderPathID)))
@@ -395,7 +407,10 @@ namespace
             if (manager != nullptr && (m_Variant == kGame || m_Variant == kTouchControls))
                 FillGameInputAxes(*manager);
             if (manager != nullptr && m_Variant == kGame)
+            {
                 m_GameSky.FillTags(*manager);
+                m_GameScreen.FillTags(*manager);
+            }
             if (manager != nullptr && m_Variant == kGame)
                 m_GameCourse.FillTags(*manager);
             if (QualitySettings* quality = dynamic_pptr_cast<QualitySettings>(manager); quality != nullptr && m_Variant == kEffectsHdr)
@@ -459,7 +474,12 @@ namespace
                 if (m_Variant == kGame)
                     m_GameInputProbe.AddAssets(writer, *preload);
                 if (m_Variant == kGame)
+                {
                     m_GameSky.AddAssets(writer, *preload);
+                    m_GameScreen.AddAssets(writer, *preload);
+                    m_GameSound.AddAssets(writer, *preload);
+                    m_GameProgress.AddAssets(writer, *preload);
+                }
                 if (m_Variant == kGame)
                     m_GameCourse.AddAssets(writer, *preload);
                 if (m_Variant == kEffects)
@@ -556,6 +576,12 @@ namespace
             if (m_Variant == kGame &&
                 !m_GameSky.AddSharedAssets(writer, m_Identifiers.GetOrAssignInstanceID(kBuiltinResourcesReferencePath, kGradientSkyboxShaderPathID)))
                 return false;
+            if (m_Variant == kGame)
+                m_GameScreen.AddSharedAssets(writer);
+            if (m_Variant == kGame && !m_GameSound.AddSharedAssets(writer, m_Folder))
+                return false;
+            if (m_Variant == kGame)
+                m_GameProgress.AddSharedAssets(writer);
             if (m_Variant == kTouchControls &&
                 !m_TouchControls.AddSharedAssets(writer, m_Identifiers.GetOrAssignInstanceID(kBuiltinResourcesReferencePath, kUnlitColorShaderPathID)))
                 return false;
@@ -656,7 +682,8 @@ namespace
                 // The trigger colours the camera the scripts find as the main one.
                 camera.SetTag(kMainCameraTag);
             }
-            return (m_Variant != kGame || session != nullptr) && m_Share.AddToFirstLevel(levelObjects, m_Roots, session);
+            return (m_Variant != kGame || session != nullptr) &&
+                   m_Share.AddToFirstLevel(levelObjects, m_Roots, session, m_Variant == kGame ? m_GameProgress.SessionFields() : ScriptFieldValues{});
         }
 
         GameObject& NewGameObject(const char* name, GameObject* parent, const Vector3f& position)
@@ -824,6 +851,12 @@ namespace
                 return false;
             if (m_Variant == kGame && !m_GameSky.AddToFirstLevel(levelObjects, m_Roots))
                 return false;
+            if (m_Variant == kGame && !m_GameScreen.AddToFirstLevel(levelObjects, m_Roots))
+                return false;
+            if (m_Variant == kGame && !m_GameSound.AddToFirstLevel(camera, levelObjects, m_Roots))
+                return false;
+            if (m_Variant == kGame && !m_GameProgress.AddToFirstLevel(levelObjects, m_Roots))
+                return false;
             if (m_Variant == kGame)
                 m_GameSky.FillRenderSettings(*settings);
             if ((m_Variant == kGame || m_Variant == kShareProbe) && !AddShareSheet(camera, levelObjects))
@@ -920,7 +953,12 @@ namespace
             if (m_Variant == kGame || m_Variant == kShareProbe)
                 m_Share.SetFields(writer);
             if (m_Variant == kGame)
+            {
                 m_GameSky.SetFields(writer);
+                m_GameScreen.SetFields(writer);
+                m_GameSound.SetFields(writer);
+                m_GameProgress.SetFields(writer);
+            }
             if (m_Variant == kGame)
                 m_GameCourse.SetFields(writer, m_Game.SessionComponent());
             if (m_Variant == kEffectsFog)
@@ -965,6 +1003,9 @@ namespace
         GameContent m_Game;  // the "game" data's scripts, texts and level objects
         GameInputProbeContent m_GameInputProbe;  // the "game" data's input-binding probe
         GameSkyContent m_GameSky;  // the "game" data's sky and its probe
+        GameScreenContent m_GameScreen;  // the "game" data's screen controller, tint overlay and screen probe
+        GameSoundContent m_GameSound;  // the "game" data's sound player, its clips and the sound probe
+        GameProgressContent m_GameProgress;  // the "game" data's progression catalogue and its probe
         GameCourseContent m_GameCourse;  // the "game" data's step registry, world prefabs, test world and world scenes
         EffectsSceneContent m_Effects;  // the "effects" data's camera effects
         WaterSceneContent m_Water;  // the "water" data's scene

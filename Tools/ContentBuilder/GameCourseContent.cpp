@@ -146,15 +146,15 @@ void GameCourseContent::AddAssets(SerializedFileWriter& writer, PreloadData& pre
 
 void GameCourseContent::FillTags(Object& manager) const
 {
-    if (TagManager* tags = dynamic_pptr_cast<TagManager>(&manager))
-    {
-        tags->RegisterTag(GameCourse::kObstacleTagValue, GameCourse::kObstacleTag);
-        tags->RegisterTag(GameCourse::kTemplateTagValue, kTemplateTag);
-        tags->RegisterTag(GameCourse::kMergedAwayTagValue, kMergedAwayTag);
-        tags->RegisterTag(GameCourse::kEditorOnlyTagValue, kEditorOnlyTag);
-        tags->RegisterTag(GameCourse::kControllerTemplateTagValue, kWorldTemplateTag);
-        tags->RegisterTag(GameCourse::kControllerMergedAwayTagValue, kWorldMergedAwayTag);
-    }
+    TagManager* tags = dynamic_pptr_cast<TagManager>(&manager);
+    if (tags == nullptr)
+        return;
+    // The obstacle's, then the builder's and the controller's texts, each name once (the controller
+    // names the builder's), so the template tag is the second.
+    int32_t next = GameCourse::kFirstCourseTagValue;
+    for (const char* name : {GameCourse::kObstacleTag, kTemplateTag, kMergedAwayTag, kEditorOnlyTag, kWorldTemplateTag, kWorldMergedAwayTag})
+        if (tags->StringToTag(name) < 0)
+            tags->RegisterTag(next++, name);
 }
 
 void GameCourseContent::FillResources(Object& resourceManager) const

@@ -56,13 +56,11 @@ namespace GameCourse
     constexpr const char* kWorldControllerPrefabName = "WorldController";
     constexpr const char* kPrebuiltWorldObjectName = "PrebuiltWorld";
     constexpr const char* kObstacleTag = "Obstacle";
-    // The tags' values: the sun takes the first user tag; then the obstacle and the builder's three.
-    constexpr int32_t kObstacleTagValue = 20001;
-    constexpr int32_t kTemplateTagValue = 20002;
-    constexpr int32_t kMergedAwayTagValue = 20003;
-    constexpr int32_t kEditorOnlyTagValue = 20004;
-    constexpr int32_t kControllerTemplateTagValue = 20005;
-    constexpr int32_t kControllerMergedAwayTagValue = 20006;
+    // The course's tags take user tag values from here on (the sky's and the screen's come first);
+    // the obstacle's is the first.
+    constexpr int32_t kFirstCourseTagValue = 20010;
+    constexpr int32_t kObstacleTagValue = kFirstCourseTagValue;
+    constexpr int32_t kTemplateTagValue = kFirstCourseTagValue + 1;  // the builder's and the controller's template tag
     constexpr const char* kObstacleMaterialName = CourseWorld::kDefinitions[CourseWorld::kObstacle].material;
     // Unlit colours: the obstacles stand out against the ground and the sky in a frame read back.
     const ColorRGBA kObstacleColor(1.0f, 0.25f, 0.0f, 1.0f);

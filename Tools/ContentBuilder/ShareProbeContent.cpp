@@ -47,7 +47,8 @@ void ShareContent::AddAssets(SerializedFileWriter& writer, PreloadData& preload)
         }
 }
 
-bool ShareContent::AddToFirstLevel(std::vector<GameObject*>& levelObjects, std::vector<GameObject*>& roots, GameObject* session)
+bool ShareContent::AddToFirstLevel(std::vector<GameObject*>& levelObjects, std::vector<GameObject*>& roots, GameObject* session,
+                                   ScriptFieldValues sessionFields)
 {
     typedef ScriptFieldValue Value;
     if (m_SheetScript == nullptr)
@@ -73,7 +74,9 @@ bool ShareContent::AddToFirstLevel(std::vector<GameObject*>& levelObjects, std::
         MonoBehaviour* manager = session->QueryComponent<MonoBehaviour>();
         if (manager == nullptr)
             return false;
-        m_Fields.emplace_back(manager->GetInstanceID(), ScriptFieldValues{Value::Reference("shareSheet", "ShareSheet", sheet->GetInstanceID())});
+        ScriptFieldValues fields{Value::Reference("shareSheet", "ShareSheet", sheet->GetInstanceID())};
+        fields.insert(fields.end(), sessionFields.begin(), sessionFields.end());
+        m_Fields.emplace_back(manager->GetInstanceID(), std::move(fields));
     }
     return true;
 }

@@ -39,7 +39,10 @@ public:
     void AddAssets(SerializedFileWriter& writer, PreloadData& preload) const;
     // "Diffusion" and its components; a new root is appended to roots (the caller destroys it).
     // With a session object (the game data) its script component's shareSheet names the sheet.
-    bool AddToFirstLevel(std::vector<GameObject*>& levelObjects, std::vector<GameObject*>& roots, GameObject* session);
+    // The session's own further field values (after its share sheet, in its field order) come
+    // with it: a component's fields are written once.
+    bool AddToFirstLevel(std::vector<GameObject*>& levelObjects, std::vector<GameObject*>& roots, GameObject* session,
+                         ScriptFieldValues sessionFields = {});
     void SetFields(SerializedFileWriter& writer) const;
     // The probe's PNG under <folder>/Raw.
     static bool WriteStreamingAssets(const std::string& folder);

@@ -16,6 +16,15 @@ ScriptFieldValue ScriptFieldValue::Int(const char* name, int32_t value)
     return field;
 }
 
+ScriptFieldValue ScriptFieldValue::Ints(const char* name, std::vector<int32_t> values)
+{
+    ScriptFieldValue field;
+    field.kind = kInts;
+    field.name = name;
+    field.ints = std::move(values);
+    return field;
+}
+
 ScriptFieldValue ScriptFieldValue::Bool(const char* name, bool value)
 {
     ScriptFieldValue field;
@@ -141,6 +150,11 @@ namespace
                 writer.Transfer(stored, value.name.c_str());
                 break;
             }
+            case ScriptFieldValue::kInts:
+                writer.GetCache().Write(int32_t(value.ints.size()));
+                for (int32_t element : value.ints)
+                    writer.GetCache().Write(element);
+                break;
             case ScriptFieldValue::kBool:
             {
                 uint8_t stored = value.intValue != 0 ? 1 : 0;
@@ -207,6 +221,17 @@ namespace
             {
                 int32_t stored = 0;
                 builder.Transfer(stored, name, kFieldFlags);
+                break;
+            }
+            case ScriptFieldValue::kInts:
+            {
+                // As the engine's builder: "vector", its "Array", one "data" int.
+                builder.BeginField(name, "vector", nullptr, kFieldFlags);
+                builder.BeginArray("Array", "Array", nullptr, kNoTransferFlags);
+                int32_t stored = 0;
+                builder.Transfer(stored, "data", kNoTransferFlags);
+                builder.EndArray();
+                builder.EndField();
                 break;
             }
             case ScriptFieldValue::kBool:

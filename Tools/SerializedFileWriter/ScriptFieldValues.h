@@ -1,5 +1,5 @@
 // Values of a script component's serialized fields, for a writer that has no instance of the
-// script's class: ints, booleans, layer masks, floats, colours, strings, references to objects, lists of references and lists of a
+// script's class: ints, lists of ints, booleans, layer masks, floats, colours, strings, references to objects, lists of references and lists of a
 // serializable class, in the script class's field order. ToScriptFieldData turns them into the
 // bytes the engine's script field readers take and the type-tree nodes its type-tree builder makes.
 #pragma once
@@ -12,7 +12,7 @@
 
 struct ScriptFieldValue
 {
-    enum Kind { kInt, kBool, kLayerMask, kFloat, kColor, kString, kReference, kReferences, kRecords };
+    enum Kind { kInt, kInts, kBool, kLayerMask, kFloat, kColor, kString, kReference, kReferences, kRecords };
 
     Kind kind = kInt;
     std::string name;
@@ -22,11 +22,14 @@ struct ScriptFieldValue
     std::string text;
     InstanceID reference = 0;        // 0 stores a null reference
     std::vector<InstanceID> references;  // a reference list's elements
+    std::vector<int32_t> ints;           // an int list's elements
     std::string className;           // a reference's field class, a list's element class
     std::vector<ScriptFieldValue> shape;                   // a list's element fields (values unused)
     std::vector<std::vector<ScriptFieldValue>> records;    // a list's elements, each in the shape's order
 
     static ScriptFieldValue Int(const char* name, int32_t value);
+    // A list (or array) of ints (or of enumeration values stored as ints).
+    static ScriptFieldValue Ints(const char* name, std::vector<int32_t> values);
     // A bool field, stored as the engine stores it: one byte, aligned after.
     static ScriptFieldValue Bool(const char* name, bool value);
     // A layer mask field of these bits.

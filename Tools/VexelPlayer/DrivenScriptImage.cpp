@@ -34,8 +34,11 @@
 #include "Tools/VexelPlayer/PlatformProbe.h"
 #include "Tools/VexelPlayer/RenderCallbackScripts.h"
 #include "Tools/VexelPlayer/WorldProbe.h"
+#include "Tools/VexelPlayer/ScreenProbe.h"
+#include "Tools/VexelPlayer/ProgressProbe.h"
 #include "Tools/VexelPlayer/SkyProbe.h"
 #include "Tools/VexelPlayer/CourseProbe.h"
+#include "Tools/VexelPlayer/SoundProbe.h"
 
 namespace
 {
@@ -141,6 +144,9 @@ namespace
         DefineWorldProbeClass(image);
         DefineSkyProbeClasses(image);
         DefineCourseProbeClass(image);
+        DefineScreenProbeClass(image);
+        DefineSoundProbeClass(image);
+        DefineProgressProbeClass(image);
         DefinePlatformProbeClass(image);
         DefineLightmapWalkerClass(image);
         DefineFlareMoverClass(image);

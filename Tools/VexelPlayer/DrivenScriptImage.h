@@ -30,7 +30,10 @@
 // (MotionBoxMover.h).
 // "Driven.HudPanel" (on the showcase's "HUD Panel") draws an OnGUI panel and logs its clicks (HudPanel.h).
 // "Driven.SkyProbe" (on the "game" data's "SkyProbe") brings the game's sky up and logs its colours
-// through a run (SkyProbe.h).
+// through a run (SkyProbe.h). "Driven.ScreenProbe" (on its "ScreenProbe") brings the screen
+// controller up, flashes the run start and checks the tint overlay (ScreenProbe.h).
+// "Driven.SoundProbe" (on its "SoundProbe") makes the level's sound player the session's (SoundProbe.h).
+// "Driven.ProgressProbe" (on its "ProgressProbe") logs the session's catalogue and record (ProgressProbe.h).
 #pragma once
 #include <cstdint>
 

@@ -18,6 +18,9 @@
 //   -batchmode             a non-interactive run (the engine reads it)
 //   -gamecenter <file>     the Game Center service the GameKit stand-in answers for: the account,
 //                          its sign-in, the game's achievements and leaderboards (GameCenterService.h)
+//   -cloud <file>          the iCloud account the document bridge stand-in answers for: available
+//                          or not, the delay in frames, failing operations, documents already
+//                          there (CloudService.h)
 //   -device-profile <file> the device the player stands in for, read over the default profile
 //                          (Platform/Darwin/DeviceProfile.h); a file that does not load ends the
 //                          run at once; -processors and the run's own folders still win
@@ -45,6 +48,7 @@
 #include "Classes/Vexel/DisplayManager.h"
 #include "Classes/VexelAppController.h"
 #include "Platform/CoreText/CoreTextStandIn.h"
+#include "Tools/VexelPlayer/CloudService.h"
 #include "Platform/Darwin/DeviceProfile.h"
 #include "Platform/Darwin/MachTime.h"
 #include "Platform/Foundation/RunLoop.h"
@@ -350,6 +354,13 @@ int main(int argc, char** argv)
     if (s_Options.processors > 0)
         profile.processorCount = int32_t(s_Options.processors);  // the job system caps its workers
     SetDeviceProfile(profile);
+    // The bridge's folder lies in the sandbox the profile now names.
+    ShellPathsReset();
+    if (!s_Options.cloud.empty() && !ApplyCloudService(s_Options.cloudService, error))
+    {
+        std::fprintf(stderr, "vexel-player: %s\n", error.c_str());
+        return 2;
+    }
     // The bundle's "Data" is a link to the data folder: file reads through the platform's URLs
     // admit its target as part of the bundle, as on a device where the data lies inside it.
     URLLoadingSetSandboxRoots({s_Bundle.string(), s_Options.dataFolder.string(), s_Options.sandbox.string()});

@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 
 const char kPlayerUsage[] =
     "usage: vexel-player [-frames N] [-datafolder <path>] [-sandbox <path>] "
-    "[-screenshot <file.png> [-screenshot-every N] [-screenshot-at N,N,...]] [-batchmode] [-gamecenter <file>] [-device-profile <file>] "
+    "[-screenshot <file.png> [-screenshot-every N] [-screenshot-at N,N,...]] [-batchmode] [-gamecenter <file>] [-cloud <file>] [-device-profile <file>] "
     "[-processors N] "
     "[-virtual-clock <fps>] [-input <file>] [-audio-capture <file.wav>] [engine switches: -automated -force-clamped -force-desktop-glcontext -no-extensions "
     "-runNativeTests -kitdebuglevel N -stackTraceLogType None|ScriptOnly|Full]";
@@ -52,6 +52,7 @@ namespace
         {"screenshot-at", Kind::kFrameList, nullptr},
         {"batchmode", Kind::kFlag, nullptr},
         {"gamecenter", Kind::kPath, nullptr},
+        {"cloud", Kind::kPath, nullptr},
         {"device-profile", Kind::kPath, nullptr},
         {"processors", Kind::kCount, "processors"},
         {"virtual-clock", Kind::kFramesPerSecond, nullptr},
@@ -246,6 +247,13 @@ bool ReadPlayerOptions(int argc, const char* const* argv, PlayerOptions& options
         else if (std::strcmp(s.name, "gamecenter") == 0 &&
                  (!CheckReadableFile(fs::absolute(value), error) || !CheckGameCenterService(fs::absolute(value), error)))
             return false;
+        else if (std::strcmp(s.name, "cloud") == 0)
+        {
+            CloudService service;
+            if (!CheckReadableFile(fs::absolute(value), error) || !ReadCloudService(fs::absolute(value), service, error))
+                return false;
+            options.cloudService = std::move(service);
+        }
         else if (std::strcmp(s.name, "device-profile") == 0)
         {
             DeviceProfile profile = GetDefaultDeviceProfile();
@@ -279,6 +287,7 @@ bool ReadPlayerOptions(int argc, const char* const* argv, PlayerOptions& options
     path("sandbox", options.sandbox);
     path("screenshot", options.screenshot);
     path("gamecenter", options.gameCenter);
+    path("cloud", options.cloud);
     path("audio-capture", options.audioCapture);
     if (has("screenshot-at"))
         ParseFrameList(value("screenshot-at"), options.screenshotAt);

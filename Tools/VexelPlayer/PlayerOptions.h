@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 #include "Platform/Darwin/DeviceProfile.h"
+#include "Tools/VexelPlayer/CloudService.h"
 #include "Tools/VexelPlayer/InputScript.h"
 
 struct PlayerOptions
@@ -19,6 +20,9 @@ struct PlayerOptions
     long screenshotEvery = 0;  // 0: none
     std::set<long> screenshotAt;  // presented frames written as numbered files
     std::filesystem::path gameCenter;  // empty: the GameKit stand-in's defaults
+    // The -cloud file, read; PlayerMain applies it once the sandbox is known.
+    std::filesystem::path cloud;  // empty: the iCloud bridge's defaults
+    CloudService cloudService;
     long processors = 0;  // 0: the device profile's count (the job system starts one worker fewer)
     // The -device-profile file read over the default profile; the default without one.
     DeviceProfile deviceProfile = GetDefaultDeviceProfile();
@@ -35,7 +39,7 @@ extern const char kPlayerUsage[];
 
 // The options of the arguments (argv[0] is the program). False, with the reason in error, for an
 // unknown switch, a stray argument, a missing or bad value, a screenshot target that is not a
-// regular file (a folder, a FIFO, a device), an input script, Game Center file or device profile
+// regular file (a folder, a FIFO, a device), an input script, Game Center file, iCloud file or device profile
 // that does not load (at any occurrence of its switch); nothing is changed on disk either way. A loaded Game Center file sets up the GameKit
 // stand-in.
 bool ReadPlayerOptions(int argc, const char* const* argv, PlayerOptions& options, std::string& error);

@@ -248,7 +248,8 @@ namespace
             // Meshes with their filters, for the mesh bender.
             VEXEL_REGISTER_CLASS_WITH_TRANSFERS(Mesh, nullptr, nullptr, nullptr)
             VEXEL_RENDERER_CLASS_LIST(VEXEL_REGISTER_CLASS_WITH_TRANSFERS)
-            // Materials (with their shaders and textures), for the world builder's merge by material.
+            // Textures, for the pictures of the social platform's profiles and the world previews;
+            // materials with their shaders, for the world builder's merge by material.
             VEXEL_TEXTURE_CLASS_LIST(VEXEL_REGISTER_CLASS_WITH_TRANSFERS)
             VEXEL_SHADER_CLASS_LIST(VEXEL_REGISTER_CLASS_WITH_TRANSFERS)
             VEXEL_MATERIAL_CLASS_LIST(VEXEL_REGISTER_CLASS_WITH_TRANSFERS)

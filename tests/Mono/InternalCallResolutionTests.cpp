@@ -85,7 +85,7 @@ namespace
         {"VexelEngine.Physics", "INTERNAL_get_gravity INTERNAL_CALL_RaycastAll IgnoreLayerCollision INTERNAL_CALL_Internal_Raycast INTERNAL_CALL_Internal_CapsuleCast INTERNAL_CALL_Internal_RaycastTest"},
         {"VexelEngine.Rigidbody", "INTERNAL_get_velocity INTERNAL_set_velocity INTERNAL_get_angularVelocity INTERNAL_set_angularVelocity get_mass set_useGravity set_isKinematic set_freezeRotation INTERNAL_CALL_AddForce set_detectCollisions"},
         {"VexelEngine.Collider", "get_enabled set_enabled get_attachedRigidbody set_isTrigger INTERNAL_get_bounds"},
-        {"VexelEngine.BoxCollider", "INTERNAL_get_center INTERNAL_set_center INTERNAL_set_size"},
+        {"VexelEngine.BoxCollider", "INTERNAL_get_center INTERNAL_set_center INTERNAL_set_size INTERNAL_get_size"},
         {"VexelEngine.SphereCollider", "get_radius set_radius"},
         {"VexelEngine.MeshCollider", "set_sharedMesh set_convex"},
         {"VexelEngine.CapsuleCollider", "get_radius set_radius"},

@@ -119,6 +119,7 @@ namespace VexelEngine
     X(BoxCollider_INTERNAL_get_center, "VexelEngine.BoxCollider::INTERNAL_get_center(VexelEngine.Vector3&)", void (*)(BoxCollider_Instance* self, Vector3* value)) \
     X(BoxCollider_INTERNAL_set_center, "VexelEngine.BoxCollider::INTERNAL_set_center(VexelEngine.Vector3&)", void (*)(BoxCollider_Instance* self, Vector3* value)) \
     X(BoxCollider_INTERNAL_set_size, "VexelEngine.BoxCollider::INTERNAL_set_size(VexelEngine.Vector3&)", void (*)(BoxCollider_Instance* self, Vector3* value)) \
+    X(BoxCollider_INTERNAL_get_size, "VexelEngine.BoxCollider::INTERNAL_get_size(VexelEngine.Vector3&)", void (*)(BoxCollider_Instance* self, Vector3* value)) \
     /* VexelEngine.BoxCollider2D: the 2D box size */ \
     X(BoxCollider2D_INTERNAL_set_size, "VexelEngine.BoxCollider2D::INTERNAL_set_size(VexelEngine.Vector2&)", void (*)(BoxCollider2D_Instance* self, Vector2* value)) \
     /* VexelEngine.Camera: the engine camera's properties, matrices, point conversions, renders and ray casts */ \
@@ -1175,6 +1176,7 @@ namespace VexelEngine
     X(BoxCollider_INTERNAL_get_center, PhysicsScriptBindings::BoxCollider_INTERNAL_get_center) \
     X(BoxCollider_INTERNAL_set_center, PhysicsScriptBindings::BoxCollider_INTERNAL_set_center) \
     X(BoxCollider_INTERNAL_set_size, PhysicsScriptBindings::BoxCollider_INTERNAL_set_size) \
+    X(BoxCollider_INTERNAL_get_size, PhysicsScriptBindings::BoxCollider_INTERNAL_get_size) \
     X(CapsuleCollider_get_radius, PhysicsScriptBindings::CapsuleCollider_get_radius) \
     X(CapsuleCollider_set_radius, PhysicsScriptBindings::CapsuleCollider_set_radius) \
     X(CharacterController_INTERNAL_CALL_Move, PhysicsScriptBindings::CharacterController_INTERNAL_CALL_Move) \

@@ -1,10 +1,13 @@
 // The screen controller over the player's cameras and screen: the GUI scale and the camera fitting
 // from the screen size and camera rect, and the screenshot through the engine's own capture of the
-// frame on Mesa, read back from the documents folder.
+// frame on Mesa, read back from the documents folder, asked for directly and by the screenshot
+// button through the controller's Update.
 #include <ftw.h>
 #include <png.h>
 #include <cstdlib>
 #include <string>
+#include "Game/Core/Input/InputBinder.h"
+#include "Game/Core/MenuHub.h"
 #include "Game/Core/ScreenController.h"
 #include "Platform/ManagedRuntime/ClassLibrary/ProcessEnvironment.h"
 #include "Platform/ShellPaths/ShellPaths.h"
@@ -59,6 +62,10 @@ protected:
     }
     void TearDown() override
     {
+        // The binder a test asked for buttons goes with it.
+        if (MonoBehaviour_Instance* binder = InputBinderStatics()->instance)
+            if (WidgetKit::Alive(binder))
+                Object_DestroyImmediate(nullptr, WidgetKit::GameObjectOf(binder), nullptr);
         for (GameObject_Instance* holder : {m_CameraHolder, m_ControllerHolder})
             if (WidgetKit::Alive(holder))
                 Object_DestroyImmediate(nullptr, holder, nullptr);
@@ -81,17 +88,25 @@ protected:
         InitScreenManager();
     }
 
+    // A new input frame in which exactly these keys are held: those of the last call not among
+    // them are released, the new ones pressed, the others stay down.
     void HoldKeys(std::initializer_list<int32_t> keys)
     {
         m_Input->NewInputFrame();
-        for (int32_t key : {kScreenLeftShiftKey, kScreenRightShiftKey})
-            m_Input->SetKeyState(key, false);
-        for (int32_t key : keys)
-            m_Input->SetKeyState(key, true);
+        const std::vector<int32_t> held(keys.begin(), keys.end());
+        auto among = [](const std::vector<int32_t>& list, int32_t key) { return std::find(list.begin(), list.end(), key) != list.end(); };
+        for (int32_t key : m_HeldKeys)
+            if (!among(held, key))
+                m_Input->SetKeyState(key, false);
+        for (int32_t key : held)
+            if (!among(m_HeldKeys, key))
+                m_Input->SetKeyState(key, true);
+        m_HeldKeys = held;
         m_Input->ProcessInput();
     }
 
     InputManager* m_Input = nullptr;
+    std::vector<int32_t> m_HeldKeys;
     TagManager* m_Tags = nullptr;
     GameObject_Instance* m_CameraHolder = nullptr;
     GameObject_Instance* m_ControllerHolder = nullptr;
@@ -199,15 +214,41 @@ bool OnlyPngSize(const std::string& folder, int& width, int& height)
     return true;
 }
 
+// A documents folder of the test's own for the shell and the managed environment, the previous one
+// put back and the folder removed at the end.
+class ScreenshotDocuments
+{
+public:
+    ScreenshotDocuments()
+    {
+        char pattern[] = "/tmp/vexel-screen-shots-XXXXXX";
+        m_Documents = mkdtemp(pattern);
+        m_Previous = ShellGetDocumentsPath();
+        ShellPathsOverride(nullptr, nullptr, m_Documents.c_str());
+        SetEnvironmentDocumentsFolder(m_Documents.c_str());
+    }
+    ~ScreenshotDocuments()
+    {
+        ShellPathsOverride(nullptr, nullptr, m_Previous.c_str());
+        SetEnvironmentDocumentsFolder(m_Previous.c_str());
+        nftw(m_Documents.c_str(), [](const char* path, const struct stat*, int, struct FTW*) { return remove(path); }, 16, FTW_DEPTH | FTW_PHYS);
+    }
+    std::string Folder() const { return m_Documents + "/" + kScreenshotFolderName; }
+    // Empties the screenshot folder.
+    void RemoveShots() const
+    {
+        nftw(Folder().c_str(), [](const char* path, const struct stat*, int type, struct FTW*) { return type == FTW_F ? remove(path) : 0; }, 8, FTW_PHYS);
+    }
+
+private:
+    std::string m_Documents, m_Previous;
+};
+
 TEST_P(ScreenControllerGLES, TheScreenshotKeyWritesAPngIntoTheDocumentsFolderAtTwiceTheSizeWithShift)
 {
     RegisterPlayerInternalCalls();
-    char pattern[] = "/tmp/vexel-screen-shots-XXXXXX";
-    const std::string documents = mkdtemp(pattern);
-    const std::string previousDocuments = ShellGetDocumentsPath();
-    ShellPathsOverride(nullptr, nullptr, documents.c_str());
-    SetEnvironmentDocumentsFolder(documents.c_str());
-    const std::string folder = documents + "/" + kScreenshotFolderName;
+    ScreenshotDocuments documents;
+    const std::string folder = documents.Folder();
 
     struct Case
     {
@@ -229,13 +270,56 @@ TEST_P(ScreenControllerGLES, TheScreenshotKeyWritesAPngIntoTheDocumentsFolderAtT
         ASSERT_TRUE(OnlyPngSize(folder, width, height));
         EXPECT_EQ(width, g_ScreenWidth * c.factor);
         EXPECT_EQ(height, g_ScreenHeight * c.factor);
-        nftw(folder.c_str(), [](const char* path, const struct stat*, int type, struct FTW*) { return type == FTW_F ? remove(path) : 0; }, 8, FTW_PHYS);
+        documents.RemoveShots();
     }
     EXPECT_EQ(GetScreenshotFailures().count, 0u) << GetScreenshotFailures().lastReason;
+}
 
-    ShellPathsOverride(nullptr, nullptr, previousDocuments.c_str());
-    SetEnvironmentDocumentsFolder(previousDocuments.c_str());
-    nftw(documents.c_str(), [](const char* path, const struct stat*, int, struct FTW*) { return remove(path); }, 16, FTW_DEPTH | FTW_PHYS);
+TEST_P(ScreenControllerGLES, TheScreenshotButtonThroughUpdateCapturesOncePerPressAtTwiceTheSizeWithShift)
+{
+    RegisterPlayerInternalCalls();
+    ScreenshotDocuments documents;
+    // The buttons Update reads; the screenshot's on F12.
+    const std::pair<const char*, const char*> buttons[] = {
+        {kMenuConfirmBinding, "Return"}, {kScreenPauseBinding, "LetterP"}, {kScreenBackBinding, "Backspace"}, {kScreenshotBinding, "F12"}};
+    for (const auto& [name, key] : buttons)
+        InputBinder_DefineButtonOneKey(nullptr, Game::Text(name), Game::Text(key), nullptr);
+    // No frames run here: what the binder's start does (nothing is stored, so the defined keys
+    // are the live ones), then per frame what its update does.
+    InputBinder_BuildKeyNameTable(nullptr, nullptr);
+    InputBinder_LoadFromPreferences(nullptr, nullptr);
+    constexpr int32_t kF12 = 293;
+    // One frame of the binder's button states and the controller's Update with these keys held.
+    auto frame = [&](std::initializer_list<int32_t> keys) {
+        HoldKeys(keys);
+        InputBinder_UpdateStates(nullptr, nullptr);
+        ScreenController_Update(m_Controller, nullptr);
+    };
+
+    struct Case
+    {
+        std::initializer_list<int32_t> held;
+        int factor;
+    };
+    const Case cases[] = {{{kF12}, 1}, {{kF12, kScreenLeftShiftKey}, 2}, {{kF12, kScreenRightShiftKey}, 2}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "factor " << c.factor);
+        frame({});
+        ASSERT_FALSE(IsScreenshotPending()) << "nothing without the button";
+        frame(c.held);
+        ASSERT_TRUE(IsScreenshotPending());
+        CaptureScreenshot();
+        WaitForScreenshotThread();
+        int width = 0, height = 0;
+        ASSERT_TRUE(OnlyPngSize(documents.Folder(), width, height));
+        EXPECT_EQ(width, g_ScreenWidth * c.factor);
+        EXPECT_EQ(height, g_ScreenHeight * c.factor);
+        frame(c.held);
+        EXPECT_FALSE(IsScreenshotPending()) << "held on: no second shot";
+        documents.RemoveShots();
+    }
+    EXPECT_EQ(GetScreenshotFailures().count, 0u) << GetScreenshotFailures().lastReason;
 }
 INSTANTIATE_TEST_SUITE_P(API, ScreenControllerGLES, testing::Values(3, 2));
 }

@@ -57,8 +57,9 @@ void WorldBuilderFixture::SetUp()
         registry->materials = WidgetKit::NewList(&MaterialRegistryEntry_Class);
     GameObject_Instance* group = static_cast<GameObject_Instance*>(NewManagedObject(&GameObject_Class));
     GameObject_ctor_Name(group, Text("group"), nullptr);
+    m_PrefabA = NewPrefab(kBuilderCubeA, m_MaterialA);
     const std::pair<const char*, GameObject_Instance*> prefabs[] = {
-        {kBuilderCubeA, NewPrefab(kBuilderCubeA, m_MaterialA)}, {kBuilderCubeB, NewPrefab(kBuilderCubeB, m_MaterialB)}, {"group", group}};
+        {kBuilderCubeA, m_PrefabA}, {kBuilderCubeB, NewPrefab(kBuilderCubeB, m_MaterialB)}, {"group", group}};
     for (const auto& [name, prefab] : prefabs)
         List_Add<ManagedObjectHeader*>(registry->prefabs, NewRegistryEntry(&RegistryEntry_Class, name, prefab));
     List_Add<ManagedObjectHeader*>(registry->materials, NewRegistryEntry(&MaterialRegistryEntry_Class, "MaterialB", m_MaterialB));
@@ -85,6 +86,11 @@ GameObject_Instance* WorldBuilderFixture::NewPrefab(const char* name, Object_Ins
     Renderer_set_sharedMaterial(renderer, material, nullptr);
     GameObject_AddComponent(object, TypeFromHandle(&BoxCollider_Class), nullptr);
     return object;
+}
+
+Vector3 WorldBuilderFixture::PrefabBoxSize() const
+{
+    return BoxCollider_get_size(static_cast<BoxCollider_Instance*>(GameObject_GetComponent(m_PrefabA, TypeFromHandle(&BoxCollider_Class), nullptr)), nullptr);
 }
 
 void WorldBuilderFixture::TearDown()

@@ -34,10 +34,13 @@ protected:
     static ChildPlacement_Instance* AddChild(WorldObjectDef_Instance* parent, const char* id, VexelEngine::Vector3 position);
     MergeCount CountDrawnMeshes(VexelEngine::GameObject_Instance* root) const;
     VexelEngine::Object_Instance* MaterialA() const { return m_MaterialA; }
+    // The box collider's size on the prefabs.
+    VexelEngine::Vector3 PrefabBoxSize() const;
 
 private:
     VexelEngine::GameObject_Instance* NewPrefab(const char* name, VexelEngine::Object_Instance* material);
 
+    VexelEngine::GameObject_Instance* m_PrefabA = nullptr;
     VexelEngine::Object_Instance* m_MaterialA = nullptr;
     VexelEngine::Object_Instance* m_MaterialB = nullptr;
     std::vector<int32_t> m_NativeMaterials;

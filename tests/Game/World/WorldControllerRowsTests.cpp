@@ -427,3 +427,31 @@ namespace
         EXPECT_TRUE(Errors().empty());
     }
 }
+
+namespace
+{
+    // The definition of an object: its SpawnedObject's pool index, else its root's name read as an
+    // index; anything else has none.
+    TEST_F(WorldRowsTest, TheDefinitionOfAnObjectComesFromItsPieceOrItsRootsName)
+    {
+        AddDefinitions(3);
+        AddPattern({});
+        StartWorld();
+        SpawnedObject_Instance* piece = WorldController_SpawnFromPool(m_Controller, 2, 0, Vector3{}, Quaternion{0.0f, 0.0f, 0.0f, 1.0f}, nullptr);
+        ASSERT_NE(piece, nullptr);
+        EXPECT_EQ(WorldController_FindDefinitionOf(m_Controller, Component_get_gameObject(piece, nullptr), nullptr),
+                  List_get_Item<ManagedObjectHeader*>(m_World->objects, 2));
+        struct Case { const char* rootName; int32_t definition; };
+        const Case cases[] = {{"1", 1}, {"0", 0}, {"3", -1}, {"-1", -1}, {"piece1", -1}, {"", -1}};
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(c.rootName);
+            GameObject_Instance* root = NewObject(c.rootName);
+            GameObject_Instance* child = NewObject("part");
+            Transform_set_parent(WidgetKit::TransformOf(child), WidgetKit::TransformOf(root), nullptr);
+            WorldObjectDef_Instance* found = WorldController_FindDefinitionOf(m_Controller, child, nullptr);
+            ManagedObjectHeader* expected = c.definition < 0 ? nullptr : List_get_Item<ManagedObjectHeader*>(m_World->objects, c.definition);
+            EXPECT_EQ(found, expected);
+        }
+    }
+}

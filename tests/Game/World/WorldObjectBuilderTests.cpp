@@ -115,13 +115,40 @@ namespace
         }
     }
 
+    // Without collision every collider below goes at once, so the merge finds none: the pieces go
+    // into the group without colliders and no merged mesh collides; the root, whose own mesh went
+    // into the group, stays a template and draws only through the group.
+    TEST_F(BuilderTest, AnObjectWithoutCollisionMergesIntoTheGroupWithoutColliders)
+    {
+        WorldData_Instance* world = NewWorldData();
+        WorldObjectDef_Instance* parent = AddDefinition(world, "ghost", kBuilderCubeA);
+        parent->no_collision = 1;
+        AddDefinition(world, "a", kBuilderCubeA);
+        AddChild(parent, "a", {0, 0, 5});
+        AddChild(parent, "a", {0, 0, 10});
+        GameObject_Instance* built = WorldData_BuildObject(world, parent, 0, 0, nullptr, nullptr);
+        ASSERT_NE(built, nullptr);
+        RunFrame();
+        const MergeCount merged = CountDrawnMeshes(built);
+        EXPECT_EQ(merged.colliders, 0);
+        EXPECT_EQ(merged.meshesA, 1);
+        EXPECT_EQ(merged.verticesA, 9);
+        EXPECT_NE(Transform_Find(Tf(built), Text(kMergeGroupName), nullptr), nullptr);
+        EXPECT_NE(GameObject_CompareTag(built, Text(kTemplateTag), nullptr), 0) << "the root keeps its tag; only its drawing moved";
+        EXPECT_EQ(GameObject_GetComponentsInChildren(built, TypeFromHandle(&Collider_Class), 1, nullptr)->GetLength(), 0);
+        EXPECT_TRUE(Errors().empty());
+    }
+
     TEST_F(BuilderTest, ScalesTooSmallAreRefusedWithOneWarningAndOthersAreBakedIntoTheMesh)
     {
-        struct Case { const char* name; Vector3 scale; bool noCollision; float minX; size_t warnings; };
+        const Vector3 prefabBox = PrefabBoxSize();
+        // The box collider keeps the size it had under the scale (its width times the scale's).
+        struct Case { const char* name; Vector3 scale; bool noCollision; float minX; size_t warnings; float boxWidth; };
         const Case cases[] = {
-            {"zero width", {0, 1, 1}, false, -1.0f, 1},
-            {"zero width without collision", {0, 1, 1}, true, 0.0f, 0},
-            {"doubled width", {2, 1, 1}, false, -2.0f, 0},
+            {"zero width", {0, 1, 1}, false, -1.0f, 1, 1.0f},
+            {"zero width without collision", {0, 1, 1}, true, 0.0f, 0, 0.0f},
+            {"doubled width", {2, 1, 1}, false, -2.0f, 0, 2.0f},
+            {"mirrored and tripled", {-3, 1, 1}, true, -3.0f, 0, 0.0f},
         };
         for (const Case& c : cases)
         {
@@ -137,6 +164,14 @@ namespace
             const Vector3 scale = Transform_get_localScale(Tf(built), nullptr);
             EXPECT_EQ(scale.x, 1.0f) << "the scale ends baked";
             EXPECT_NEAR(MeshMinX(built), c.minX, 1e-5f);
+            auto* box = static_cast<BoxCollider_Instance*>(GameObject_GetComponent(built, TypeFromHandle(&BoxCollider_Class), nullptr));
+            ASSERT_EQ(box != nullptr, c.boxWidth > 0.0f);
+            if (box != nullptr)
+            {
+                const Vector3 size = BoxCollider_get_size(box, nullptr);
+                EXPECT_NEAR(size.x, c.boxWidth * prefabBox.x, 1e-5f);
+                EXPECT_NEAR(size.y, prefabBox.y, 1e-5f);
+            }
         }
     }
 

@@ -153,4 +153,28 @@ namespace
         EXPECT_EQ(placement->instance, static_cast<ChildPlacement_Instance*>(List_get_Item<ManagedObjectHeader*>(holder->children, 0))->instance);
         EXPECT_EQ(Errors().size(), 1u);
     }
+
+    // Every template under the parent, everything else gone but the parent's own ancestors (which
+    // would take the parent with them).
+    TEST_F(PreparationTest, BuildingUnderAParentKeepsOnlyThatParentItsAncestorsAndTheTemplates)
+    {
+        auto make = [&](const char* name) {
+            auto* object = static_cast<GameObject_Instance*>(NewManagedObject(&GameObject_Class));
+            GameObject_ctor_Name(object, Text(name), nullptr);
+            return object;
+        };
+        GameObject_Instance* outer = make("Outer");
+        GameObject_Instance* parent = make("Parent");
+        Transform_set_parent(Tf(parent), Tf(outer), nullptr);
+        GameObject_Instance* stray = make("Stray");
+        WorldData_Instance* world = NewWorldData();
+        AddDefinition(world, "piece", kBuilderCubeA);
+        WorldFiles_BuildWorldObjectsUnder(nullptr, world, Tf(parent), 0, nullptr);
+        EXPECT_TRUE(WidgetKit::Alive(parent));
+        EXPECT_TRUE(WidgetKit::Alive(outer));
+        EXPECT_FALSE(WidgetKit::Alive(stray));
+        ASSERT_TRUE(WidgetKit::Alive(Definition(world, 0)->instance));
+        EXPECT_EQ(Transform_get_parent(Tf(Definition(world, 0)->instance), nullptr), Tf(parent));
+        EXPECT_NE(world->prepared, 0);
+    }
 }

@@ -5,21 +5,31 @@
 // world); with an input script holding the hidden key sequence the session answers once, and a
 // broken sequence gets no answer. The world probe loads every built-in world through the game's
 // world files from the data's text assets, with the pattern and definition counts the builder
-// generated. The sky probe brings the sky up once and logs no more without its run key.
+// generated. The sky probe brings the sky up once and logs no more without its run key; the
+// sound probe makes the level's sound player the session's, which starts the menu music; the
+// session builds the player's record from the level's progression catalogue, whose tables and
+// record the progress probe logs, the sequence's level-up unlocking the first step's items.
 #include <gtest/gtest.h>
 #include "tests/Player/Tests/PlayerRun.h"
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <pugixml.hpp>
 #include "Game/Core/GameSession.h"
+#include "Game/Core/ProgressionCatalog.h"
+#include "Game/Core/SoundPlayer.h"
 #include "Game/Core/TextKeys.h"
 #include "Game/Core/TextTable.h"
 #include "Game/World/WorldFiles.h"
 #include "Game/World/WorldXmlNames.h"
 #include "Tools/ContentBuilder/BuiltInWorldXml.h"
+#include "Tools/ContentBuilder/GameProgressContent.h"
+#include "Tools/ContentBuilder/GameSoundContent.h"
 #include "Tools/VexelPlayer/InputBinderProbe.h"
+#include "Tools/VexelPlayer/ProgressProbe.h"
 #include "Tools/VexelPlayer/SkyProbe.h"
+#include "Tools/VexelPlayer/SoundProbe.h"
 #include "Tools/VexelPlayer/WorldProbe.h"
 
 #ifdef VEXEL_PLAYER_EXECUTABLE
@@ -63,14 +73,19 @@ namespace
 
     // Every message logged is one of the session's start-up lines (each message ends with its
     // "(Filename: ...)" line), plus the answers.
-    void ExpectOnlyStartUpMessages(const ChildProcessResult& r, size_t answers)
+    void ExpectOnlyStartUpMessages(const ChildProcessResult& r, size_t answers, int frames = 60)
     {
         EXPECT_EQ(1u, CountOf(r.output, kSessionStartedMessage)) << r.output;
-        EXPECT_EQ(1u, CountOf(r.output, "SaveData: registered keys: 20\n")) << r.output;
+        // The store's twenty keys, then the catalogue's: level, banked points, day value, the two
+        // selections, each slot's loadout, goal and counter, a statistic's from value 1 on and a
+        // goal's done flag for each goal of the level's table.
+        const size_t catalogueKeys = 5 + 3 * size_t(kProgressSlotCount) + size_t(kProgressStatCount - 1) + std::size(GameProgress::kGoals);
+        EXPECT_EQ(1u, CountOf(r.output, "SaveData: registered keys: " + std::to_string(20 + catalogueKeys) + "\n")) << r.output;
+        EXPECT_EQ(1u, CountOf(r.output, std::string(kProgressStartMessage) + "\n")) << r.output;
         EXPECT_EQ(1u, CountOf(r.output, kTextTableLoadedMessage + std::to_string(std::size(kGameTexts)) + "\n")) << r.output;
         // The input-binding probe on level0 logs one line a frame of its own.
         const size_t probeLines = CountOf(r.output, kInputBinderProbeLogPrefix);
-        EXPECT_GE(probeLines, 60u) << r.output;
+        EXPECT_GE(probeLines, size_t(frames)) << r.output;
         // The world probe: a loading line of the world files and one of its own per built-in world.
         const size_t worldLines = CountOf(r.output, kWorldLoadingBuiltInMessage) + CountOf(r.output, kWorldProbeLogPrefix);
         EXPECT_EQ(worldLines, 2u * WorldXml::kBuiltInWorldCount) << r.output;
@@ -78,7 +93,38 @@ namespace
         const size_t skyLines = CountOf(r.output, kSkyProbeLogPrefix);
         EXPECT_EQ(1u, CountOf(r.output, std::string(kSkyProbeLogPrefix) + "sky up")) << r.output;
         EXPECT_EQ(1u, skyLines) << r.output;
-        EXPECT_EQ(CountOf(r.output, "(Filename: "), 3u + answers + probeLines + worldLines + skyLines) << r.output;
+        // The sound probe makes the level's sound player the session's: its Init logs the music
+        // volume, and the menu state starts the menu music, silent at first.
+        const std::string soundUp = std::string(kSoundProbeLogPrefix) + "sound player up, music " + GameSound::kClips[GameSound::kMenuMusic].name +
+                                    " playing 1 volume 0.000000\n";
+        EXPECT_EQ(1u, CountOf(r.output, soundUp)) << r.output;
+        EXPECT_EQ(1u, CountOf(r.output, kSoundProbeLogPrefix)) << r.output;
+        EXPECT_EQ(1u, CountOf(r.output, std::string(kSoundInitMessage) + "1.00\n")) << r.output;
+        // The two sources the player's Init adds play on awake with no clip yet: the engine warns
+        // once for each.
+        const std::string noClip =
+            std::string("Only custom filters can be played. Please add a custom filter or an audioclip to the audiosource (") + kSoundPlayerObjectName + ").\n";
+        EXPECT_EQ(2u, CountOf(r.output, noClip)) << r.output;
+        // The progress probe: the tables as the session names them, the fresh record (level 1, no
+        // unlocks, empty loadout, goals 0, 1 and 2), and after each level-up of the sequence the
+        // next level with the items of the steps gained.
+        std::string unlocked;
+        for (size_t level = 1; level <= answers + 1; ++level)
+        {
+            if (level > 1)
+                for (int32_t item : GameProgress::kLevelSteps[level - 2].items)
+                    if (item != 0)
+                        unlocked += (unlocked.empty() ? "" : " ") + std::to_string(item);
+            const std::string line = std::string(kProgressProbeLogPrefix) + "levels " + std::to_string(std::size(GameProgress::kLevelSteps)) + " costs " +
+                                     std::to_string(GameProgress::kLevelSteps[0].cost) + " " + std::to_string(std::end(GameProgress::kLevelSteps)[-1].cost) +
+                                     " goals " + std::to_string(std::size(GameProgress::kGoals)) + " items " + std::to_string(std::size(GameProgress::kItems)) +
+                                     " options " + std::to_string(std::size(GameProgress::kOptions)) + " level " + std::to_string(level) + " unlocked " +
+                                     (unlocked.empty() ? "none" : unlocked) + " usable 0 goal slots 0 1 2 loadout -1 -1 -1\n";
+            EXPECT_EQ(1u, CountOf(r.output, line)) << line << r.output;
+        }
+        const size_t progressLines = CountOf(r.output, kProgressProbeLogPrefix);
+        EXPECT_EQ(answers + 1, progressLines) << r.output;
+        EXPECT_EQ(CountOf(r.output, "(Filename: "), 4u + answers + probeLines + worldLines + skyLines + 2u + 2u + progressLines) << r.output;
         EXPECT_EQ(GameDataErrorLines(r.output), "") << r.output;
         EXPECT_EQ(0u, CountOf(r.output, "MissingMethodException")) << r.output;
     }
@@ -139,11 +185,13 @@ TEST(GameData, TheHiddenKeySequenceInTheInputIsAnsweredOnce)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.keys);
-        const ChildProcessResult r = RunGameData(c.folder, c.keys);
+        // The sequence's keys are down by frame 20; the level-up is logged in the frame after.
+        constexpr int kSequenceFrames = 30;
+        const ChildProcessResult r = RunGameData(c.folder, c.keys, kSequenceFrames);
         ASSERT_EQ(0, r.status) << r.output;
         EXPECT_EQ(c.answers, CountOf(r.output, kKeySequenceMenuMessage)) << r.output;
         EXPECT_EQ(0u, CountOf(r.output, kKeySequenceRunMessage)) << r.output;
-        ExpectOnlyStartUpMessages(r, c.answers);
+        ExpectOnlyStartUpMessages(r, c.answers, kSequenceFrames);
     }
 }
 #endif

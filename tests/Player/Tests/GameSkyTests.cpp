@@ -3,30 +3,58 @@
 // run state starts, and on every frame after the sky's first run step the logged fog colour is
 // the sky's colour keys (the builder's, GameSkyContent.h) at the angle the sky coloured from, and
 // the sun light keeps the colour the builder gave it; the sun turns at the world's speed on the
-// sky's every other frame and passes two keys; the log holds nothing but the probes' lines and
-// the session's start-up.
+// sky's every other frame and passes two keys. The same run's start flashes the screen white
+// (the screen probe): the frames read back are white through the hold, then the tint the test
+// computes from the flash's hold and fade over the frame before the run, then that frame again;
+// the overlay's pass with a tint of alpha 0.001 keeps it on, one with 0 switches it off, and both
+// leave the GUI colour as they found it. The level's sound player, made the session's, plays the
+// menu music: the capture is silent for the first half second of the menu state, then carries the
+// menu clip's tone at the volume its 5-second fade gives, the run state changing nothing. The log
+// holds nothing but the probes' lines, the controls' set-up, the sound player's volume line (and
+// the engine's warning for each of its two new sources), the catalogue's start and the session's
+// start-up.
 #include <gtest/gtest.h>
 #include "tests/Player/Tests/PlayerRun.h"
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 #include "Game/Core/GameSession.h"
 #include "Game/Core/SkyController.h"
 #include "Game/Core/TextTable.h"
 #include "Game/World/WorldFiles.h"
+#include "Game/Core/ProgressionCatalog.h"
+#include "Game/Core/ScreenController.h"
+#include "Game/Core/SoundPlayer.h"
+#include "Tools/ContentBuilder/GameScreenContent.h"
 #include "Tools/ContentBuilder/GameSkyContent.h"
+#include "Tools/ContentBuilder/GameSoundContent.h"
 #include "Tools/VexelPlayer/InputBinderProbe.h"
+#include "Tools/VexelPlayer/ScreenProbe.h"
 #include "Tools/VexelPlayer/SkyProbe.h"
+#include "Tools/VexelPlayer/ProgressProbe.h"
+#include "Tools/VexelPlayer/SoundProbe.h"
 #include "Tools/VexelPlayer/WorldProbe.h"
+#include "tests/Player/Tests/ExpectedFrame.h"
 
 #ifdef VEXEL_PLAYER_EXECUTABLE
 namespace
 {
     constexpr int kSkyRunKeyFrame = 5;
-    constexpr int kSkyRunFrames = 50;
+    constexpr int kSkyRunFrames = 60;
+    // Read back: before the run key, in the flash's hold, in its fade, after it.
+    constexpr int kFlashBeforeFrame = 4;
+    constexpr int kFlashHoldFrame = 10;
+    constexpr int kFlashFadeFrame = 40;
+    constexpr int kFlashAfterFrame = 58;
 
     struct SkyFrameLine
     {
@@ -72,8 +100,14 @@ namespace
     // its "(Filename: ...)" line), and no line speaks of an error or a failure.
     void ExpectOnlySkyRunMessages(const std::string& output)
     {
-        const std::string allowed[] = {kInputBinderProbeLogPrefix, kWorldProbeLogPrefix, kSkyProbeLogPrefix, kWorldLoadingBuiltInMessage,
-                                       kSessionStartedMessage, "SaveData: registered keys", kTextTableLoadedMessage};
+        const std::string allowed[] = {kInputBinderProbeLogPrefix,  kWorldProbeLogPrefix,   kSkyProbeLogPrefix,
+                                       kScreenProbeLogPrefix,       "ControlsManager: ",    kWorldLoadingBuiltInMessage,
+                                       kSessionStartedMessage,      "SaveData: registered keys", kTextTableLoadedMessage,
+                                       kSoundProbeLogPrefix,        kSoundInitMessage,           kProgressProbeLogPrefix,
+                                       kProgressStartMessage,
+                                       // the sound player's two new sources, playing on awake with no clip yet
+                                       std::string("Only custom filters can be played. Please add a custom filter or an audioclip to the audiosource (") +
+                                           kSoundPlayerObjectName + ")."};
         size_t known = 0;
         for (const std::string& prefix : allowed)
             known += CountOf(output, prefix);
@@ -85,15 +119,184 @@ namespace
                 problems += line + "\n";
         EXPECT_EQ(problems, "") << output;
     }
+
+    // The white flash's tint alpha in the frame's GUI pass: pushed in the flash frame's late
+    // update (after that frame's sky step) and blended by kFlashFirstBlend, then by two frames of
+    // the clock on each later even frame; held, then fading out linearly, then gone.
+    float FlashAlpha(int flashFrame, int frame)
+    {
+        const int steps = frame / 2 - flashFrame / 2;
+        const float remaining = kWhiteFlashHold - kFlashFirstBlend - float(steps) * 2.0f / 30.0f;
+        if (remaining >= 0.0f)
+            return 1.0f;
+        return std::max(0.0f, 1.0f + remaining / kWhiteFlashFadeOut);
+    }
+
+    struct FlashFrame
+    {
+        uint32_t width = 0, height = 0;
+        std::vector<uint8_t> rgba;
+    };
+
+    FlashFrame ReadFlashFrame(const std::filesystem::path& folder, int frame)
+    {
+        char name[32];
+        std::snprintf(name, sizeof name, "sky-%05d.png", frame);
+        FlashFrame f;
+        EXPECT_TRUE(ReadRGBAPNG((folder / name).string(), f.width, f.height, f.rgba)) << name;
+        return f;
+    }
+
+    // The worst channel difference between the frame and the background under a white tint of
+    // the alpha, as the overlay's alpha blend gives it.
+    long WorstUnderWhiteTint(const FlashFrame& frame, const FlashFrame& background, float alpha)
+    {
+        long worst = 0;
+        for (size_t i = 0; i < frame.rgba.size(); ++i)
+        {
+            if (i % 4 == 3)
+                continue;
+            const float expected = float(background.rgba[i]) * (1.0f - alpha) + 255.0f * alpha;
+            worst = std::max(worst, std::labs(long(frame.rgba[i]) - std::lround(expected)));
+        }
+        return worst;
+    }
+
+    void ExpectTheRunStartFlash(const std::string& output, const std::filesystem::path& folder)
+    {
+        int flashFrame = -1;
+        for (const std::string& line : LinesWithPrefix(output, kScreenProbeLogPrefix))
+            if (std::sscanf(line.c_str(), "white flash at frame %d", &flashFrame) == 1)
+                break;
+        ASSERT_EQ(1u, CountOf(output, std::string(kScreenProbeLogPrefix) + "screen up\n")) << output;
+        ASSERT_GT(flashFrame, kFlashBeforeFrame) << output;
+        ASSERT_LT(flashFrame, kFlashHoldFrame) << output;
+        // The tint of every pass from the flash on follows the hold and the fade, to nothing.
+        int logged = 0, lastFrame = 0;
+        float lastAlpha = 1.0f;
+        for (const std::string& line : LinesWithPrefix(output, kScreenProbeLogPrefix))
+        {
+            int frame = 0;
+            float c[4] = {};
+            if (std::sscanf(line.c_str(), "frame %d tint %f %f %f %f", &frame, &c[0], &c[1], &c[2], &c[3]) != 5)
+                continue;
+            SCOPED_TRACE("tint of frame " + std::to_string(frame));
+            EXPECT_EQ(frame, flashFrame + logged);
+            ++logged;
+            EXPECT_FLOAT_EQ(c[0], 1.0f);
+            EXPECT_FLOAT_EQ(c[1], 1.0f);
+            EXPECT_FLOAT_EQ(c[2], 1.0f);
+            EXPECT_NEAR(c[3], FlashAlpha(flashFrame, frame), 1e-4f);
+            lastFrame = frame;
+            lastAlpha = c[3];
+        }
+        EXPECT_EQ(lastAlpha, 0.0f) << "the log stops once the tint is gone";
+        EXPECT_LT(lastFrame, GameScreen::kTintCheckFrame);
+        EXPECT_LT(lastFrame, kFlashAfterFrame);
+
+        const FlashFrame before = ReadFlashFrame(folder, kFlashBeforeFrame);
+        ASSERT_FALSE(before.rgba.empty());
+        EXPECT_GT(WorstUnderWhiteTint(before, before, 1.0f), 100) << "the frame before the flash is not white already";
+        const struct
+        {
+            int frame;
+            float alpha;
+        } reads[] = {{kFlashHoldFrame, 1.0f}, {kFlashFadeFrame, FlashAlpha(flashFrame, kFlashFadeFrame)}, {kFlashAfterFrame, 0.0f}};
+        for (const auto& read : reads)
+        {
+            SCOPED_TRACE("frame " + std::to_string(read.frame) + " alpha " + std::to_string(read.alpha));
+            const FlashFrame frame = ReadFlashFrame(folder, read.frame);
+            ASSERT_EQ(frame.rgba.size(), before.rgba.size());
+            EXPECT_LE(WorstUnderWhiteTint(frame, before, read.alpha), 1);
+        }
+        // The fade frame is neither white nor the background.
+        EXPECT_GT(FlashAlpha(flashFrame, kFlashFadeFrame), 0.2f);
+        EXPECT_LT(FlashAlpha(flashFrame, kFlashFadeFrame), 0.8f);
+
+        // The overlay's two passes: drawn at 0.001 (still on), off at 0, the GUI colour kept.
+        const float (&gui)[4] = kScreenProbeGuiColour;
+        for (const auto& [alpha, active] : {std::pair<float, int>{kScreenProbeFaintAlpha, 1}, std::pair<float, int>{0.0f, 0}})
+        {
+            char pass[160];
+            std::snprintf(pass, sizeof pass, "%spass tint %.6f active %d colour %.6f %.6f %.6f %.6f\n", kScreenProbeLogPrefix, double(alpha), active,
+                          double(gui[0]), double(gui[1]), double(gui[2]), double(gui[3]));
+            EXPECT_EQ(1u, CountOf(output, pass)) << pass << output;
+        }
+        EXPECT_EQ(2u, CountOf(output, std::string(kScreenProbeLogPrefix) + "pass ")) << output;
+    }
+
+    // The capture's first channel (the music is 2D: both channels carry it whole).
+    std::vector<float> CapturedLeft(const std::filesystem::path& wave, int& rate)
+    {
+        std::ifstream in(wave, std::ios::binary);
+        const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::vector<float> left;
+        uint16_t format = 0, channels = 0;
+        uint32_t frequency = 0;
+        if (bytes.size() < 44 || std::memcmp(bytes.data(), "RIFF", 4) != 0)
+            return left;
+        std::memcpy(&format, &bytes[20], 2);
+        std::memcpy(&channels, &bytes[22], 2);
+        std::memcpy(&frequency, &bytes[24], 4);
+        rate = int(frequency);
+        if (format != 3 || channels == 0)
+            return left;
+        for (size_t at = 44; at + 4 * size_t(channels) <= bytes.size(); at += 4 * size_t(channels))
+        {
+            float sample = 0.0f;
+            std::memcpy(&sample, &bytes[at], 4);
+            left.push_back(sample);
+        }
+        return left;
+    }
+
+    // The menu music as the menu state plays it from the first frame: silent for half a second
+    // (the half-second fade to 0 holds it), then along the 5-second line from 0 to 0.2, times the
+    // music base and a music setting of 1. Measured over the presented frames [first, last).
+    void ExpectTheMenuMusic(const std::filesystem::path& wave)
+    {
+        int rate = 0;
+        const std::vector<float> left = CapturedLeft(wave, rate);
+        ASSERT_EQ(rate, int(GameSound::kRate));
+        const size_t share = size_t(rate) / 30;
+        ASSERT_GE(left.size(), share * size_t(kSkyRunFrames - 2));
+        auto window = [&](int first, int last) { return std::vector<float>(left.begin() + long(share) * first, left.begin() + long(share) * last); };
+        float loudest = 0.0f;
+        for (float s : window(0, 12))
+            loudest = std::max(loudest, std::fabs(s));
+        EXPECT_EQ(loudest, 0.0f) << "silent through the first 0.4 s";
+        // One second late in the run: the menu clip's tone (two sign changes a cycle) at the
+        // volume of the line's middle.
+        const GameSound::Clip& menu = GameSound::kClips[GameSound::kMenuMusic];
+        const std::vector<float> late = window(kSkyRunFrames - 32, kSkyRunFrames - 2);
+        double power = 0.0;
+        int crossings = 0;
+        for (size_t i = 0; i < late.size(); ++i)
+        {
+            power += double(late[i]) * double(late[i]);
+            if (i > 0 && (late[i - 1] < 0.0f) != (late[i] < 0.0f))
+                ++crossings;
+        }
+        const double frequency = double(menu.cycles) * double(GameSound::kRate) / double(menu.frames);
+        EXPECT_NEAR(crossings, 2.0 * frequency * double(late.size()) / rate, 4.0);
+        const double middle = (double(kSkyRunFrames - 32) + double(kSkyRunFrames - 2)) / 2.0 / 30.0;
+        const double volume = kSoundMusicBase * 1.0 * 0.2 * middle / 5.0;
+        const double rms = std::sqrt(power / double(late.size()));
+        EXPECT_NEAR(rms, GameSound::kToneAmplitude * volume / std::sqrt(2.0), 0.1 * GameSound::kToneAmplitude * volume / std::sqrt(2.0));
+    }
 }
 
-TEST(GameSky, TheRunsFogFollowsTheSkyKeysFrameByFrameAndTheSunKeepsItsColour)
+TEST(GameSky, TheRunsFogFollowsTheSkyKeysItsStartFlashesTheScreenWhiteAndTheMenuMusicPlays)
 {
     const std::filesystem::path folder = PlayerTestFolder("vexel_player_game_sky");
     std::ofstream(folder / "keys.txt") << kSkyRunKeyFrame << " key " << GameSky::kRunKey << " down\n"
                                        << kSkyRunKeyFrame + 1 << " key " << GameSky::kRunKey << " up\n";
-    const ChildProcessResult r = RunPlayer(folder, "-frames " + std::to_string(kSkyRunFrames) + " -virtual-clock 30 -batchmode -input '" +
-                                                       (folder / "keys.txt").string() + "' -datafolder '" + FixtureFolder("game") + "'");
+    const std::string shots = std::to_string(kFlashBeforeFrame) + "," + std::to_string(kFlashHoldFrame) + "," + std::to_string(kFlashFadeFrame) + "," +
+                              std::to_string(kFlashAfterFrame);
+    const ChildProcessResult r =
+        RunPlayer(folder, "-frames " + std::to_string(kSkyRunFrames) + " -virtual-clock 30 -batchmode -input '" + (folder / "keys.txt").string() +
+                              "' -screenshot '" + (folder / "sky.png").string() + "' -screenshot-at " + shots + " -audio-capture '" +
+                              (folder / "music.wav").string() + "' -datafolder '" + FixtureFolder("game") + "'");
     ASSERT_EQ(0, r.status) << r.output;
     ExpectOnlySkyRunMessages(r.output);
     // The world's fog amount 0.5 gives the density halfway between the sky's bounds.
@@ -132,5 +335,7 @@ TEST(GameSky, TheRunsFogFollowsTheSkyKeysFrameByFrameAndTheSunKeepsItsColour)
     }
     // The run crosses two keys, so a wrong key pick or blend shows.
     EXPECT_TRUE(passedSecondKey && passedThirdKey) << frames.back().angle;
+    ExpectTheRunStartFlash(r.output, folder);
+    ExpectTheMenuMusic(folder / "music.wav");
 }
 #endif

@@ -1,0 +1,12 @@
+// WorldSelectScreen (recording stand-in): the menu hub's world selection screen, a plain screen.
+// It records the two handlers the platform tab's rows call (AskNewWorldName, EditSelected); the
+// screen comes with the world-selection issue.
+#pragma once
+#include "Game/Menus/MenuScreen.h"
+
+extern ManagedClassRecord WorldSelectScreen_Class;
+
+void WorldSelectScreen_AskNewWorldName(MenuScreen_Instance* self, const MethodRecord* method);
+void WorldSelectScreen_EditSelected(MenuScreen_Instance* self, const MethodRecord* method);
+
+void DefineWorldSelectScreenClass(ManagedImage* image);

@@ -1,0 +1,61 @@
+// The "game" data's screen: on level0 the root kScreenControllerObjectName, tagged
+// kScreenControllerTag, with the game's ScreenController, written inactive (its Update reads the
+// controls' buttons, which exist once the start-up has defined the controls); the root
+// kScreenTintObjectName with the ScreenTintOverlay, active so that it registers at its Awake; and
+// the screen probe "Driven.ScreenProbe" (Tools/VexelPlayer/ScreenProbe.h) on its own root, which
+// switches the controller on after defining the controls and checks the overlay on
+// GameScreen::kTintCheckFrame.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+#include "Runtime/Objects/BaseClasses/ObjectDefines.h"
+
+class ContentIdentifiers;
+class GameObject;
+class Object;
+class PreloadData;
+class SerializedFileWriter;
+
+// The game's two scripts in level0's shared assets; the probe's among the global managers' assets.
+constexpr int64_t kScreenControllerScriptPathID = 60;
+constexpr int64_t kScreenTintScriptPathID = 61;
+constexpr int64_t kScreenProbeScriptPathID = 48;
+
+constexpr const char* kScreenControllerObjectName = "ScreenController";
+constexpr const char* kScreenTintObjectName = "ScreenTint";
+
+namespace GameScreen
+{
+    // The repaint in which the probe runs the overlay's two passes: after the run-start flash
+    // (hold and fade, 1.5 s at 30 frames a second) of a run started on frame 5 has gone.
+    constexpr int32_t kTintCheckFrame = 56;
+}
+
+class GameScreenContent
+{
+public:
+    explicit GameScreenContent(ContentIdentifiers& identifiers) : m_Identifiers(identifiers) {}
+    ~GameScreenContent();
+    GameScreenContent(const GameScreenContent&) = delete;
+    GameScreenContent& operator=(const GameScreenContent&) = delete;
+
+    bool MakeAssets(const std::string& assetsFile);
+    // The probe's script.
+    void AddAssets(SerializedFileWriter& writer, PreloadData& preload) const;
+    // The controller's and the overlay's scripts.
+    void AddSharedAssets(SerializedFileWriter& writer) const;
+    // When the manager is the tag manager: takes the controller's tag from it (registered when missing).
+    void FillTags(Object& manager);
+    bool AddToFirstLevel(std::vector<GameObject*>& levelObjects, std::vector<GameObject*>& roots);
+    void SetFields(SerializedFileWriter& writer) const;
+
+private:
+    ContentIdentifiers& m_Identifiers;
+    Object* m_ScreenScript = nullptr;
+    Object* m_TintScript = nullptr;
+    Object* m_ProbeScript = nullptr;
+    InstanceID m_ProbeComponent = 0;
+    InstanceID m_ScreenObject = 0;
+    int m_Tag = -1;
+};

@@ -1,0 +1,117 @@
+#include "Tools/ContentBuilder/GameSoundContent.h"
+#include <cmath>
+#include <cstdio>
+#include "Game/GameImage.h"
+#include "Runtime/Audio/AudioClip.h"
+#include "Runtime/Foundation/Utilities/PathUtilities.h"
+#include "Runtime/Objects/GameObjects/GameObject.h"
+#include "Runtime/Objects/GameObjects/GameObjectUtility.h"
+#include "Runtime/Serialization/FileSystem/FileUtilities.h"
+#include "Runtime/Serialization/Preload/PreloadData.h"
+#include "Tools/ContentBuilder/AudioContent.h"
+#include "Tools/ContentBuilder/DrivenScriptContent.h"
+#include "Tools/ContentBuilder/ScriptManagerContent.h"
+#include "Tools/SerializedFileWriter/ContentIdentifiers.h"
+#include "Tools/SerializedFileWriter/ScriptFieldValues.h"
+#include "Tools/SerializedFileWriter/SerializedFileWriter.h"
+#include "Tools/SoundBankWriter/SoundBankWriter.h"
+#include "Tools/VexelPlayer/SoundProbe.h"
+
+GameSoundContent::~GameSoundContent()
+{
+    for (Object* asset : {m_PlayerScript, m_ProbeScript})
+        if (asset != nullptr)
+            Object::DeleteObject(asset);
+    for (AudioClip* clip : m_Clips)
+        Object::DeleteObject(clip);
+}
+
+bool GameSoundContent::MakeAssets(const std::string& assetsFile)
+{
+    m_PlayerScript = MakeScript("", "SoundPlayer", kGameAssembly);
+    m_ProbeScript = MakeScript("Driven", "SoundProbe", kDrivenScriptAssembly);
+    if (m_PlayerScript == nullptr || m_ProbeScript == nullptr)
+        return false;
+    m_Identifiers.SetObjectLocation(m_PlayerScript->GetInstanceID(), "sharedassets0.assets", kSoundPlayerScriptPathID);
+    m_Identifiers.SetObjectLocation(m_ProbeScript->GetInstanceID(), assetsFile, kSoundProbeScriptPathID);
+    return true;
+}
+
+void GameSoundContent::AddAssets(SerializedFileWriter& writer, PreloadData& preload) const
+{
+    if (m_ProbeScript == nullptr)
+        return;
+    writer.AddObject(*m_ProbeScript, kSoundProbeScriptPathID);
+    preload.m_Assets.push_back(PPtr<Object>(m_ProbeScript));
+}
+
+bool GameSoundContent::AddSharedAssets(SerializedFileWriter& writer, const std::string& folder)
+{
+    if (m_PlayerScript == nullptr)
+        return false;
+    std::vector<uint8_t> file;
+    for (const GameSound::Clip& clip : GameSound::kClips)
+    {
+        const float frequency = float(clip.cycles) * float(GameSound::kRate) / float(clip.frames);
+        std::vector<int16_t> pcm;
+        for (float sample : AudioContent::Tone(frequency, clip.frames, GameSound::kRate, GameSound::kToneAmplitude))
+            pcm.push_back(int16_t(std::lround(sample * 32767.0f)));
+        const std::vector<uint8_t> bytes = WriteSoundBank({MakePcm16Entry(pcm, 1, GameSound::kRate)});
+        file.resize((file.size() + 15) & ~size_t(15), 0);
+        m_Clips.push_back(AudioContent::MakeBankClip(clip.name, GameSound::kRate, clip.frames, 0, file.size(), bytes.size()));
+        file.insert(file.end(), bytes.begin(), bytes.end());
+    }
+    const std::string path = JoinPath(folder, AudioContent::ResourceName());
+    if (!WriteBytesToFile(file.data(), file.size(), path))
+    {
+        std::fprintf(stderr, "vexel_content_builder: could not write %s\n", path.c_str());
+        return false;
+    }
+    writer.AddObject(*m_PlayerScript, kSoundPlayerScriptPathID);
+    int64_t pathID = kSoundPlayerScriptPathID + 1;
+    for (AudioClip* clip : m_Clips)
+        writer.AddObject(*clip, pathID++);
+    return true;
+}
+
+bool GameSoundContent::AddToFirstLevel(GameObject& camera, std::vector<GameObject*>& levelObjects, std::vector<GameObject*>& roots)
+{
+    static const char* const kTransformOnly[] = {"Transform", nullptr};
+    if (m_PlayerScript == nullptr || m_ProbeScript == nullptr || m_Clips.size() != std::size(GameSound::kClips))
+        return false;
+    if (AddComponentByName(camera, "AudioListener", nullptr) == nullptr)
+        return false;
+    GameObject& player = CreateGameObjectWithHideFlags(kSoundPlayerObjectName, true, 0, kTransformOnly);
+    GameObject& probe = CreateGameObjectWithHideFlags(kSoundProbeObjectName, true, 0, kTransformOnly);
+    for (GameObject* gameObject : {&player, &probe})
+    {
+        roots.push_back(gameObject);
+        levelObjects.push_back(gameObject);
+    }
+    Object* component = AddScriptComponent(player, *m_PlayerScript);
+    Object* probeScript = AddScriptComponent(probe, *m_ProbeScript);
+    if (component == nullptr || probeScript == nullptr)
+        return false;
+    m_PlayerComponent = component->GetInstanceID();
+    m_ProbeComponent = probeScript->GetInstanceID();
+    return true;
+}
+
+void GameSoundContent::SetFields(SerializedFileWriter& writer) const
+{
+    typedef ScriptFieldValue Value;
+    if (m_PlayerComponent == 0)
+        return;
+    using namespace GameSound;
+    auto clip = [this](const char* field, int index) { return Value::Reference(field, "AudioClip", m_Clips[size_t(index)]->GetInstanceID()); };
+    std::vector<std::vector<ScriptFieldValue>> tracks;
+    for (int i = 0; i < kRegionTrackCount; ++i)
+        tracks.push_back({clip("clip", kFirstRegionTrack + i)});
+    writer.SetComponentScriptFields(m_PlayerComponent,
+                                    ToScriptFieldData({clip("runMusic", kRunMusic), clip("menuMusic", kMenuMusic), clip("introClip", kIntroChime),
+                                                       clip("arrivalSting", kArrivalSting), Value::Int("subdivisionCount", kSubdivisionCount),
+                                                       Value::Bool("debug", false),
+                                                       Value::Records("regionTracks", "RegionTrack", {Value::Reference("clip", "AudioClip", 0)}, tracks),
+                                                       clip("specialTrack", kSunsetTrack), Value::Float("specialThreshold", kSunsetThreshold)}));
+    writer.SetComponentScriptFields(m_ProbeComponent, ToScriptFieldData({Value::Reference("soundPlayer", "SoundPlayer", m_PlayerComponent)}));
+}

@@ -1,0 +1,71 @@
+// The "game" data's sound: "sharedassets0.resource", one PCM16 sound bank per clip of
+// GameSound::kClips (each a sine of kToneAmplitude, a whole number of cycles long so that it
+// loops cleanly) at 16-byte aligned offsets, and an AudioClip for each in level0's shared assets;
+// on level0 the root kSoundPlayerObjectName with the game's SoundPlayer, its fields the clips
+// (menu and run music, the intro one-shot, the arrival sting, three region tracks and the special
+// track) and the player's numbers, an AudioListener on the main camera, and the sound probe
+// "Driven.SoundProbe" (Tools/VexelPlayer/SoundProbe.h) on its own root, which makes it the
+// session's sound player as the start-up would.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+#include "Runtime/Objects/BaseClasses/ObjectDefines.h"
+
+class AudioClip;
+class ContentIdentifiers;
+class GameObject;
+class Object;
+class PreloadData;
+class SerializedFileWriter;
+
+// The player's script and the clips (from the next id on) in level0's shared assets; the probe's
+// among the global managers' assets.
+constexpr int64_t kSoundPlayerScriptPathID = 62;
+constexpr int64_t kSoundProbeScriptPathID = 49;
+
+constexpr const char* kSoundPlayerObjectName = "SoundPlayer";
+
+namespace GameSound
+{
+    constexpr uint32_t kRate = 48000;
+    constexpr float kToneAmplitude = 0.25f;
+    struct Clip
+    {
+        const char* name;
+        uint32_t cycles;  // of the tone over the clip
+        uint32_t frames;
+    };
+    constexpr Clip kClips[] = {
+        {"MenuMusic", 660, 96000}, {"RunMusic", 784, 96000}, {"IntroChime", 130, 12000}, {"ArrivalSting", 330, 24000},
+        {"RegionTrackA", 220, 48000}, {"RegionTrackB", 247, 48000}, {"RegionTrackC", 277, 48000}, {"SunsetTrack", 440, 48000},
+    };
+    enum ClipIndex { kMenuMusic, kRunMusic, kIntroChime, kArrivalSting, kFirstRegionTrack, kRegionTrackCount = 3, kSunsetTrack = 7 };
+    constexpr int32_t kSubdivisionCount = 4;
+    constexpr float kSunsetThreshold = 80.0f;
+}
+
+class GameSoundContent
+{
+public:
+    explicit GameSoundContent(ContentIdentifiers& identifiers) : m_Identifiers(identifiers) {}
+    ~GameSoundContent();
+    GameSoundContent(const GameSoundContent&) = delete;
+    GameSoundContent& operator=(const GameSoundContent&) = delete;
+
+    bool MakeAssets(const std::string& assetsFile);
+    // The probe's script.
+    void AddAssets(SerializedFileWriter& writer, PreloadData& preload) const;
+    // Writes the resource file into the folder; the player's script and the clips into the shared assets.
+    bool AddSharedAssets(SerializedFileWriter& writer, const std::string& folder);
+    bool AddToFirstLevel(GameObject& camera, std::vector<GameObject*>& levelObjects, std::vector<GameObject*>& roots);
+    void SetFields(SerializedFileWriter& writer) const;
+
+private:
+    ContentIdentifiers& m_Identifiers;
+    Object* m_PlayerScript = nullptr;
+    Object* m_ProbeScript = nullptr;
+    std::vector<AudioClip*> m_Clips;
+    InstanceID m_PlayerComponent = 0;
+    InstanceID m_ProbeComponent = 0;
+};
