@@ -683,7 +683,16 @@ namespace
                 camera.SetTag(kMainCameraTag);
             }
             return (m_Variant != kGame || session != nullptr) &&
-                   m_Share.AddToFirstLevel(levelObjects, m_Roots, session, m_Variant == kGame ? m_GameProgress.SessionFields() : ScriptFieldValues{});
+                   m_Share.AddToFirstLevel(levelObjects, m_Roots, session, m_Variant == kGame ? GameSessionFields() : ScriptFieldValues{});
+        }
+
+        // The session's own field values, in the session's field order: the catalogue, then the craft prefabs.
+        ScriptFieldValues GameSessionFields() const
+        {
+            ScriptFieldValues fields = m_GameProgress.SessionFields();
+            for (const ScriptFieldValue& value : m_GameCourse.SessionFields())
+                fields.push_back(value);
+            return fields;
         }
 
         GameObject& NewGameObject(const char* name, GameObject* parent, const Vector3f& position)
@@ -960,7 +969,7 @@ namespace
                 m_GameProgress.SetFields(writer);
             }
             if (m_Variant == kGame)
-                m_GameCourse.SetFields(writer, m_Game.SessionComponent());
+                m_GameCourse.SetFields(writer);
             if (m_Variant == kEffectsFog)
                 m_EffectsFog.SetFields(writer);
             if (IsEffectsMotion())

@@ -114,10 +114,8 @@ bool GameContent::FillResources(Object& manager) const
 bool GameContent::AddToFirstLevel(std::vector<GameObject*>& levelObjects, std::vector<GameObject*>& roots)
 {
     GameObject& session = NewLevelObject(kGameSessionObjectName, nullptr, levelObjects, roots);
-    Object* sessionComponent = AddScriptComponent(session, *m_SessionScript);
-    if (sessionComponent == nullptr)
+    if (AddScriptComponent(session, *m_SessionScript) == nullptr)
         return false;
-    m_SessionComponent = sessionComponent->GetInstanceID();
     GameObject& menuRoot = NewLevelObject(kMenuRootObjectName, nullptr, levelObjects, roots);
     Object* hub = AddScriptComponent(menuRoot, *m_MenuHubScript);
     if (hub == nullptr)

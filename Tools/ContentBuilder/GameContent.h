@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <string>
 #include <vector>
-#include "Runtime/Objects/BaseClasses/ObjectDefines.h"
 #include "Tools/ContentBuilder/GameMenuContent.h"
 #include "Tools/ContentBuilder/WorldContent.h"
 
@@ -40,8 +39,6 @@ public:
     // The menus' scripts and atlas among the level's shared assets, and their components' field values.
     bool AddSharedAssets(SerializedFileWriter& writer) { return m_Menus.AddSharedAssets(writer); }
     void SetFields(SerializedFileWriter& writer) const { m_Menus.SetFields(writer); }
-    // The session's component, once the first level holds it (0 before).
-    InstanceID SessionComponent() const { return m_SessionComponent; }
     // The session and the menu root; new roots are appended to roots (the caller destroys them).
     bool AddToFirstLevel(std::vector<GameObject*>& levelObjects, std::vector<GameObject*>& roots);
 
@@ -50,7 +47,6 @@ private:
     Object* m_SessionScript = nullptr;
     Object* m_MenuHubScript = nullptr;
     Object* m_Texts = nullptr;
-    InstanceID m_SessionComponent = 0;
     WorldContent m_Worlds;  // the built-in worlds, after the assets above
     GameMenuContent m_Menus;  // the menu interface below the root (GameMenuContent.h)
 };

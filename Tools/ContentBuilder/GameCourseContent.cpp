@@ -277,12 +277,12 @@ bool GameCourseContent::AddToFirstLevel(std::vector<GameObject*>& levelObjects, 
     return true;
 }
 
-void GameCourseContent::SetFields(SerializedFileWriter& writer, InstanceID session) const
+std::vector<ScriptFieldValue> GameCourseContent::SessionFields() const { return {Value::References("craftPrefabs", "GameObject", {m_CraftPrefab})}; }
+
+void GameCourseContent::SetFields(SerializedFileWriter& writer) const
 {
     if (m_RegistryComponent == 0 || m_ControllerComponent == 0)
         return;
-    if (session != 0)
-        writer.SetComponentScriptFields(session, ToScriptFieldData({Value::References("craftPrefabs", "GameObject", {m_CraftPrefab})}));
     writer.SetComponentScriptFields(m_CraftComponent, ToScriptFieldData({Value::Float("maxForwardSpeed", CourseRun::kSpeed)}));
     // No collectable prefab exists yet, so no popup pool is made.
     writer.SetComponentScriptFields(

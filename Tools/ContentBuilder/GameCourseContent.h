@@ -117,9 +117,10 @@ public:
     // The scene paths of the built-in worlds' scenes, in build order after level0.
     static std::vector<std::string> ScenePaths();
     bool AddToFirstLevel(std::vector<GameObject*>& levelObjects, std::vector<GameObject*>& roots);
-    // The registry's, the controller's and the probe's field values, and the session's craft
-    // prefabs on the session component given.
-    void SetFields(SerializedFileWriter& writer, InstanceID session) const;
+    // The registry's, the controller's, the craft's and the probe's field values.
+    void SetFields(SerializedFileWriter& writer) const;
+    // The session's field values of the course: its craft prefabs.
+    std::vector<struct ScriptFieldValue> SessionFields() const;
     // The scenes of the built-in worlds ("level1" to "level9") in the folder.
     bool WriteWorldScenes(const std::string& folder) const;
 
