@@ -103,7 +103,7 @@ void IosPlatformServices_ctor(IosPlatformServices_Instance* self, const MethodRe
 VEXEL_PLATFORM_SERVICE_OPERATIONS(VEXEL_IOS_PLATFORM_SERVICE_DECLARATION)
 #undef VEXEL_IOS_PLATFORM_SERVICE_DECLARATION
 
-// Engine messages and the component's own members (17.102).
+// Engine messages and the component's own members.
 void IosPlatformServices_OnApplicationFocus(IosPlatformServices_Instance* self, ManagedBool hasFocus, const MethodRecord* method);
 void IosPlatformServices_OnApplicationPause(IosPlatformServices_Instance* self, ManagedBool paused, const MethodRecord* method);
 // Clears the widget kit's input-blocked flag (the overlay's Finished handler; the share sheet's

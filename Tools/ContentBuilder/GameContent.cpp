@@ -16,6 +16,7 @@
 #include "Tools/SerializedFileWriter/SerializedFileWriter.h"
 
 const char* const kGameSessionObjectName = "GameSession";
+const char* const kPlatformServicesObjectName = "PlatformServices";
 
 namespace
 {
@@ -60,7 +61,7 @@ std::string GameTextTableDocument()
 
 GameContent::~GameContent()
 {
-    for (Object* asset : {m_SessionScript, m_MenuHubScript, m_Texts})
+    for (Object* asset : {m_SessionScript, m_MenuHubScript, m_ServicesScript, m_Texts})
         if (asset != nullptr)
             Object::DeleteObject(asset);
 }
@@ -69,10 +70,12 @@ bool GameContent::MakeAssets(const std::string& assetsFile, int64_t firstPathID)
 {
     m_SessionScript = MakeScript("", "GameSession", kGameAssembly);
     m_MenuHubScript = MakeScript("", "MenuHub", kGameAssembly);
+    m_ServicesScript = MakeScript("", "IosPlatformServices", kGameAssembly);
     TextAsset* texts = static_cast<TextAsset*>(Object::Produce(kClassID_TextAsset, 0, kMemBaseObject, kRegisterLocking));
     m_Texts = texts;
-    if (m_SessionScript == nullptr || m_MenuHubScript == nullptr || texts == nullptr)
+    if (m_SessionScript == nullptr || m_MenuHubScript == nullptr || m_ServicesScript == nullptr || texts == nullptr)
         return false;
+    m_Identifiers.SetObjectLocation(m_ServicesScript->GetInstanceID(), assetsFile, kPlatformServicesScriptPathID);
     texts->SetDefaultValues();
     texts->SetName(TextTableAssetPath(kTextTableLanguageEnglish).c_str());
     texts->AssignScript(EngineString(GameTextTableDocument().c_str()));
@@ -93,6 +96,11 @@ void GameContent::AddAssets(SerializedFileWriter& writer, PreloadData& preload) 
             if (asset != m_Texts)
                 preload.m_Assets.push_back(PPtr<Object>(asset));
         }
+    if (m_ServicesScript != nullptr && m_Identifiers.GetObjectLocation(m_ServicesScript->GetInstanceID(), path, pathID))
+    {
+        writer.AddObject(*m_ServicesScript, pathID);
+        preload.m_Assets.push_back(PPtr<Object>(m_ServicesScript));
+    }
     m_Worlds.AddAssets(writer, preload);
     m_Menus.AddAssets(writer, preload);
 }
@@ -115,6 +123,9 @@ bool GameContent::AddToFirstLevel(std::vector<GameObject*>& levelObjects, std::v
 {
     GameObject& session = NewLevelObject(kGameSessionObjectName, nullptr, levelObjects, roots);
     if (AddScriptComponent(session, *m_SessionScript) == nullptr)
+        return false;
+    GameObject& services = NewLevelObject(kPlatformServicesObjectName, nullptr, levelObjects, roots);
+    if (AddScriptComponent(services, *m_ServicesScript) == nullptr)
         return false;
     GameObject& menuRoot = NewLevelObject(kMenuRootObjectName, nullptr, levelObjects, roots);
     Object* hub = AddScriptComponent(menuRoot, *m_MenuHubScript);

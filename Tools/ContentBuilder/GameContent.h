@@ -1,7 +1,9 @@
 // The "game" player data: the global managers name the game's script assembly "Game.dll"; the
 // resources hold the English text table (kGameTextAssetName, written from the game's one key table,
 // Game/Core/TextKeys.h); level0 holds the game session ("GameSession" with the script GameSession)
-// and the menu root (kMenuRootObjectName with MenuHub) with its active main menu screen; the
+// beside it the platform services (kPlatformServicesObjectName with IosPlatformServices, script at
+// kPlatformServicesScriptPathID) and the menu root (kMenuRootObjectName with MenuHub) with its
+// active main menu screen; the
 // input axes and the input-binding probe come from GameInputContent.h. The resources also hold the
 // built-in worlds, and level0 their probe (WorldContent.h); the menu interface over the widget kit
 // and its probe come from GameMenuContent.h.
@@ -19,6 +21,8 @@ class PreloadData;
 class SerializedFileWriter;
 
 extern const char* const kGameSessionObjectName;
+extern const char* const kPlatformServicesObjectName;
+constexpr int64_t kPlatformServicesScriptPathID = 60;
 
 // The text table document of the game's texts, in the table's dialect, characters escaped.
 std::string GameTextTableDocument();
@@ -46,6 +50,7 @@ private:
     ContentIdentifiers& m_Identifiers;
     Object* m_SessionScript = nullptr;
     Object* m_MenuHubScript = nullptr;
+    Object* m_ServicesScript = nullptr;
     Object* m_Texts = nullptr;
     WorldContent m_Worlds;  // the built-in worlds, after the assets above
     GameMenuContent m_Menus;  // the menu interface below the root (GameMenuContent.h)

@@ -2,11 +2,16 @@
 // outcomes and its real-time limit (also with the game paused), the focus and pause handlers, the
 // achievement progress reports, leaderboard pages, the player's rank and score submission.
 #include <gtest/gtest.h>
+#include "Game/Core/MenuHub.h"
+#include "Game/Core/ProgressionCatalog.h"
+#include "Game/Core/ProgressionRecords.h"
+#include "Game/Core/SaveData.h"
 #include "Game/Services/PlatformServices.h"
 #include "Game/Services/StatCategories.h"
 #include "Game/Services/Plugins/GameCenterOverlay.h"
 #include "Platform/GameKit/GameKit.h"
 #include "Platform/WidgetKit/UICamera.h"
+#include "ScriptApi/GameObjects/GameObject.h"
 #include "ScriptApi/GameObjects/MonoBehaviour.h"
 #include "tests/Game/Services/IosServicesScene.h"
 
@@ -217,6 +222,22 @@ TEST_F(IosPlatformServicesTest, FocusAndPauseFollowThePlatformTheStartUpAndThePr
     session->pressureTouchOption = 1;
     IosPlatformServices_OnApplicationPause(services, 1, nullptr);
     EXPECT_EQ(session->pressureTouchOption, 1);
+
+    // A resume after start-up restarts the resume sync by its routine's name, which the component
+    // answers (a name it lacks would be logged). This scene has no menu root, so the routine's
+    // first step, which shows its box, stops on the missing hub: that error shows it ran. The
+    // sync itself is tested over a menu scene.
+    GameSessionStatics()->isReady = 1;
+    IosPlatformServices_OnApplicationPause(services, 0, nullptr);
+    IosPlatformServices_OnApplicationPause(services, 0, nullptr);
+    Step();
+    bool hubMissing = false;
+    for (const std::string& error : Errors())
+    {
+        EXPECT_EQ(error.find("couldn't be started"), std::string::npos) << error;
+        hubMissing = hubMissing || error.find(kMenuRootMissing) != std::string::npos;
+    }
+    EXPECT_TRUE(hubMissing);
 }
 
 TEST_F(IosPlatformServicesTest, AStatReportsItsShareOfEveryGoalOfTheCategoryClampedToAHundred)
@@ -334,4 +355,32 @@ TEST_F(IosPlatformServicesTest, ASubmittedScoreIsReportedThenItsRankOfTheDayOrMi
     for (int i = 0; i < 4; ++i)
         Step();
     EXPECT_EQ(Heard(), (Lines{"reported", "daily rank -1"})) << "the error callback is not used";
+}
+
+TEST_F(IosPlatformServicesTest, PlayerProgressReportsTheLevelAndTheBestScoreCappedAtTheIntRange)
+{
+    WakeSignedIn();
+    Step();  // the session's start registers the save keys
+    auto* catalog = static_cast<ProgressionCatalog_Instance*>(GameObject_AddComponent(NewObject("Catalog"), TypeFromHandle(&ProgressionCatalog_Class), nullptr));
+    catalog->statCount = 0;  // no event statistics to report
+    session->progression = catalog;
+    PlayerProgress_Instance* progress = NewPlayerProgress();
+    progress->level = 10;
+    SaveData_SetLong(nullptr, ManagedTestText::Text(kSaveKeyBestScore[0]), int64_t(3000000000), nullptr);
+
+    // Not initialised: nothing at all.
+    services->initialised = 0;
+    PlatformServices_ReportPlayerProgress(nullptr, progress, nullptr);
+    Settle();
+    EXPECT_EQ(GameKitReportCountForTests(), 0);
+
+    services->initialised = 1;
+    PlatformServices_ReportPlayerProgress(nullptr, progress, nullptr);
+    Settle();
+    const double level[] = {100.0, 100.0, 100.0 * 10 / 15, 50.0, 40.0};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_NEAR(GameKitReportedPercentForTests(kAchievementGoals[i].id), level[i], 1e-4) << kAchievementGoals[i].id;
+    for (int i = 5; i < 10; ++i)
+        EXPECT_DOUBLE_EQ(GameKitReportedPercentForTests(kAchievementGoals[i].id), 100.0) << "3,000,000,000 reported as the int maximum";
+    EXPECT_TRUE(Errors().empty());
 }

@@ -21,6 +21,7 @@
 #include "Game/Core/SoundPlayer.h"
 #include "Game/Core/TextKeys.h"
 #include "Game/Core/TextTable.h"
+#include "Game/Services/StatCategories.h"
 #include "Game/World/WorldFiles.h"
 #include "Game/World/WorldXmlNames.h"
 #include "Tools/ContentBuilder/BuiltInWorldXml.h"
@@ -124,7 +125,15 @@ namespace
         }
         const size_t progressLines = CountOf(r.output, kProgressProbeLogPrefix);
         EXPECT_EQ(answers + 1, progressLines) << r.output;
-        EXPECT_EQ(CountOf(r.output, "(Filename: "), 4u + answers + probeLines + worldLines + skyLines + 2u + 2u + progressLines) << r.output;
+        // The platform services sign in once: the start, the answer, the ready state and the
+        // achievement table's two lines. The session's start reports every stat category before
+        // the sign-in has built the table, and each report says it found no achievements.
+        const size_t servicesLines = CountOf(r.output, "IosPlatformServices: ");
+        EXPECT_EQ(1u, CountOf(r.output, "IosPlatformServices: ready state True\n")) << r.output;
+        for (const char* key : kStatCategoryKeys)
+            EXPECT_EQ(1u, CountOf(r.output, std::string("IosPlatformServices: no achievements for the stat ") + key + "\n")) << key << r.output;
+        EXPECT_EQ(5u + kStatCategoryCount, servicesLines) << r.output;
+        EXPECT_EQ(CountOf(r.output, "(Filename: "), 4u + answers + probeLines + worldLines + skyLines + 2u + 2u + progressLines + servicesLines) << r.output;
         EXPECT_EQ(GameDataErrorLines(r.output), "") << r.output;
         EXPECT_EQ(0u, CountOf(r.output, "MissingMethodException")) << r.output;
     }

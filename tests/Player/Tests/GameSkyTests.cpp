@@ -104,7 +104,7 @@ namespace
                                        kScreenProbeLogPrefix,       "ControlsManager: ",    kWorldLoadingBuiltInMessage,
                                        kSessionStartedMessage,      "SaveData: registered keys", kTextTableLoadedMessage,
                                        kSoundProbeLogPrefix,        kSoundInitMessage,           kProgressProbeLogPrefix,
-                                       kProgressStartMessage,
+                                       kProgressStartMessage,            "IosPlatformServices: ",
                                        // the sound player's two new sources, playing on awake with no clip yet
                                        std::string("Only custom filters can be played. Please add a custom filter or an audioclip to the audiosource (") +
                                            kSoundPlayerObjectName + ")."};
