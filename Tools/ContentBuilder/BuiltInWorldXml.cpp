@@ -6,6 +6,7 @@
 #include "Game/World/PatternData.h"
 #include "Game/World/WorldXmlNames.h"
 #include "Platform/ManagedRuntime/ClassLibrary/NumberFormatting.h"
+#include "Tools/ContentBuilder/CourseWorld.h"
 
 using namespace WorldXml;
 
@@ -36,15 +37,7 @@ namespace
         Attribute(node, kA, a);
     }
 
-    struct Definition
-    {
-        const char* id;
-        const char* primitive;
-        const char* eventName;
-    };
-    const Definition kDefinitions[] = {{"Block", "Cube", ""}, {"Pillar", "Cylinder", ""}, {"Gate", kEmptyGroupPrimitive, "Gate"}};
-
-    void ObjectDefinition(pugi::xml_node objects, const Definition& definition)
+    void ObjectDefinition(pugi::xml_node objects, const BuiltInDefinition& definition)
     {
         pugi::xml_node node = objects.append_child(kWorldObjectDef);
         Attribute(node, kId, definition.id);
@@ -69,12 +62,12 @@ namespace
 
     // The events of a world: the shared world holds the library every world can start, the others
     // the gate's own event.
-    void Steps(pugi::xml_node world, bool shared)
+    void Steps(pugi::xml_node world, bool shared, const char* gateEvent)
     {
         pugi::xml_node root = world.append_child(kSteps).append_child(kRoot);
         Attribute(root, kEventId, kRootEventName);
         pugi::xml_node events = root.append_child(kChildren);
-        pugi::xml_node first = StepElement(events, kStepEvent, shared ? "RunStart" : "Gate");
+        pugi::xml_node first = StepElement(events, kStepEvent, shared ? "RunStart" : gateEvent);
         pugi::xml_node firstChildren = first.append_child(kChildren);
         pugi::xml_node delay = StepElement(firstChildren, "DelayStep", "");
         RealAttribute(delay, "delayTime", shared ? 0.5f : 1.0f);
@@ -133,8 +126,65 @@ namespace
         }
     }
 
-    std::string Document(const std::string& name, int entry, int patterns, int cellsPerPattern, bool shared)
+    // The course's test world: its definitions (the pillar row with its three pillars), the gate's
+    // event and the patterns of CourseWorld.h.
+    void CourseObjects(pugi::xml_node objects)
     {
+        for (const CourseWorld::Definition& definition : CourseWorld::kDefinitions)
+        {
+            pugi::xml_node node = objects.append_child(kWorldObjectDef);
+            Attribute(node, kId, definition.id);
+            Attribute(node, kPrimitiveId, definition.primitive);
+            Attribute(node, kEventName, definition.eventName);
+            Attribute(node, kNoCollision, Flag(false));
+            node.append_child(kMaterial).append_attribute(kName) = definition.material;
+            pugi::xml_node children = node.append_child(kChildren);
+            if (&definition == &CourseWorld::kDefinitions[CourseWorld::kPillarRow])
+                for (float z : CourseWorld::kPillarRowOffsets)
+                {
+                    pugi::xml_node child = children.append_child(kChildPlacement);
+                    Attribute(child, kId, CourseWorld::kDefinitions[CourseWorld::kPillar].id);
+                    Vector(child, kPosition, 0, 0, z);
+                    Vector(child, kRotation, 0, 0, 0);
+                    Vector(child, kScale, 1, 1, 1);
+                }
+            Vector(node, kPosition, definition.offset[0], definition.offset[1], definition.offset[2]);
+            Vector(node, kRotation, 0, 0, 0);
+            Vector(node, kScale, definition.scale[0], definition.scale[1], definition.scale[2]);
+        }
+    }
+
+    void CoursePatterns(pugi::xml_node world)
+    {
+        pugi::xml_node items = world.append_child(kPatterns).append_child(kItems);
+        for (int p = 0; p < CourseWorld::kPatternCount; ++p)
+        {
+            const CourseWorld::PatternTraits& traits = CourseWorld::kPatterns[p];
+            pugi::xml_node pattern = items.append_child(kPatternData);
+            Attribute(pattern, kMinStage, traits.minStage);
+            Attribute(pattern, kMaxStage, traits.maxStage);
+            Attribute(pattern, kNextPattern, traits.nextPattern);
+            RealAttribute(pattern, kStageFrequency, traits.frequency);
+            pugi::xml_node cells = pattern.append_child(kCells);
+            for (const CourseWorld::Cell& c : CourseWorld::PatternCells(p))
+            {
+                pugi::xml_node cell = cells.append_child(kPatternCell);
+                Attribute(cell, kLoc, c.index);
+                Attribute(cell, kClass, c.objectIndex);
+            }
+        }
+    }
+
+    enum class Shape
+    {
+        kGenerated,
+        kShared,
+        kCourse
+    };
+
+    std::string Document(const std::string& name, int entry, int patterns, int cellsPerPattern, Shape shape)
+    {
+        const bool shared = shape == Shape::kShared;
         pugi::xml_document document;
         pugi::xml_node declaration = document.append_child(pugi::node_declaration);
         declaration.append_attribute("version") = "1.0";
@@ -170,12 +220,17 @@ namespace
         Text(world, kAmbientSpawnsAlways, Flag(false));
         Text(world, kAmbientSpawnChance, Real(1.0f));
         pugi::xml_node objects = world.append_child(kObjects);
-        if (!shared)
-            for (const Definition& definition : kDefinitions)
+        if (shape == Shape::kGenerated)
+            for (const BuiltInDefinition& definition : kBuiltInWorldDefinitions)
                 ObjectDefinition(objects, definition);
-        Steps(world, shared);
+        if (shape == Shape::kCourse)
+            CourseObjects(objects);
+        Steps(world, shared, shape == Shape::kCourse ? CourseWorld::kDefinitions[CourseWorld::kGate].eventName : "Gate");
         Craft(world);
-        Patterns(world, entry, shared ? 0 : patterns, cellsPerPattern);
+        if (shape == Shape::kCourse)
+            CoursePatterns(world);
+        else
+            Patterns(world, entry, shared ? 0 : patterns, cellsPerPattern);
         std::ostringstream out;
         document.save(out, "  ", pugi::format_indent | pugi::format_write_bom, pugi::encoding_utf8);
         return out.str();
@@ -184,7 +239,12 @@ namespace
 
 std::string GeneratedWorldDocument(const std::string& name, int entry, int patterns, int cellsPerPattern)
 {
-    return Document(name, entry, patterns, cellsPerPattern, false);
+    return Document(name, entry, patterns, cellsPerPattern, Shape::kGenerated);
+}
+
+std::string CourseWorldDocument()
+{
+    return Document(CourseWorld::kCourseWorldName, 0, 0, 0, Shape::kCourse);
 }
 
 std::vector<BuiltInWorldText> BuiltInWorldDocuments()
@@ -194,7 +254,7 @@ std::vector<BuiltInWorldText> BuiltInWorldDocuments()
     {
         const std::string name = kBuiltInWorldIds[entry - 1];
         const bool shared = entry == kSharedStepWorldEntry;
-        worlds.push_back({name, Document(name, entry, 3 + entry % 3, 20 + entry * 4, shared)});
+        worlds.push_back({name, Document(name, entry, 3 + entry % 3, 20 + entry * 4, shared ? Shape::kShared : Shape::kGenerated)});
     }
     return worlds;
 }

@@ -5,6 +5,16 @@
 #pragma once
 #include <string>
 #include <vector>
+#include "Game/World/WorldXmlNames.h"
+
+// The definitions every generated world holds, in definition order.
+struct BuiltInDefinition
+{
+    const char* id;
+    const char* primitive;
+    const char* eventName;
+};
+inline constexpr BuiltInDefinition kBuiltInWorldDefinitions[] = {{"Block", "Cube", ""}, {"Pillar", "Cylinder", ""}, {"Gate", WorldXml::kEmptyGroupPrimitive, "Gate"}};
 
 struct BuiltInWorldText
 {
@@ -17,3 +27,5 @@ std::vector<BuiltInWorldText> BuiltInWorldDocuments();
 // One generated world with the given number of patterns, each of cellsPerPattern cells (the
 // benchmark's dense world uses it too).
 std::string GeneratedWorldDocument(const std::string& name, int entry, int patterns, int cellsPerPattern);
+// The course's test world (CourseWorld.h), kept under its name beside the built-in worlds.
+std::string CourseWorldDocument();

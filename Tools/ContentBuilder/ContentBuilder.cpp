@@ -43,7 +43,9 @@
 // sky, its sun and the sky probe, GameSkyContent.h; with the screen controller, the tint overlay
 // and the screen probe, GameScreenContent.h; with the sound player, its clips and the sound probe,
 // GameSoundContent.h; with the progression catalogue, named by the session, and its probe,
-// GameProgressContent.h), "game-probe" the
+// GameProgressContent.h; with the step registry, the world prefabs, the course's test world, the
+// world controller and craft prefabs, the stand-in craft's probe and the scenes of the built-in
+// worlds, GameCourseContent.h), "game-probe" the
 // player data with vexel-player's probe of the game's script assembly on level0 and its text
 // asset among the resources (GameProbeContent.h). Every
 // variant holds the built-in resources file "vexel default resources" (BuiltinResourcesContent.h),
@@ -123,6 +125,7 @@
 #include "Tools/ContentBuilder/DrivenScriptContent.h"
 #include "Tools/ContentBuilder/GameCenterContent.h"
 #include "Tools/ContentBuilder/GameContent.h"
+#include "Tools/ContentBuilder/GameCourseContent.h"
 #include "Tools/ContentBuilder/GameInputContent.h"
 #include "Tools/ContentBuilder/GameProgressContent.h"
 #include "Tools/ContentBuilder/GameScreenContent.h"
@@ -212,7 +215,7 @@ namespace
     public:
         ContentBuilder(const std::string& folder, Variant variant, int optionalSlot)
             : m_Folder(folder), m_Variant(variant), m_OptionalSlot(optionalSlot), m_Lifetime(m_Identifiers), m_ScriptFields(m_Identifiers),
-              m_RenderCallbacks(m_Identifiers), m_Kit(m_Identifiers, variant == kKitFaded ? KitScene::kFadedPanelAlpha : 1.0f), m_Game(m_Identifiers), m_GameInputProbe(m_Identifiers), m_GameSky(m_Identifiers), m_GameScreen(m_Identifiers), m_GameSound(m_Identifiers), m_GameProgress(m_Identifiers), m_Effects(m_Identifiers), m_Water(m_Identifiers),
+              m_RenderCallbacks(m_Identifiers), m_Kit(m_Identifiers, variant == kKitFaded ? KitScene::kFadedPanelAlpha : 1.0f), m_Game(m_Identifiers), m_GameInputProbe(m_Identifiers), m_GameSky(m_Identifiers), m_GameScreen(m_Identifiers), m_GameSound(m_Identifiers), m_GameProgress(m_Identifiers), m_GameCourse(m_Identifiers), m_Effects(m_Identifiers), m_Water(m_Identifiers),
               m_Share(m_Identifiers, variant == kShareProbe), m_EffectsFog(m_Identifiers), m_EffectsMotion(m_Identifiers, variant == kEffectsMotion), m_TouchControls(m_Identifiers), m_EffectsHdr(m_Identifiers)
         {
         }
@@ -284,6 +287,9 @@ namespace
                 return false;
             if (m_Variant == kGame && !m_GameProgress.MakeAssets(kGlobalManagerAssets))
                 return false;
+            if (m_Variant == kGame &&
+                !m_GameCourse.MakeAssets(kGlobalManagerAssets, m_Identifiers.GetOrAssignInstanceID(kBuiltinResourcesReferencePath, kUnlitColorShaderPathID)))
+                return false;
             if (m_Variant == kGame && !m_Game.MakeAssets(kGlobalManagerAssets, kScriptPathID))
                 return false;
             if ((m_Variant == kShareProbe || m_Variant == kGame) &&
@@ -309,6 +315,7 @@ namespace
             return (m_Variant == kNoManagers || WriteGlobalManagers()) && WriteBuiltinResources(m_Folder, m_Identifiers, m_Variant == kFullData) &&
                    WriteGlobalManagerAssets() && WriteSharedAssets() && WriteFirstLevel() &&
                    (m_Listener == nullptr || WriteSecondLevel()) && (m_Variant != kLevels || (WriteWalkerLevel(1) && WriteWalkerLevel(2))) &&
+                   (m_Variant != kGame || m_GameCourse.WriteWorldScenes(m_Folder)) &&
                    (m_Variant != kLifetime || m_Lifetime.WriteSecondLevel(m_Folder, m_Roots)) &&
                    (m_Variant != kLightmapped || (WriteLightmappedLevel(1, LightmappedScene::kSceneALightmaps, LightmappedScene::kSceneACubes) &&
                                                   WriteLightmappedLevel(2, LightmappedScene::kSceneBLightmaps, LightmappedScene::kSceneBCubes))) &&
@@ -371,6 +378,9 @@ namespace
                 if (m_Variant == kLevels)
                     for (const char* path : kLevelExtraScenePaths)
                         build->scenes.push_back(path);
+                if (m_Variant == kGame)
+                    for (const std::string& path : GameCourseContent::ScenePaths())
+                        build->scenes.push_back(path.c_str());
                 if (m_Variant == kLightmapped)
                     for (const char* path : LightmappedScene::kScenePaths)
                         build->scenes.push_back(path);
@@ -403,6 +413,8 @@ namespace
                 m_GameSky.FillTags(*manager);
                 m_GameScreen.FillTags(*manager);
             }
+            if (manager != nullptr && m_Variant == kGame)
+                m_GameCourse.FillTags(*manager);
             if (QualitySettings* quality = dynamic_pptr_cast<QualitySettings>(manager); quality != nullptr && m_Variant == kEffectsHdr)
                 EffectsHdrSceneContent::FillQualitySettings(*quality);
             if (manager != nullptr)
@@ -419,6 +431,8 @@ namespace
                 m_Showcase.FillResources(*manager);
             if (manager != nullptr && m_Variant == kGame)
                 m_Game.FillResources(*manager);
+            if (manager != nullptr && m_Variant == kGame)
+                m_GameCourse.FillResources(*manager);
             return manager;
         }
 
@@ -468,6 +482,8 @@ namespace
                     m_GameSound.AddAssets(writer, *preload);
                     m_GameProgress.AddAssets(writer, *preload);
                 }
+                if (m_Variant == kGame)
+                    m_GameCourse.AddAssets(writer, *preload);
                 if (m_Variant == kEffects)
                     m_Effects.AddAssets(writer, *preload);
                 if (m_Variant == kWater)
@@ -669,7 +685,16 @@ namespace
                 camera.SetTag(kMainCameraTag);
             }
             return (m_Variant != kGame || session != nullptr) &&
-                   m_Share.AddToFirstLevel(levelObjects, m_Roots, session, m_Variant == kGame ? m_GameProgress.SessionFields() : ScriptFieldValues{});
+                   m_Share.AddToFirstLevel(levelObjects, m_Roots, session, m_Variant == kGame ? GameSessionFields() : ScriptFieldValues{});
+        }
+
+        // The session's own field values, in the session's field order: the catalogue, then the craft prefabs.
+        ScriptFieldValues GameSessionFields() const
+        {
+            ScriptFieldValues fields = m_GameProgress.SessionFields();
+            for (const ScriptFieldValue& value : m_GameCourse.SessionFields())
+                fields.push_back(value);
+            return fields;
         }
 
         GameObject& NewGameObject(const char* name, GameObject* parent, const Vector3f& position)
@@ -833,6 +858,8 @@ namespace
                 return false;
             if (m_Variant == kGame && !m_GameInputProbe.AddToFirstLevel(levelObjects, m_Roots))
                 return false;
+            if (m_Variant == kGame && !m_GameCourse.AddToFirstLevel(levelObjects, m_Roots))
+                return false;
             if (m_Variant == kGame && !m_GameSky.AddToFirstLevel(levelObjects, m_Roots))
                 return false;
             if (m_Variant == kGame && !m_GameScreen.AddToFirstLevel(levelObjects, m_Roots))
@@ -943,6 +970,8 @@ namespace
                 m_GameSound.SetFields(writer);
                 m_GameProgress.SetFields(writer);
             }
+            if (m_Variant == kGame)
+                m_GameCourse.SetFields(writer);
             if (m_Variant == kEffectsFog)
                 m_EffectsFog.SetFields(writer);
             if (IsEffectsMotion())
@@ -988,6 +1017,7 @@ namespace
         GameScreenContent m_GameScreen;  // the "game" data's screen controller, tint overlay and screen probe
         GameSoundContent m_GameSound;  // the "game" data's sound player, its clips and the sound probe
         GameProgressContent m_GameProgress;  // the "game" data's progression catalogue and its probe
+        GameCourseContent m_GameCourse;  // the "game" data's step registry, world prefabs, test world and world scenes
         EffectsSceneContent m_Effects;  // the "effects" data's camera effects
         WaterSceneContent m_Water;  // the "water" data's scene
         ShareContent m_Share;  // the "share-probe" and "game" data's share sheet

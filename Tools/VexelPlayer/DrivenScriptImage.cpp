@@ -37,6 +37,7 @@
 #include "Tools/VexelPlayer/ScreenProbe.h"
 #include "Tools/VexelPlayer/ProgressProbe.h"
 #include "Tools/VexelPlayer/SkyProbe.h"
+#include "Tools/VexelPlayer/CourseProbe.h"
 #include "Tools/VexelPlayer/SoundProbe.h"
 
 namespace
@@ -142,6 +143,7 @@ namespace
         DefineMenuProbeClass(image);
         DefineWorldProbeClass(image);
         DefineSkyProbeClasses(image);
+        DefineCourseProbeClass(image);
         DefineScreenProbeClass(image);
         DefineSoundProbeClass(image);
         DefineProgressProbeClass(image);

@@ -51,7 +51,12 @@ void GameRandom_Seed(void*, int32_t seed, const MethodRecord*)
     GameRandom_Statics* statics = Guarded();
     statics->seed = seed;
     statics->callCount = 0;
-    statics->generator = NewGenerator(&seed);
+    // The world controller seeds once a block: a plain generator is seeded again in place, so a
+    // run's frames make no garbage (another kind, such as a test's fixed draw, is replaced).
+    if (statics->generator != nullptr && statics->generator->klass == &Random_Class)
+        Random_ctor_Seed(statics->generator, seed, nullptr);
+    else
+        statics->generator = NewGenerator(&seed);
 }
 
 float GameRandom_Range(void*, float min, float max, const MethodRecord*)

@@ -81,11 +81,14 @@ RegistryEntry_Instance* NewRegistryEntry(ManagedClassRecord* klass, const char* 
 
 void DefineStepRegistryClasses(ManagedImage* image)
 {
+    // Serializable: the scene's registry holds its entries as field values.
     ManagedClassBuilder(image, RegistryEntry_Class, "", "RegistryEntry", &::Object_Class, sizeof(RegistryEntry_Instance))
+        .TypeAttributes(kTypeAttrSerializable)
         .Field("name", offsetof(RegistryEntry_Instance, name), kTypeString, &::String_Class)
         .Field("asset", offsetof(RegistryEntry_Instance, asset), kTypeClass, &VexelEngine::Object_Class)
         .Method(s_EntryCtor);
     ManagedClassBuilder(image, MaterialRegistryEntry_Class, "", "MaterialRegistryEntry", &RegistryEntry_Class, sizeof(MaterialRegistryEntry_Instance))
+        .TypeAttributes(kTypeAttrSerializable)
         .Field("textureProperty", offsetof(MaterialRegistryEntry_Instance, textureProperty), kTypeString, &::String_Class)
         .Method(s_MaterialEntryCtor);
     s_EntryList = WidgetKit::ListClassOf(&RegistryEntry_Class);

@@ -60,7 +60,9 @@ void Random_ctor(ManagedRandom* self, const MethodRecord* method)
 void Random_ctor_Seed(ManagedRandom* self, int32_t seed, const MethodRecord*)
 {
     NullCheck(self);
-    self->SeedArray = NewManagedArray(ArrayClassOf(&Int32_Class), 56);
+    // A generator seeded again keeps its table: every entry but the unused first is rewritten.
+    if (self->SeedArray == nullptr || self->SeedArray->GetLength() != 56)
+        self->SeedArray = NewManagedArray(ArrayClassOf(&Int32_Class), 56);
     int32_t* table = self->SeedArray->Data<int32_t>();
     const int32_t subtraction = seed == INT32_MIN ? INT32_MAX : std::abs(seed);
     int32_t mj = WrappingDifference(kSeed, subtraction);

@@ -59,3 +59,21 @@ TEST(Random, RangesStayInsideAndBadBoundsRaise)
     // Two seeds, two sequences.
     EXPECT_NE(Random_Next(NewRandom(1), nullptr), Random_Next(NewRandom(2), nullptr));
 }
+
+// Seeding a generator again, after it has drawn, keeps its table but starts the new seed's
+// sequence exactly as a fresh generator of that seed does.
+TEST(Random, SeedingAgainAfterDrawsStartsTheNewSeedsSequence)
+{
+    ManagedRandom* reused = NewRandom(3);
+    for (int32_t i = 0; i < 100; ++i)
+        Random_Next(reused, nullptr);
+    for (int32_t seed : {11, -2, INT32_MIN})
+    {
+        ManagedArray* table = reused->SeedArray;
+        Random_ctor_Seed(reused, seed, nullptr);
+        EXPECT_EQ(table, reused->SeedArray) << "seed " << seed;
+        PlainSubtractive plain(seed);
+        for (int32_t i = 0; i < 200; ++i)
+            ASSERT_EQ(Random_Next(reused, nullptr), plain.Next()) << "seed " << seed << " draw " << i;
+    }
+}

@@ -1,0 +1,397 @@
+#include "Tools/ContentBuilder/GameCourseContent.h"
+#include <cctype>
+#include <cstdio>
+#include "Game/Core/GameSession.h"
+#include "Game/GameImage.h"
+#include "Game/World/WorldController.h"
+#include "Game/World/WorldData.h"
+#include "Game/World/WorldFiles.h"
+#include "Runtime/Audio/AudioSource.h"
+#include "Runtime/Foundation/Math/EulerAngles.h"
+#include "Runtime/Foundation/Math/MathUtility.h"
+#include "Runtime/Foundation/Utilities/PathUtilities.h"
+#include "Runtime/Graphics/Materials/Material.h"
+#include "Runtime/Graphics/Renderers/MeshFilter.h"
+#include "Runtime/Graphics/Renderers/MeshRenderer.h"
+#include "Runtime/Lighting/LightmapSettings.h"
+#include "Runtime/Lighting/RenderSettings.h"
+#include "Runtime/Mono/MonoScript.h"
+#include "Runtime/Objects/GameObjects/GameObject.h"
+#include "Runtime/Objects/GameObjects/GameObjectUtility.h"
+#include "Runtime/Objects/Lifetime/DestroyObject.h"
+#include "Runtime/Objects/Managers/ResourceManager.h"
+#include "Runtime/Objects/Managers/TagManager.h"
+#include "Runtime/Objects/Transform/Transform.h"
+#include "Runtime/Physics/BoxCollider.h"
+#include "Runtime/Physics/Rigidbody.h"
+#include "Runtime/Serialization/Preload/PreloadData.h"
+#include "Tools/ContentBuilder/BuiltInWorldXml.h"
+#include "Tools/ContentBuilder/CourseWorld.h"
+#include "Tools/ContentBuilder/DrivenScriptContent.h"
+#include "Tools/ContentBuilder/LifetimeContent.h"
+#include "Tools/ContentBuilder/MaterialContent.h"
+#include "Tools/ContentBuilder/MeshContent.h"
+#include "Tools/ContentBuilder/SceneSettingsContent.h"
+#include "Tools/ContentBuilder/ShaderContent.h"
+#include "Tools/ContentBuilder/ScriptManagerContent.h"
+#include "Tools/SerializedFileWriter/ContentIdentifiers.h"
+#include "Tools/SerializedFileWriter/ScriptFieldValues.h"
+#include "Tools/SerializedFileWriter/SerializedFileWriter.h"
+
+namespace
+{
+    using Value = ScriptFieldValue;
+
+    const char* const kTransformOnly[] = {"Transform", nullptr};
+    const char* const kSolid[] = {"Transform", "MeshFilter", "MeshRenderer", "BoxCollider", nullptr};
+
+    // The scenes' paths name the worlds, as a run loads a world's scene by its id.
+    std::string WorldScenePath(const char* worldId) { return std::string("Assets/Scenes/") + worldId + ".vexel"; }
+
+    GameObject& NewObject(const char* name, GameObject* parent, std::vector<GameObject*>& objects, const char* const* components)
+    {
+        GameObject& gameObject = CreateGameObjectWithHideFlags(name, true, 0, components);
+        if (parent != nullptr)
+            gameObject.GetTransform().SetParent(parent->GetTransformPtr());
+        objects.push_back(&gameObject);
+        return gameObject;
+    }
+
+    // A cube of this size on the world layer, in the material, with its box collider.
+    bool MakeSolid(GameObject& gameObject, InstanceID cubeMesh, const Vexel::Material& material, const float (&size)[3])
+    {
+        MeshFilter* filter = gameObject.QueryComponent<MeshFilter>();
+        MeshRenderer* renderer = gameObject.QueryComponent<MeshRenderer>();
+        if (filter == nullptr || renderer == nullptr || gameObject.QueryComponent<BoxCollider>() == nullptr)
+            return false;
+        filter->SetSharedMesh(cubeMesh);
+        renderer->SetMaterialCount(1);
+        renderer->SetMaterial(material.GetInstanceID(), 0);
+        gameObject.GetTransform().SetLocalScale(Vector3f(size[0], size[1], size[2]));
+        gameObject.SetLayer(kWorldLayer);
+        return true;
+    }
+
+    std::string Lower(std::string text)
+    {
+        for (char& c : text)
+            c = char(std::tolower(static_cast<unsigned char>(c)));
+        return text;
+    }
+}
+
+int32_t GameCourse::BuiltInWorldSceneIndex(int32_t entry)
+{
+    if (entry < 1 || entry > 10 || entry == WorldXml::kSharedStepWorldEntry)
+        return -1;
+    return entry < WorldXml::kSharedStepWorldEntry ? entry : entry - 1;
+}
+
+GameCourseContent::~GameCourseContent()
+{
+    for (Object* asset : {m_SpawnedObjectScript, m_RegistryScript, m_ControllerScript, m_ProbeScript, m_CraftScript, m_PrebuiltScript, m_CourseWorld,
+                          static_cast<Object*>(m_Surface),
+                          static_cast<Object*>(m_Obstacle)})
+        if (asset != nullptr)
+            Object::DeleteObject(asset);
+}
+
+bool GameCourseContent::MakeAssets(const std::string& assetsFile, InstanceID unlitColorShader)
+{
+    m_SpawnedObjectScript = MakeScript("", "SpawnedObject", kGameAssembly);
+    m_RegistryScript = MakeScript("", "StepRegistry", kGameAssembly);
+    m_ControllerScript = MakeScript("", "WorldController", kGameAssembly);
+    m_ProbeScript = MakeScript("Driven", "CourseProbe", kDrivenScriptAssembly, -100);
+    m_CraftScript = MakeScript("", "PlayerCraft", kGameAssembly);
+    m_PrebuiltScript = MakeScript("", "PrebuiltWorld", kGameAssembly);
+    m_Surface = MakeContentMaterial(WorldXml::kDefaultMaterialName, unlitColorShader, {{"_Color", GameCourse::kSurfaceColor}}, {});
+    m_Obstacle = MakeContentMaterial(GameCourse::kObstacleMaterialName, unlitColorShader, {{"_Color", GameCourse::kObstacleColor}}, {});
+    auto* world = static_cast<TextAsset*>(Object::Produce(kClassID_TextAsset, 0, kMemBaseObject, kRegisterLocking));
+    m_CourseWorld = world;
+    if (m_SpawnedObjectScript == nullptr || m_RegistryScript == nullptr || m_ControllerScript == nullptr || m_ProbeScript == nullptr || m_CraftScript == nullptr || m_PrebuiltScript == nullptr || m_Surface == nullptr || m_Obstacle == nullptr || world == nullptr)
+        return false;
+    world->SetDefaultValues();
+    world->SetName((std::string(kBuiltInWorldPrefix) + CourseWorld::kCourseWorldName).c_str());
+    const std::string xml = CourseWorldDocument();
+    world->AssignScript(EngineString(xml.c_str(), xml.size()));
+    m_Identifiers.SetObjectLocation(m_SpawnedObjectScript->GetInstanceID(), assetsFile, GameCourse::kSpawnedObjectScriptPathID);
+    m_Identifiers.SetObjectLocation(m_RegistryScript->GetInstanceID(), assetsFile, GameCourse::kStepRegistryScriptPathID);
+    m_Identifiers.SetObjectLocation(m_ControllerScript->GetInstanceID(), assetsFile, GameCourse::kWorldControllerScriptPathID);
+    m_Identifiers.SetObjectLocation(m_ProbeScript->GetInstanceID(), assetsFile, GameCourse::kCourseProbeScriptPathID);
+    m_Identifiers.SetObjectLocation(m_CraftScript->GetInstanceID(), assetsFile, GameCourse::kPlayerCraftScriptPathID);
+    m_Identifiers.SetObjectLocation(m_PrebuiltScript->GetInstanceID(), assetsFile, GameCourse::kPrebuiltWorldScriptPathID);
+    m_Identifiers.SetObjectLocation(m_Surface->GetInstanceID(), assetsFile, GameCourse::kSurfaceMaterialPathID);
+    m_Identifiers.SetObjectLocation(m_Obstacle->GetInstanceID(), assetsFile, GameCourse::kObstacleMaterialPathID);
+    m_Identifiers.SetObjectLocation(m_CourseWorld->GetInstanceID(), assetsFile, GameCourse::kCourseWorldPathID);
+    return true;
+}
+
+void GameCourseContent::AddAssets(SerializedFileWriter& writer, PreloadData& preload) const
+{
+    if (m_CourseWorld == nullptr)
+        return;
+    writer.AddObject(*m_SpawnedObjectScript, GameCourse::kSpawnedObjectScriptPathID);
+    writer.AddObject(*m_RegistryScript, GameCourse::kStepRegistryScriptPathID);
+    writer.AddObject(*m_ControllerScript, GameCourse::kWorldControllerScriptPathID);
+    writer.AddObject(*m_ProbeScript, GameCourse::kCourseProbeScriptPathID);
+    writer.AddObject(*m_CraftScript, GameCourse::kPlayerCraftScriptPathID);
+    writer.AddObject(*m_PrebuiltScript, GameCourse::kPrebuiltWorldScriptPathID);
+    writer.AddObject(*m_Surface, GameCourse::kSurfaceMaterialPathID);
+    writer.AddObject(*m_Obstacle, GameCourse::kObstacleMaterialPathID);
+    writer.AddObject(*m_CourseWorld, GameCourse::kCourseWorldPathID);
+    for (Object* asset : {m_SpawnedObjectScript, m_RegistryScript, m_ControllerScript, m_ProbeScript, m_CraftScript, m_PrebuiltScript, static_cast<Object*>(m_Surface),
+                          static_cast<Object*>(m_Obstacle)})
+        preload.m_Assets.push_back(PPtr<Object>(asset));
+}
+
+void GameCourseContent::FillTags(Object& manager) const
+{
+    TagManager* tags = dynamic_pptr_cast<TagManager>(&manager);
+    if (tags == nullptr)
+        return;
+    // The obstacle's, then the builder's and the controller's texts, each name once (the controller
+    // names the builder's), so the template tag is the second.
+    int32_t next = GameCourse::kFirstCourseTagValue;
+    for (const char* name : {GameCourse::kObstacleTag, kTemplateTag, kMergedAwayTag, kEditorOnlyTag, kWorldTemplateTag, kWorldMergedAwayTag})
+        if (tags->StringToTag(name) < 0)
+            tags->RegisterTag(next++, name);
+}
+
+void GameCourseContent::FillResources(Object& resourceManager) const
+{
+    ResourceManager* resources = dynamic_pptr_cast<ResourceManager>(&resourceManager);
+    if (resources != nullptr && m_CourseWorld != nullptr)
+        // The table holds its paths in lower case, as lookups compare them.
+        resources->AddResource(Lower(m_CourseWorld->GetName()).c_str(), m_CourseWorld->GetInstanceID());
+}
+
+std::vector<std::string> GameCourseContent::ScenePaths()
+{
+    std::vector<std::string> paths;
+    for (int32_t entry = 1; entry <= WorldXml::kBuiltInWorldCount; ++entry)
+        if (GameCourse::BuiltInWorldSceneIndex(entry) > 0)
+            paths.push_back(WorldScenePath(WorldXml::kBuiltInWorldIds[entry - 1]));
+    return paths;
+}
+
+bool GameCourseContent::AddToFirstLevel(std::vector<GameObject*>& levelObjects, std::vector<GameObject*>& roots)
+{
+    if (m_CourseWorld == nullptr)
+        return false;
+    const InstanceID cube = m_Identifiers.GetOrAssignInstanceID(kBuiltinResourcesReferencePath, kBuiltinCubeMeshPathID);
+    // The prefabs hang below an inactive root: nothing of theirs runs or draws until a copy is made.
+    GameObject& holder = NewObject(GameCourse::kWorldPrefabsObjectName, nullptr, levelObjects, kTransformOnly);
+    roots.push_back(&holder);
+    holder.SetActive(false);
+
+    GameObject& obstacle = NewObject("Obstacle", &holder, levelObjects, kSolid);
+    const float edge[3] = {GameCourse::kObstacleEdge, GameCourse::kObstacleEdge, GameCourse::kObstacleEdge};
+    if (!MakeSolid(obstacle, cube, *m_Obstacle, edge))
+        return false;
+    obstacle.SetTag(GameCourse::kObstacleTagValue);
+
+    GameObject& ramp = NewObject("Ramp", &holder, levelObjects, kSolid);
+    if (!MakeSolid(ramp, cube, *m_Surface, GameCourse::kRampSize))
+        return false;
+    // Tilted about z so that it rises toward +x, the way the craft flies.
+    ramp.GetTransform().SetLocalRotation(EulerToQuaternion(Vector3f(0.0f, 0.0f, GameCourse::kRampTiltDegrees * kPI / 180.0f), kOrderZXY));
+
+    GameObject& pillar = NewObject("Pillar", &holder, levelObjects, kSolid);
+    if (!MakeSolid(pillar, cube, *m_Surface, GameCourse::kPillarSize))
+        return false;
+
+    GameObject& gate = NewObject("Gate", &holder, levelObjects, kTransformOnly);
+    gate.SetLayer(kWorldLayer);
+    const float lintel[3] = {GameCourse::kGatePostSize[0], GameCourse::kGatePostSize[0], 2.0f * GameCourse::kGateHalfWidth + GameCourse::kGatePostSize[2]};
+    struct Part
+    {
+        const char* name;
+        const float* size;
+        Vector3f position;
+    };
+    const float postHeight = GameCourse::kGatePostSize[1];
+    const Part parts[] = {{"GatePostLeft", GameCourse::kGatePostSize, Vector3f(0.0f, postHeight * 0.5f, -GameCourse::kGateHalfWidth)},
+                          {"GatePostRight", GameCourse::kGatePostSize, Vector3f(0.0f, postHeight * 0.5f, GameCourse::kGateHalfWidth)},
+                          {"GateLintel", lintel, Vector3f(0.0f, postHeight + lintel[1] * 0.5f, 0.0f)}};
+    for (const Part& part : parts)
+    {
+        GameObject& piece = NewObject(part.name, &gate, levelObjects, kSolid);
+        const float size[3] = {part.size[0], part.size[1], part.size[2]};
+        if (!MakeSolid(piece, cube, *m_Surface, size))
+            return false;
+        piece.GetTransform().SetLocalPosition(part.position);
+    }
+
+    GameObject& group = NewObject("group", &holder, levelObjects, kTransformOnly);
+    group.SetLayer(kWorldLayer);
+
+    const std::pair<const char*, GameObject*> prefabs[] = {{"Obstacle", &obstacle}, {"Ramp", &ramp}, {"Pillar", &pillar}, {"Gate", &gate}, {"group", &group}};
+    m_Prefabs.clear();
+    for (const GameCourse::PrefabName& name : GameCourse::kPrefabNames)
+        for (const auto& prefab : prefabs)
+            if (std::string(name.prefab) == prefab.first)
+                m_Prefabs.push_back({name.name, prefab.second->GetInstanceID()});
+
+    // The world controller prefab and what its scene values name.
+    static const char* const kWithSound[] = {"Transform", "AudioSource", nullptr};
+    GameObject& controller = NewObject(GameCourse::kWorldControllerPrefabName, &holder, levelObjects, kTransformOnly);
+    GameObject& ambient = NewObject("AmbientBlock", &holder, levelObjects, kSolid);
+    GameObject& sound = NewObject("WorldSound", &holder, levelObjects, kWithSound);
+    // The pool's emitters play only when a sound is placed, not as they are made.
+    if (AudioSource* source = sound.QueryComponent<AudioSource>())
+        source->m_PlayOnAwake = false;
+    GameObject& base = NewObject("AlternateBase", &holder, levelObjects, kSolid);
+    if (!MakeSolid(ambient, cube, *m_Surface, GameCourse::kAmbientSize) || !MakeSolid(base, cube, *m_Surface, GameCourse::kAlternateBaseSize))
+        return false;
+    base.GetTransform().SetLocalPosition(Vector3f(0.0f, -0.5f * GameCourse::kAlternateBaseSize[1], 0.0f));
+    Object* controllerComponent = AddScriptComponent(controller, *m_ControllerScript);
+    Object* ambientPiece = AddScriptComponent(ambient, *m_SpawnedObjectScript);
+    if (controllerComponent == nullptr || ambientPiece == nullptr)
+        return false;
+    m_ControllerComponent = controllerComponent->GetInstanceID();
+    m_ControllerPrefab = controller.GetInstanceID();
+    m_AmbientPrefab = ambient.GetInstanceID();
+    m_SoundPrefab = sound.GetInstanceID();
+    m_AlternateBase = base.GetInstanceID();
+
+    GameObject& craft = NewObject("Craft", &holder, levelObjects, kTransformOnly);
+    Object* craftComponent = AddScriptComponent(craft, *m_CraftScript);
+    if (craftComponent == nullptr)
+        return false;
+    m_CraftPrefab = craft.GetInstanceID();
+    m_CraftComponent = craftComponent->GetInstanceID();
+
+    GameObject& probe = NewObject(kCourseProbeObjectName, nullptr, levelObjects, kTransformOnly);
+    roots.push_back(&probe);
+    Object* probeComponent = AddScriptComponent(probe, *m_ProbeScript);
+    if (probeComponent == nullptr)
+        return false;
+    m_ProbeComponent = probeComponent->GetInstanceID();
+
+    GameObject& registry = NewObject(GameCourse::kStepRegistryObjectName, nullptr, levelObjects, kTransformOnly);
+    roots.push_back(&registry);
+    Object* component = AddScriptComponent(registry, *m_RegistryScript);
+    if (component == nullptr)
+        return false;
+    m_RegistryComponent = component->GetInstanceID();
+    return true;
+}
+
+std::vector<ScriptFieldValue> GameCourseContent::SessionFields() const { return {Value::References("craftPrefabs", "GameObject", {m_CraftPrefab})}; }
+
+void GameCourseContent::SetFields(SerializedFileWriter& writer) const
+{
+    if (m_RegistryComponent == 0 || m_ControllerComponent == 0)
+        return;
+    writer.SetComponentScriptFields(m_CraftComponent, ToScriptFieldData({Value::Float("maxForwardSpeed", CourseRun::kSpeed)}));
+    // No collectable prefab exists yet, so no popup pool is made.
+    writer.SetComponentScriptFields(
+        m_ControllerComponent,
+        ToScriptFieldData({Value::Float("spawnAhead", GameCourse::kSpawnAhead), Value::References("popupPrefabs", "GameObject", {}),
+                           Value::Reference("alternateBasePrefab", "GameObject", m_AlternateBase),
+                           Value::References("ambientPrefabs", "GameObject", {m_AmbientPrefab}),
+                           Value::Reference("fadeMaterial", "Material", m_Surface->GetInstanceID()),
+                           Value::Reference("normalMaterial", "Material", m_Surface->GetInstanceID()),
+                           Value::Reference("soundPrefab", "GameObject", m_SoundPrefab), Value::Float("introSeconds", GameCourse::kIntroSeconds),
+                           Value::Float("stageSeconds", GameCourse::kStageSeconds)}));
+    const std::vector<ScriptFieldValue> entry = {Value::String("name", ""), Value::Reference("asset", "Object", 0)};
+    const std::vector<ScriptFieldValue> materialEntry = {Value::String("name", ""), Value::Reference("asset", "Object", 0),
+                                                         Value::String("textureProperty", "")};
+    writer.SetComponentScriptFields(m_ProbeComponent, ToScriptFieldData({Value::Int("runKey", CourseRun::kRunKey), Value::Float("speed", CourseRun::kSpeed),
+                                                                         Value::String("worldName", CourseWorld::kCourseWorldName),
+                                                                         Value::Reference("controllerPrefab", "GameObject", m_ControllerPrefab),
+                                                                         Value::Int("viewFrame", CourseRun::kViewFrame)}));
+    std::vector<std::vector<ScriptFieldValue>> prefabs;
+    for (const Registered& prefab : m_Prefabs)
+        prefabs.push_back({Value::String("name", prefab.name), Value::Reference("asset", "Object", prefab.prefab)});
+    std::vector<std::vector<ScriptFieldValue>> materials;
+    for (const Vexel::Material* material : {m_Surface, m_Obstacle})
+        materials.push_back({Value::String("name", material->GetName()), Value::Reference("asset", "Object", material->GetInstanceID()),
+                             Value::String("textureProperty", "_MainTex")});
+    writer.SetComponentScriptFields(m_RegistryComponent, ToScriptFieldData({Value::Records("prefabs", "RegistryEntry", entry, prefabs),
+                                                                            Value::Records("sounds", "RegistryEntry", entry, {}),
+                                                                            Value::Records("music", "RegistryEntry", entry, {}),
+                                                                            Value::Records("materials", "MaterialRegistryEntry", materialEntry, materials)}));
+}
+
+bool GameCourseContent::WriteWorldScenes(const std::string& folder) const
+{
+    if (m_SpawnedObjectScript == nullptr)
+        return false;
+    const InstanceID cube = m_Identifiers.GetOrAssignInstanceID(kBuiltinResourcesReferencePath, kBuiltinCubeMeshPathID);
+    for (int32_t entry = 1; entry <= WorldXml::kBuiltInWorldCount; ++entry)
+    {
+        const int32_t index = GameCourse::BuiltInWorldSceneIndex(entry);
+        if (index <= 0)
+            continue;
+        // The templates as the builder leaves them: the prefab's shape, named after the definition,
+        // tagged and parked at (-1000, 0, index * 1000), with a kinematic body where there is a
+        // collider and a SpawnedObject of the builder's analysis: a solid alone is static and
+        // mergeable at a tenth of its cost, the gate's event makes it dynamic at 0.2.
+        std::vector<GameObject*> objects;
+        std::vector<std::pair<InstanceID, ScriptFieldValues>> fields;
+        int32_t definition = 0;
+        bool built = true;
+        for (const BuiltInDefinition& d : kBuiltInWorldDefinitions)
+        {
+            const bool solid = std::string(d.primitive) != WorldXml::kEmptyGroupPrimitive;
+            const bool dynamic = d.eventName[0] != '\0';
+            static const char* const kSolidBody[] = {"Transform", "MeshFilter", "MeshRenderer", "BoxCollider", "Rigidbody", nullptr};
+            GameObject& t = NewObject((std::string(d.id) + kTemplateNameSuffix).c_str(), nullptr, objects, solid ? kSolidBody : kTransformOnly);
+            const bool pillar = std::string(d.primitive) == "Cylinder";
+            const float edge[3] = {GameCourse::kObstacleEdge, GameCourse::kObstacleEdge, GameCourse::kObstacleEdge};
+            if (solid)
+            {
+                built = built && MakeSolid(t, cube, pillar ? *m_Surface : *m_Obstacle, pillar ? GameCourse::kPillarSize : edge);
+                if (Rigidbody* body = t.QueryComponent<Rigidbody>())
+                    body->SetIsKinematic(true);
+            }
+            t.SetLayer(kWorldLayer);
+            t.SetTag(GameCourse::kTemplateTagValue);
+            t.GetTransform().SetLocalPosition(Vector3f(kTemplateParkX, 0.0f, float(definition) * kTemplateParkStep));
+            Object* piece = AddScriptComponent(t, *m_SpawnedObjectScript);
+            built = built && piece != nullptr;
+            const float cost = (solid ? 1.0f : 0.0f) + (dynamic ? 0.2f : 0.0f);
+            if (piece != nullptr)
+                fields.push_back({piece->GetInstanceID(),
+                                  {Value::Int("poolIndex", definition), Value::Bool("isDynamic", dynamic),
+                                   Value::Float("spawnCost", dynamic ? cost : cost * 0.1f), Value::Bool("isMergeable", !dynamic)}});
+            ++definition;
+        }
+        std::vector<InstanceID> templates;
+        for (GameObject* t : objects)
+            templates.push_back(t->GetInstanceID());
+        GameObject& holder = NewObject(GameCourse::kPrebuiltWorldObjectName, nullptr, objects, kTransformOnly);
+        Object* prebuilt = AddScriptComponent(holder, *m_PrebuiltScript);
+        built = built && prebuilt != nullptr;
+        if (prebuilt != nullptr)
+            fields.push_back({prebuilt->GetInstanceID(), {Value::References("templates", "GameObject", templates)}});
+        RenderSettings* settings = built ? MakeSceneRenderSettings() : nullptr;
+        LightmapSettings* lightmaps = built ? MakeSceneLightmapSettings() : nullptr;
+        bool written = settings != nullptr && lightmaps != nullptr;
+        const std::string name = "level" + std::to_string(index);
+        if (written)
+        {
+            SerializedFileWriter writer(m_Identifiers, name.c_str(), true);
+            writer.SetSceneFile(true);
+            for (const auto& [component, values] : fields)
+                writer.SetComponentScriptFields(component, ToScriptFieldData(values));
+            int64_t pathID = 1;
+            AddSceneObjects(writer, objects, pathID);
+            writer.AddObject(*settings, pathID++);
+            writer.AddObject(*lightmaps, pathID++);
+            written = writer.WriteToFile(JoinPath(folder, name).c_str());
+        }
+        for (Object* object : {static_cast<Object*>(settings), static_cast<Object*>(lightmaps)})
+            if (object != nullptr)
+                Object::DeleteObject(object);
+        for (GameObject* object : objects)
+            DestroyObjectHighLevel(object);
+        if (!written)
+        {
+            std::fprintf(stderr, "vexel_content_builder: could not write %s\n", name.c_str());
+            return false;
+        }
+    }
+    return true;
+}

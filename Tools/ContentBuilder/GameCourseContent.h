@@ -1,0 +1,153 @@
+// The "game" data's course: what the world builder and the world controller take from the scene.
+// On level0 the step registry (root kStepRegistryObjectName with StepRegistry) lists the world-object
+// prefabs and the world materials by name; the prefabs wait on the inactive root kWorldPrefabsObjectName:
+// the obstacle cube (layer kWorldLayer, tag kObstacleTag, a box collider), the ramp (a slab tilted
+// up along +x), the pillar, the gate (two posts and a lintel below an empty root) and the empty group.
+// The built-in worlds' primitives "Cube" and "Cylinder" name the cube and the pillar. Beside them
+// waits the world controller prefab (kWorldControllerPrefabName, with WorldController and its scene
+// values) with its ambient block, its sound emitter and its alternate base, and the craft prefab
+// ("Craft" with the PlayerCraft at the stand-in craft's speed), the first of the session's craft prefabs. The resources
+// hold the course's test world (CourseWorld.h) beside the built-in worlds. The scenes named by the
+// built-in worlds 1 to 4 and 6 to 10 (build indices 1 to 9) hold each world's templates, one per
+// definition in definition order, named, tagged and parked as the builder leaves them, each with its
+// SpawnedObject holding the definition's index, cost and analysis, listed in that order by the
+// scene's PrebuiltWorld (on the root kPrebuiltWorldObjectName).
+// The scripts and materials sit among the global managers' assets, so every scene finds them.
+// The stand-in craft "Driven.CourseProbe" (Tools/VexelPlayer/CourseProbe.h) waits on its own root of
+// level0 for its run key, with the test world and the controller prefab as field values; it runs
+// before the other scripts, so it moves the craft before the controller reads it.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+#include "Runtime/Foundation/Math/Color.h"
+#include "Game/World/WorldXmlNames.h"
+#include "Runtime/Objects/BaseClasses/ObjectDefines.h"
+#include "Tools/ContentBuilder/CourseWorld.h"
+#include "Tools/VexelPlayer/CourseProbe.h"
+
+class ContentIdentifiers;
+class GameObject;
+class Object;
+class PreloadData;
+class SerializedFileWriter;
+namespace Vexel
+{
+class Material;
+}
+
+namespace GameCourse
+{
+    // Path ids among the global managers' assets.
+    enum : int64_t
+    {
+        kCourseWorldPathID = 20,
+        kSpawnedObjectScriptPathID = 21,
+        kStepRegistryScriptPathID = 22,
+        kSurfaceMaterialPathID = 23,
+        kObstacleMaterialPathID = 24,
+        kWorldControllerScriptPathID = 25,
+        kPlayerCraftScriptPathID = 26,
+        kPrebuiltWorldScriptPathID = 27,
+        kCourseProbeScriptPathID = 54,
+    };
+    constexpr const char* kStepRegistryObjectName = "StepRegistry";
+    constexpr const char* kWorldPrefabsObjectName = "WorldPrefabs";
+    constexpr const char* kWorldControllerPrefabName = "WorldController";
+    constexpr const char* kPrebuiltWorldObjectName = "PrebuiltWorld";
+    constexpr const char* kObstacleTag = "Obstacle";
+    // The course's tags take user tag values from here on (the sky's and the screen's come first);
+    // the obstacle's is the first.
+    constexpr int32_t kFirstCourseTagValue = 20010;
+    constexpr int32_t kObstacleTagValue = kFirstCourseTagValue;
+    constexpr int32_t kTemplateTagValue = kFirstCourseTagValue + 1;  // the builder's and the controller's template tag
+    constexpr const char* kObstacleMaterialName = CourseWorld::kDefinitions[CourseWorld::kObstacle].material;
+    // Unlit colours: the obstacles stand out against the ground and the sky in a frame read back.
+    const ColorRGBA kObstacleColor(1.0f, 0.25f, 0.0f, 1.0f);
+    const ColorRGBA kSurfaceColor(0.5f, 0.5f, 0.55f, 1.0f);
+
+    // The prefabs' shapes: the obstacle is a cube of this edge, the pillar a square column.
+    constexpr float kObstacleEdge = 10.0f;
+    constexpr float kPillarSize[3] = {3.0f, 24.0f, 3.0f};
+    constexpr float kRampSize[3] = {12.0f, 1.0f, 12.0f};
+    constexpr float kRampTiltDegrees = 15.0f;
+    constexpr float kGatePostSize[3] = {2.0f, 16.0f, 2.0f};
+    constexpr float kGateHalfWidth = 6.0f;
+
+    // The world controller prefab's scene values: rows come up this far ahead of the craft, the
+    // gap before a stage and the stage last these many seconds at full speed; the ambient prefab is
+    // a large block, the sound prefab an audio source, the alternate base a flat ground slab.
+    constexpr float kSpawnAhead = 300.0f;
+    constexpr float kIntroSeconds = 3.0f;
+    constexpr float kStageSeconds = 15.0f;
+    constexpr float kAmbientSize[3] = {40.0f, 40.0f, 40.0f};
+    constexpr float kAlternateBaseSize[3] = {3000.0f, 1.0f, 3000.0f};
+
+    // The registry's prefab names (the primitive ids of the definitions) and the prefabs they name.
+    struct PrefabName
+    {
+        const char* name;
+        const char* prefab;  // the object below kWorldPrefabsObjectName
+    };
+    constexpr PrefabName kPrefabNames[] = {{"Obstacle", "Obstacle"}, {"Ramp", "Ramp"},         {"Pillar", "Pillar"}, {"Gate", "Gate"},
+                                           {WorldXml::kEmptyGroupPrimitive, "group"},       {"Cube", "Obstacle"},     {"Cylinder", "Pillar"}};
+
+    // The build index of the scene of built-in world entry (1 to 4 and 6 to 10), or -1 for the
+    // others (the shared step world and the entries past 10 have no scene).
+    int32_t BuiltInWorldSceneIndex(int32_t entry);
+}
+
+class GameCourseContent
+{
+public:
+    explicit GameCourseContent(ContentIdentifiers& identifiers) : m_Identifiers(identifiers) {}
+    ~GameCourseContent();
+    GameCourseContent(const GameCourseContent&) = delete;
+    GameCourseContent& operator=(const GameCourseContent&) = delete;
+
+    // The world controller prefab's component (0 before the first level is made).
+    InstanceID ControllerPrefab() const { return m_ControllerPrefab; }
+    // The scripts, the materials over the unlit colour shader and the test world, at their ids.
+    bool MakeAssets(const std::string& assetsFile, InstanceID unlitColorShader);
+    void AddAssets(SerializedFileWriter& writer, PreloadData& preload) const;
+    // Registers the obstacle tag and the builder's tags when the manager is the tag manager.
+    void FillTags(Object& manager) const;
+    // Lists the test world under its resource path.
+    void FillResources(Object& resourceManager) const;
+    // The scene paths of the built-in worlds' scenes, in build order after level0.
+    static std::vector<std::string> ScenePaths();
+    bool AddToFirstLevel(std::vector<GameObject*>& levelObjects, std::vector<GameObject*>& roots);
+    // The registry's, the controller's, the craft's and the probe's field values.
+    void SetFields(SerializedFileWriter& writer) const;
+    // The session's field values of the course: its craft prefabs.
+    std::vector<struct ScriptFieldValue> SessionFields() const;
+    // The scenes of the built-in worlds ("level1" to "level9") in the folder.
+    bool WriteWorldScenes(const std::string& folder) const;
+
+private:
+    struct Registered
+    {
+        std::string name;
+        InstanceID prefab;
+    };
+    ContentIdentifiers& m_Identifiers;
+    Object* m_SpawnedObjectScript = nullptr;
+    Object* m_RegistryScript = nullptr;
+    Object* m_ControllerScript = nullptr;
+    Object* m_ProbeScript = nullptr;
+    Object* m_CraftScript = nullptr;
+    Object* m_PrebuiltScript = nullptr;
+    Object* m_CourseWorld = nullptr;
+    Vexel::Material* m_Surface = nullptr;
+    Vexel::Material* m_Obstacle = nullptr;
+    InstanceID m_RegistryComponent = 0;
+    InstanceID m_ControllerComponent = 0;
+    InstanceID m_ControllerPrefab = 0;
+    InstanceID m_ProbeComponent = 0;
+    InstanceID m_CraftPrefab = 0;
+    InstanceID m_CraftComponent = 0;
+    InstanceID m_AmbientPrefab = 0;
+    InstanceID m_SoundPrefab = 0;
+    InstanceID m_AlternateBase = 0;
+    std::vector<Registered> m_Prefabs;
+};

@@ -1,0 +1,216 @@
+#include "Tools/VexelPlayer/CourseProbe.h"
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include "Game/Core/GameSession.h"
+#include "Game/GameScript.h"
+#include "Game/World/WorldController.h"
+#include "Game/World/WorldFiles.h"
+#include "Platform/ManagedRuntime/ManagedClassBuilder.h"
+#include "ScriptApi/Application/Application.h"
+#include "ScriptApi/Rendering/Camera.h"
+#include "ScriptApi/GameObjects/GameObject.h"
+#include "ScriptApi/GameObjects/MonoBehaviour.h"
+#include "ScriptApi/Input/Input.h"
+#include "ScriptApi/Objects/Object.h"
+#include "Runtime/Mono/ScriptingAPI/InternalCall.h"
+#include "ScriptApi/Transforms/Transform.h"
+
+using namespace VexelEngine;
+
+namespace
+{
+    ManagedClassRecord s_Probe_Class;
+
+    struct CourseProbe_Instance : MonoBehaviour_Instance
+    {
+        int32_t runKey;
+        float speed;
+        ManagedString* worldName;
+        GameObject_Instance* controllerPrefab;
+        int32_t viewFrame;  // counted from the run's first frame; 0: no view
+        WorldController_Instance* controller;
+        ManagedBool running;
+        ManagedBool failed;
+        int32_t runFrames;
+        int32_t loggedSequence;  // blocks with a lower sequence are logged
+        ManagedArray* loggedPieces;  // int[SlotCount]: the pieces of each slot logged so far
+        ManagedArray* slotSequence;  // int[SlotCount]: the block the counts belong to
+    };
+
+    void Fail(CourseProbe_Instance* self, const std::string& reason)
+    {
+        self->failed = 1;
+        Game::Log(std::string(kCourseProbeLogPrefix) + "no run: " + reason);
+    }
+
+    int32_t CountOf(ManagedList* list) { return list != nullptr ? List_get_Count(list) : 0; }
+
+    void StartRun(CourseProbe_Instance* self)
+    {
+        WorldFiles_SetRootFolder(nullptr, Application_get_persistentDataPath(nullptr, nullptr), nullptr);
+        WorldDocument_Instance* document = WorldFiles_LoadWorldFile(nullptr, self->worldName, 0, Game::Text(kBuiltInWorldsFolder), 1, nullptr);
+        if (document == nullptr || document->world == nullptr)
+            return Fail(self, "the world does not load");
+        if (!WidgetKit::Alive(self->controllerPrefab))
+            return Fail(self, "no world controller prefab");
+        GameSession_Instance* session = GameSession_GetInstance(nullptr, nullptr);
+        if (session == nullptr)
+            return Fail(self, "no game session");
+        // The session runs the world as a run does; then the controller is made and set up with it.
+        GameSession_SetState(session, 1, nullptr);
+        auto* copy = static_cast<GameObject_Instance*>(Object_Instantiate(nullptr, self->controllerPrefab, nullptr));
+        self->controller = WidgetKit::Alive(copy) ? WidgetKit::FindComponent<WorldController_Instance>(copy, &WorldController_Class) : nullptr;
+        if (self->controller == nullptr)
+            return Fail(self, "the prefab has no world controller");
+        WorldController_Setup(self->controller, document->world, nullptr);
+        if (!WidgetKit::Alive(self->controller->craft))
+            return Fail(self, "the run has no craft");
+        self->running = 1;
+        const int32_t slots = kWorldSlotCount;
+        self->loggedPieces = NewManagedArray(ArrayClassOf(&::Int32_Class), slots);
+        self->slotSequence = NewManagedArray(ArrayClassOf(&::Int32_Class), slots);
+        for (int32_t i = 0; i < slots; ++i)
+            ArrayElement<int32_t>(self->slotSequence, i) = -1;
+        WorldData_Instance* world = document->world;
+        Game::Log(std::string(kCourseProbeLogPrefix) + "run up, definitions " + std::to_string(CountOf(world->objects)) + " patterns " +
+                  std::to_string(world->patterns != nullptr ? CountOf(world->patterns->items) : 0));
+    }
+
+    // The camera straight above the block under the craft, over exactly that block.
+    void ShowTopView(CourseProbe_Instance* self)
+    {
+        const Vector3 craft = Transform_get_position(WidgetKit::TransformOf(self->controller->craft), nullptr);
+        const int32_t bx = int32_t(std::floor(craft.x / kWorldBlockSize));
+        const int32_t bz = int32_t(std::floor(craft.z / kWorldBlockSize));
+        auto* view = static_cast<GameObject_Instance*>(CreateInstanceOfClass(&GameObject_Class));
+        GameObject_ctor_Name(view, Game::Text("CourseView"), nullptr);
+        auto* camera = static_cast<Camera_Instance*>(GameObject_AddComponent(view, TypeFromHandle(&Camera_Class), nullptr));
+        if (camera == nullptr)
+            return Fail(self, "no camera for the view");
+        Transform_Instance* transform = WidgetKit::TransformOf(view);
+        const float half = kWorldBlockSize * 0.5f;
+        Transform_set_position(transform, Vector3{float(bx) * kWorldBlockSize + half, CourseRun::kViewHeight, float(bz) * kWorldBlockSize + half}, nullptr);
+        Transform_set_eulerAngles(transform, Vector3{90.0f, 0.0f, 0.0f}, nullptr);
+        Camera_set_orthographic(camera, 1, nullptr);
+        Camera_set_orthographicSize(camera, half, nullptr);
+        Camera_set_nearClipPlane(camera, 1.0f, nullptr);
+        Camera_set_farClipPlane(camera, 2.0f * CourseRun::kViewHeight, nullptr);
+        Camera_set_clearFlags(camera, 2, nullptr);  // a solid colour
+        Camera_set_backgroundColor(camera, Color{0.0f, 0.0f, 0.0f, 1.0f}, nullptr);
+        Camera_set_cullingMask(camera, 1 << kWorldLayer, nullptr);
+        Camera_set_depth(camera, CourseRun::kViewDepth, nullptr);
+        Game::Log(std::string(kCourseProbeLogPrefix) + "view block " + std::to_string(bx) + " " + std::to_string(bz) + " frame " +
+                  std::to_string(VEXEL_ICALL(Time_get_frameCount)()));
+    }
+
+    std::string Number(float value)
+    {
+        char text[32];
+        std::snprintf(text, sizeof(text), "%.3f", double(value));
+        return text;
+    }
+
+    // The blocks given a pattern since the last frame, in the order they got it, then the pieces
+    // each slot spawned since.
+    void LogCourse(CourseProbe_Instance* self)
+    {
+        ManagedArray* slots = self->controller->slots;
+        if (slots == nullptr)
+            return;
+        const int32_t count = int32_t(slots->length);
+        for (int32_t next = self->loggedSequence; next < self->controller->blockSequence; ++next)
+            for (int32_t i = 0; i < count; ++i)
+            {
+                BlockSlot_Instance* slot = ArrayElement<BlockSlot_Instance*>(slots, i);
+                if (slot != nullptr && slot->active != 0 && slot->pattern >= 0 && slot->sequence == next)
+                    Game::Log(std::string(kCourseProbeLogPrefix) + "block " + std::to_string(slot->blockX) + " " + std::to_string(slot->blockZ) +
+                              " pattern " + std::to_string(slot->pattern) + " region " + std::to_string(slot->region));
+            }
+        self->loggedSequence = self->controller->blockSequence;
+        for (int32_t i = 0; i < count && i < int32_t(self->loggedPieces->length); ++i)
+        {
+            BlockSlot_Instance* slot = ArrayElement<BlockSlot_Instance*>(slots, i);
+            if (slot == nullptr || slot->pieces == nullptr || slot->pieces->items == nullptr)
+                continue;
+            // A slot given another block starts its count again.
+            const int32_t key = slot->active != 0 ? slot->sequence : -1;
+            if (ArrayElement<int32_t>(self->slotSequence, i) != key)
+            {
+                ArrayElement<int32_t>(self->slotSequence, i) = key;
+                ArrayElement<int32_t>(self->loggedPieces, i) = 0;
+            }
+            ManagedList* pieces = slot->pieces->items;
+            const int32_t total = List_get_Count(pieces);
+            for (int32_t p = ArrayElement<int32_t>(self->loggedPieces, i); p < total; ++p)
+            {
+                auto* piece = List_get_Item<SpawnedObject_Instance*>(pieces, p);
+                if (!WidgetKit::Alive(piece))
+                    continue;
+                const Vector3 at = Transform_get_position(WidgetKit::TransformOf(piece), nullptr);
+                Game::Log(std::string(kCourseProbeLogPrefix) + "piece " + std::to_string(piece->poolIndex) + " block " + std::to_string(slot->blockX) +
+                          " " + std::to_string(slot->blockZ) + " at " + Number(at.x) + " " + Number(at.y) + " " + Number(at.z));
+            }
+            ArrayElement<int32_t>(self->loggedPieces, i) = total;
+        }
+    }
+
+    void Probe_Update(CourseProbe_Instance* self, const MethodRecord*)
+    {
+        NullCheck(self);
+        if (self->failed != 0)
+            return;
+        if (self->running == 0)
+        {
+            if (Input_GetKeyDownInt(nullptr, self->runKey, nullptr) != 0)
+                StartRun(self);
+            return;
+        }
+        if (!WidgetKit::Alive(self->controller) || !WidgetKit::Alive(self->controller->craft))
+            return Fail(self, "the run's craft is gone");
+        // The craft's point moves on before the controller's update reads it.
+        PlayerCraft_Instance* craft = self->controller->craft;
+        Transform_Instance* transform = WidgetKit::TransformOf(craft);
+        Vector3 at = Transform_get_position(transform, nullptr);
+        const float step = self->speed * VEXEL_ICALL(Time_get_deltaTime)();
+        at.x += step;
+        Transform_set_position(transform, at, nullptr);
+        craft->velocity = Vector3{self->speed, 0.0f, 0.0f};
+        craft->frameDistance = step;
+        craft->maxForwardSpeed = self->speed;
+        ++self->runFrames;
+        if (self->viewFrame > 0 && self->runFrames == self->viewFrame)
+            ShowTopView(self);
+    }
+
+    void Probe_LateUpdate(CourseProbe_Instance* self, const MethodRecord*)
+    {
+        NullCheck(self);
+        if (self->running != 0 && self->failed == 0 && WidgetKit::Alive(self->controller))
+            LogCourse(self);
+    }
+
+    MethodRecord s_Update = MakeMethod<&Probe_Update>("Update");
+    MethodRecord s_LateUpdate = MakeMethod<&Probe_LateUpdate>("LateUpdate");
+}
+
+void DefineCourseProbeClass(ManagedImage* image)
+{
+    using T = CourseProbe_Instance;
+    ManagedClassRecord* intArray = ArrayClassOf(&::Int32_Class);
+    ManagedClassBuilder(image, s_Probe_Class, "Driven", "CourseProbe", &MonoBehaviour_Class, sizeof(T))
+        .Field("runKey", offsetof(T, runKey), kTypeI4, &::Int32_Class)
+        .Field("speed", offsetof(T, speed), kTypeR4, &::Single_Class)
+        .Field("worldName", offsetof(T, worldName), kTypeString, &::String_Class)
+        .Field("controllerPrefab", offsetof(T, controllerPrefab), kTypeClass, &GameObject_Class)
+        .Field("viewFrame", offsetof(T, viewFrame), kTypeI4, &::Int32_Class)
+        .Field("controller", offsetof(T, controller), kTypeClass, &WorldController_Class, kFieldAttrPrivate)
+        .Field("running", offsetof(T, running), kTypeBoolean, &::Boolean_Class, kFieldAttrPrivate)
+        .Field("failed", offsetof(T, failed), kTypeBoolean, &::Boolean_Class, kFieldAttrPrivate)
+        .Field("runFrames", offsetof(T, runFrames), kTypeI4, &::Int32_Class, kFieldAttrPrivate)
+        .Field("loggedSequence", offsetof(T, loggedSequence), kTypeI4, &::Int32_Class, kFieldAttrPrivate)
+        .Field("loggedPieces", offsetof(T, loggedPieces), kTypeSzArray, intArray, kFieldAttrPrivate)
+        .Field("slotSequence", offsetof(T, slotSequence), kTypeSzArray, intArray, kFieldAttrPrivate)
+        .Method(s_Update)
+        .Method(s_LateUpdate);
+}

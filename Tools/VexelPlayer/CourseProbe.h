@@ -1,0 +1,39 @@
+// "Driven.CourseProbe" of the script assembly "DrivenScripts.dll", on the "game" data's level0 object
+// kCourseProbeObjectName (Tools/ContentBuilder/GameCourseContent.h writes its fields: the run key,
+// the craft's speed, the world's name, the world controller prefab and the frame of the top view).
+// It is the stand-in craft of the course: silent until the run key goes down, it then brings a run
+// up as the session will (the world loaded and prepared through the world files, the session in its
+// run state, a world controller made from its prefab and set up with the world) and from then on,
+// before the controller's own update, moves the run's craft forward along +x at its speed (and gives
+// the craft stand-in that speed, velocity and frame distance). After
+// each frame's updates it logs every block that got a pattern since the last frame and every piece
+// a block slot spawned, with where it stands:
+//   Driven.CourseProbe: run up, definitions <n> patterns <n>
+//   Driven.CourseProbe: block <x> <z> pattern <p> region <r>
+//   Driven.CourseProbe: piece <definition> block <x> <z> at <x> <y> <z>
+// On the run's view frame it puts a camera straight above the block under the craft, orthographic
+// over exactly that block (screen right +x, screen up +z), clearing to black, and logs
+//   Driven.CourseProbe: view block <x> <z> frame <n>
+// A run that cannot start logs "Driven.CourseProbe: no run: <reason>" once.
+#pragma once
+#include <cstdint>
+
+struct ManagedImage;
+
+constexpr const char* kCourseProbeLogPrefix = "Driven.CourseProbe: ";
+constexpr const char* kCourseProbeObjectName = "CourseProbe";
+
+namespace CourseRun
+{
+    // The key that starts the run (F10) and the craft's speed in units a second.
+    constexpr int32_t kRunKey = 291;
+    constexpr float kSpeed = 600.0f;
+    // The frame, counted from the run's start, on which the top view is set up: the craft is then
+    // well inside the fourth block, the first with a pattern, and stays in it for 30 more frames.
+    constexpr int32_t kViewFrame = 345;
+    // The top view's camera height above the ground and its depth among the cameras.
+    constexpr float kViewHeight = 500.0f;
+    constexpr float kViewDepth = 50.0f;
+}
+
+void DefineCourseProbeClass(ManagedImage* image);
