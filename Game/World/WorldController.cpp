@@ -329,7 +329,10 @@ void WorldController_Tick(WorldController_Instance* self, const MethodRecord*)
         Transform_set_position(WidgetKit::TransformOf(self->follower), Vector3{p.x, 0.0f, p.z}, nullptr);
     if (self->activatingBlocks == 0)
         WorldController_UpdateBlocks(self, nullptr);
-    WorldController_ProcessReleaseQueue(self, kWorldReleasesPerTick, nullptr);
+    // Four a tick spreads the switching-off, but a dense world releases whole blocks faster than
+    // that: beyond its capacity the queue is worked down to it, so it cannot grow without bound.
+    const int32_t queued = self->releaseQueue != nullptr ? Queue_get_Count(self->releaseQueue, nullptr) : 0;
+    WorldController_ProcessReleaseQueue(self, std::max(kWorldReleasesPerTick, queued - kWorldReleaseQueueCapacity), nullptr);
     const Vector3 velocity = self->craft->velocity;
     const Vector3 q{p.x + velocity.x * 0.1f, p.y + velocity.y * 0.1f, p.z + velocity.z * 0.1f};
     const float margin = self->visibleMargin;

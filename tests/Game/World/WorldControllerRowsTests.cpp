@@ -379,6 +379,33 @@ namespace
         EXPECT_EQ(active(), 1);
     }
 
+    // The tick switches off four queued pieces, or, when releases have outrun it past the queue's
+    // capacity, as many as bring it back to that capacity: a dense world cannot grow it without bound.
+    TEST_F(WorldRowsTest, TheTickKeepsTheReleaseQueueWithinItsCapacity)
+    {
+        AddDefinitions(1);
+        AddPattern({{0, 0}});
+        StartWorld();
+        struct Case
+        {
+            int queued;
+            int left;
+        };
+        for (const Case& c : {Case{10, 6}, Case{303, 299}, Case{kWorldReleaseQueueCapacity + 40, kWorldReleaseQueueCapacity}})
+        {
+            SCOPED_TRACE(c.queued);
+            std::vector<SpawnedObject_Instance*> pieces;
+            for (int i = 0; i < c.queued; ++i)
+                pieces.push_back(WorldController_SpawnFromPool(m_Controller, 0, 0, Vector3{}, Quaternion{0.0f, 0.0f, 0.0f, 1.0f}, nullptr));
+            for (SpawnedObject_Instance* piece : pieces)
+                WorldController_Recycle(m_Controller, piece, 0, 0, 1, nullptr);
+            WorldController_Tick(m_Controller, nullptr);
+            EXPECT_EQ(m_Controller->releaseRemaining, c.left);
+            WorldController_ProcessReleaseQueue(m_Controller, c.left, nullptr);
+        }
+        EXPECT_TRUE(Errors().empty()) << (Errors().empty() ? "" : Errors()[0]);
+    }
+
     // Recycling with an index equal to the number of definitions (or negative) warns naming the piece
     // and the index, and leaves the piece as it was.
     TEST_F(WorldRowsTest, RecyclingWithABadIndexOnlyWarns)
