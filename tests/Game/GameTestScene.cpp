@@ -419,6 +419,16 @@ void SetGameTestIntPref(const std::string& key, int32_t value)
 
 size_t GameTestPrefCount() { return StoredPrefs().size(); }
 
+std::set<int> LiveGameObjectIds()
+{
+    dynamic_array<::Object*> objects(kMemTempAlloc);
+    ::Object::FindAllDerivedObjects(::GameObject::kClassID, objects, false);
+    std::set<int> ids;
+    for (::Object* object : objects)
+        ids.insert(object->GetInstanceID());
+    return ids;
+}
+
 ManagedRandom* NewGameTestFixedRandom(double value)
 {
     auto* random = static_cast<GameTestFixedRandom*>(NewManagedObject(&s_FixedRandom_Class));

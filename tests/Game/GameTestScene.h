@@ -6,6 +6,7 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <set>
 #include <vector>
 #include <gtest/gtest.h>
 #include "Platform/ManagedRuntime/ClassLibrary/Random.h"
@@ -36,6 +37,9 @@ ManagedRandom* NewGameTestFixedRandom(double value);
 // Everything the tests' coroutines and handlers logged since the last TakeGameTestEvents.
 std::vector<std::string> TakeGameTestEvents();
 void AddGameTestEvent(std::string event);
+
+// The instance ids of every game object alive now, for tests that show a pass made none.
+std::set<int> LiveGameObjectIds();
 
 // The class and message of a managed exception ("<none>" for null).
 std::string DescribeGameException(ManagedException* exception);

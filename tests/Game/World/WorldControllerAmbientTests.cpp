@@ -23,16 +23,6 @@ namespace
 {
     using ManagedTestText::Text;
 
-    std::set<int> AmbientTestGameObjectIds()
-    {
-        dynamic_array<::Object*> objects(kMemTempAlloc);
-        ::Object::FindAllDerivedObjects(::GameObject::kClassID, objects, false);
-        std::set<int> ids;
-        for (::Object* object : objects)
-            ids.insert(object->GetInstanceID());
-        return ids;
-    }
-
     // The popup source the collectables will install: a collectable prefab named "kind<k>" has popup
     // kind k and its first child's prefab (held in s_PopupPrefabs) as popup prefab; the popup
     // component of a copy is its SpawnedObject.
@@ -57,7 +47,7 @@ namespace
             GameSceneTest::SetUp();
             if (TagManager* tags = GetTagManager(); tags != nullptr && tags->StringToTag(kWorldTemplateTag) == -1)
                 tags->RegisterTag(TagManager::kLastUserTag - 1, kWorldTemplateTag);
-            m_Before = AmbientTestGameObjectIds();
+            m_Before = LiveGameObjectIds();
             m_Session = static_cast<GameSession_Instance*>(GameObject_AddComponent(NewAmbientObject("Session"), TypeFromHandle(&GameSession_Class), nullptr));
             Behaviour_set_enabled(m_Session, 0, nullptr);
             GameSessionStatics()->instance = m_Session;
@@ -84,7 +74,7 @@ namespace
             SetWorldPopupSource(nullptr);
             s_PopupPrefab = nullptr;
             GameSessionStatics()->instance = nullptr;
-            for (int id : AmbientTestGameObjectIds())
+            for (int id : LiveGameObjectIds())
                 if (m_Before.count(id) == 0)
                     if (auto* object = dynamic_pptr_cast<::GameObject>(IDToPointer(id)))
                         DestroyObjectHighLevel(object);
@@ -218,9 +208,9 @@ namespace
         ASSERT_EQ(Count(WorldControllerStatics()->popupPools->At<ManagedQueue*>(2)), 2);
         EXPECT_EQ(WorldControllerStatics()->popupPools->At<ManagedQueue*>(0), nullptr);
         // Preparing again makes no more copies.
-        const std::set<int> prepared = AmbientTestGameObjectIds();
+        const std::set<int> prepared = LiveGameObjectIds();
         WorldController_PreparePopupPools(m_Controller, nullptr);
-        EXPECT_EQ(AmbientTestGameObjectIds(), prepared);
+        EXPECT_EQ(LiveGameObjectIds(), prepared);
 
         auto name = [](MonoBehaviour_Instance* popup) { return Game::Utf8(Object_get_name(Component_get_gameObject(popup, nullptr), nullptr)); };
         auto shown = [](MonoBehaviour_Instance* popup) { return GameObject_get_activeSelf(Component_get_gameObject(popup, nullptr), nullptr) != 0; };
@@ -266,7 +256,7 @@ namespace
         const int looseId = loose->m_ObjectInstanceID;
         WorldController_AddLooseObject(m_Controller, loose, nullptr);
         PlayerCraft_Instance* craft = m_Controller->craft;
-        const std::set<int> loaded = AmbientTestGameObjectIds();
+        const std::set<int> loaded = LiveGameObjectIds();
 
         WorldController_UnloadUnused(m_Controller, 0, nullptr);
         EXPECT_EQ(m_Controller->craft, craft);
@@ -278,7 +268,7 @@ namespace
         // The loose object has no SpawnedObject: it goes in either unload.
         std::set<int> kept = loaded;
         kept.erase(looseId);
-        EXPECT_EQ(AmbientTestGameObjectIds(), kept);
+        EXPECT_EQ(LiveGameObjectIds(), kept);
 
         WorldController_UnloadUnused(m_Controller, 1, nullptr);
         RunFrame();
@@ -286,7 +276,7 @@ namespace
         EXPECT_FALSE(WidgetKit::Alive(craft));
         EXPECT_EQ(Count(m_Controller->ambientPool), 0);
         EXPECT_EQ(Stack_get_Count(m_Controller->soundPool, nullptr), 0);
-        EXPECT_EQ(AmbientTestGameObjectIds().size(), kept.size() - 1 - kWorldAmbientPrecreated - kWorldSoundPoolSize);
+        EXPECT_EQ(LiveGameObjectIds().size(), kept.size() - 1 - kWorldAmbientPrecreated - kWorldSoundPoolSize);
         EXPECT_TRUE(Errors().empty());
     }
 }

@@ -24,16 +24,6 @@ namespace
 {
     using ManagedTestText::Text;
 
-    std::set<int> LiveGameObjectIds()
-    {
-        dynamic_array<::Object*> objects(kMemTempAlloc);
-        ::Object::FindAllDerivedObjects(::GameObject::kClassID, objects, false);
-        std::set<int> ids;
-        for (::Object* object : objects)
-            ids.insert(object->GetInstanceID());
-        return ids;
-    }
-
     // A controller over a world of `definitions` parked templates ("piece0", ...), each a game object
     // with a SpawnedObject of that pool index, and patterns whose cells the tests give; the craft is
     // made from the session's craft prefab by NewWorld.
