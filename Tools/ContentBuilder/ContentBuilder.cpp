@@ -45,7 +45,7 @@
 // GameSoundContent.h; with the progression catalogue, named by the session, and its probe,
 // GameProgressContent.h; with the step registry, the world prefabs, the course's test world, the
 // world controller and craft prefabs, the stand-in craft's probe and the scenes of the built-in
-// worlds, GameCourseContent.h), "game-probe" the
+// worlds, GameCourseContent.h; with the save probe, GameSaveProbeContent.h), "game-probe" the
 // player data with vexel-player's probe of the game's script assembly on level0 and its text
 // asset among the resources (GameProbeContent.h). Every
 // variant holds the built-in resources file "vexel default resources" (BuiltinResourcesContent.h),
@@ -130,6 +130,7 @@
 #include "Tools/ContentBuilder/GameProgressContent.h"
 #include "Tools/ContentBuilder/GameScreenContent.h"
 #include "Tools/ContentBuilder/GameSkyContent.h"
+#include "Tools/ContentBuilder/GameSaveProbeContent.h"
 #include "Tools/ContentBuilder/GameSoundContent.h"
 #include "Tools/ContentBuilder/GameProbeContent.h"
 #include "Tools/ContentBuilder/GISceneContent.h"
@@ -215,7 +216,7 @@ namespace
     public:
         ContentBuilder(const std::string& folder, Variant variant, int optionalSlot)
             : m_Folder(folder), m_Variant(variant), m_OptionalSlot(optionalSlot), m_Lifetime(m_Identifiers), m_ScriptFields(m_Identifiers),
-              m_RenderCallbacks(m_Identifiers), m_Kit(m_Identifiers, variant == kKitFaded ? KitScene::kFadedPanelAlpha : 1.0f), m_Game(m_Identifiers), m_GameInputProbe(m_Identifiers), m_GameSky(m_Identifiers), m_GameScreen(m_Identifiers), m_GameSound(m_Identifiers), m_GameProgress(m_Identifiers), m_GameCourse(m_Identifiers), m_Effects(m_Identifiers), m_Water(m_Identifiers),
+              m_RenderCallbacks(m_Identifiers), m_Kit(m_Identifiers, variant == kKitFaded ? KitScene::kFadedPanelAlpha : 1.0f), m_Game(m_Identifiers), m_GameInputProbe(m_Identifiers), m_GameSky(m_Identifiers), m_GameScreen(m_Identifiers), m_GameSound(m_Identifiers), m_GameProgress(m_Identifiers), m_GameCourse(m_Identifiers), m_GameSaveProbe(m_Identifiers), m_Effects(m_Identifiers), m_Water(m_Identifiers),
               m_Share(m_Identifiers, variant == kShareProbe), m_EffectsFog(m_Identifiers), m_EffectsMotion(m_Identifiers, variant == kEffectsMotion), m_TouchControls(m_Identifiers), m_EffectsHdr(m_Identifiers)
         {
         }
@@ -289,6 +290,8 @@ namespace
                 return false;
             if (m_Variant == kGame &&
                 !m_GameCourse.MakeAssets(kGlobalManagerAssets, m_Identifiers.GetOrAssignInstanceID(kBuiltinResourcesReferencePath, kUnlitColorShaderPathID)))
+                return false;
+            if (m_Variant == kGame && !m_GameSaveProbe.MakeAssets(kGlobalManagerAssets))
                 return false;
             if (m_Variant == kGame && !m_Game.MakeAssets(kGlobalManagerAssets, kScriptPathID))
                 return false;
@@ -481,6 +484,7 @@ namespace
                     m_GameScreen.AddAssets(writer, *preload);
                     m_GameSound.AddAssets(writer, *preload);
                     m_GameProgress.AddAssets(writer, *preload);
+                    m_GameSaveProbe.AddAssets(writer, *preload);
                 }
                 if (m_Variant == kGame)
                     m_GameCourse.AddAssets(writer, *preload);
@@ -868,6 +872,8 @@ namespace
                 return false;
             if (m_Variant == kGame && !m_GameProgress.AddToFirstLevel(levelObjects, m_Roots))
                 return false;
+            if (m_Variant == kGame && !m_GameSaveProbe.AddToFirstLevel(levelObjects, m_Roots))
+                return false;
             if (m_Variant == kGame)
                 m_GameSky.FillRenderSettings(*settings);
             if ((m_Variant == kGame || m_Variant == kShareProbe) && !AddShareSheet(camera, levelObjects))
@@ -1018,6 +1024,7 @@ namespace
         GameSoundContent m_GameSound;  // the "game" data's sound player, its clips and the sound probe
         GameProgressContent m_GameProgress;  // the "game" data's progression catalogue and its probe
         GameCourseContent m_GameCourse;  // the "game" data's step registry, world prefabs, test world and world scenes
+        GameSaveProbeContent m_GameSaveProbe;  // the "game" data's save probe
         EffectsSceneContent m_Effects;  // the "effects" data's camera effects
         WaterSceneContent m_Water;  // the "water" data's scene
         ShareContent m_Share;  // the "share-probe" and "game" data's share sheet

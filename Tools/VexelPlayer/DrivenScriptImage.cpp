@@ -36,6 +36,7 @@
 #include "Tools/VexelPlayer/WorldProbe.h"
 #include "Tools/VexelPlayer/ScreenProbe.h"
 #include "Tools/VexelPlayer/ProgressProbe.h"
+#include "Tools/VexelPlayer/SaveProbe.h"
 #include "Tools/VexelPlayer/SkyProbe.h"
 #include "Tools/VexelPlayer/CourseProbe.h"
 #include "Tools/VexelPlayer/SoundProbe.h"
@@ -147,6 +148,7 @@ namespace
         DefineScreenProbeClass(image);
         DefineSoundProbeClass(image);
         DefineProgressProbeClass(image);
+        DefineSaveProbeClass(image);
         DefinePlatformProbeClass(image);
         DefineLightmapWalkerClass(image);
         DefineFlareMoverClass(image);

@@ -34,6 +34,7 @@
 // controller up, flashes the run start and checks the tint overlay (ScreenProbe.h).
 // "Driven.SoundProbe" (on its "SoundProbe") makes the level's sound player the session's (SoundProbe.h).
 // "Driven.ProgressProbe" (on its "ProgressProbe") logs the session's catalogue and record (ProgressProbe.h).
+// "Driven.SaveProbe" (on its "SaveProbe"), on its key, loads, persists and syncs the save (SaveProbe.h).
 #pragma once
 #include <cstdint>
 

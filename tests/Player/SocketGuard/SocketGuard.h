@@ -1,0 +1,4 @@
+// The line the preloaded socket guard (SocketGuard.cpp) writes for each socket a process opens.
+#pragma once
+
+constexpr const char* kSocketGuardLine = "socket guard: ";
