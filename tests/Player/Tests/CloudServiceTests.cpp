@@ -88,16 +88,16 @@ namespace
     }
 
     // A run of the "game" data whose input presses the save probe's key on frame 2, with the
-    // signed-in account and the given iCloud account, the socket guard preloaded. The probe's
-    // steps are over by frame 17 (three-frame records: the exists query and read of the load,
-    // those of the sync, its write).
+    // signed-in account and the given iCloud account, the socket guard preloaded. With a copy in
+    // iCloud the probe's steps end in frame 24: five records of three frames' delay each (the
+    // exists query and read of the load, those of the sync, its write), one after the other.
     ChildProcessResult SaveProbeRun(const std::filesystem::path& folder, const std::string& cloud)
     {
         std::ofstream(folder / "keys.txt") << "2 key " << kSaveProbeStartKey << " down\n3 key " << kSaveProbeStartKey << " up\n";
         std::ofstream(folder / "gamecenter.txt") << "player G:7 Ada\nsignin signs-in\n";
         std::ofstream(folder / "cloud.txt") << cloud;
         return RunPlayer(folder,
-                         "-frames 24 -virtual-clock 30 -batchmode -datafolder '" + FixtureFolder("game") + "' -input '" + (folder / "keys.txt").string() +
+                         "-frames 28 -virtual-clock 30 -batchmode -datafolder '" + FixtureFolder("game") + "' -input '" + (folder / "keys.txt").string() +
                              "' -gamecenter '" + (folder / "gamecenter.txt").string() + "' -cloud '" + (folder / "cloud.txt").string() + "'",
                          "LD_PRELOAD='" + std::string(VEXEL_SOCKET_GUARD) + "'");
     }
