@@ -393,6 +393,46 @@ TEST(SerializedFileReader, AComponentsOwnFieldsReplaceItsScriptsForItAlone)
     }
 }
 
+// An int list field is stored as its count and its elements between its neighbours, and its type
+// tree names a vector whose array holds one int.
+TEST(SerializedFileReader, AnIntListFieldStoresItsCountAndElementsInPlace)
+{
+    ContentIdentifiers& ids = TestIdentifiers();
+    TwoScriptComponents scripts;
+    for (const std::vector<int32_t>& items : {std::vector<int32_t>{3, -1, 9}, std::vector<int32_t>{}})
+    {
+        SCOPED_TRACE(items.size());
+        dynamic_array<uint8_t> bytes;
+        {
+            SerializedFileWriter writer(ids, "level5", true);
+            writer.SetScriptFields(scripts.scriptA->GetInstanceID(),
+                                   ToScriptFieldData({ScriptFieldValue::Int("m_Before", 7), ScriptFieldValue::Ints("m_Items", items),
+                                                      ScriptFieldValue::Int("m_After", 5)}));
+            writer.AddScriptObject(*scripts.a, scripts.scriptA->GetInstanceID(), 1);
+            writer.AddScriptObject(*scripts.b, scripts.scriptB->GetInstanceID(), 2);
+            ASSERT_TRUE(writer.WriteToVector(bytes));
+        }
+        OpenedFile file(bytes, "level5");
+        ASSERT_EQ(file.Result(), 0);
+        const dynamic_array<SerializedObjectInfo>& objects = file.File().GetObjects();
+        ASSERT_EQ(objects.size(), 2u);
+        const size_t extra = 4 * (3 + items.size());
+        ASSERT_EQ(objects[0].byteSize, objects[1].byteSize + extra);
+        std::vector<int32_t> tail(3 + items.size());
+        std::memcpy(tail.data(), bytes.data() + objects[0].byteStart + objects[0].byteSize - extra, extra);
+        std::vector<int32_t> expected{7, int32_t(items.size())};
+        expected.insert(expected.end(), items.begin(), items.end());
+        expected.push_back(5);
+        EXPECT_EQ(tail, expected);
+        const TypeTree* withFields = file.File().GetTypes().at(-1).tree;
+        ASSERT_TRUE(withFields != nullptr);
+        const TypeTreeIterator list = TypeTree::FindNodeByPath(withFields->Root(), "m_Items");
+        ASSERT_FALSE(list.IsNull());
+        EXPECT_EQ(list.Type(), std::string("vector"));
+        EXPECT_FALSE(TypeTree::FindNodeByPath(withFields->Root(), "m_Items.Array.data").IsNull());
+    }
+}
+
 TEST(SerializedFileReader, BuiltinScriptsBecomeTheirOwnClass)
 {
     const TypeTree tree = OddSizeTree();
