@@ -2,7 +2,7 @@
 // spawned on it), a stage's state (its weighted pattern candidates and whether their pools are
 // filled) and one candidate.
 #pragma once
-#include "Game/World/PiecePool.h"
+#include "Game/World/WorldControllerPools.h"
 
 constexpr int32_t kBlockSlotUnset = -100;     // a new slot's block coordinates
 constexpr int32_t kBlockSlotReleased = -1000;  // a released slot's block coordinates

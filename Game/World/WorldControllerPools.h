@@ -1,5 +1,5 @@
-// PiecePool: a stack of ready copies of one world-object definition (switched off, parked), or a
-// block slot's list of the copies it spawned.
+// The world controller's pools. PiecePool: a stack of ready copies of one world-object
+// definition (switched off, parked), or a block slot's list of the copies it spawned.
 #pragma once
 #include "Game/Core/SpawnedObject.h"
 

@@ -1,4 +1,4 @@
-#include "Game/World/PiecePool.h"
+#include "Game/World/WorldControllerPools.h"
 #include "Platform/ManagedRuntime/ClassLibrary/Collections.h"
 
 ManagedClassRecord PiecePool_Class;
