@@ -32,6 +32,9 @@
 #include "Game/Core/SoundPlayer.h"
 #include "Game/Core/MeshBender.h"
 #include "Game/Core/PlanarShadow.h"
+#include "Game/Core/CameraShake.h"
+#include "Game/Core/CameraShakeDemoPanel.h"
+#include "Game/Core/FloatingScorePopup.h"
 #include "Game/Core/StepFieldHelper.h"
 #include "Game/Core/StandInCalls.h"
 #include "Game/Core/StepMover.h"
@@ -95,6 +98,8 @@ namespace
         DefineStepFieldHelperClass(image);
         DefineMeshBenderClass(image);
         DefinePlanarShadowClass(image);
+        DefineCameraShakeClasses(image);
+        DefineCameraShakeDemoPanelClass(image);
         DefineSaveKeyClasses(image);
         DefineSaveEntryClass(image);
         DefineSaveDataClass(image);
@@ -125,6 +130,7 @@ namespace
         DefineCloudDocumentsClasses(image);
         DefineIosPlatformServicesClasses(image);
         DefinePlayerCraftClass(image);
+        DefineFloatingScorePopupClasses(image);
         DefinePiecePoolClass(image);
         DefineWorldControllerRecordClasses(image);
         DefineWorldControllerClass(image);
@@ -174,6 +180,7 @@ void ResetGameStatics()
     ResetSaveDataStatics();
     ResetProgressionCatalogStatics();
     ResetScreenTintOverlayStatics();
+    ResetCameraShakeStatics();
     ResetWebPageBridgeStatics();
     ResetSoundPlayerStatics();
     ResetInputBinderStatics();

@@ -6,6 +6,7 @@
 // rows and the previews (IosPlatformServicesLists.cpp); the operations with no meaning here answer
 // constants. Main thread only: routines, engine messages and the platform's completions.
 #pragma once
+#include "Game/Core/ScoreFormat.h"
 #include "Game/Services/IPlatformServices.h"
 
 namespace VexelEngine
@@ -29,7 +30,7 @@ constexpr const char* kLeaderboardSuffix = ".board";
 constexpr const char* kScoreRowNameKey = "name";
 constexpr const char* kScoreRowScoreKey = "score";
 constexpr const char* kScoreRowRankKey = "rank";
-constexpr const char* kScoreRowFormat = "F0";
+constexpr const char* kScoreRowFormat = kScoreNumberFormat;
 // The social platform's scopes as numbers.
 constexpr int32_t kTimeScopeToday = 0;
 constexpr int32_t kTimeScopeAllTime = 2;

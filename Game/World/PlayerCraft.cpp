@@ -25,6 +25,17 @@ namespace
     MethodRecord s_GetMaxForwardSpeed = MakeMethod<&PlayerCraft_GetMaxForwardSpeed>("GetMaxForwardSpeed", 0, &::Single_Class);
     MethodRecord s_Reset = WithParameterClasses(MakeMethod<&PlayerCraft_Reset>("Reset"), s_Settings);
     MethodRecord s_OnRegionReached = MakeMethod<&PlayerCraft_OnRegionReached>("OnRegionReached");
+    MethodRecord s_GetScoreKeeperValue = MakeMethod<&PlayerCraft_GetScoreKeeperValue>("GetScoreKeeperValue", 0, &::Int64_Class);
+    MethodRecord s_GetScoreRate = MakeMethod<&PlayerCraft_GetScoreRate>("GetScoreRate", 0, &::Single_Class);
+    MethodRecord s_GetScoreKeeperFactor = MakeMethod<&PlayerCraft_GetScoreKeeperFactor>("GetScoreKeeperFactor", 0, &::Int32_Class);
+
+    void PlayerCraft_ctor(PlayerCraft_Instance* self, const MethodRecord*)
+    {
+        NullCheck(self);
+        self->scoreRate = 1.0f;
+        self->scoreKeeperFactor = 1;
+    }
+    MethodRecord s_Ctor = MakeMethod<&PlayerCraft_ctor>(".ctor");
 }
 
 void PlayerCraft_SetTargetPower(PlayerCraft_Instance* self, float exposure, const MethodRecord*)
@@ -76,6 +87,24 @@ void PlayerCraft_OnRegionReached(PlayerCraft_Instance* self, int32_t region, con
     RecordStandInCall("PlayerCraft.OnRegionReached " + std::to_string(region));
 }
 
+int64_t PlayerCraft_GetScoreKeeperValue(PlayerCraft_Instance* self, const MethodRecord*)
+{
+    NullCheck(self);
+    return self->scoreValue;
+}
+
+float PlayerCraft_GetScoreRate(PlayerCraft_Instance* self, const MethodRecord*)
+{
+    NullCheck(self);
+    return self->scoreRate;
+}
+
+int32_t PlayerCraft_GetScoreKeeperFactor(PlayerCraft_Instance* self, const MethodRecord*)
+{
+    NullCheck(self);
+    return self->scoreKeeperFactor;
+}
+
 void DefinePlayerCraftClass(ManagedImage* image)
 {
     using T = PlayerCraft_Instance;
@@ -87,6 +116,10 @@ void DefinePlayerCraftClass(ManagedImage* image)
         .Field("maxForwardSpeed", offsetof(T, maxForwardSpeed), kTypeR4, &::Single_Class)
         .Field("velocity", offsetof(T, velocity), kTypeValueType, &Vector3_Class)
         .Field("frameDistance", offsetof(T, frameDistance), kTypeR4, &::Single_Class)
+        .Field("scoreValue", offsetof(T, scoreValue), kTypeI8, &::Int64_Class)
+        .Field("scoreRate", offsetof(T, scoreRate), kTypeR4, &::Single_Class)
+        .Field("scoreKeeperFactor", offsetof(T, scoreKeeperFactor), kTypeI4, &::Int32_Class)
+        .Method(s_Ctor)
         .Method(s_SetTargetPower)
         .Method(s_IsFrozen)
         .Method(s_IsPowerOut)
@@ -94,5 +127,8 @@ void DefinePlayerCraftClass(ManagedImage* image)
         .Method(s_ScaleTimeScale)
         .Method(s_GetMaxForwardSpeed)
         .Method(s_Reset)
-        .Method(s_OnRegionReached);
+        .Method(s_OnRegionReached)
+        .Method(s_GetScoreKeeperValue)
+        .Method(s_GetScoreRate)
+        .Method(s_GetScoreKeeperFactor);
 }

@@ -2,8 +2,9 @@
 // records the sunlight it is given (SetTargetPower), time-scale steps (ScaleTimeScale), the run's
 // reset (Reset) and each new region (OnRegionReached, which also sets the region it answers) in
 // StandInCalls.h, keeps the sun ray the sky stores in it, and answers IsFrozen, IsPowerOut,
-// GetRegionIndex, GetMaxForwardSpeed, its velocity and the distance gained this frame from fields
-// a test or a probe sets. The craft itself comes with its own issue.
+// GetRegionIndex, GetMaxForwardSpeed, its velocity, the distance gained this frame and its score
+// (GetScoreKeeperValue, the score rate per unit of forward distance and the score keeper's factor,
+// 1 and 1 until set) from fields a test or a probe sets. The craft itself comes with its own issue.
 #pragma once
 #include "Game/GameScript.h"
 #include "Game/World/CraftSettings.h"
@@ -19,6 +20,9 @@ struct PlayerCraft_Instance : VexelEngine::MonoBehaviour_Instance
     float maxForwardSpeed;         // units per second, for every region
     VexelEngine::Vector3 velocity;  // units per second
     float frameDistance;            // the distance gained this frame
+    int64_t scoreValue;             // the score keeper's value
+    float scoreRate;                // score per unit of forward distance
+    int32_t scoreKeeperFactor;      // the score keeper's integer factor
 };
 
 extern ManagedClassRecord PlayerCraft_Class;
@@ -32,5 +36,8 @@ float PlayerCraft_GetMaxForwardSpeed(PlayerCraft_Instance* self, const MethodRec
 // The run's statistics record does not exist yet: only the settings are passed.
 void PlayerCraft_Reset(PlayerCraft_Instance* self, CraftSettings_Instance* settings, const MethodRecord* method);
 void PlayerCraft_OnRegionReached(PlayerCraft_Instance* self, int32_t region, const MethodRecord* method);
+int64_t PlayerCraft_GetScoreKeeperValue(PlayerCraft_Instance* self, const MethodRecord* method);
+float PlayerCraft_GetScoreRate(PlayerCraft_Instance* self, const MethodRecord* method);
+int32_t PlayerCraft_GetScoreKeeperFactor(PlayerCraft_Instance* self, const MethodRecord* method);
 
 void DefinePlayerCraftClass(ManagedImage* image);

@@ -4,6 +4,7 @@
 #include "Game/Core/PatternGrid.h"
 #include "Game/Core/SpawnedObject.h"
 #include "Game/Core/StepMover.h"
+#include "Game/Core/WorldTextLabel.h"
 #include "Game/World/BytesToColor32.h"
 #include "Game/World/ChanceWorldObject.h"
 #include "Game/World/PrebuiltWorld.h"
@@ -42,6 +43,7 @@ void DefineWorldRecordClasses(ManagedImage* image)
     DefineWorldFilesClass(image);
     DefineSpawnedObjectClass(image);
     DefineGoalTriggerClass(image);
+    DefineWorldTextLabelClasses(image);
     DefineStepMoverClasses(image);
     DefineBytesToColor32Class(image);
     DefineChanceWorldObjectClass(image);
