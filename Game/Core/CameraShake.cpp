@@ -633,12 +633,6 @@ Quaternion CameraShake_RotationOfMatrix(void*, Matrix4x4 m, const MethodRecord*)
 
 void DefineCameraShakeClasses(ManagedImage* image)
 {
-    s_CameraList = WidgetKit::ListClassOf(&Camera_Class);
-    s_OffsetsList = WidgetKit::ListClassOf(&ShakeOffsets_Class);
-    s_OffsetsMap = MakeGenericClass(&Dictionary_Class, std::array<ManagedClassRecord*, 2>{&Camera_Class, s_OffsetsList}.data(), 2);
-    s_CountMap = MakeGenericClass(&Dictionary_Class, std::array<ManagedClassRecord*, 2>{&Camera_Class, &::Int32_Class}.data(), 2);
-    s_PositionList = WidgetKit::ListClassOf(&Vector3_Class);
-    s_RotationList = WidgetKit::ListClassOf(&Quaternion_Class);
     using O = ShakeOffsets_Instance;
     ManagedClassBuilder(image, ShakeOffsets_Class, "", "ShakeOffsets", &::Object_Class, sizeof(O))
         .Field("startPosition", offsetof(O, startPosition), kTypeValueType, &Vector3_Class)
@@ -647,6 +641,13 @@ void DefineCameraShakeClasses(ManagedImage* image)
         .Field("position", offsetof(O, position), kTypeValueType, &Vector3_Class)
         .Field("rotation", offsetof(O, rotation), kTypeValueType, &Quaternion_Class)
         .Field("gui", offsetof(O, gui), kTypeValueType, &Vector2_Class);
+    // The collection classes over the offsets record, once it is defined.
+    s_CameraList = WidgetKit::ListClassOf(&Camera_Class);
+    s_OffsetsList = WidgetKit::ListClassOf(&ShakeOffsets_Class);
+    s_OffsetsMap = MakeGenericClass(&Dictionary_Class, std::array<ManagedClassRecord*, 2>{&Camera_Class, s_OffsetsList}.data(), 2);
+    s_CountMap = MakeGenericClass(&Dictionary_Class, std::array<ManagedClassRecord*, 2>{&Camera_Class, &::Int32_Class}.data(), 2);
+    s_PositionList = WidgetKit::ListClassOf(&Vector3_Class);
+    s_RotationList = WidgetKit::ListClassOf(&Quaternion_Class);
     using R = ShakeRoutine;
     constexpr uint32_t kPrivate = kFieldAttrPrivate;
     ManagedClassBuilder(image, s_ShakeRoutine_Class, "", "CameraShake/<ShakeCameraRoutine>", &::Object_Class, sizeof(R))

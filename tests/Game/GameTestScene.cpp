@@ -49,6 +49,8 @@
 #include "Runtime/Lighting/LightingScriptBindings.h"
 #include "Runtime/Physics/PhysicsClassList.h"
 #include "Runtime/Physics/PhysicsInternalCalls.h"
+#include "Runtime/Text/TextClassList.h"
+#include "Runtime/Text/TextScriptBindings.h"
 #include "Runtime/Physics/PhysicsModule.h"
 #include "Tools/BuildPaths/BuildPaths.h"
 #include "tests/Common/ObjectClassRegistration.h"
@@ -258,6 +260,8 @@ namespace
             // Meshes with their filters, for the mesh bender.
             VEXEL_REGISTER_CLASS_WITH_TRANSFERS(Mesh, nullptr, nullptr, nullptr)
             VEXEL_RENDERER_CLASS_LIST(VEXEL_REGISTER_CLASS_WITH_TRANSFERS)
+            // Fonts and text meshes, for the score popups and the world's text labels.
+            VEXEL_TEXT_CLASS_LIST(VEXEL_REGISTER_CLASS_WITH_TRANSFERS)
             // Textures, for the pictures of the social platform's profiles and the world previews;
             // materials with their shaders, for the world builder's merge by material and the planar
             // shadow, which also needs a camera with its settings.
@@ -291,6 +295,7 @@ namespace
             RegisterIMGUIInternalCalls();
             RegisterLightingInternalCalls();
             RegisterAudioInternalCalls();
+            RegisterTextInternalCalls();
             RegisterPhysicsModule(m_Modules);
             m_Modules.moduleStart.Invoke();
             RegisterLogHandler(&RecordErrors);
