@@ -507,7 +507,8 @@ void WorldController_DestroyPopupPools(void*, const MethodRecord*)
 // markers' class; until then no marker is asked for.
 void WorldController_RequestMarkers(Controller* self, const MethodRecord*) { NullCheck(self); }
 
-// The markers are score popups, whose class is not built yet: the entries show nothing.
+// The markers are score popups (FloatingScorePopup) made from the session's marker prefab, which
+// the session does not keep yet: the entries show nothing.
 void WorldController_ShowDistanceMarkers(Controller* self, ManagedList*, const MethodRecord*) { NullCheck(self); }
 
 void WorldController_DestroyMarkers(Controller* self, const MethodRecord*)

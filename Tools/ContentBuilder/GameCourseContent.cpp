@@ -25,6 +25,8 @@
 #include "Runtime/Physics/BoxCollider.h"
 #include "Runtime/Physics/Rigidbody.h"
 #include "Runtime/Serialization/Preload/PreloadData.h"
+#include "Runtime/Text/TextMesh.h"
+#include "Runtime/Text/TextMeshGenerator.h"
 #include "Tools/ContentBuilder/BuiltInWorldXml.h"
 #include "Tools/ContentBuilder/CourseWorld.h"
 #include "Tools/ContentBuilder/DrivenScriptContent.h"
@@ -89,7 +91,7 @@ int32_t GameCourse::BuiltInWorldSceneIndex(int32_t entry)
 
 GameCourseContent::~GameCourseContent()
 {
-    for (Object* asset : {m_SpawnedObjectScript, m_RegistryScript, m_ControllerScript, m_ProbeScript, m_CraftScript, m_PrebuiltScript, m_CourseWorld,
+    for (Object* asset : {m_SpawnedObjectScript, m_RegistryScript, m_ControllerScript, m_ProbeScript, m_CraftScript, m_PrebuiltScript, m_ShakeScript, m_CourseWorld,
                           static_cast<Object*>(m_Surface),
                           static_cast<Object*>(m_Obstacle)})
         if (asset != nullptr)
@@ -104,11 +106,12 @@ bool GameCourseContent::MakeAssets(const std::string& assetsFile, InstanceID unl
     m_ProbeScript = MakeScript("Driven", "CourseProbe", kDrivenScriptAssembly, -100);
     m_CraftScript = MakeScript("", "PlayerCraft", kGameAssembly);
     m_PrebuiltScript = MakeScript("", "PrebuiltWorld", kGameAssembly);
+    m_ShakeScript = MakeScript("", "CameraShake", kGameAssembly);
     m_Surface = MakeContentMaterial(WorldXml::kDefaultMaterialName, unlitColorShader, {{"_Color", GameCourse::kSurfaceColor}}, {});
     m_Obstacle = MakeContentMaterial(GameCourse::kObstacleMaterialName, unlitColorShader, {{"_Color", GameCourse::kObstacleColor}}, {});
     auto* world = static_cast<TextAsset*>(Object::Produce(kClassID_TextAsset, 0, kMemBaseObject, kRegisterLocking));
     m_CourseWorld = world;
-    if (m_SpawnedObjectScript == nullptr || m_RegistryScript == nullptr || m_ControllerScript == nullptr || m_ProbeScript == nullptr || m_CraftScript == nullptr || m_PrebuiltScript == nullptr || m_Surface == nullptr || m_Obstacle == nullptr || world == nullptr)
+    if (m_SpawnedObjectScript == nullptr || m_RegistryScript == nullptr || m_ControllerScript == nullptr || m_ProbeScript == nullptr || m_CraftScript == nullptr || m_PrebuiltScript == nullptr || m_ShakeScript == nullptr || m_Surface == nullptr || m_Obstacle == nullptr || world == nullptr)
         return false;
     world->SetDefaultValues();
     world->SetName((std::string(kBuiltInWorldPrefix) + CourseWorld::kCourseWorldName).c_str());
@@ -120,6 +123,7 @@ bool GameCourseContent::MakeAssets(const std::string& assetsFile, InstanceID unl
     m_Identifiers.SetObjectLocation(m_ProbeScript->GetInstanceID(), assetsFile, GameCourse::kCourseProbeScriptPathID);
     m_Identifiers.SetObjectLocation(m_CraftScript->GetInstanceID(), assetsFile, GameCourse::kPlayerCraftScriptPathID);
     m_Identifiers.SetObjectLocation(m_PrebuiltScript->GetInstanceID(), assetsFile, GameCourse::kPrebuiltWorldScriptPathID);
+    m_Identifiers.SetObjectLocation(m_ShakeScript->GetInstanceID(), assetsFile, GameCourse::kCameraShakeScriptPathID);
     m_Identifiers.SetObjectLocation(m_Surface->GetInstanceID(), assetsFile, GameCourse::kSurfaceMaterialPathID);
     m_Identifiers.SetObjectLocation(m_Obstacle->GetInstanceID(), assetsFile, GameCourse::kObstacleMaterialPathID);
     m_Identifiers.SetObjectLocation(m_CourseWorld->GetInstanceID(), assetsFile, GameCourse::kCourseWorldPathID);
@@ -136,10 +140,11 @@ void GameCourseContent::AddAssets(SerializedFileWriter& writer, PreloadData& pre
     writer.AddObject(*m_ProbeScript, GameCourse::kCourseProbeScriptPathID);
     writer.AddObject(*m_CraftScript, GameCourse::kPlayerCraftScriptPathID);
     writer.AddObject(*m_PrebuiltScript, GameCourse::kPrebuiltWorldScriptPathID);
+    writer.AddObject(*m_ShakeScript, GameCourse::kCameraShakeScriptPathID);
     writer.AddObject(*m_Surface, GameCourse::kSurfaceMaterialPathID);
     writer.AddObject(*m_Obstacle, GameCourse::kObstacleMaterialPathID);
     writer.AddObject(*m_CourseWorld, GameCourse::kCourseWorldPathID);
-    for (Object* asset : {m_SpawnedObjectScript, m_RegistryScript, m_ControllerScript, m_ProbeScript, m_CraftScript, m_PrebuiltScript, static_cast<Object*>(m_Surface),
+    for (Object* asset : {m_SpawnedObjectScript, m_RegistryScript, m_ControllerScript, m_ProbeScript, m_CraftScript, m_PrebuiltScript, m_ShakeScript, static_cast<Object*>(m_Surface),
                           static_cast<Object*>(m_Obstacle)})
         preload.m_Assets.push_back(PPtr<Object>(asset));
 }
@@ -174,7 +179,7 @@ std::vector<std::string> GameCourseContent::ScenePaths()
     return paths;
 }
 
-bool GameCourseContent::AddToFirstLevel(std::vector<GameObject*>& levelObjects, std::vector<GameObject*>& roots)
+bool GameCourseContent::AddToFirstLevel(GameObject& camera, std::vector<GameObject*>& levelObjects, std::vector<GameObject*>& roots)
 {
     if (m_CourseWorld == nullptr)
         return false;
@@ -260,6 +265,26 @@ bool GameCourseContent::AddToFirstLevel(std::vector<GameObject*>& levelObjects, 
         return false;
     m_CraftPrefab = craft.GetInstanceID();
     m_CraftComponent = craftComponent->GetInstanceID();
+
+    // The score popups' label: a text mesh drawn through the object's renderer (one empty material
+    // slot, which the text mesh fills with its font's material).
+    static const char* const kWithRenderer[] = {"Transform", "MeshRenderer", nullptr};
+    GameObject& label = NewObject(GameCourse::kScorePopupLabelName, &holder, levelObjects, kWithRenderer);
+    MeshRenderer* labelRenderer = label.QueryComponent<MeshRenderer>();
+    if (labelRenderer == nullptr)
+        return false;
+    labelRenderer->SetMaterialCount(1);
+    auto* labelText = static_cast<TextMesh*>(AddComponentByName(label, "TextMesh", nullptr));
+    // The new component lays its text out at once; the builder runs no text module, so the layout
+    // is freed here.
+    FlushTextMeshGenerators();
+    if (labelText == nullptr)
+        return false;
+    labelText->m_Text = EngineString(GameCourse::kScorePopupLabelText);
+
+    // The main camera shakes through its view: the shake component registers itself on it.
+    if (AddScriptComponent(camera, *m_ShakeScript) == nullptr)
+        return false;
 
     GameObject& probe = NewObject(kCourseProbeObjectName, nullptr, levelObjects, kTransformOnly);
     roots.push_back(&probe);

@@ -6,7 +6,9 @@
 // The built-in worlds' primitives "Cube" and "Cylinder" name the cube and the pillar. Beside them
 // waits the world controller prefab (kWorldControllerPrefabName, with WorldController and its scene
 // values) with its ambient block, its sound emitter and its alternate base, and the craft prefab
-// ("Craft" with the PlayerCraft at the stand-in craft's speed), the first of the session's craft prefabs. The resources
+// ("Craft" with the PlayerCraft at the stand-in craft's speed), the first of the session's craft prefabs,
+// and the score popups' label (kScorePopupLabelName, a TextMesh on its renderer). The level's main
+// camera carries the CameraShake. The resources
 // hold the course's test world (CourseWorld.h) beside the built-in worlds. The scenes named by the
 // built-in worlds 1 to 4 and 6 to 10 (build indices 1 to 9) hold each world's templates, one per
 // definition in definition order, named, tagged and parked as the builder leaves them, each with its
@@ -49,6 +51,7 @@ namespace GameCourse
         kWorldControllerScriptPathID = 25,
         kPlayerCraftScriptPathID = 26,
         kPrebuiltWorldScriptPathID = 27,
+        kCameraShakeScriptPathID = 28,
         kCourseProbeScriptPathID = 54,
     };
     constexpr const char* kStepRegistryObjectName = "StepRegistry";
@@ -56,6 +59,9 @@ namespace GameCourse
     constexpr const char* kWorldControllerPrefabName = "WorldController";
     constexpr const char* kPrebuiltWorldObjectName = "PrebuiltWorld";
     constexpr const char* kObstacleTag = "Obstacle";
+    // The score popups' label prefab (a TextMesh on its renderer) and the text it holds.
+    constexpr const char* kScorePopupLabelName = "ScorePopupLabel";
+    constexpr const char* kScorePopupLabelText = "0";
     // The course's tags take user tag values from here on (the sky's and the screen's come first);
     // the obstacle's is the first.
     constexpr int32_t kFirstCourseTagValue = 20010;
@@ -116,7 +122,8 @@ public:
     void FillResources(Object& resourceManager) const;
     // The scene paths of the built-in worlds' scenes, in build order after level0.
     static std::vector<std::string> ScenePaths();
-    bool AddToFirstLevel(std::vector<GameObject*>& levelObjects, std::vector<GameObject*>& roots);
+    // The prefabs and scripts of the course on level0, and the camera shake on its main camera.
+    bool AddToFirstLevel(GameObject& camera, std::vector<GameObject*>& levelObjects, std::vector<GameObject*>& roots);
     // The registry's, the controller's, the craft's and the probe's field values.
     void SetFields(SerializedFileWriter& writer) const;
     // The session's field values of the course: its craft prefabs.
@@ -137,6 +144,7 @@ private:
     Object* m_ProbeScript = nullptr;
     Object* m_CraftScript = nullptr;
     Object* m_PrebuiltScript = nullptr;
+    Object* m_ShakeScript = nullptr;
     Object* m_CourseWorld = nullptr;
     Vexel::Material* m_Surface = nullptr;
     Vexel::Material* m_Obstacle = nullptr;
