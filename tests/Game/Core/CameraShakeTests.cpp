@@ -313,3 +313,30 @@ TEST_F(CameraShakeTest, TheDemoPanelSequencesHoldBusyUntilTheirShakeEndsOrAStop)
     EXPECT_FALSE(CameraShake_IsActive(nullptr, nullptr) != 0) << "no sequence started a shake after the stop";
     EXPECT_TRUE(Errors().empty());
 }
+
+// One routine per camera: each camera's last shake raises the end event, and the first of them
+// already clears the shaking flag while the other camera still shakes.
+TEST_F(CameraShakeTest, TwoCamerasEachEndTheirOwnShakeAndTheFirstEndClearsTheFlag)
+{
+    GameObject_Instance* second = NewObject("SecondEye");
+    auto* other = static_cast<Camera_Instance*>(GameObject_AddComponent(second, TypeFromHandle(&Camera_Class), nullptr));
+    ASSERT_NE(other, nullptr);
+    List_Add<ManagedObjectHeader*>(m_Shake->cameras, other);
+    const Matrix4x4 rest = View();
+    const Matrix4x4 otherRest = Camera_get_worldToCameraMatrix(other, nullptr);
+    // One cycle on both cameras, then three more cycles on the second alone.
+    CameraShake_StartShake_Params(nullptr, 1, kShakeSideOnly, kShakeNoTurn, 0.1f, 50.0f, 0.2f, 1.0f, 1, nullptr);
+    List_RemoveAt<ManagedObjectHeader*>(m_Shake->cameras, 0);
+    CameraShake_StartShake_Params(nullptr, 3, kShakeSideOnly, kShakeNoTurn, 0.1f, 50.0f, 0.2f, 1.0f, 1, nullptr);
+    int frames = 0;
+    while (CameraShake_IsActive(nullptr, nullptr) != 0 && frames++ < 60)
+        RunFrame(kShakeFrame);
+    EXPECT_EQ(TakeGameTestEvents(), (std::vector<std::string>{"began pressed", "ended pressed"}));
+    EXPECT_LT(MaxDifference(View(), rest), 1e-6f);
+    RunFrame(kShakeFrame);
+    EXPECT_GT(MaxDifference(Camera_get_worldToCameraMatrix(other, nullptr), otherRest), 1e-3f) << "the second camera still shakes";
+    for (int i = 0; i < 30; ++i)
+        RunFrame(kShakeFrame);
+    EXPECT_EQ(TakeGameTestEvents(), std::vector<std::string>{"ended pressed"}) << "its own last shake ends it";
+    EXPECT_LT(MaxDifference(Camera_get_worldToCameraMatrix(other, nullptr), otherRest), 1e-6f);
+}
