@@ -77,7 +77,7 @@ namespace
             return static_cast<FloatingScorePopup_Instance*>(GameObject_AddComponent(object, TypeFromHandle(&FloatingScorePopup_Class), nullptr));
         }
 
-        void Setup(int64_t value, ManagedDelegate* onPass, const char* label = "Best ")
+        void SetUpEntry(int64_t value, ManagedDelegate* onPass, const char* label = "Best ")
         {
             FloatingScoreData entry{};
             entry.label = Text(label);
@@ -109,7 +109,7 @@ TEST_F(FloatingScorePopupTest, SetupWritesTheLabelTurnsTheObjectAndKeepsTheCallb
     ASSERT_NE(m_Popup->renderer, nullptr);
     EXPECT_EQ(Transform_get_localScale(TransformOf(m_Popup), nullptr).x, 7.0f);
 
-    Setup(123456, NewGameTestPressCallback("best"));
+    SetUpEntry(123456, NewGameTestPressCallback("best"));
     EXPECT_EQ(LabelText(), "Best 123456");
     const Quaternion turned = Transform_get_rotation(TransformOf(m_Popup), nullptr);
     const Quaternion expected = Quaternion_Euler(nullptr, 0.0f, 90.0f, 0.0f, nullptr);
@@ -121,7 +121,7 @@ TEST_F(FloatingScorePopupTest, SetupWritesTheLabelTurnsTheObjectAndKeepsTheCallb
     FloatingScorePopup_SetValue(m_Popup, 7000, nullptr);
     EXPECT_EQ(LabelText(), "Best 7000");
     EXPECT_EQ(m_Popup->data.value, 7000);
-    Setup(9000, nullptr, "Rival ");
+    SetUpEntry(9000, nullptr, "Rival ");
     EXPECT_EQ(LabelText(), "Rival 9000");
     m_Craft->scoreValue = 9001;
     RunFrame(kPopupFrame);
@@ -133,7 +133,7 @@ TEST_F(FloatingScorePopupTest, TheCallbackFiresOncePerCrossingAndNotWhileTheScor
 {
     m_Craft->scoreRate = 2.0f;
     m_Craft->scoreKeeperFactor = 5;
-    Setup(10000, NewGameTestPressCallback("pass"));
+    SetUpEntry(10000, NewGameTestPressCallback("pass"));
     struct Step
     {
         int64_t score;
@@ -157,7 +157,7 @@ TEST_F(FloatingScorePopupTest, TheCallbackFiresOncePerCrossingAndNotWhileTheScor
 TEST_F(FloatingScorePopupTest, AFarPopupStaysHiddenAndKeepsItsFadeWhichResumesWhenNear)
 {
     // The value stands 6,000 units ahead and the popup already there: it stays out of reach.
-    Setup(6000, nullptr);
+    SetUpEntry(6000, nullptr);
     Transform_set_position(TransformOf(m_Popup), Vector3{6000.0f, 100.0f, 0.0f}, nullptr);
     m_Popup->fadeTime = 0.6f;
     for (int i = 0; i < 5; ++i)
@@ -183,7 +183,7 @@ TEST_F(FloatingScorePopupTest, ThePopupFollowsTowardItsPlaceAheadOfTheCraftAtAFi
 {
     Transform_set_position(TransformOf(m_Craft), Vector3{100.0f, 3.0f, 40.0f}, nullptr);
     m_Craft->scoreValue = 500;
-    Setup(1500, nullptr);
+    SetUpEntry(1500, nullptr);
     RunFrame(kPopupFrame);
     // One frame covers follow speed 5 x 0.02 = 0.1 of the way to (100 + 1000, 100, 40).
     const Vector3 p = Transform_get_position(TransformOf(m_Popup), nullptr);
@@ -194,7 +194,7 @@ TEST_F(FloatingScorePopupTest, ThePopupFollowsTowardItsPlaceAheadOfTheCraftAtAFi
 
 TEST_F(FloatingScorePopupTest, WithoutACraftOrAScoreRateThePopupNeitherMovesFadesNorFires)
 {
-    Setup(100, NewGameTestPressCallback("pass"));
+    SetUpEntry(100, NewGameTestPressCallback("pass"));
     m_Craft->scoreValue = 200;
     m_Craft->scoreRate = 0.0f;
     RunFrame(kPopupFrame);
@@ -210,7 +210,7 @@ TEST_F(FloatingScorePopupTest, ALabelWithoutATextMeshIsReportedAndStillSetUp)
 {
     m_Popup = NewPopup("Bare", false);
     ASSERT_NE(m_Popup, nullptr);
-    Setup(8000, NewGameTestPressCallback("bare"));
+    SetUpEntry(8000, NewGameTestPressCallback("bare"));
     EXPECT_EQ(m_Popup->value, 8000);
     EXPECT_EQ(LoggedWith(kScorePopupNoTextMeshMessage).size(), 1u);
     m_Craft->scoreValue = 8001;
