@@ -22,8 +22,11 @@ namespace
         void* code;
         const MethodRecord* method;
     };
+    // Every method with code, from the images' definitions: thousands, so the array doubles
+    // rather than growing by one entry, which copied it once a method.
     CodeEntry* s_CodeMap;
     int32_t s_CodeMapCount;
+    int32_t s_CodeMapCapacity;
     bool s_CodeMapSorted;
 
     Mutex& CodeMapLock()
@@ -252,7 +255,12 @@ void ManagedRuntimeInternal::RegisterMethodCode(const MethodRecord* method)
     if (method->code == nullptr)
         return;
     Mutex::AutoLock lock(CodeMapLock());
-    AppendToRecordArray(s_CodeMap, s_CodeMapCount, CodeEntry{method->code, method});
+    if (s_CodeMapCount == s_CodeMapCapacity)
+    {
+        s_CodeMapCapacity = s_CodeMapCapacity == 0 ? 1024 : 2 * s_CodeMapCapacity;
+        s_CodeMap = static_cast<CodeEntry*>(VEXEL_REALLOC(kMemMono, s_CodeMap, sizeof(CodeEntry) * size_t(s_CodeMapCapacity)));
+    }
+    s_CodeMap[s_CodeMapCount++] = CodeEntry{method->code, method};
     s_CodeMapSorted = false;
 }
 

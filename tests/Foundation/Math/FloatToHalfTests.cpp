@@ -3,6 +3,16 @@
 #include <cstring>
 #include "Runtime/Foundation/Math/FloatToHalf.h"
 
+// The exhaustive sweeps' own loop and reference are test code, built without the sanitizer
+// tree's checks and coverage hooks so that its time goes to the conversion under test: that keeps
+// every check, since clang never inlines a function built with the address checks into one built
+// without them.
+#if defined(__clang__)
+#define FLOAT_TO_HALF_SWEEP_UNCHECKED __attribute__((no_sanitize("address", "undefined", "coverage")))
+#else
+#define FLOAT_TO_HALF_SWEEP_UNCHECKED
+#endif
+
 namespace
 {
 float HalfToFloat(uint16_t h)
@@ -27,7 +37,7 @@ float HalfToFloat(uint16_t h)
     return f;
 }
 
-float FromBits(uint32_t u)
+FLOAT_TO_HALF_SWEEP_UNCHECKED float FromBits(uint32_t u)
 {
     float f;
     std::memcpy(&f, &u, 4);
@@ -35,7 +45,7 @@ float FromBits(uint32_t u)
 }
 
 // Independent truncating conversion, written from the half format itself.
-uint16_t ReferenceTruncate(uint32_t bits)
+FLOAT_TO_HALF_SWEEP_UNCHECKED uint16_t ReferenceTruncate(uint32_t bits)
 {
     uint16_t sign = uint16_t((bits >> 16) & 0x8000);
     int e = int((bits >> 23) & 255) - 127;
@@ -87,7 +97,7 @@ TEST(FloatToHalf, EveryHalfRoundTrips)
 namespace
 {
 // Compares every float with the given sign bit against the reference conversion.
-uint64_t CountMismatches(uint32_t signBit, uint32_t& firstMismatch)
+FLOAT_TO_HALF_SWEEP_UNCHECKED uint64_t CountMismatches(uint32_t signBit, uint32_t& firstMismatch)
 {
     const FloatToHalfTable& t = GetFloatToHalfTable();
     uint64_t mismatches = 0;

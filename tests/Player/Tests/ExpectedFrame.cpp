@@ -57,6 +57,27 @@ float DistanceToOutline(const std::vector<Vector2f>& hull, const Vector2f& p)
     return nearest;
 }
 
+HullBox BoxAround(const std::vector<Vector2f>& hull, float margin)
+{
+    HullBox box;
+    if (hull.size() < 3)
+        return box;
+    box.x0 = box.x1 = hull[0].x;
+    box.y0 = box.y1 = hull[0].y;
+    for (const Vector2f& p : hull)
+    {
+        box.x0 = std::min(box.x0, p.x);
+        box.x1 = std::max(box.x1, p.x);
+        box.y0 = std::min(box.y0, p.y);
+        box.y1 = std::max(box.y1, p.y);
+    }
+    box.x0 -= margin;
+    box.y0 -= margin;
+    box.x1 += margin;
+    box.y1 += margin;
+    return box;
+}
+
 size_t CountPixelsUnlikeTheFrame(const ExpectedFrame& frame, const std::vector<uint8_t>& drawn, int tolerance)
 {
     if (drawn.size() != frame.rgba.size())

@@ -34,6 +34,15 @@ bool InsideConvexHull(const std::vector<Vector2f>& hull, const Vector2f& point);
 float DistanceToSegment(const Vector2f& a, const Vector2f& b, const Vector2f& point);
 // The least distance from the point to the hull's outline.
 float DistanceToOutline(const std::vector<Vector2f>& hull, const Vector2f& point);
+// The box around a hull grown by `margin`: a point outside it lies outside the hull and farther
+// than `margin` from its outline, so a loop over every pixel can leave both tests out there. A hull
+// of fewer than three points may hold points far from it (InsideConvexHull), so its box holds all.
+struct HullBox
+{
+    float x0 = -INFINITY, y0 = -INFINITY, x1 = INFINITY, y1 = INFINITY;
+    bool Holds(const Vector2f& p) const { return p.x >= x0 && p.x <= x1 && p.y >= y0 && p.y <= y1; }
+};
+HullBox BoxAround(const std::vector<Vector2f>& hull, float margin);
 
 // The pixels of a drawn frame (RGBA rows top down, the frame's size) that differ from the computed
 // frame by more than `tolerance` steps in a colour channel, leaving out those near an outline; a

@@ -361,6 +361,13 @@ ShowcaseFrame ComputeShowcaseFrame(uint32_t width, uint32_t height, int frameNum
     Vector2f npotLow, npotHigh;
     NpotQuadScreenBox(width, height, npotLow, npotHigh);
 
+    // Each outline's box, 2 pixels wider than the 1.5 that counts as near it: most pixels are far
+    // from most of the trail's and the line's triangles.
+    std::vector<HullBox> boxes[kObjectKindCount];
+    for (int kind = 0; kind < kObjectKindCount; ++kind)
+        for (const std::vector<Vector2f>& outline : frame.outlines[kind])
+            boxes[kind].push_back(BoxAround(outline, 2.0f));
+
     const ColorRGBA32 background = Bytes(kBackground), bar = Bytes(kBarColor), line = Bytes(kLineColor), trail = Bytes(kTrailColor);
     for (uint32_t y = 0; y < height; ++y)
         for (uint32_t x = 0; x < width; ++x)
@@ -374,8 +381,11 @@ ShowcaseFrame ComputeShowcaseFrame(uint32_t width, uint32_t height, int frameNum
             for (int kind = 0; kind < kObjectKindCount; ++kind)
             {
                 bool inside = false;
-                for (const std::vector<Vector2f>& outline : frame.outlines[kind])
+                for (size_t o = 0; o < frame.outlines[kind].size(); ++o)
                 {
+                    if (!boxes[kind][o].Holds(centre))
+                        continue;
+                    const std::vector<Vector2f>& outline = frame.outlines[kind][o];
                     inside = inside || InsideConvexHull(outline, centre);
                     near = near || DistanceToOutline(outline, centre) <= 1.5f;
                 }

@@ -474,7 +474,9 @@ namespace
     std::string NestedStepsXml(int32_t levels, std::vector<size_t>* prefix = nullptr)
     {
         std::string open;
-        std::string close;
+        // The closing tags, innermost last: written out in reverse, as inserting each at the front
+        // of the text would copy it once a level.
+        std::vector<const char*> closing;
         for (int32_t level = 1; level <= levels; ++level)
         {
             if (prefix != nullptr)
@@ -482,20 +484,22 @@ namespace
             if (level == 1)
             {
                 open += "<StepEvent xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">";
-                close = "</StepEvent>";
+                closing.push_back("</StepEvent>");
             }
             else if (level % 2 == 0)
             {
                 open += "<children>";
-                close.insert(0, "</children>");
+                closing.push_back("</children>");
             }
             else
             {
                 open += "<Step xsi:type=\"StepEvent\">";
-                close.insert(0, "</Step>");
+                closing.push_back("</Step>");
             }
         }
-        return open + close;
+        for (auto tag = closing.rbegin(); tag != closing.rend(); ++tag)
+            open += *tag;
+        return open;
     }
 
     // Step events each holding the next in its children list (the last one's list empty).
