@@ -2,6 +2,7 @@
 #include "Game/Core/AnalyticsTracker.h"
 #include "Game/Core/InstanceList.h"
 #include "Game/Core/IntPairHolder.h"
+#include "Game/Core/OnlineScoreService.h"
 #include "Game/Core/Input/ControllerButtonMap.h"
 #include "Game/Core/Input/ControlsManager.h"
 #include "Game/Core/Input/InputBinder.h"
@@ -143,6 +144,7 @@ namespace
         DefineMenuHubClass(image);
         DefineGameSessionRecordClasses(image);
         DefineGameSessionClass(image);
+        DefineOnlineScoreServiceClasses(image);
         DefineSkyControllerClasses(image);
         DefineScreenTintOverlayClass(image);
         DefineEffectClasses(image);
@@ -182,6 +184,7 @@ void ResetGameStatics()
     ResetTextTableStatics();
     ResetControlsManagerStatics();
     ResetGameSessionStatics();
+    ResetOnlineScoreServiceStatics();
     ResetPlatformServicesStatics();
     ResetGameCenterOverlayStatics();
     ResetIosPlatformServicesStatics();
