@@ -3,6 +3,11 @@
 #include "Game/Core/InstanceList.h"
 #include "Game/Core/IntPairHolder.h"
 #include "Game/Core/OnlineScoreService.h"
+#include "Game/Core/BallisticRelease.h"
+#include "Game/Core/FogSpawnTestPanel.h"
+#include "Game/Core/FrameRateReporter.h"
+#include "Game/Core/HierarchyWarning.h"
+#include "Game/Core/TextFileLog.h"
 #include "Game/Core/Input/ControllerButtonMap.h"
 #include "Game/Core/Input/ControlsManager.h"
 #include "Game/Core/Input/InputBinder.h"
@@ -145,6 +150,11 @@ namespace
         DefineGameSessionRecordClasses(image);
         DefineGameSessionClass(image);
         DefineOnlineScoreServiceClasses(image);
+        DefineBallisticReleaseClasses(image);
+        DefineFrameRateReporterClass(image);
+        DefineTextFileLogClass(image);
+        DefineHierarchyWarningClass(image);
+        DefineFogSpawnTestPanelClass(image);
         DefineSkyControllerClasses(image);
         DefineScreenTintOverlayClass(image);
         DefineEffectClasses(image);
@@ -185,6 +195,7 @@ void ResetGameStatics()
     ResetControlsManagerStatics();
     ResetGameSessionStatics();
     ResetOnlineScoreServiceStatics();
+    ResetFrameRateReporterStatics();
     ResetPlatformServicesStatics();
     ResetGameCenterOverlayStatics();
     ResetIosPlatformServicesStatics();

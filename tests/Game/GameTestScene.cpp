@@ -206,8 +206,19 @@ namespace
     }
     MethodRecord s_FixedNextDouble = MakeMethod<&FixedRandom_NextDouble>("NextDouble", kMethodVirtual, &::Double_Class);
 
+    // "GameTests.FallSettings": the two float fields a release-and-fall routine reads by name.
+    struct GameTestFallSettings : ManagedObjectHeader
+    {
+        float gravityFactor;
+        float inheritFactor;
+    };
+    ManagedClassRecord s_FallSettings_Class;
+
     void DefineClasses(ManagedImage* image)
     {
+        ManagedClassBuilder(image, s_FallSettings_Class, "GameTests", "FallSettings", &::Object_Class, sizeof(GameTestFallSettings))
+            .Field("gravityFactor", offsetof(GameTestFallSettings, gravityFactor), kTypeR4, &::Single_Class)
+            .Field("inheritFactor", offsetof(GameTestFallSettings, inheritFactor), kTypeR4, &::Single_Class);
         ManagedClassBuilder(image, s_FixedRandom_Class, "GameTests", "FixedRandom", &Random_Class, sizeof(GameTestFixedRandom))
             .Field("value", offsetof(GameTestFixedRandom, value), kTypeR8, &::Double_Class, kFieldAttrPrivate)
             .Virtual(kSlotRandomNextDouble, s_FixedNextDouble);
@@ -317,6 +328,14 @@ std::vector<std::string>& GameTestControllerNames()
 {
     static std::vector<std::string> names;
     return names;
+}
+
+ManagedObjectHeader* NewGameTestFallSettings(float gravityFactor, float inheritFactor)
+{
+    auto* settings = static_cast<GameTestFallSettings*>(NewManagedObject(&s_FallSettings_Class));
+    settings->gravityFactor = gravityFactor;
+    settings->inheritFactor = inheritFactor;
+    return settings;
 }
 
 ManagedObjectHeader* NewGameTestRoutine(const char* label, int32_t yields)
