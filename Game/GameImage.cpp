@@ -3,6 +3,9 @@
 #include "Game/Core/InstanceList.h"
 #include "Game/Core/IntPairHolder.h"
 #include "Game/Core/OnlineScoreService.h"
+#include "Game/Core/LocalizedLabel.h"
+#include "Game/Core/OrbitCamera.h"
+#include "Game/World/Steps/NamedReference.h"
 #include "Game/Core/BallisticRelease.h"
 #include "Game/Core/FogSpawnTestPanel.h"
 #include "Game/Core/FrameRateReporter.h"
@@ -155,6 +158,9 @@ namespace
         DefineTextFileLogClass(image);
         DefineHierarchyWarningClass(image);
         DefineFogSpawnTestPanelClass(image);
+        DefineLocalizedLabelClass(image);
+        DefineOrbitCameraClass(image);
+        DefineNamedReferenceClass(image);
         DefineSkyControllerClasses(image);
         DefineScreenTintOverlayClass(image);
         DefineEffectClasses(image);
