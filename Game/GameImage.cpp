@@ -5,6 +5,7 @@
 #include "Game/Core/OnlineScoreService.h"
 #include "Game/Core/LocalizedLabel.h"
 #include "Game/Core/OrbitCamera.h"
+#include "Game/Menus/SwipePager.h"
 #include "Game/World/Steps/NamedReference.h"
 #include "Game/Core/BallisticRelease.h"
 #include "Game/Core/FogSpawnTestPanel.h"
@@ -144,6 +145,7 @@ namespace
         DefineRunHudScreenClass(image);
         DefineProgressPanelClass(image);
         DefineMenuScreenClasses(image);
+        DefineSwipePagerClasses(image);
         DefineMessageBoxClasses(image);
         DefineOptionScreenClasses(image);
         DefineTextInputScreenClasses(image);

@@ -1,4 +1,5 @@
 #include "tests/Game/GameTestScene.h"
+#include "Game/Menus/MenuScreen.h"
 #include "tests/Game/World/Steps/StepTestClasses.h"
 #include <map>
 #include <mutex>
@@ -214,8 +215,18 @@ namespace
     };
     ManagedClassRecord s_FallSettings_Class;
 
+    // "GameTests.PagedScreen": a menu screen whose page operations log "paged next" / "paged previous".
+    ManagedClassRecord s_PagedScreen_Class;
+    void PagedScreen_NextPage(MenuScreen_Instance*, const MethodRecord*) { AddGameTestEvent("paged next"); }
+    void PagedScreen_PreviousPage(MenuScreen_Instance*, const MethodRecord*) { AddGameTestEvent("paged previous"); }
+    MethodRecord s_PagedNext = MakeMethod<&PagedScreen_NextPage>("NextPage", kMethodVirtual);
+    MethodRecord s_PagedPrevious = MakeMethod<&PagedScreen_PreviousPage>("PreviousPage", kMethodVirtual);
+
     void DefineClasses(ManagedImage* image)
     {
+        ManagedClassBuilder(image, s_PagedScreen_Class, "GameTests", "PagedScreen", &MenuScreen_Class, sizeof(MenuScreen_Instance))
+            .Virtual(kSlotMenuScreenNextPage, s_PagedNext)
+            .Virtual(kSlotMenuScreenPreviousPage, s_PagedPrevious);
         ManagedClassBuilder(image, s_FallSettings_Class, "GameTests", "FallSettings", &::Object_Class, sizeof(GameTestFallSettings))
             .Field("gravityFactor", offsetof(GameTestFallSettings, gravityFactor), kTypeR4, &::Single_Class)
             .Field("inheritFactor", offsetof(GameTestFallSettings, inheritFactor), kTypeR4, &::Single_Class);
@@ -329,6 +340,8 @@ std::vector<std::string>& GameTestControllerNames()
     static std::vector<std::string> names;
     return names;
 }
+
+ManagedClassRecord& GameTestPagedScreenClass() { return s_PagedScreen_Class; }
 
 ManagedObjectHeader* NewGameTestFallSettings(float gravityFactor, float inheritFactor)
 {
