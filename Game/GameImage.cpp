@@ -2,6 +2,16 @@
 #include "Game/Core/AnalyticsTracker.h"
 #include "Game/Core/InstanceList.h"
 #include "Game/Core/IntPairHolder.h"
+#include "Game/Core/OnlineScoreService.h"
+#include "Game/Core/LocalizedLabel.h"
+#include "Game/Core/OrbitCamera.h"
+#include "Game/Menus/SwipePager.h"
+#include "Game/World/Steps/NamedReference.h"
+#include "Game/Core/BallisticRelease.h"
+#include "Game/Core/FogSpawnTestPanel.h"
+#include "Game/Core/FrameRateReporter.h"
+#include "Game/Core/HierarchyWarning.h"
+#include "Game/Core/TextFileLog.h"
 #include "Game/Core/Input/ControllerButtonMap.h"
 #include "Game/Core/Input/ControlsManager.h"
 #include "Game/Core/Input/InputBinder.h"
@@ -141,6 +151,7 @@ namespace
         DefineRunHudScreenClass(image);
         DefineProgressPanelClass(image);
         DefineMenuScreenClasses(image);
+        DefineSwipePagerClasses(image);
         DefineMessageBoxClasses(image);
         DefineOptionScreenClasses(image);
         DefineTextInputScreenClasses(image);
@@ -149,6 +160,15 @@ namespace
         DefineMenuHubClass(image);
         DefineGameSessionRecordClasses(image);
         DefineGameSessionClass(image);
+        DefineOnlineScoreServiceClasses(image);
+        DefineBallisticReleaseClasses(image);
+        DefineFrameRateReporterClass(image);
+        DefineTextFileLogClass(image);
+        DefineHierarchyWarningClass(image);
+        DefineFogSpawnTestPanelClass(image);
+        DefineLocalizedLabelClass(image);
+        DefineOrbitCameraClass(image);
+        DefineNamedReferenceClass(image);
         DefineSkyControllerClasses(image);
         DefineScreenTintOverlayClass(image);
         DefineEffectClasses(image);
@@ -189,6 +209,8 @@ void ResetGameStatics()
     ResetTextTableStatics();
     ResetControlsManagerStatics();
     ResetGameSessionStatics();
+    ResetOnlineScoreServiceStatics();
+    ResetFrameRateReporterStatics();
     ResetPlatformServicesStatics();
     ResetGameCenterOverlayStatics();
     ResetIosPlatformServicesStatics();

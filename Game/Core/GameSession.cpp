@@ -113,6 +113,7 @@ namespace
         MakeMethod<&GameSession_GetSunProgress>("GetSunProgress", 0, &::Single_Class),
         MakeMethod<&GameSession_GetDailySeed>("GetDailySeed", 0, &::Int32_Class),
         MakeMethod<&GameSession_TryReturnFromDetour>("TryReturnFromDetour", 0, &::Boolean_Class),
+        MakeMethod<&GameSession_IsLeaderboardWorldCurrent>("IsLeaderboardWorldCurrent", 0, &::Boolean_Class),
         WithParameterClasses(MakeMethod<&GameSession_OnChallengeReceived>("OnChallengeReceived"), s_Challenge),
         WithParameterClasses(MakeMethod<&GameSession_SetRunValue>("SetRunValue"), s_NameValue),
         WithParameterClasses(MakeMethod<&GameSession_TryGetRunValue>("TryGetRunValue", 0, &::Object_Class), s_Text),
@@ -344,6 +345,13 @@ ManagedBool GameSession_TryReturnFromDetour(GameSession_Instance* self, const Me
     NullCheck(self);
     RecordStandInCall(kTryReturnFromDetourCall);
     return StandInAnswer(kTryReturnFromDetourCall) ? 1 : 0;
+}
+
+ManagedBool GameSession_IsLeaderboardWorldCurrent(GameSession_Instance* self, const MethodRecord*)
+{
+    NullCheck(self);
+    RecordStandInCall(kIsLeaderboardWorldCurrentCall);
+    return StandInAnswer(kIsLeaderboardWorldCurrentCall) ? 1 : 0;
 }
 
 void GameSession_OnChallengeReceived(GameSession_Instance* self, DailyChallengeInfo_Instance* challenge, const MethodRecord*)

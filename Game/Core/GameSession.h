@@ -136,6 +136,10 @@ int32_t GameSession_GetDailySeed(GameSession_Instance* self, const MethodRecord*
 // recorded and answered from StandInCalls.h (false unless a test sets it).
 constexpr const char* kTryReturnFromDetourCall = "GameSession.TryReturnFromDetour";
 ManagedBool GameSession_TryReturnFromDetour(GameSession_Instance* self, const MethodRecord* method);
+// Whether the current world's entry has its leaderboard flag (false without a current world). A
+// recording stand-in until the run flow is built, answered like TryReturnFromDetour.
+constexpr const char* kIsLeaderboardWorldCurrentCall = "GameSession.IsLeaderboardWorldCurrent";
+ManagedBool GameSession_IsLeaderboardWorldCurrent(GameSession_Instance* self, const MethodRecord* method);
 void GameSession_OnChallengeReceived(GameSession_Instance* self, DailyChallengeInfo_Instance* challenge, const MethodRecord* method);
 void GameSession_SetRunValue(GameSession_Instance* self, ManagedString* name, ManagedObjectHeader* value, const MethodRecord* method);
 ManagedObjectHeader* GameSession_TryGetRunValue(GameSession_Instance* self, ManagedString* name, const MethodRecord* method);

@@ -1,4 +1,5 @@
 #include "tests/Game/GameTestScene.h"
+#include "Game/Menus/MenuScreen.h"
 #include "tests/Game/World/Steps/StepTestClasses.h"
 #include <map>
 #include <mutex>
@@ -208,8 +209,29 @@ namespace
     }
     MethodRecord s_FixedNextDouble = MakeMethod<&FixedRandom_NextDouble>("NextDouble", kMethodVirtual, &::Double_Class);
 
+    // "GameTests.FallSettings": the two float fields a release-and-fall routine reads by name.
+    struct GameTestFallSettings : ManagedObjectHeader
+    {
+        float gravityFactor;
+        float inheritFactor;
+    };
+    ManagedClassRecord s_FallSettings_Class;
+
+    // "GameTests.PagedScreen": a menu screen whose page operations log "paged next" / "paged previous".
+    ManagedClassRecord s_PagedScreen_Class;
+    void PagedScreen_NextPage(MenuScreen_Instance*, const MethodRecord*) { AddGameTestEvent("paged next"); }
+    void PagedScreen_PreviousPage(MenuScreen_Instance*, const MethodRecord*) { AddGameTestEvent("paged previous"); }
+    MethodRecord s_PagedNext = MakeMethod<&PagedScreen_NextPage>("NextPage", kMethodVirtual);
+    MethodRecord s_PagedPrevious = MakeMethod<&PagedScreen_PreviousPage>("PreviousPage", kMethodVirtual);
+
     void DefineClasses(ManagedImage* image)
     {
+        ManagedClassBuilder(image, s_PagedScreen_Class, "GameTests", "PagedScreen", &MenuScreen_Class, sizeof(MenuScreen_Instance))
+            .Virtual(kSlotMenuScreenNextPage, s_PagedNext)
+            .Virtual(kSlotMenuScreenPreviousPage, s_PagedPrevious);
+        ManagedClassBuilder(image, s_FallSettings_Class, "GameTests", "FallSettings", &::Object_Class, sizeof(GameTestFallSettings))
+            .Field("gravityFactor", offsetof(GameTestFallSettings, gravityFactor), kTypeR4, &::Single_Class)
+            .Field("inheritFactor", offsetof(GameTestFallSettings, inheritFactor), kTypeR4, &::Single_Class);
         ManagedClassBuilder(image, s_FixedRandom_Class, "GameTests", "FixedRandom", &Random_Class, sizeof(GameTestFixedRandom))
             .Field("value", offsetof(GameTestFixedRandom, value), kTypeR8, &::Double_Class, kFieldAttrPrivate)
             .Virtual(kSlotRandomNextDouble, s_FixedNextDouble);
@@ -322,6 +344,16 @@ std::vector<std::string>& GameTestControllerNames()
 {
     static std::vector<std::string> names;
     return names;
+}
+
+ManagedClassRecord& GameTestPagedScreenClass() { return s_PagedScreen_Class; }
+
+ManagedObjectHeader* NewGameTestFallSettings(float gravityFactor, float inheritFactor)
+{
+    auto* settings = static_cast<GameTestFallSettings*>(NewManagedObject(&s_FallSettings_Class));
+    settings->gravityFactor = gravityFactor;
+    settings->inheritFactor = inheritFactor;
+    return settings;
 }
 
 ManagedObjectHeader* NewGameTestRoutine(const char* label, int32_t yields)
