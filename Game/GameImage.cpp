@@ -27,7 +27,7 @@
 #include "Game/Core/ScreenController.h"
 #include "Game/Core/ScreenTintOverlay.h"
 #include "Game/Core/SkyController.h"
-#include "Game/World/PlayerCraft.h"
+#include "Game/World/Craft/PlayerCraft.h"
 #include "Game/Core/SoundPlayer.h"
 #include "Game/Core/MeshBender.h"
 #include "Game/Core/StepFieldHelper.h"
