@@ -28,6 +28,7 @@
 #include "Game/Core/ScreenTintOverlay.h"
 #include "Game/Core/SkyController.h"
 #include "Game/World/Craft/PlayerCraft.h"
+#include "Game/World/Craft/RunStats.h"
 #include "Game/Core/SoundPlayer.h"
 #include "Game/Core/MeshBender.h"
 #include "Game/Core/StepFieldHelper.h"
@@ -111,6 +112,7 @@ namespace
         DefineGameCenterOverlayClasses(image);
         DefineShareSheetClasses(image);
         DefineShareTriggerClass(image);
+        DefineRunStatsClass(image);
         DefinePlayerCraftClass(image);
         DefineSoundPlayerClass(image);
         // The recording stand-ins, then the menu screens the menu root names.

@@ -35,6 +35,19 @@ constexpr float kCraftFallLimit = -200.0f;
 // The cosine of 40 degrees: contacts with surfaces flatter than that are ground, not obstacles.
 constexpr float kCraftFlatContactCosine = 0.76604444f;
 constexpr float kCraftBankEffectAngle = 40.5f;
+constexpr int32_t kCraftHoverLayers = (1 << 10) | (1 << 12);
+constexpr int32_t kCraftCrashLayers = 1 << 10;
+constexpr int32_t kCraftHandlingItem = 14;
+constexpr int32_t kCraftLeftShiftKey = 304;
+constexpr const char* kCraftScrapeEvent = "CraftScrape";
+constexpr const char* kCraftDestroyedScrapeEvent = "CraftScrapeDestroyed";
+constexpr const char* kCraftSettingReplacedMessage = "PlayerCraft: the world's craft setting is unusable, its default is used: ";
+constexpr const char* kCraftSetupMessage = "PlayerCraft: set up for a world.";
+constexpr const char* kCraftNoCatalogMessage = "PlayerCraft: there is no progression catalog.";
+constexpr const char* kCraftNoProgressMessage = "PlayerCraft: there is no player progress.";
+constexpr const char* kCraftAnalogSteerMessage = "PlayerCraft: analog steering in use.";
+constexpr const char* kCraftStallMessage = "PlayerCraft: stalled.";
+constexpr const char* kCraftBounceCappedMessage = "PlayerCraft: the bounce's climb was capped.";
 
 // One entry of the craft's speed steps: the power level picks one, the flight reads its factor.
 struct SpeedStep_Instance : ManagedObjectHeader
@@ -120,7 +133,7 @@ struct PlayerCraft_Instance : VexelEngine::MonoBehaviour_Instance
     float baseFieldOfView;
     float baseAspect;
     ManagedString* debugStepEvent;  // ""
-    ManagedObjectHeader* stats;     // RunStats, given by the run's reset
+    struct RunStats_Instance* stats;  // given by the run's reset
     struct SoundPlayer_Instance* soundPlayer;
     VexelEngine::Object_Instance* hitClip;    // scene
     VexelEngine::Object_Instance* crashClip;  // scene
@@ -175,6 +188,8 @@ PlayerCraft_Statics* PlayerCraftStatics();
 // finite would reach the transforms and the physics kit as NaN or a zero-size controller: each is
 // put back to its world-file default, with a warning naming it.
 void PlayerCraft_Setup(PlayerCraft_Instance* self, CraftSettings_Instance* settings, const MethodRecord* method);
+// Without settings the craft does nothing; else its frame ends with the flight step.
+void PlayerCraft_Update(PlayerCraft_Instance* self, const MethodRecord* method);
 // The frame's flight: once per frame, at the end of the craft's Update.
 void PlayerCraft_PhysicsStep(PlayerCraft_Instance* self, const MethodRecord* method);
 void PlayerCraft_Drive(PlayerCraft_Instance* self, const MethodRecord* method);
