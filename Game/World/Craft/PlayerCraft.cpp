@@ -7,6 +7,7 @@
 #include "Game/Core/TextTable.h"
 #include "Game/Menus/RunHudScreen.h"
 #include "Game/Core/GameSession.h"
+#include "Game/Core/Input/ControlActions.h"
 #include "Game/Core/Input/ControlsManager.h"
 #include "Game/Core/Input/TouchJoystick.h"
 #include "Game/Core/ProgressionCatalog.h"
@@ -220,9 +221,9 @@ namespace
         if (self->rolling != 0)
         {
             self->rollProgress += 2.0f * dt;
-            if (self->rollProgress > 1.0f)
+            if (self->rollProgress >= 1.0f)
             {
-                // The roll ends whole: a full turn, back level.
+                // The roll ends whole, in the frame its turns add up to one: a full turn, back level.
                 self->rollProgress = 1.0f;
                 self->rolling = 0;
             }
@@ -297,11 +298,14 @@ void PlayerCraft_Setup(Craft* self, CraftSettings_Instance* settings, const Meth
     self->settings = settings;
 
     self->hud = session->menuHub != nullptr ? session->menuHub->runHud : nullptr;
+    // The flight banks a camera only when there is one; a scene without one still flies.
     Camera_Instance* camera = Camera_get_main(nullptr, nullptr);
-    NullCheck(camera);
-    self->baseFieldOfView = Camera_get_fieldOfView(camera, nullptr);
-    self->baseAspect = Camera_get_aspect(camera, nullptr);
-    self->cameraTransform = WidgetKit::TransformOf(camera);
+    if (WidgetKit::Alive(camera))
+    {
+        self->baseFieldOfView = Camera_get_fieldOfView(camera, nullptr);
+        self->baseAspect = Camera_get_aspect(camera, nullptr);
+        self->cameraTransform = WidgetKit::TransformOf(camera);
+    }
     self->hoverHeight = settings->float_height;
 
     GameSession_GetStartPose(session, &self->cameraRestPosition, &self->cameraRestRotation, nullptr);
@@ -489,7 +493,7 @@ void PlayerCraft_Drive(Craft* self, const MethodRecord*)
         s = PlayerCraft_GetTouchSteer(nullptr, nullptr);
     if (s == 0.0f)
     {
-        s = Clamp(ControlsManager_GetAxis(nullptr, Game::Text(kCraftSteerAxis), nullptr) / 0.95f, -1.0f, 1.0f);
+        s = Clamp(ControlsManager_GetAxis(nullptr, Game::Text(kControlSteerAxis), nullptr) / 0.95f, -1.0f, 1.0f);
         if (RunStats_Instance* stats = Stats(self))
         {
             if (s > 0.05f)

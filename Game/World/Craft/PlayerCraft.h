@@ -30,7 +30,6 @@ namespace VexelEngine
 constexpr const char* kCraftObstacleTag = "Obstacle";
 constexpr const char* kCraftModelChildName = "CraftModel";
 constexpr const char* kCraftCameraMountName = "CameraMount";
-constexpr const char* kCraftSteerAxis = "Steer";
 constexpr float kCraftFallLimit = -200.0f;
 // The cosine of 40 degrees: contacts with surfaces flatter than that are ground, not obstacles.
 constexpr float kCraftFlatContactCosine = 0.76604444f;
