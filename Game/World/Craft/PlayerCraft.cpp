@@ -6,6 +6,7 @@
 #include "Game/Core/StandInCalls.h"
 #include "Game/Core/TextTable.h"
 #include "Game/Menus/RunHudScreen.h"
+#include "Game/Core/AnalyticsTracker.h"
 #include "Game/Core/GameSession.h"
 #include "Game/Core/Input/ControlActions.h"
 #include "Game/Core/Input/ControlsManager.h"
@@ -503,7 +504,7 @@ void PlayerCraft_Drive(Craft* self, const MethodRecord*)
         }
         if (s != 0.0f && std::fabs(s) < 1.0f && self->analogSteerLogged == 0)
         {
-            Game::Log(kCraftAnalogSteerMessage);
+            AnalyticsTracker_LogEvent(nullptr, Game::Text(kCraftAnalyticsCategory), Game::Text(kCraftAnalogSteerEvent), Game::Text(""), 0, nullptr);
             self->analogSteerLogged = 1;
         }
     }

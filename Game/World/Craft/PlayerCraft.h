@@ -44,7 +44,8 @@ constexpr const char* kCraftSettingReplacedMessage = "PlayerCraft: the world's c
 constexpr const char* kCraftSetupMessage = "PlayerCraft: set up for a world.";
 constexpr const char* kCraftNoCatalogMessage = "PlayerCraft: there is no progression catalog.";
 constexpr const char* kCraftNoProgressMessage = "PlayerCraft: there is no player progress.";
-constexpr const char* kCraftAnalogSteerMessage = "PlayerCraft: analog steering in use.";
+constexpr const char* kCraftAnalyticsCategory = "Controls";
+constexpr const char* kCraftAnalogSteerEvent = "AnalogSteer";
 constexpr const char* kCraftStallMessage = "PlayerCraft: stalled.";
 constexpr const char* kCraftBounceCappedMessage = "PlayerCraft: the bounce's climb was capped.";
 
