@@ -1,8 +1,9 @@
 // The craft's flight on a fixed 1/60 s clock, steered through a controller stick the way the
 // shell writes it, in a real physics scene: the hover spring's rest height and the strafe limit,
 // a frame of no time, one barrel roll from a full reversal, steering ignored at the start of a run,
-// contacts at the 40-degree border, a head-on wall met inside the controller's move, the fall
-// below the world asked once, and the set-up's replacement of unusable world values.
+// contacts at the 40-degree border, two contacts in a tenth of a second counted once, a head-on
+// wall met inside the controller's move, the fall below the world asked once, and the set-up's
+// replacement of unusable world values.
 #include <cmath>
 #include <gtest/gtest.h>
 #include "Game/Core/GameSession.h"
@@ -367,4 +368,25 @@ TEST_F(PlayerCraftFlightTest, UnusableWorldValuesAreReplacedByTheirDefaultsWithA
     StartRun(100.0, 3.4f);
     EXPECT_EQ(LoggedWith(kCraftSettingReplacedMessage).size(), before);
     EXPECT_FLOAT_EQ(CharacterController_get_height(m_Controller, nullptr), 2.0f * height);
+}
+
+TEST_F(PlayerCraftFlightTest, TwoContactsWithinATenthOfASecondBothBounceAndHeatButCountOnce)
+{
+    StartRun(100.0, 3.4f);
+    Fly(30, 0.0f);
+    GameObject_Instance* rock = Box("Rock", Vector3{0.0f, 3.4f, -30.0f}, Vector3{1.0f, 1.0f, 1.0f}, true);
+    m_Craft->impactHeat = 0.0f;
+    m_Craft->velocity = Vector3{600.0f, 0.0f, 0.0f};
+    TakeStandInCalls();
+    // Straight ahead of the craft's centre, with nothing on the forward rays: a hard bounce, no crash.
+    const Vector3 ahead = Vector3_op_Addition(nullptr, Transform_TransformPoint(Own(), CharacterController_get_center(m_Controller, nullptr), nullptr), Vector3{1.0f, 0.0f, 0.0f}, nullptr);
+    PlayerCraft_OnControllerColliderHit(m_Craft, Contact(rock, ahead, Vector3{-1.0f, 0.0f, 0.0f}), nullptr);
+    EXPECT_NEAR(m_Craft->velocity.x, 0.2f * -600.0f + 0.8f * 600.0f, 1e-3f);
+    PlayerCraft_OnControllerColliderHit(m_Craft, Contact(rock, ahead, Vector3{-1.0f, 0.0f, 0.0f}), nullptr);
+    EXPECT_NEAR(m_Craft->velocity.x, 0.6f * 360.0f, 1e-3f);
+    EXPECT_NEAR(m_Craft->impactHeat, 0.2f, 1e-6f);
+    EXPECT_EQ(m_Craft->destroyed, 0);
+    const std::vector<std::string> calls = TakeStandInCalls();
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), std::string("SkyController.OnHardHit")), 1);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), std::string("PlayerCraft.Crash <none>")), 0);
 }
