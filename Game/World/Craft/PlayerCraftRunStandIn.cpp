@@ -1,10 +1,13 @@
 // The run flow's reset and region change in recording form, until the run flow is built: each call
 // is recorded in StandInCalls.h. The reset keeps what the flight reads to fly a run (the run's
-// counters, controls on, not destroyed, under way at the world's cruise speed); the region change
-// sets the region the craft answers.
+// counters, the craft at the session's start point and turned as it is, controls on, not
+// destroyed, under way at the world's cruise speed); the region change sets the region the craft
+// answers.
+#include "Game/Core/GameSession.h"
 #include "Game/Core/StandInCalls.h"
 #include "Game/World/Craft/PlayerCraft.h"
 #include "Game/World/Craft/RunStats.h"
+#include "ScriptApi/Transforms/Transform.h"
 
 using namespace VexelEngine;
 
@@ -14,6 +17,13 @@ void PlayerCraft_Reset(PlayerCraft_Instance* self, RunStats_Instance* stats, Cra
     NullCheck(settings);
     RecordStandInCall("PlayerCraft.Reset");
     self->stats = stats;
+    GameSession_Instance* session = GameSession_GetInstance(nullptr, nullptr);
+    if (session != nullptr && WidgetKit::Alive(session->craftStartPoint))
+    {
+        Transform_Instance* own = WidgetKit::TransformOf(self);
+        Transform_set_position(own, Transform_get_position(session->craftStartPoint, nullptr), nullptr);
+        Transform_set_rotation(own, Transform_get_rotation(session->craftStartPoint, nullptr), nullptr);
+    }
     self->controlsEnabled = 1;
     self->destroyed = 0;
     self->steer = 0.0f;
