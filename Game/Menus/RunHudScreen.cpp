@@ -27,6 +27,11 @@ namespace
         MakeMethod<&RunHudScreen_Restore>("Restore"),
         MakeMethod<&RunHudScreen_ShowMobileHints>("ShowMobileHints"),
         MakeMethod<&RunHudScreen_IsPanelActive>("IsPanelActive", 0, &::Boolean_Class),
+        MakeMethod<&RunHudScreen_OnShowPanel>(kRunHudShowPanelMessage),
+        MakeMethod<&RunHudScreen_OnHidePanel>(kRunHudHidePanelMessage),
+        MakeMethod<&RunHudScreen_OnStreakBonus>(kRunHudStreakMessage),
+        MakeMethod<&RunHudScreen_OnMultiplierLost>(kRunHudMultiplierLostMessage),
+        MakeMethod<&RunHudScreen_OnPauseHint>(kRunHudPauseHintMessage),
     };
 }
 
@@ -95,6 +100,36 @@ void RunHudScreen_ShowMobileHints(Hud* self, const MethodRecord*)
 {
     NullCheck(self);
     RecordStandInCall("RunHudScreen.ShowMobileHints");
+}
+
+void RunHudScreen_OnShowPanel(Hud* self, const MethodRecord*)
+{
+    NullCheck(self);
+    RecordStandInCall(std::string("RunHudScreen.") + kRunHudShowPanelMessage);
+}
+
+void RunHudScreen_OnHidePanel(Hud* self, const MethodRecord*)
+{
+    NullCheck(self);
+    RecordStandInCall(std::string("RunHudScreen.") + kRunHudHidePanelMessage);
+}
+
+void RunHudScreen_OnStreakBonus(Hud* self, const MethodRecord*)
+{
+    NullCheck(self);
+    RecordStandInCall(std::string("RunHudScreen.") + kRunHudStreakMessage);
+}
+
+void RunHudScreen_OnMultiplierLost(Hud* self, const MethodRecord*)
+{
+    NullCheck(self);
+    RecordStandInCall(std::string("RunHudScreen.") + kRunHudMultiplierLostMessage);
+}
+
+void RunHudScreen_OnPauseHint(Hud* self, const MethodRecord*)
+{
+    NullCheck(self);
+    RecordStandInCall(std::string("RunHudScreen.") + kRunHudPauseHintMessage);
 }
 
 ManagedBool RunHudScreen_IsPanelActive(Hud* self, const MethodRecord*)

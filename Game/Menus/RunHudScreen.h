@@ -7,6 +7,13 @@
 #include "ScriptApi/GameObjects/GameObject.h"
 #include "ScriptApi/GameObjects/MonoBehaviour.h"
 
+// The messages the craft sends the menu root, which the display answers.
+constexpr const char* kRunHudShowPanelMessage = "ShowMessagePanel";
+constexpr const char* kRunHudHidePanelMessage = "HideMessagePanel";
+constexpr const char* kRunHudStreakMessage = "OnStreakBonus";
+constexpr const char* kRunHudMultiplierLostMessage = "OnMultiplierLost";
+constexpr const char* kRunHudPauseHintMessage = "ShowPauseHint";
+
 struct RunHudScreen_Instance : VexelEngine::MonoBehaviour_Instance
 {
     ManagedString* messageText;                    // the message label's text, null when empty
@@ -30,6 +37,12 @@ void RunHudScreen_ResetCells(RunHudScreen_Instance* self, const MethodRecord* me
 void RunHudScreen_RefreshGoalRows(RunHudScreen_Instance* self, const MethodRecord* method);
 void RunHudScreen_Restore(RunHudScreen_Instance* self, const MethodRecord* method);
 void RunHudScreen_ShowMobileHints(RunHudScreen_Instance* self, const MethodRecord* method);
+// The menu root's messages, each recorded under its name ("RunHudScreen.HideMessagePanel").
+void RunHudScreen_OnShowPanel(RunHudScreen_Instance* self, const MethodRecord* method);
+void RunHudScreen_OnHidePanel(RunHudScreen_Instance* self, const MethodRecord* method);
+void RunHudScreen_OnStreakBonus(RunHudScreen_Instance* self, const MethodRecord* method);
+void RunHudScreen_OnMultiplierLost(RunHudScreen_Instance* self, const MethodRecord* method);
+void RunHudScreen_OnPauseHint(RunHudScreen_Instance* self, const MethodRecord* method);
 // Whether the message panel is up; false without one.
 ManagedBool RunHudScreen_IsPanelActive(RunHudScreen_Instance* self, const MethodRecord* method);
 

@@ -73,7 +73,7 @@ namespace
             }
             RunHudScreen_SetMessageText(hud, self->text, nullptr);
             if (self->text != nullptr)
-                CraftSendToMenu(kCraftShowPanelMessage);
+                CraftSendToMenu(kRunHudShowPanelMessage);
             StopBlink(craft);
             if (self->blink != 0)
                 MonoBehaviour_StartCoroutine_Name(craft, Game::Text(kCraftBlinkRoutine), nullptr);
@@ -206,7 +206,7 @@ void PlayerCraft_HideMessagePanel(Craft* self, const MethodRecord*)
     NullCheck(self);
     RunHudScreen_Instance* hud = Hud(self);
     if (hud != nullptr && RunHudScreen_IsPanelActive(hud, nullptr) != 0)
-        CraftSendToMenu(kCraftHidePanelMessage);
+        CraftSendToMenu(kRunHudHidePanelMessage);
     else if (hud != nullptr && WidgetKit::Alive(hud->messagePanel))
         GameObject_SetActive(hud->messagePanel, 0, nullptr);
 }

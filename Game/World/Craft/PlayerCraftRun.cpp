@@ -304,7 +304,7 @@ void PlayerCraft_Reset(Craft* self, RunStats_Instance* stats, CraftSettings_Inst
             Renderer_set_enabled(indicator, was, nullptr);
         }
     // 6.
-    Transform_Translate(own, Vector3{0.0f, self->controllerGrowth, 0.0f}, nullptr);
+    Transform_set_position(own, Vector3{position.x, position.y + self->controllerGrowth, position.z}, nullptr);
     stats->lastX = Transform_get_position(own, nullptr).x;
     // 7. Each item projector its own material; the textures come with the item-texture lookup.
     auto copyOf = [](Object_Instance* material) -> Object_Instance* {
@@ -526,7 +526,7 @@ void PlayerCraft_AwardStreakBonus(Craft* self, const MethodRecord*)
         CraftReportGoal(21, 1);
     }
     PlayerCraft_RefreshMultiplierText(self, nullptr);
-    CraftSendToMenu(kCraftStreakMessage);
+    CraftSendToMenu(kRunHudStreakMessage);
     CraftPlayOnCamera(self, self->streakBonusClip);
 }
 
@@ -543,7 +543,7 @@ void PlayerCraft_ResetMultiplier(Craft* self, ManagedBool withMessage, const Met
         if (withMessage != 0)
         {
             PlayerCraft_ShowMessage(self, Game::Text(kCraftMultiplierLostText), 5, 1, 3.0f, nullptr);
-            CraftSendToMenu(kCraftMultiplierLostMessage);
+            CraftSendToMenu(kRunHudMultiplierLostMessage);
         }
     }
     PlayerCraft_RefreshMultiplierText(self, nullptr);
@@ -633,7 +633,9 @@ void PlayerCraft_OnRegionReached(Craft* self, int32_t region, const MethodRecord
     stats->steeredLeft = 0;
     stats->steeredRight = 0;
     // 7.
-    PlatformServices_MarkRunBoundary(nullptr, nullptr);
+    if (PlatformServices_IsAvailable(nullptr, nullptr) != 0)
+        PlatformServices_MarkRunBoundary(nullptr, nullptr);
+    // No idle routine: its two waits have no effect.
     CraftFireStepEvent(self, kCraftRegionEvent, false);
     music();
 }
@@ -645,7 +647,7 @@ void PlayerCraft_OnPauseChanged(Craft* self, ManagedBool paused, const MethodRec
     {
         if (self->hintSent == 0)
         {
-            CraftSendToMenu(kCraftPauseHintMessage);
+            CraftSendToMenu(kRunHudPauseHintMessage);
             self->hintSent = 1;
         }
         return;
