@@ -478,3 +478,18 @@ TEST_F(PlayerCraftRunTest, HintsShowThroughTheSessionsCraft)
         EXPECT_EQ(Label(), c.text != nullptr ? c.text : "<null>") << c.kind;
     }
 }
+
+TEST_F(PlayerCraftRunTest, TheTimeScaleKeysScaleWithinAQuarterAndTwo)
+{
+    StartScoring(1);
+    const struct { float from, factor, to; } cases[] = {{1.0f, 2.0f, 2.0f}, {1.5f, 2.0f, 2.0f}, {1.0f, 0.5f, 0.5f}, {0.3f, 0.5f, 0.25f}};
+    for (const auto& c : cases)
+    {
+        VEXEL_ICALL(Time_set_timeScale)(c.from);
+        m_Craft->messagePriority = -1;
+        PlayerCraft_ScaleTimeScale(m_Craft, c.factor, nullptr);
+        EXPECT_FLOAT_EQ(VEXEL_ICALL(Time_get_timeScale)(), c.to) << c.from << " x " << c.factor;
+        EXPECT_EQ(m_Craft->messagePriority, 10);
+    }
+    VEXEL_ICALL(Time_set_timeScale)(1.0f);
+}
