@@ -30,6 +30,7 @@
 #include "Game/World/Craft/PlayerCraft.h"
 #include "Game/World/Craft/RunStats.h"
 #include "Game/World/WorldController.h"
+#include "Game/Core/HintMessages.h"
 #include "Game/Core/SoundPlayer.h"
 #include "Game/Core/MeshBender.h"
 #include "Game/Core/PlanarShadow.h"
@@ -132,6 +133,7 @@ namespace
         DefineWorldControllerClass(image);
         DefineWorldControllerRoutineClasses(image);
         DefineSoundPlayerClass(image);
+        DefineHintMessagesClass(image);
         // The recording stand-ins, then the menu screens the menu root names.
         DefineScreenControllerClass(image);
         DefineRunHudScreenClass(image);

@@ -420,7 +420,11 @@ void WorldController_AdvanceStage(WorldController_Instance* self, ManagedBool im
     if (state != nullptr && state->ready == 0)
         WorldController_PrepareStage(self, self->region, 1, nullptr);
     if (WidgetKit::Alive(self->craft))
+    {
+        // The craft answers the stage from its own field (its speed limit rises with it).
+        self->craft->regionIndex = self->region;
         PlayerCraft_OnRegionReached(self->craft, self->region, nullptr);
+    }
     self->stageBlocks = WorldController_StageBlockCount(self, self->stageSeconds, nullptr);
     if (world != nullptr && world->stage_length_override != 0)
         self->stageBlocks = world->stage_length_override > 0 ? world->stage_length_override : -1;

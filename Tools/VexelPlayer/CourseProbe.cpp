@@ -57,9 +57,15 @@ namespace
         GameSession_Instance* session = GameSession_GetInstance(nullptr, nullptr);
         if (session == nullptr)
             return Fail(self, "no game session");
-        // The session runs the world as a run does (a new run record, the run state); then the
+        // The session runs the world as a run does (a new run record, the spawn pose, the run state); then the
         // controller is made and set up with it, which makes the craft and resets it for the run.
         session->runRecord = NewRunStats();
+        // The craft's spawn pose, which the session's start-up will keep: the start point's.
+        if (WidgetKit::Alive(session->craftStartPoint))
+        {
+            session->startPosition = Transform_get_position(session->craftStartPoint, nullptr);
+            session->startRotation = Transform_get_rotation(session->craftStartPoint, nullptr);
+        }
         GameSession_SetState(session, 1, nullptr);
         auto* copy = static_cast<GameObject_Instance*>(Object_Instantiate(nullptr, self->controllerPrefab, nullptr));
         self->controller = WidgetKit::Alive(copy) ? WidgetKit::FindComponent<WorldController_Instance>(copy, &WorldController_Class) : nullptr;

@@ -2,7 +2,8 @@
 // kCourseProbeObjectName (Tools/ContentBuilder/GameCourseContent.h writes its fields: the run key,
 // the world's name, the world controller prefab and the frame of the top view). Silent until the
 // run key goes down, it then brings a run up as the session will (the world loaded and prepared
-// through the world files, a new run record, the session in its run state, a world controller made
+// through the world files, a new run record, the spawn pose from the session's craft start point,
+// the session in its run state, a world controller made
 // from its prefab and set up with the world, which makes the craft and resets it); the craft then
 // flies itself down its lane. After each frame's updates it logs every block that got a pattern since the last frame and every piece
 // a block slot spawned, with where it stands:

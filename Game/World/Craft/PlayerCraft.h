@@ -3,12 +3,14 @@
 // ground, forward drive toward a region-raised speed limit, strafing with its own acceleration,
 // limit and friction, model and camera banking, barrel rolls from sharp steering reversals, and
 // obstacle contacts heard through OnControllerColliderHit while the controller moves.
-// Still recorded for the sky until the run flow and power come: SetTargetPower and ScaleTimeScale
-// (StandInCalls.h); the region comes from regionIndex until the world controller answers it.
+// Still recorded for the sky until power comes: SetTargetPower (StandInCalls.h); the region is
+// regionIndex, which the world controller sets as each stage starts. The run flow (reset, frame order,
+// score, pickups, messages) is in PlayerCraftRun.cpp and PlayerCraftMessages.cpp.
 // Main thread only.
 #pragma once
 #include "Game/GameScript.h"
 #include "Game/World/CraftSettings.h"
+#include "Game/World/Craft/PlayerCraftItems.h"
 #include "ScriptApi/Math/Color.h"
 #include "ScriptApi/Math/Quaternion.h"
 #include "ScriptApi/Math/Ray.h"
@@ -172,8 +174,8 @@ struct PlayerCraft_Instance : VexelEngine::MonoBehaviour_Instance
     float hoverStiffness;  // 50
     VexelEngine::Object_Instance* screenshot;  // Texture2D
     ManagedString* deathCause;                 // ""
-    // Beyond the craft's own data: the ray the sky last tested toward the sun, the region until the
-    // world controller answers it, and whether the fall below the world was already reported.
+    // Beyond the craft's own data: the ray the sky last tested toward the sun, the region (set by the
+    // world controller as each stage starts; the debug keys step it), and whether the fall below the world was already reported.
     VexelEngine::Ray sunRay;
     int32_t regionIndex;
     ManagedBool fallReported;
@@ -215,11 +217,86 @@ int32_t PlayerCraft_GetRegionIndex(PlayerCraft_Instance* self, const MethodRecor
 void PlayerCraft_ScaleTimeScale(PlayerCraft_Instance* self, float factor, const MethodRecord* method);
 
 // Run flow, scoring, messages
-// The start of every run: the run's counters and the world's settings.
+constexpr const char* kCraftFinishCameraRoutine = "FinishCamera";
+constexpr const char* kCraftZoomRoutine = "ZoomFieldOfView";
+constexpr const char* kCraftWorldTitleRoutine = "ShowWorldTitle";
+constexpr const char* kCraftIntroRoutine = "Intro";
+constexpr const char* kCraftBlinkRoutine = "BlinkMessage";
+constexpr const char* kCraftJumpButton = "CraftAction";
+constexpr const char* kCraftViewButton = "CraftSecond";
+constexpr const char* kCraftBoostEvent = "CraftBoost";
+constexpr const char* kCraftSlowEvent = "CraftSlow";
+constexpr const char* kCraftJumpEvent = "CraftJump";
+constexpr const char* kCraftRegionEvent = "CraftRegion";
+constexpr const char* kCraftRegionKey = "region";
+constexpr const char* kCraftBoostHintText = "Boost! Keep it going";
+constexpr const char* kCraftMultiplierLostText = "Scraped: multiplier lost";
+constexpr const char* kCraftRegionBonusText = "Clean stage: +1000";
+constexpr const char* kCraftNoHudMessage = "PlayerCraft: there is no run display for the message.";
+constexpr const char* kCraftNoBodyMessage = "PlayerCraft: the craft has no hull renderer.";
+constexpr const char* kCraftNoHandlingMessage = "PlayerCraft: the craft has no handling visual.";
+constexpr const char* kCraftWarpDebugMessage = "PlayerCraft: warp pickup.";
+constexpr const char* kCraftJumpAnalyticsEvent = "Jump";
+constexpr int32_t kCraftStreakItem = 2;
+constexpr int32_t kCraftRegionBonusPoints = 1000;
+constexpr int32_t kCraftCoinPoints = 100;
+
+// Prepares the craft for a run: the given counters, the spawn pose, camera, indicators, materials,
+// speed and power, a cleared message, the intro, full cruise speed.
 void PlayerCraft_Reset(PlayerCraft_Instance* self, struct RunStats_Instance* stats, CraftSettings_Instance* settings, const MethodRecord* method);
-// The world controller's new region.
+// Distance of the frame along x (none while the intro runs), reported in whole units.
+void PlayerCraft_UpdateDistance(PlayerCraft_Instance* self, const MethodRecord* method);
+// Points times the multiplier; the multiplied points go to bonusPoints and the display.
+void PlayerCraft_AddScore(PlayerCraft_Instance* self, int32_t points, const MethodRecord* method);
+// Amount times the multiplier into the fraction; only more than one whole point moves into the score.
+void PlayerCraft_AddScoreFraction(PlayerCraft_Instance* self, float amount, const MethodRecord* method);
+// Types 0 boost, 1 jump, 2 coin, 3 slow-down, 4 warp, 5 shield; any other type only plays the clips.
+void PlayerCraft_OnPickup(PlayerCraft_Instance* self, int32_t type, VexelEngine::AudioClip_Instance* clip, const MethodRecord* method);
+void PlayerCraft_AwardStreakBonus(PlayerCraft_Instance* self, const MethodRecord* method);
+// Five steps down, never below the craft tier.
+void PlayerCraft_ResetMultiplier(PlayerCraft_Instance* self, ManagedBool withMessage, const MethodRecord* method);
+void PlayerCraft_AwardRegionBonus(PlayerCraft_Instance* self, const MethodRecord* method);
+void PlayerCraft_Jump(PlayerCraft_Instance* self, const MethodRecord* method);
+void PlayerCraft_EndBoost(PlayerCraft_Instance* self, const MethodRecord* method);
+// Each stage's start, 0 for the first: the stage bonus and the per-stage goals, then the music.
 void PlayerCraft_OnRegionReached(PlayerCraft_Instance* self, int32_t region, const MethodRecord* method);
-// The distance gained this frame (the run's counters; 0 without a run).
+// The display's one message: a lower priority than the shown one is dropped; only the newest
+// message's own expiry clears it. Null text with duration <= 0 clears at once.
+void PlayerCraft_ShowMessage(PlayerCraft_Instance* self, ManagedString* text, int32_t priority, ManagedBool blink, float duration, const MethodRecord* method);
+ManagedObjectHeader* PlayerCraft_BlinkMessage(PlayerCraft_Instance* self, const MethodRecord* method);
+void PlayerCraft_HideMessagePanel(PlayerCraft_Instance* self, const MethodRecord* method);
+// A tenth of a second after a scrape, unless the shield caught the craft, the multiplier goes
+// (with its message while the craft is not destroyed).
+void PlayerCraft_StartHitRecover(PlayerCraft_Instance* self, const MethodRecord* method);
+void PlayerCraft_OnPauseChanged(PlayerCraft_Instance* self, ManagedBool paused, const MethodRecord* method);
+void PlayerCraft_Stop(PlayerCraft_Instance* self, const MethodRecord* method);
+// Whether a pickup of the type may be spawned: never while destroyed; jumps and shields up to
+// their item capacity; every other type, in range or not.
+ManagedBool PlayerCraft_CanCollectPickup(PlayerCraft_Instance* self, int32_t type, const MethodRecord* method);
+void PlayerCraft_RunDebugKeys(PlayerCraft_Instance* self, const MethodRecord* method);
+void PlayerCraft_RefreshJumpRow(PlayerCraft_Instance* self, const MethodRecord* method);
+void PlayerCraft_RefreshShieldRow(PlayerCraft_Instance* self, const MethodRecord* method);
+void PlayerCraft_RefreshMultiplierText(PlayerCraft_Instance* self, const MethodRecord* method);
+void PlayerCraft_RefreshHud(PlayerCraft_Instance* self, const MethodRecord* method);
+int32_t PlayerCraft_GetJumpCount(PlayerCraft_Instance* self, const MethodRecord* method);
+void PlayerCraft_SetJumpCount(PlayerCraft_Instance* self, int32_t value, const MethodRecord* method);
+int32_t PlayerCraft_GetShieldCount(PlayerCraft_Instance* self, const MethodRecord* method);
+void PlayerCraft_SetShieldCount(PlayerCraft_Instance* self, int32_t value, const MethodRecord* method);
+double PlayerCraft_GetDistance(PlayerCraft_Instance* self, const MethodRecord* method);
+int64_t PlayerCraft_GetScoreKeeperValue(PlayerCraft_Instance* self, const MethodRecord* method);
+int32_t PlayerCraft_GetStreak(PlayerCraft_Instance* self, const MethodRecord* method);
+int32_t PlayerCraft_GetMultiplier(PlayerCraft_Instance* self, const MethodRecord* method);
+int32_t PlayerCraft_GetRegionCoins(PlayerCraft_Instance* self, const MethodRecord* method);
+int32_t PlayerCraft_GetCoins(PlayerCraft_Instance* self, const MethodRecord* method);
+int32_t PlayerCraft_GetBestMultiplier(PlayerCraft_Instance* self, const MethodRecord* method);
+int32_t PlayerCraft_GetBonusPoints(PlayerCraft_Instance* self, const MethodRecord* method);
 double PlayerCraft_GetFrameDistance(PlayerCraft_Instance* self, const MethodRecord* method);
+float PlayerCraft_GetMaxSpeed(PlayerCraft_Instance* self, const MethodRecord* method);
+struct SoundPlayer_Instance* PlayerCraft_GetSoundPlayer(PlayerCraft_Instance* self, const MethodRecord* method);
+int32_t PlayerCraft_GetRunDuration(PlayerCraft_Instance* self, const MethodRecord* method);
+ManagedBool PlayerCraft_IsAirborne(PlayerCraft_Instance* self, const MethodRecord* method);
+ManagedBool PlayerCraft_IsDestroyed(PlayerCraft_Instance* self, const MethodRecord* method);
+float PlayerCraft_GetScoreScale(PlayerCraft_Instance* self, const MethodRecord* method);
+void DefinePlayerCraftRunRoutines(ManagedImage* image);
 
 void DefinePlayerCraftClass(ManagedImage* image);

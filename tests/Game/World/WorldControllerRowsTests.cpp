@@ -6,6 +6,7 @@
 #include <set>
 #include <gtest/gtest.h>
 #include "Game/Core/GameSession.h"
+#include "Game/World/Craft/RunStats.h"
 #include "tests/Game/World/CraftPrefabSupport.h"
 #include "Game/Core/PatternGrid.h"
 #include "Game/World/Steps/StepRecords.h"
@@ -43,6 +44,7 @@ namespace
             GameSessionStatics()->instance = m_Session;
             GameObject_Instance* craftPrefab = NewObject("CraftPrefab");
             AddFlyableCraft(craftPrefab, [this](const char* name) { return NewObject(name); });
+            m_Session->runRecord = NewRunStats();
             m_Session->craftPrefabs = NewManagedArray(ArrayClassOf(&GameObject_Class), 1);
             m_Session->craftPrefabs->At<GameObject_Instance*>(0) = craftPrefab;
             m_Controller = static_cast<WorldController_Instance*>(

@@ -177,6 +177,21 @@ namespace
                 values.push_back(first + i);
             return values;
         }
+        // The stage the craft was last told of, as its run shows it (region + 1; 0: never told).
+        int32_t CraftStageShown()
+        {
+            ManagedObjectHeader* value = GameSession_TryGetRunValue(m_Session, Text(kCraftRegionKey), nullptr);
+            return value != nullptr ? *static_cast<int32_t*>(UnboxValue(value)) : 0;
+        }
+        // The errors beyond the craft's own note that the test scene has no run display.
+        Lines ErrorsBesideTheDisplayNote()
+        {
+            Lines kept;
+            for (const std::string& line : Errors())
+                if (line.rfind(kCraftNoHudMessage, 0) != 0)
+                    kept.push_back(line);
+            return kept;
+        }
         static Lines Only(const Lines& lines, const std::string& prefix)
         {
             Lines kept;
@@ -242,10 +257,10 @@ namespace
             EXPECT_EQ(m_Controller->region, 2);
             EXPECT_EQ(m_Controller->originOffset, double(2 * c.blocks + 7) * double(kWorldBlockSize))
                 << "shifted once, on entering the second block of stage 1's gap";
-            EXPECT_EQ(Only(TakeStandInCalls(), "PlayerCraft.OnRegionReached"),
-                      (Lines{"PlayerCraft.OnRegionReached 0", "PlayerCraft.OnRegionReached 1", "PlayerCraft.OnRegionReached 2"}));
+            EXPECT_EQ(CraftStageShown(), 3) << "the craft is told of stage 2";
+            EXPECT_EQ(PlayerCraft_GetRegionIndex(m_Craft, nullptr), 2);
         }
-        EXPECT_EQ(Errors(), Lines{});
+        EXPECT_EQ(ErrorsBesideTheDisplayNote(), Lines{});
     }
 
     TEST_F(WorldControllerStagesTest, ANegativeOverrideNeverEndsTheFirstStage)
@@ -258,9 +273,9 @@ namespace
         EXPECT_EQ(m_Controller->region, 0);
         EXPECT_EQ(PatternBlocks(0), Range(2, 41)) << "every block from the end of the gap to two ahead of the craft";
         const Lines calls = TakeStandInCalls();
-        EXPECT_EQ(Only(calls, "PlayerCraft.OnRegionReached"), Lines{"PlayerCraft.OnRegionReached 0"});
+        EXPECT_EQ(CraftStageShown(), 1) << "the craft is told of stage 0 only";
         EXPECT_EQ(Only(calls, kTryReturnFromDetourCall), Lines{});
-        EXPECT_EQ(Errors(), Lines{});
+        EXPECT_EQ(ErrorsBesideTheDisplayNote(), Lines{});
     }
 
     TEST_F(WorldControllerStagesTest, TheDetourIsAskedBeforeEachOrdinaryStageChange)
@@ -296,7 +311,7 @@ namespace
                 ASSERT_TRUE(m_Log.count({x, z}));
                 EXPECT_EQ(m_Log.at({x, z}).pattern, x % 2 == 0 ? 0 : 1);
             }
-        EXPECT_EQ(Errors(), Lines{}) << "a forced pattern without stages is no error";
+        EXPECT_EQ(ErrorsBesideTheDisplayNote(), Lines{}) << "a forced pattern without stages is no error";
     }
 
     // The draw of every block of a 12 x 3 area with four candidates: written once from this run
@@ -525,7 +540,7 @@ namespace
             NewController();
             StartRun();
             EXPECT_EQ(m_Controller->region, 2);
-            EXPECT_EQ(Only(TakeStandInCalls(), "PlayerCraft.OnRegionReached"), Lines{"PlayerCraft.OnRegionReached 2"});
+            EXPECT_EQ(CraftStageShown(), 3) << "the craft is told of the start stage";
             Fly(4);
             ASSERT_FALSE(PatternBlocks(2).empty());
             EXPECT_EQ(PatternBlocks(2).front(), c.firstPatternBlock);
