@@ -227,6 +227,7 @@ constexpr const char* kCraftRunAnalyticsCategory = "Run";
 // the run ends as a crash.
 constexpr float kCraftShieldClimbLimit = 1000.0f;
 constexpr const char* kCraftNoFreeHeightMessage = "PlayerCraft: the shield found no free height; the run ends.";
+constexpr const char* kCraftScreenshotFailedMessage = "PlayerCraft: the screenshot could not be written to ";
 // The score's stat is reported in 32 bits.
 constexpr int64_t kCraftReportedScoreLimit = 2147483647;
 // The craft's own layer: while it goes down after a crash it passes through the world layer.
@@ -239,6 +240,7 @@ void PlayerCraft_Crash(PlayerCraft_Instance* self, ManagedString* cause, const M
 void PlayerCraft_Die(PlayerCraft_Instance* self, ManagedString* cause, const MethodRecord* method);
 // A step's kill: the craft's end of run, once; a craft already destroyed has ended its run.
 void PlayerCraft_Kill(PlayerCraft_Instance* self, ManagedString* cause, const MethodRecord* method);
+// Death by power loss, once: nothing for a craft already destroyed.
 void PlayerCraft_PowerOut(PlayerCraft_Instance* self, const MethodRecord* method);
 // Below the world: the session abandons the run, asked once until the next reset.
 void PlayerCraft_FallOut(PlayerCraft_Instance* self, const MethodRecord* method);

@@ -190,6 +190,9 @@ void PlayerCraft_Kill(Craft* self, ManagedString* cause, const MethodRecord*)
 void PlayerCraft_PowerOut(Craft* self, const MethodRecord*)
 {
     NullCheck(self);
+    // The frame after the loss still finds no power: the run ends once.
+    if (self->destroyed != 0)
+        return;
     self->destroyed = 1;
     PlayerCraft_Die(self, Game::Text(kCraftPowerOutCause), nullptr);
     AnalyticsTracker_LogEvent(nullptr, Game::Text(kCraftRunAnalyticsCategory), Game::Text(kCraftPowerOutEvent), Game::Text(""), 0, nullptr);
@@ -246,10 +249,20 @@ void PlayerCraft_SaveScreenshot(Craft* self, const MethodRecord*)
     if (!WidgetKit::Alive(self->screenshot))
         return;
     GameSession_Instance* session = Session();
-    NullCheck(session);
     ManagedArray* png = Texture2D_EncodeToPNG(self->screenshot, nullptr);
-    if (png != nullptr)
-        File_WriteAllBytes(nullptr, GameSession_GetDataFilePath(session, nullptr), png, nullptr);
+    if (session != nullptr && png != nullptr)
+    {
+        ManagedString* path = GameSession_GetDataFilePath(session, nullptr);
+        // A failed write (a full or unwritable disk) is logged; the run's end goes on.
+        try
+        {
+            File_WriteAllBytes(nullptr, path, png, nullptr);
+        }
+        catch (const KavrelExceptionWrapper&)
+        {
+            Game::LogError(kCraftScreenshotFailedMessage + Game::Utf8(path));
+        }
+    }
     Object_Destroy(nullptr, self->screenshot, nullptr);
     self->screenshot = nullptr;
 }

@@ -1,7 +1,7 @@
 // The craft's screenshot of a run's end on Mesa: the back buffer, drawn in three bands, read into a
 // texture of the screen's size (24-bit RGB, no mipmaps), written as PNG under the persistent data
 // path over an older file, and decoded back pixel for pixel equal to the frame; a discarded
-// screenshot saves nothing.
+// screenshot saves nothing, and a folder that cannot be written is logged.
 #include <ftw.h>
 #include <png.h>
 #include <cstdlib>
@@ -130,6 +130,15 @@ TEST_P(PlayerCraftScreenshotGLES, TheSavedScreenshotIsThePngOfTheFrameReadBack)
     EXPECT_EQ(m_Craft->screenshot, nullptr);
     PlayerCraft_SaveScreenshot(m_Craft, nullptr);
     EXPECT_FALSE(std::ifstream(path).good());
+
+    // A data folder that cannot be written: the failure is logged and the texture still goes.
+    const std::string folder = g_CraftShotFolder;
+    g_CraftShotFolder = folder + "/missing";
+    PlayerCraft_CaptureScreenshot(m_Craft, nullptr);
+    PlayerCraft_SaveScreenshot(m_Craft, nullptr);
+    g_CraftShotFolder = folder;
+    EXPECT_EQ(m_Craft->screenshot, nullptr);
+    EXPECT_EQ(LoggedWith(kCraftScreenshotFailedMessage), 1u);
 }
 INSTANTIATE_TEST_SUITE_P(API, PlayerCraftScreenshotGLES, testing::Values(3));
 }

@@ -319,7 +319,7 @@ TEST_F(PlayerCraftEndTest, ThePeriodBestLastsTwentyFourHoursFromTheLastRecordedR
     }
 }
 
-TEST_F(PlayerCraftEndTest, TheCauseOfAnEndNamesTheResultsTextAndTheDeathCause)
+TEST_F(PlayerCraftEndTest, EachEndComesOnceAndItsCauseNamesTheResultsTextAndTheDeathCause)
 {
     const struct
     {
@@ -341,6 +341,8 @@ TEST_F(PlayerCraftEndTest, TheCauseOfAnEndNamesTheResultsTextAndTheDeathCause)
         m_Craft->destroyed = 0;
         m_Craft->deathCause = Game::Text("");
         m_Craft->stats->shields = 2;
+        // Asked twice, as a step or the frame after a power loss may: the run ends once.
+        c.end(m_Craft);
         c.end(m_Craft);
         EXPECT_NE(m_Craft->destroyed, 0);
         Fly(2);
