@@ -3,8 +3,9 @@
 // ground, forward drive toward a region-raised speed limit, strafing with its own acceleration,
 // limit and friction, model and camera banking, barrel rolls from sharp steering reversals, and
 // obstacle contacts heard through OnControllerColliderHit while the controller moves.
-// Still recorded for the sky until the run flow and power come: SetTargetPower and ScaleTimeScale
-// (StandInCalls.h); the region comes from regionIndex until the world controller answers it.
+// Power, chase camera and effects are in PlayerCraftPower.cpp and PlayerCraftCamera.cpp. Still
+// recorded for the sky until the run flow comes: ScaleTimeScale (StandInCalls.h); the region comes
+// from regionIndex until the world controller answers it.
 // Main thread only.
 #pragma once
 #include "Game/GameScript.h"
