@@ -150,8 +150,11 @@ namespace
         self->current = nullptr;
         if (!WidgetKit::Alive(craft) || !WidgetKit::Alive(craft->worldTitleSource))
             return 0;
-        ManagedString* key = RandomTextPicker_PickText(craft->worldTitleSource, nullptr);
-        ManagedString* text = TextTable_Get(nullptr, key, 1, nullptr);
+        // A list without keys has no title to pick.
+        ManagedArray* keys = craft->worldTitleSource->keys;
+        if (keys == nullptr || keys->GetLength() == 0)
+            return 0;
+        ManagedString* text = RandomTextPicker_PickText(craft->worldTitleSource, nullptr);
         PlayerCraft_SpawnFloatingText(craft, text, 1, Vector3{kCraftWorldTitleX, kCraftWorldTitleY, kCraftWorldTitleZ}, craft->worldTitlePrefab, 7.0f, 0.0f,
                                       0.5f, nullptr);
         return 0;

@@ -11,6 +11,7 @@
 #include "Game/Core/ProgressionRecords.h"
 #include "Game/Core/SkyController.h"
 #include "Game/Core/StandInCalls.h"
+#include "Game/Core/TextTable.h"
 #include "Game/World/Craft/PlayerCraft.h"
 #include "Game/World/Craft/RunStats.h"
 #include "Game/World/Vector3Data.h"
@@ -18,6 +19,7 @@
 #include "ScriptApi/Audio/AudioClasses.h"
 #include "ScriptApi/GameObjects/Behaviour.h"
 #include "ScriptApi/GameObjects/GameObject.h"
+#include "ScriptApi/GameObjects/MonoBehaviour.h"
 #include "ScriptApi/Math/Quaternion.h"
 #include "ScriptApi/Math/Vector4.h"
 #include "ScriptApi/Objects/Object.h"
@@ -422,6 +424,17 @@ TEST_F(PlayerCraftPowerTest, AZoomMovesTheFieldOfViewOverItsTimeAndANewZoomRepla
     PlayerCraft_ZoomFieldOfView(m_Craft, 10.0f, 0.0f, nullptr);
     Frames(60);
     EXPECT_EQ(Fov(), mid);
+
+    // The slow-down's punch: five degrees narrower within a tenth of a second, held half a
+    // second, back where it started half a second later.
+    s_PowerFov = 60.0f;
+    PlayerCraft_StartFieldOfViewPunch(m_Craft, nullptr);
+    Frames(8);
+    EXPECT_FLOAT_EQ(Fov(), 55.0f);
+    Frames(28);
+    EXPECT_FLOAT_EQ(Fov(), 55.0f);
+    Frames(40);
+    EXPECT_FLOAT_EQ(Fov(), 60.0f);
 }
 
 TEST_F(PlayerCraftPowerTest, TheIntroWaitsTenUnitsAndTakesTheWorldsTime)
@@ -507,6 +520,36 @@ TEST_F(PlayerCraftPowerTest, FloatingTextsStandAheadAtTheirLeadsHeightAndGoOnceT
     m_Craft->regionIndex = 2;
     PlayerCraft_ShowRegionText(m_Craft, 3.5f, nullptr);
     EXPECT_EQ(CallsStartingWith("WorldController.AddLooseObject").size(), 1u);
+}
+
+TEST_F(PlayerCraftPowerTest, TheWorldTitleAndTheDelayedMessageComeAfterTheirWait)
+{
+    GameObject_Instance* title = NewObject("WorldTitle");
+    m_Craft->worldTitlePrefab = title;
+    auto* picker = static_cast<RandomTextPicker_Instance*>(GameObject_AddComponent(NewObject("Titles"), TypeFromHandle(&RandomTextPicker_Class), nullptr));
+    m_Craft->worldTitleSource = picker;
+    // Without keys there is nothing to show.
+    picker->keys = NewManagedArray(ArrayClassOf(&::String_Class), 0);
+    MonoBehaviour_StartCoroutine_Name(m_Craft, Game::Text(kCraftWorldTitleRoutine), nullptr);
+    Frames(70);
+    EXPECT_TRUE(CallsStartingWith("WorldController.AddLooseObject").empty());
+
+    picker->keys = NewManagedArray(ArrayClassOf(&::String_Class), 1);
+    ArrayStoreReference(picker->keys, 0, Game::Text("TitleKey"));
+    MonoBehaviour_StartCoroutine_Name(m_Craft, Game::Text(kCraftWorldTitleRoutine), nullptr);
+    MonoBehaviour_StartCoroutine_Name(m_Craft, Game::Text(kCraftDelayedMessageRoutine), nullptr);
+    Frames(55);
+    EXPECT_TRUE(CallsStartingWith("WorldController.AddLooseObject").empty()) << "the title waits a second";
+    Frames(10);
+    EXPECT_EQ(CallsStartingWith("WorldController.AddLooseObject").size(), 1u);
+    GameObject_Instance* shown = GameObject_Find(nullptr, Game::Text("WorldTitle(Clone)"), nullptr);
+    ASSERT_NE(shown, nullptr);
+    m_Objects.push_back(shown);
+    const Vector3 at = Transform_get_position(WidgetKit::TransformOf(shown), nullptr);
+    EXPECT_NEAR(Vector3_Distance(nullptr, at, Vector3{kCraftWorldTitleX, kCraftWorldTitleY, kCraftWorldTitleZ}, nullptr), 0.0f, 1e-3f);
+    EXPECT_EQ(m_Craft->delayedMessageSent, 0) << "the message waits a second and a half";
+    Frames(30);
+    EXPECT_NE(m_Craft->delayedMessageSent, 0);
 }
 
 TEST_F(PlayerCraftPowerTest, TheViewModesPlaceTheCameraMountAndTheActionButtonSwapsThem)
