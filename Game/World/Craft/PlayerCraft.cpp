@@ -75,6 +75,12 @@ namespace
     ManagedClassRecord* const s_ResetParameters[] = {&RunStats_Class, &CraftSettings_Class};
     ManagedClassRecord* const s_PickupParameters[] = {&::Int32_Class, &AudioClip_Class};
     ManagedClassRecord* const s_MessageParameters[] = {&::String_Class, &::Int32_Class, &::Boolean_Class, &::Single_Class};
+    ManagedClassRecord* const s_TwoFloats[] = {&::Single_Class, &::Single_Class};
+    ManagedClassRecord* const s_Vector2[] = {&Vector2_Class};
+    ManagedClassRecord* const s_OverrideParameters[] = {&::String_Class, &::Single_Class, &::Single_Class, &::Single_Class, &::Single_Class,
+                                                        &::Single_Class, &::Single_Class, &::Single_Class};
+    ManagedClassRecord* const s_FloatingTextParameters[] = {&::String_Class, &::Boolean_Class, &Vector3_Class, &GameObject_Class,
+                                                            &::Single_Class, &::Single_Class, &::Single_Class};
     MethodRecord s_Methods[] = {
         WithParameterClasses(MakeMethod<&PlayerCraft_Setup>("Setup"), s_SettingsParameter),
         MakeMethod<&PlayerCraft_Update>("Update"),
@@ -145,16 +151,40 @@ namespace
         MakeMethod<&PlayerCraft_IsAirborne>("IsAirborne", 0, &::Boolean_Class),
         MakeMethod<&PlayerCraft_IsDestroyed>("IsDestroyed", 0, &::Boolean_Class),
         MakeMethod<&PlayerCraft_GetScoreScale>("GetScoreScale", 0, &::Single_Class),
+        // Power, camera and effects
+        WithParameterClasses(MakeMethod<&PlayerCraft_UpdatePower>("UpdatePower"), s_Float),
+        MakeMethod<&PlayerCraft_GetTargetPower>("GetTargetPower", 0, &::Single_Class),
+        MakeMethod<&PlayerCraft_GetPowerDrainScale>("GetPowerDrainScale", kMethodStatic, &::Single_Class),
+        MakeMethod<&PlayerCraft_PowerWarningRoutine>(kCraftPowerWarningRoutine, 0, &IEnumerator_Class),
+        WithParameterClasses(MakeMethod<&PlayerCraft_SetViewMode>("SetViewMode"), s_Int),
+        MakeMethod<&PlayerCraft_OnActionButton>("OnActionButton"),
+        WithParameterClasses(MakeMethod<&PlayerCraft_ZoomFieldOfView>("ZoomFieldOfView"), s_TwoFloats),
+        WithParameterClasses(MakeMethod<&PlayerCraft_ZoomRoutine>(kCraftZoomRoutine, 0, &IEnumerator_Class), s_Vector2),
+        MakeMethod<&PlayerCraft_StartFieldOfViewPunch>("StartFieldOfViewPunch"),
+        MakeMethod<&PlayerCraft_FieldOfViewPunchRoutine>(kCraftPunchRoutine, 0, &IEnumerator_Class),
+        MakeMethod<&PlayerCraft_ResetCamera>("ResetCamera"),
+        WithParameterClasses(MakeMethod<&PlayerCraft_StartCameraReturn>("StartCameraReturn"), s_Float),
+        WithParameterClasses(MakeMethod<&PlayerCraft_CameraReturnRoutine>(kCraftCameraReturnRoutine, 0, &IEnumerator_Class), s_Float),
+        MakeMethod<&PlayerCraft_StartIntro>("StartIntro"),
+        MakeMethod<&PlayerCraft_IntroRoutine>(kCraftIntroRoutine, 0, &IEnumerator_Class),
+        MakeMethod<&PlayerCraft_FinishCameraRoutine>(kCraftFinishCameraRoutine, 0, &IEnumerator_Class),
+        MakeMethod<&PlayerCraft_OnRunEnded>("OnRunEnded"),
+        WithParameterClasses(MakeMethod<&PlayerCraft_SetModelVisible>("SetModelVisible"), s_Bool),
+        WithParameterClasses(MakeMethod<&PlayerCraft_SetRendererGroupAEnabled>("SetRendererGroupAEnabled"), s_Bool),
+        WithParameterClasses(MakeMethod<&PlayerCraft_SetRendererGroupBEnabled>("SetRendererGroupBEnabled"), s_Bool),
+        MakeMethod<&PlayerCraft_UpdateGroundEffect>("UpdateGroundEffect"),
+        WithParameterClasses(MakeMethod<&PlayerCraft_UpdateRollVisual>("UpdateRollVisual"), s_Float),
+        WithParameterClasses(MakeMethod<&PlayerCraft_RequestColorOverride>("RequestColorOverride", kMethodStatic), s_OverrideParameters),
+        WithParameterClasses(MakeMethod<&PlayerCraft_ShowRegionText>("ShowRegionText"), s_Float),
+        WithParameterClasses(MakeMethod<&PlayerCraft_SpawnFloatingText>("SpawnFloatingText", 0, &GameObject_Class), s_FloatingTextParameters),
+        MakeMethod<&PlayerCraft_WorldTitleRoutine>(kCraftWorldTitleRoutine, 0, &IEnumerator_Class),
+        MakeMethod<&PlayerCraft_DelayedMessageRoutine>(kCraftDelayedMessageRoutine, 0, &IEnumerator_Class),
+        MakeMethod<&PlayerCraft_SpawnPickupEffect>("SpawnPickupEffect"),
+        WithParameterClasses(MakeMethod<&PlayerCraft_GetItemTexture>("GetItemTexture", 0, &Texture_Class), s_Int),
     };
 }
 
 PlayerCraft_Statics* PlayerCraftStatics() { return WidgetKit::StaticsOf<PlayerCraft_Statics>(PlayerCraft_Class); }
-
-void PlayerCraft_SetTargetPower(Craft* self, float exposure, const MethodRecord*)
-{
-    NullCheck(self);
-    RecordStandInCall("PlayerCraft.SetTargetPower " + Number(exposure));
-}
 
 ManagedBool PlayerCraft_IsFrozen(Craft* self, const MethodRecord*)
 {
@@ -165,7 +195,7 @@ ManagedBool PlayerCraft_IsFrozen(Craft* self, const MethodRecord*)
 ManagedBool PlayerCraft_IsPowerOut(Craft* self, const MethodRecord*)
 {
     NullCheck(self);
-    return self->power <= 0.01f ? 1 : 0;
+    return self->power <= kCraftPowerOutLevel ? 1 : 0;
 }
 
 int32_t PlayerCraft_GetRegionIndex(Craft* self, const MethodRecord*)
@@ -260,7 +290,7 @@ namespace
         Transform_Instance* model = self->model;
         NullCheck(model);
         float z = PlayerCraft_WrapAngle(nullptr, Transform_get_localEulerAngles(model, nullptr).z, nullptr);
-        // The roll rate goes to the roll visual once the craft's effects are built.
+        PlayerCraft_UpdateRollVisual(self, (z - self->lastModelRoll) / dt, nullptr);
         self->lastModelRoll = z;
         const float ease = Clamp(std::fabs(z) / 60.0f, 0.0f, 1.0f);
         const float t = Clamp(dt * 5.0f, 0.0f, 1.0f);
@@ -652,7 +682,7 @@ void PlayerCraft_PhysicsStep(Craft* self, const MethodRecord*)
     if (measured.y > self->velocity.y)
         self->velocity.y = measured.y;
 
-    // The ground effect follows the craft once its Part is built.
+    PlayerCraft_UpdateGroundEffect(self, nullptr);
 
     if (self->controlsEnabled != 0 && self->introActive == 0)
         BankAndCheck(self, dt, measured);
@@ -868,4 +898,6 @@ void DefinePlayerCraftClass(ManagedImage* image)
     for (MethodRecord& method : s_Methods)
         builder.Method(method);
     DefinePlayerCraftRunRoutines(image);
+    DefinePlayerCraftPowerRoutines(image);
+    DefinePlayerCraftCameraRoutines(image);
 }
