@@ -157,7 +157,7 @@ void PlayerCraft_Die(Craft* self, ManagedString* cause, const MethodRecord*)
     MonoBehaviour_StopCoroutine_Name(self, Game::Text(kCraftPowerWarningRoutine), nullptr);
     self->destroyed = 1;
     if (self->boostTimer > 0.0f)
-        RecordStandInCall("PlayerCraft.EndBoost");
+        PlayerCraft_EndBoost(self, nullptr);
     const int64_t score = self->stats != nullptr ? self->stats->score : 0;
     const ManagedBool newBest = PlayerCraft_RecordScore(nullptr, score, nullptr);
     RecordStandInCall("ResultsScreen.Setup " + TextOf(cause) + " " + std::to_string(int(newBest)));

@@ -367,6 +367,8 @@ void PlayerCraft_Reset(Craft* self, RunStats_Instance* stats, CraftSettings_Inst
     PlayerCraft_UpdatePower(self, 0.0f, nullptr);
     PlayerCraft_SetModelVisible(self, 1, nullptr);
     Physics_IgnoreLayerCollision(nullptr, 10, 11, 0, nullptr);
+    // A new run may fall below the world again and ask once more.
+    self->fallReported = 0;
     // 15.
     MonoBehaviour_StopCoroutine_Name(self, Game::Text(kCraftZoomRoutine), nullptr);
     MonoBehaviour_StopCoroutine_Name(self, Game::Text(kCraftFurtherRoutine), nullptr);

@@ -147,7 +147,7 @@ namespace
                     if (stats->shields <= 0)
                         PlayerCraft_ClearShields(craft, 1, nullptr);
                 }
-                RecordStandInCall("PlayerCraft.RefreshShieldRow");
+                PlayerCraft_RefreshShieldRow(craft, nullptr);
                 PlayerCraft_SetModelVisible(craft, 0, nullptr);
                 self->start = Transform_get_position(Own(craft), nullptr);
                 const Quaternion rotation = Transform_get_rotation(Own(craft), nullptr);

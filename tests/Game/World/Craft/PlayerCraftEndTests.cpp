@@ -389,7 +389,6 @@ TEST_F(PlayerCraftEndTest, OneShieldLiftsTheCraftOverTheWallAndItFliesOnAtCruise
     EXPECT_GT(Position().x, crashPoint.x + 60.0f);
     const std::vector<std::string> calls = TakeStandInCalls();
     EXPECT_EQ(CountOf(calls, "GameSession.OnCraftDestroyed"), 0u);
-    EXPECT_EQ(CountOf(calls, "PlayerCraft.RefreshShieldRow"), 1u);
 }
 
 TEST_F(PlayerCraftEndTest, AShieldUnderARoofTwoThousandUnitsHighEndsTheRunAsACrash)

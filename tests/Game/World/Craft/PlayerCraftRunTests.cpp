@@ -384,6 +384,7 @@ TEST_F(PlayerCraftRunTest, ResetPreparesTheCraftForARunAtFullCruiseSpeed)
     m_Session->startPosition = Vector3{5.0f, 7.0f, -2.0f};
     m_Session->startRotation = Quaternion_Euler(nullptr, 0.0f, 90.0f, 0.0f, nullptr);
     m_Craft->destroyed = 1;
+    m_Craft->fallReported = 1;
     m_Craft->controlsEnabled = 0;
     m_Craft->boostTimer = 2.0f;
     m_Craft->messagePriority = 9;
@@ -413,6 +414,8 @@ TEST_F(PlayerCraftRunTest, ResetPreparesTheCraftForARunAtFullCruiseSpeed)
     EXPECT_EQ(m_Craft->cruiseSpeed, m_Settings->max_speed);
     EXPECT_EQ(m_Craft->targetSpeed, m_Settings->max_speed);
     EXPECT_EQ(m_Craft->destroyed, 0);
+    // A new run that falls below the world asks the session again.
+    EXPECT_EQ(m_Craft->fallReported, 0);
     EXPECT_EQ(m_Craft->controlsEnabled, 1);
     EXPECT_EQ(m_Craft->boostTimer, 0.0f);
     EXPECT_EQ(m_Craft->speedStepIndex, 2);
