@@ -300,12 +300,16 @@ bool GameCourseContent::MakeCraftPrefab(GameObject& holder, std::vector<GameObje
     GameObject& model = NewObject(kCraftModelChildName, &craft, levelObjects, kTransformOnly);
     GameObject& hull = NewObject("CraftHull", &model, levelObjects, kDrawn);
     GameObject& wing = NewObject("CraftWing", &model, levelObjects, kDrawn);
+    // The power gauge on the hull's back (its material shows the power), also the renderer the roll
+    // visual writes; the roll receiver a pivot the roll turns.
+    GameObject& gauge = NewObject("PowerGauge", &model, levelObjects, kDrawn);
+    GameObject& rollPivot = NewObject("RollPivot", &model, levelObjects, kTransformOnly);
     GameObject& mount = NewObject(kCraftCameraMountName, &craft, levelObjects, kTransformOnly);
     GameObject& glowLeft = NewObject("BankGlowLeft", &model, levelObjects, kTransformOnly);
     GameObject& glowRight = NewObject("BankGlowRight", &model, levelObjects, kTransformOnly);
     glowLeft.SetActive(false);
     glowRight.SetActive(false);
-    for (GameObject* part : {&hull, &wing})
+    for (GameObject* part : {&hull, &wing, &gauge})
     {
         MeshFilter* filter = part->QueryComponent<MeshFilter>();
         MeshRenderer* renderer = part->QueryComponent<MeshRenderer>();
@@ -318,6 +322,8 @@ bool GameCourseContent::MakeCraftPrefab(GameObject& holder, std::vector<GameObje
     // The hull a flat box, the wing a wide thin slab across it.
     hull.GetTransform().SetLocalScale(Vector3f(GameCourse::kCraftHullSize[0], GameCourse::kCraftHullSize[1], GameCourse::kCraftHullSize[2]));
     wing.GetTransform().SetLocalScale(Vector3f(GameCourse::kCraftWingSize[0], GameCourse::kCraftWingSize[1], GameCourse::kCraftWingSize[2]));
+    gauge.GetTransform().SetLocalScale(Vector3f(GameCourse::kCraftGaugeSize[0], GameCourse::kCraftGaugeSize[1], GameCourse::kCraftGaugeSize[2]));
+    gauge.GetTransform().SetLocalPosition(Vector3f(0.0f, GameCourse::kCraftHullSize[1], 0.0f));
     mount.GetTransform().SetLocalPosition(Vector3f(GameCourse::kCraftCameraMount[0], GameCourse::kCraftCameraMount[1], GameCourse::kCraftCameraMount[2]));
     Object* craftComponent = AddScriptComponent(craft, *m_CraftScript);
     if (craftComponent == nullptr)
@@ -329,6 +335,8 @@ bool GameCourseContent::MakeCraftPrefab(GameObject& holder, std::vector<GameObje
     m_CraftEngine = craft.QueryComponent<AudioSource>()->GetInstanceID();
     m_CraftRenderers = {hull.QueryComponent<MeshRenderer>()->GetInstanceID(), wing.QueryComponent<MeshRenderer>()->GetInstanceID()};
     m_CraftBankGlows = {glowLeft.GetInstanceID(), glowRight.GetInstanceID()};
+    m_CraftGauge = gauge.QueryComponent<MeshRenderer>()->GetInstanceID();
+    m_CraftRollPivot = rollPivot.GetTransform().GetInstanceID();
     return true;
 }
 
@@ -350,6 +358,8 @@ void GameCourseContent::SetFields(SerializedFileWriter& writer) const
                            Value::Reference("model", "Transform", m_CraftModel), Value::Reference("cameraAnchor", "Transform", m_CraftMount),
                            Value::Reference("bodyRenderer", "Renderer", m_CraftRenderers[0]),
                            Value::Reference("engineSource", "AudioSource", m_CraftEngine),
+                           Value::Reference("powerGauge", "Renderer", m_CraftGauge), Value::Reference("rollRenderer", "Renderer", m_CraftGauge),
+                           Value::Reference("rollReceiver", "Component", m_CraftRollPivot),
                            Value::References("rendererGroupA", "Renderer", m_CraftRenderers),
                            Value::References("rendererGroupB", "Renderer", m_CraftRenderers),
                            Value::References("bankEffectsA", "GameObject", m_CraftBankGlows),

@@ -7,7 +7,8 @@
 // waits the world controller prefab (kWorldControllerPrefabName, with WorldController and its scene
 // values) with its ambient block, its sound emitter and its alternate base, and the craft prefab
 // ("Craft": PlayerCraft, its CharacterController and engine AudioSource, the model child
-// kCraftModelChildName over its hull and wing renderers (both groups) and two bank glows, the camera
+// kCraftModelChildName over its hull and wing renderers (both groups), its power gauge (also the roll
+// renderer), its roll pivot (the roll receiver) and two bank glows, the camera
 // mount kCraftCameraMountName as its camera anchor, one speed step), the first of the session's craft
 // prefabs; the session's craft start point is the root kCraftStartObjectName, turned to +x. The resources
 // hold the course's test world (CourseWorld.h) beside the built-in worlds. The scenes named by the
@@ -95,6 +96,7 @@ namespace GameCourse
     constexpr float kCraftDistanceScoreFactor = 0.01f;
     constexpr float kCraftHullSize[3] = {1.0f, 0.25f, 0.5f};
     constexpr float kCraftWingSize[3] = {0.5f, 0.2f, 3.0f};
+    constexpr float kCraftGaugeSize[3] = {0.3f, 0.05f, 0.3f};
     constexpr float kCraftCameraMount[3] = {0.0f, 3.0f, -8.0f};
     // Where the craft's hover spring rests in the test world: its float height (the world files'
     // 2.6) plus half the controller's height of 2. Lower, the flight's floor lifts it at once and
@@ -173,6 +175,8 @@ private:
     InstanceID m_CraftModel = 0;
     InstanceID m_CraftMount = 0;
     InstanceID m_CraftEngine = 0;
+    InstanceID m_CraftGauge = 0;
+    InstanceID m_CraftRollPivot = 0;
     std::vector<InstanceID> m_CraftRenderers;
     std::vector<InstanceID> m_CraftBankGlows;
     std::vector<Registered> m_Prefabs;

@@ -470,6 +470,7 @@ namespace
         for (GameObject_Instance* object : made)
             if (WidgetKit::Alive(object))
                 Object_DestroyImmediate(nullptr, object, nullptr);
+        DestroyFlyableCraftMaterials();
         GameSessionStatics()->instance = nullptr;
         SetManagerInContext(kTagManager, nullptr);
         ::Object::DeleteObject(tags);

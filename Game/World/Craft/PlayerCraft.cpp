@@ -75,6 +75,14 @@ namespace
     ManagedClassRecord* const s_ResetParameters[] = {&RunStats_Class, &CraftSettings_Class};
     ManagedClassRecord* const s_PickupParameters[] = {&::Int32_Class, &AudioClip_Class};
     ManagedClassRecord* const s_MessageParameters[] = {&::String_Class, &::Int32_Class, &::Boolean_Class, &::Single_Class};
+    ManagedClassRecord* const s_TwoFloats[] = {&::Single_Class, &::Single_Class};
+    ManagedClassRecord* const s_Vector2[] = {&Vector2_Class};
+    ManagedClassRecord* const s_OverrideParameters[] = {&::String_Class, &::Single_Class, &::Single_Class, &::Single_Class, &::Single_Class,
+                                                        &::Single_Class, &::Single_Class, &::Single_Class};
+    ManagedClassRecord* const s_FloatingTextParameters[] = {&::String_Class, &::Boolean_Class, &Vector3_Class, &GameObject_Class,
+                                                            &::Single_Class, &::Single_Class, &::Single_Class};
+    ManagedClassRecord* const s_Text[] = {&::String_Class};
+    ManagedClassRecord* const s_Long[] = {&::Int64_Class};
     MethodRecord s_Methods[] = {
         WithParameterClasses(MakeMethod<&PlayerCraft_Setup>("Setup"), s_SettingsParameter),
         MakeMethod<&PlayerCraft_Update>("Update"),
@@ -145,16 +153,61 @@ namespace
         MakeMethod<&PlayerCraft_IsAirborne>("IsAirborne", 0, &::Boolean_Class),
         MakeMethod<&PlayerCraft_IsDestroyed>("IsDestroyed", 0, &::Boolean_Class),
         MakeMethod<&PlayerCraft_GetScoreScale>("GetScoreScale", 0, &::Single_Class),
+        // Power, camera and effects
+        WithParameterClasses(MakeMethod<&PlayerCraft_UpdatePower>("UpdatePower"), s_Float),
+        MakeMethod<&PlayerCraft_GetTargetPower>("GetTargetPower", 0, &::Single_Class),
+        MakeMethod<&PlayerCraft_GetPowerDrainScale>("GetPowerDrainScale", kMethodStatic, &::Single_Class),
+        MakeMethod<&PlayerCraft_PowerWarningRoutine>(kCraftPowerWarningRoutine, 0, &IEnumerator_Class),
+        WithParameterClasses(MakeMethod<&PlayerCraft_SetViewMode>("SetViewMode"), s_Int),
+        MakeMethod<&PlayerCraft_OnActionButton>("OnActionButton"),
+        WithParameterClasses(MakeMethod<&PlayerCraft_ZoomFieldOfView>("ZoomFieldOfView"), s_TwoFloats),
+        WithParameterClasses(MakeMethod<&PlayerCraft_ZoomRoutine>(kCraftZoomRoutine, 0, &IEnumerator_Class), s_Vector2),
+        MakeMethod<&PlayerCraft_StartFieldOfViewPunch>("StartFieldOfViewPunch"),
+        MakeMethod<&PlayerCraft_FieldOfViewPunchRoutine>(kCraftPunchRoutine, 0, &IEnumerator_Class),
+        MakeMethod<&PlayerCraft_ResetCamera>("ResetCamera"),
+        WithParameterClasses(MakeMethod<&PlayerCraft_StartCameraReturn>("StartCameraReturn"), s_Float),
+        WithParameterClasses(MakeMethod<&PlayerCraft_CameraReturnRoutine>(kCraftCameraReturnRoutine, 0, &IEnumerator_Class), s_Float),
+        MakeMethod<&PlayerCraft_StartIntro>("StartIntro"),
+        MakeMethod<&PlayerCraft_IntroRoutine>(kCraftIntroRoutine, 0, &IEnumerator_Class),
+        MakeMethod<&PlayerCraft_FinishCameraRoutine>(kCraftFinishCameraRoutine, 0, &IEnumerator_Class),
+        MakeMethod<&PlayerCraft_OnRunEnded>("OnRunEnded"),
+        WithParameterClasses(MakeMethod<&PlayerCraft_SetModelVisible>("SetModelVisible"), s_Bool),
+        WithParameterClasses(MakeMethod<&PlayerCraft_SetRendererGroupAEnabled>("SetRendererGroupAEnabled"), s_Bool),
+        WithParameterClasses(MakeMethod<&PlayerCraft_SetRendererGroupBEnabled>("SetRendererGroupBEnabled"), s_Bool),
+        MakeMethod<&PlayerCraft_UpdateGroundEffect>("UpdateGroundEffect"),
+        WithParameterClasses(MakeMethod<&PlayerCraft_UpdateRollVisual>("UpdateRollVisual"), s_Float),
+        WithParameterClasses(MakeMethod<&PlayerCraft_RequestColorOverride>("RequestColorOverride", kMethodStatic), s_OverrideParameters),
+        WithParameterClasses(MakeMethod<&PlayerCraft_ShowRegionText>("ShowRegionText"), s_Float),
+        WithParameterClasses(MakeMethod<&PlayerCraft_SpawnFloatingText>("SpawnFloatingText", 0, &GameObject_Class), s_FloatingTextParameters),
+        MakeMethod<&PlayerCraft_WorldTitleRoutine>(kCraftWorldTitleRoutine, 0, &IEnumerator_Class),
+        MakeMethod<&PlayerCraft_DelayedMessageRoutine>(kCraftDelayedMessageRoutine, 0, &IEnumerator_Class),
+        MakeMethod<&PlayerCraft_SpawnPickupEffect>("SpawnPickupEffect"),
+        WithParameterClasses(MakeMethod<&PlayerCraft_GetItemTexture>("GetItemTexture", 0, &Texture_Class), s_Int),
+        // End of a run
+        WithParameterClasses(MakeMethod<&PlayerCraft_Crash>("Crash"), s_Text),
+        WithParameterClasses(MakeMethod<&PlayerCraft_Die>("Die"), s_Text),
+        WithParameterClasses(MakeMethod<&PlayerCraft_Kill>("Kill"), s_Text),
+        MakeMethod<&PlayerCraft_PowerOut>("PowerOut"),
+        MakeMethod<&PlayerCraft_FallOut>("FallOut"),
+        WithParameterClasses(MakeMethod<&PlayerCraft_RecordScore>("RecordScore", kMethodStatic, &::Boolean_Class), s_Long),
+        MakeMethod<&PlayerCraft_CaptureScreenshot>("CaptureScreenshot"),
+        MakeMethod<&PlayerCraft_SaveScreenshot>("SaveScreenshot"),
+        MakeMethod<&PlayerCraft_DiscardScreenshot>("DiscardScreenshot"),
+        WithParameterClasses(MakeMethod<&PlayerCraft_ClearJumps>("ClearJumps"), s_Bool),
+        WithParameterClasses(MakeMethod<&PlayerCraft_ClearShields>("ClearShields"), s_Bool),
+        MakeMethod<&PlayerCraft_GetDeathCause>("GetDeathCause", 0, &::String_Class),
+        WithParameterClasses(MakeMethod<&PlayerCraft_GetModeText>("GetModeText", kMethodStatic, &::String_Class), s_Int),
+        MakeMethod<&PlayerCraft_OnDisable>("OnDisable"),
+        MakeMethod<&PlayerCraft_OnDestroy>("OnDestroy"),
+        WithParameterClasses(MakeMethod<&PlayerCraft_CrashRoutine>("CrashRoutine", 0, &IEnumerator_Class), s_Text),
+        MakeMethod<&PlayerCraft_ShieldSequence>("ShieldSequence", 0, &IEnumerator_Class),
+        MakeMethod<&PlayerCraft_WarpSequence>("WarpSequence", 0, &IEnumerator_Class),
+        MakeMethod<&PlayerCraft_StartShieldSequence>("StartShieldSequence"),
+        MakeMethod<&PlayerCraft_StartWarpSequence>("StartWarpSequence"),
     };
 }
 
 PlayerCraft_Statics* PlayerCraftStatics() { return WidgetKit::StaticsOf<PlayerCraft_Statics>(PlayerCraft_Class); }
-
-void PlayerCraft_SetTargetPower(Craft* self, float exposure, const MethodRecord*)
-{
-    NullCheck(self);
-    RecordStandInCall("PlayerCraft.SetTargetPower " + Number(exposure));
-}
 
 ManagedBool PlayerCraft_IsFrozen(Craft* self, const MethodRecord*)
 {
@@ -165,7 +218,7 @@ ManagedBool PlayerCraft_IsFrozen(Craft* self, const MethodRecord*)
 ManagedBool PlayerCraft_IsPowerOut(Craft* self, const MethodRecord*)
 {
     NullCheck(self);
-    return self->power <= 0.01f ? 1 : 0;
+    return self->power <= kCraftPowerOutLevel ? 1 : 0;
 }
 
 int32_t PlayerCraft_GetRegionIndex(Craft* self, const MethodRecord*)
@@ -246,21 +299,13 @@ namespace
             StepRunner_TriggerEvent(runner, Game::Text(name), self->stepEventOwner, -1, 1, nullptr);
     }
 
-    // Until the end of a run is built, a destruction marks the craft destroyed (so that the frames
-    // after it do not destroy it again) and is recorded with its cause.
-    void Crash(Craft* self, ManagedString* cause)
-    {
-        self->destroyed = 1;
-        RecordStandInCall("PlayerCraft.Crash " + (cause != nullptr ? Game::Utf8(cause) : std::string("<none>")));
-    }
-
     // Model banking, the bank effects, the camera's bank, a requested jump and the stall test.
     void BankAndCheck(Craft* self, float dt, Vector3 measured)
     {
         Transform_Instance* model = self->model;
         NullCheck(model);
         float z = PlayerCraft_WrapAngle(nullptr, Transform_get_localEulerAngles(model, nullptr).z, nullptr);
-        // The roll rate goes to the roll visual once the craft's effects are built.
+        PlayerCraft_UpdateRollVisual(self, (z - self->lastModelRoll) / dt, nullptr);
         self->lastModelRoll = z;
         const float ease = Clamp(std::fabs(z) / 60.0f, 0.0f, 1.0f);
         const float t = Clamp(dt * 5.0f, 0.0f, 1.0f);
@@ -309,12 +354,12 @@ namespace
             self->invulnerable == 0 && self->frozenByShield == 0 && self->destroyed == 0 && self->targetPower > 0.0f)
         {
             if (stats != nullptr && stats->shields >= 1)
-                RecordStandInCall("PlayerCraft.StartShield");
+                PlayerCraft_StartShieldSequence(self, nullptr);
             else
             {
                 Game::Log(kCraftStallMessage);
                 self->velocity = Vector3{0.0f, 0.0f, 0.0f};
-                Crash(self, nullptr);
+                PlayerCraft_Crash(self, nullptr, nullptr);
             }
         }
     }
@@ -652,19 +697,14 @@ void PlayerCraft_PhysicsStep(Craft* self, const MethodRecord*)
     if (measured.y > self->velocity.y)
         self->velocity.y = measured.y;
 
-    // The ground effect follows the craft once its Part is built.
+    PlayerCraft_UpdateGroundEffect(self, nullptr);
 
     if (self->controlsEnabled != 0 && self->introActive == 0)
         BankAndCheck(self, dt, measured);
 
     if (Transform_get_position(own, nullptr).y < kCraftFallLimit)
     {
-        // The session abandons the run; asking again every frame until it does would repeat it.
-        if (self->fallReported == 0)
-        {
-            self->fallReported = 1;
-            RecordStandInCall("GameSession.ReturnToMenu 1");
-        }
+        PlayerCraft_FallOut(self, nullptr);
     }
     self->jumpRequested = 0;
 }
@@ -704,11 +744,11 @@ void PlayerCraft_OnControllerColliderHit(Craft* self, ControllerColliderHit_Inst
         if (blocked && self->invulnerable == 0 && self->frozenByShield == 0)
         {
             if (self->stats != nullptr && self->stats->shields >= 1)
-                RecordStandInCall("PlayerCraft.StartShield");
+                PlayerCraft_StartShieldSequence(self, nullptr);
             else
             {
                 // The cause is the obstacle's definition name once the world controller answers it.
-                Crash(self, nullptr);
+                PlayerCraft_Crash(self, nullptr, nullptr);
                 PlayClip(self, self->crashClip);
                 bounce = false;
             }
@@ -868,4 +908,8 @@ void DefinePlayerCraftClass(ManagedImage* image)
     for (MethodRecord& method : s_Methods)
         builder.Method(method);
     DefinePlayerCraftRunRoutines(image);
+    DefinePlayerCraftPowerRoutines(image);
+    DefinePlayerCraftCameraRoutines(image);
+    DefinePlayerCraftEndRoutines(image);
+    DefinePlayerCraftSequenceRoutines(image);
 }

@@ -3,9 +3,10 @@
 // ground, forward drive toward a region-raised speed limit, strafing with its own acceleration,
 // limit and friction, model and camera banking, barrel rolls from sharp steering reversals, and
 // obstacle contacts heard through OnControllerColliderHit while the controller moves.
-// Still recorded for the sky until power comes: SetTargetPower (StandInCalls.h); the region is
-// regionIndex, which the world controller sets as each stage starts. The run flow (reset, frame order,
-// score, pickups, messages) is in PlayerCraftRun.cpp and PlayerCraftMessages.cpp.
+// Power, chase camera and effects are in PlayerCraftPower.cpp and PlayerCraftCamera.cpp; the run
+// flow (reset, frame order, score, pickups, messages) in PlayerCraftRun.cpp and
+// PlayerCraftMessages.cpp. The region is regionIndex, which the world controller sets
+// as each stage starts.
 // Main thread only.
 #pragma once
 #include "Game/GameScript.h"
@@ -14,6 +15,7 @@
 #include "ScriptApi/Math/Color.h"
 #include "ScriptApi/Math/Quaternion.h"
 #include "ScriptApi/Math/Ray.h"
+#include "ScriptApi/Math/Vector2.h"
 #include "ScriptApi/Math/Vector3.h"
 #include "ScriptApi/Audio/AudioClasses.h"
 #include "ScriptApi/GameObjects/GameObject.h"
@@ -217,10 +219,6 @@ int32_t PlayerCraft_GetRegionIndex(PlayerCraft_Instance* self, const MethodRecor
 void PlayerCraft_ScaleTimeScale(PlayerCraft_Instance* self, float factor, const MethodRecord* method);
 
 // Run flow, scoring, messages
-constexpr const char* kCraftFinishCameraRoutine = "FinishCamera";
-constexpr const char* kCraftZoomRoutine = "ZoomFieldOfView";
-constexpr const char* kCraftWorldTitleRoutine = "ShowWorldTitle";
-constexpr const char* kCraftIntroRoutine = "Intro";
 constexpr const char* kCraftBlinkRoutine = "BlinkMessage";
 constexpr const char* kCraftJumpButton = "CraftAction";
 constexpr const char* kCraftViewButton = "CraftSecond";
@@ -298,5 +296,141 @@ ManagedBool PlayerCraft_IsAirborne(PlayerCraft_Instance* self, const MethodRecor
 ManagedBool PlayerCraft_IsDestroyed(PlayerCraft_Instance* self, const MethodRecord* method);
 float PlayerCraft_GetScoreScale(PlayerCraft_Instance* self, const MethodRecord* method);
 void DefinePlayerCraftRunRoutines(ManagedImage* image);
+// Power, camera and effects
+// Fixed names of the power, camera and effect side: shader properties, routines (started by name
+// so that a reset or a new run can stop them by name), step event and text-table keys.
+constexpr const char* kCraftGlowProperty = "_HullGlow";
+constexpr const char* kCraftGaugeProperty = "_GaugeLevel";
+constexpr const char* kCraftGroundColorProperty = "_WakeTint";
+constexpr const char* kCraftGroundTextureProperty = "_WakeTex";
+constexpr const char* kCraftRollProperty = "_RollAngle";
+constexpr const char* kCraftPowerWarningRoutine = "PowerWarningRoutine";
+constexpr const char* kCraftZoomRoutine = "ZoomRoutine";
+constexpr const char* kCraftPunchRoutine = "FieldOfViewPunchRoutine";
+constexpr const char* kCraftCameraReturnRoutine = "CameraReturnRoutine";
+constexpr const char* kCraftIntroRoutine = "IntroRoutine";
+constexpr const char* kCraftFinishCameraRoutine = "FinishCameraRoutine";
+constexpr const char* kCraftWorldTitleRoutine = "WorldTitleRoutine";
+constexpr const char* kCraftDelayedMessageRoutine = "DelayedMessageRoutine";
+// The named routine that the run's reset and the finish camera stop beside their own: the world
+// title, so that a title due after a run has ended or restarted never appears.
+constexpr const char* kCraftFurtherRoutine = kCraftWorldTitleRoutine;
+constexpr const char* kCraftIntroEvent = "CraftIntro";
+constexpr const char* kCraftPowerOutTextKey = "PowerOut";
+constexpr const char* kCraftRegionTextKey = "RegionReached";
+constexpr const char* kCraftDelayedMessage = "OnCraftDelayedMessage";
+constexpr const char* kCraftDelayedMessageTarget = "MenuRoot";
+constexpr const char* kCraftRunAnalyticsCategory = "Run";
+constexpr int32_t kCraftPowerDrainItemA = 15;
+constexpr int32_t kCraftPowerDrainItemB = 16;
+constexpr float kCraftPowerOutLevel = 0.01f;
+constexpr float kCraftWorldTitleX = 316.0f;
+constexpr float kCraftWorldTitleY = 178.0f;
+constexpr float kCraftWorldTitleZ = 228.0f;
+
+// One power step toward targetPower: the speed step, the gauge and the hull glow; at 0.01 or less
+// the power is out (black glow, warning colour, the power-out message and the warning routine, on
+// the crossing frame only). A missing gauge or roll material raises the null-reference error.
+void PlayerCraft_UpdatePower(PlayerCraft_Instance* self, float dt, const MethodRecord* method);
+float PlayerCraft_GetTargetPower(PlayerCraft_Instance* self, const MethodRecord* method);
+// 1; 3 with item 15 unlocked and equipped; plus 2 with item 16 (1, 3, 3 or 5).
+float PlayerCraft_GetPowerDrainScale(void*, const MethodRecord* method);
+ManagedObjectHeader* PlayerCraft_PowerWarningRoutine(PlayerCraft_Instance* self, const MethodRecord* method);
+// 0 chase (the world's camera offset and angles, model shown), 1 cockpit ((0, 2, 4), model
+// hidden), other values the mount's origin; the session keeps the mode.
+void PlayerCraft_SetViewMode(PlayerCraft_Instance* self, int32_t mode, const MethodRecord* method);
+void PlayerCraft_OnActionButton(PlayerCraft_Instance* self, const MethodRecord* method);
+// Restarts the zoom routine toward fov over time seconds; time 0 or less changes nothing.
+void PlayerCraft_ZoomFieldOfView(PlayerCraft_Instance* self, float fov, float time, const MethodRecord* method);
+ManagedObjectHeader* PlayerCraft_ZoomRoutine(PlayerCraft_Instance* self, VexelEngine::Vector2 fovAndTime, const MethodRecord* method);
+// The slow-down's punch: 5 degrees narrower over 0.1 s, held 0.5 s, back over 0.5 s.
+void PlayerCraft_StartFieldOfViewPunch(PlayerCraft_Instance* self, const MethodRecord* method);
+ManagedObjectHeader* PlayerCraft_FieldOfViewPunchRoutine(PlayerCraft_Instance* self, const MethodRecord* method);
+// The camera's base field of view; the camera leaves the craft (so that destroying the craft
+// keeps it); the stored screenshot is discarded.
+void PlayerCraft_ResetCamera(PlayerCraft_Instance* self, const MethodRecord* method);
+// Eases the camera onto cameraAnchor over the duration and parents it there (at once for 0 or less).
+void PlayerCraft_StartCameraReturn(PlayerCraft_Instance* self, float duration, const MethodRecord* method);
+ManagedObjectHeader* PlayerCraft_CameraReturnRoutine(PlayerCraft_Instance* self, float duration, const MethodRecord* method);
+// The run's fly-in: waits until the craft is 10 units ahead of the camera, then returns the camera
+// over 1 s (0.01 s when the world skips its intro) while the model levels out from its bank.
+void PlayerCraft_StartIntro(PlayerCraft_Instance* self, const MethodRecord* method);
+ManagedObjectHeader* PlayerCraft_IntroRoutine(PlayerCraft_Instance* self, const MethodRecord* method);
+ManagedObjectHeader* PlayerCraft_FinishCameraRoutine(PlayerCraft_Instance* self, const MethodRecord* method);
+// The run is over: controls off, the run's figures to analytics, the finish orbit, the platform's
+// run boundary.
+void PlayerCraft_OnRunEnded(PlayerCraft_Instance* self, const MethodRecord* method);
+void PlayerCraft_SetModelVisible(PlayerCraft_Instance* self, ManagedBool visible, const MethodRecord* method);
+void PlayerCraft_SetRendererGroupAEnabled(PlayerCraft_Instance* self, ManagedBool enabled, const MethodRecord* method);
+void PlayerCraft_SetRendererGroupBEnabled(PlayerCraft_Instance* self, ManagedBool enabled, const MethodRecord* method);
+void PlayerCraft_UpdateGroundEffect(PlayerCraft_Instance* self, const MethodRecord* method);
+void PlayerCraft_UpdateRollVisual(PlayerCraft_Instance* self, float rate, const MethodRecord* method);
+// A screen-colour override for the sky (tag may be null); nothing without a sky.
+void PlayerCraft_RequestColorOverride(void*, ManagedString* tag, float r, float g, float b, float a, float blendIn, float duration, float blendOut,
+                                      const MethodRecord* method);
+void PlayerCraft_ShowRegionText(PlayerCraft_Instance* self, float lead, const MethodRecord* method);
+// A text in the world ahead of the craft (at position when hasPosition is set); null without a prefab.
+VexelEngine::GameObject_Instance* PlayerCraft_SpawnFloatingText(PlayerCraft_Instance* self, ManagedString* text, ManagedBool hasPosition,
+                                                                VexelEngine::Vector3 position, VexelEngine::GameObject_Instance* prefab, float lead,
+                                                                float angle, float colorWeight, const MethodRecord* method);
+ManagedObjectHeader* PlayerCraft_WorldTitleRoutine(PlayerCraft_Instance* self, const MethodRecord* method);
+ManagedObjectHeader* PlayerCraft_DelayedMessageRoutine(PlayerCraft_Instance* self, const MethodRecord* method);
+void PlayerCraft_SpawnPickupEffect(PlayerCraft_Instance* self, const MethodRecord* method);
+// defaultItemTexture for -1; else the item definition's texture, null when the catalog has none.
+VexelEngine::Object_Instance* PlayerCraft_GetItemTexture(PlayerCraft_Instance* self, int32_t item, const MethodRecord* method);
+// The routine classes of the power and camera side, defined with the craft.
+void DefinePlayerCraftPowerRoutines(ManagedImage* image);
+void DefinePlayerCraftCameraRoutines(ManagedImage* image);
+
+// End of a run
+// The fixed texts of a run's end.
+constexpr const char* kCraftDefaultCause = "The craft was destroyed.";
+constexpr const char* kCraftCausePrefix = "Destroyed by ";
+constexpr const char* kCraftPowerOutCause = "The craft ran out of power.";
+constexpr const char* kCraftDeathMessage = "PlayerCraft: destroyed.";
+constexpr const char* kCraftModeTexts[2] = {"Touch steering: tap", "Touch steering: pressure"};
+constexpr const char* kCraftPowerOutEvent = "PowerOut";
+// The shield probe climbs at most this far above the crash point; with no free height below it
+// the run ends as a crash.
+constexpr float kCraftShieldClimbLimit = 1000.0f;
+constexpr const char* kCraftNoFreeHeightMessage = "PlayerCraft: the shield found no free height; the run ends.";
+constexpr const char* kCraftScreenshotFailedMessage = "PlayerCraft: the screenshot could not be written to ";
+// The score's stat is reported in 32 bits.
+constexpr int64_t kCraftReportedScoreLimit = 2147483647;
+// The craft's own layer: while it goes down after a crash it passes through the world layer.
+constexpr int32_t kCraftOwnLayer = 11;
+// Texture2D's 24-bit RGB format.
+constexpr int32_t kCraftScreenshotFormat = 3;
+
+// Destroys the craft with a cause (null or empty: the default text); nothing when already destroyed.
+void PlayerCraft_Crash(PlayerCraft_Instance* self, ManagedString* cause, const MethodRecord* method);
+void PlayerCraft_Die(PlayerCraft_Instance* self, ManagedString* cause, const MethodRecord* method);
+// A step's kill: the craft's end of run, once; a craft already destroyed has ended its run.
+void PlayerCraft_Kill(PlayerCraft_Instance* self, ManagedString* cause, const MethodRecord* method);
+// Death by power loss, once: nothing for a craft already destroyed.
+void PlayerCraft_PowerOut(PlayerCraft_Instance* self, const MethodRecord* method);
+// Below the world: the session abandons the run, asked once until the next reset.
+void PlayerCraft_FallOut(PlayerCraft_Instance* self, const MethodRecord* method);
+// Keeps the score as the played world's best and as the period best; whether it beat the best
+// (a tie does not). Nothing is kept or reported for a world without score keys.
+ManagedBool PlayerCraft_RecordScore(void*, int64_t score, const MethodRecord* method);
+void PlayerCraft_CaptureScreenshot(PlayerCraft_Instance* self, const MethodRecord* method);
+void PlayerCraft_SaveScreenshot(PlayerCraft_Instance* self, const MethodRecord* method);
+void PlayerCraft_DiscardScreenshot(PlayerCraft_Instance* self, const MethodRecord* method);
+void PlayerCraft_ClearJumps(PlayerCraft_Instance* self, ManagedBool keepCount, const MethodRecord* method);
+void PlayerCraft_ClearShields(PlayerCraft_Instance* self, ManagedBool keepCount, const MethodRecord* method);
+ManagedString* PlayerCraft_GetDeathCause(PlayerCraft_Instance* self, const MethodRecord* method);
+ManagedString* PlayerCraft_GetModeText(void*, int32_t mode, const MethodRecord* method);
+void PlayerCraft_OnDisable(PlayerCraft_Instance* self, const MethodRecord* method);
+void PlayerCraft_OnDestroy(PlayerCraft_Instance* self, const MethodRecord* method);
+// The routines: the crash routine (started by Crash), the shield sequence (the flight's
+// would-be destruction with a shield) and the warp sequence (the warp pickup and debug key).
+ManagedObjectHeader* PlayerCraft_CrashRoutine(PlayerCraft_Instance* self, ManagedString* text, const MethodRecord* method);
+ManagedObjectHeader* PlayerCraft_ShieldSequence(PlayerCraft_Instance* self, const MethodRecord* method);
+ManagedObjectHeader* PlayerCraft_WarpSequence(PlayerCraft_Instance* self, const MethodRecord* method);
+void PlayerCraft_StartShieldSequence(PlayerCraft_Instance* self, const MethodRecord* method);
+void PlayerCraft_StartWarpSequence(PlayerCraft_Instance* self, const MethodRecord* method);
+void DefinePlayerCraftEndRoutines(ManagedImage* image);
+void DefinePlayerCraftSequenceRoutines(ManagedImage* image);
 
 void DefinePlayerCraftClass(ManagedImage* image);

@@ -104,7 +104,7 @@ namespace
             {
                 NullCheck(settings);
                 self->boostTimer = self->boostDuration;
-                RecordStandInCall("PlayerCraft.ZoomFieldOfView " + Number(self->baseFieldOfView + 10.0f) + " 0.4");
+                PlayerCraft_ZoomFieldOfView(self, self->baseFieldOfView + 10.0f, 0.4f, nullptr);
                 CraftFireStepEvent(self, kCraftBoostEvent, true);
                 self->targetSpeed = settings->max_speed * self->boostSpeedFactor;
                 ProgressionCatalog_Instance* catalog = PlayerCraft_GetProgressionCatalog(nullptr, nullptr);
@@ -165,7 +165,7 @@ namespace
                 self->velocity = Vector3{self->velocity.x * 0.25f, self->velocity.y * 0.25f, self->velocity.z * 0.25f};
                 if (SkyController_Instance* sky = Sky())
                     SkyController_AdvanceSun(sky, nullptr);
-                RecordStandInCall("PlayerCraft.PunchFieldOfView");
+                PlayerCraft_StartFieldOfViewPunch(self, nullptr);
                 CraftFireStepEvent(self, kCraftSlowEvent, true);
                 CraftReportGoal(4, 1);
                 PlayerCraft_ResetMultiplier(self, 1, nullptr);
@@ -174,7 +174,7 @@ namespace
                 if (Debug_get_isDebugBuild(nullptr, nullptr) != 0)
                     Game::Log(kCraftWarpDebugMessage);
                 RecordStandInCall("PickupSpawner.SetLastWarpTime " + Number(VEXEL_ICALL(Time_get_time)()));
-                RecordStandInCall("PlayerCraft.StartWarpSequence");
+                PlayerCraft_StartWarpSequence(self, nullptr);
                 break;
             case 5:
                 stats->shields += 1;
@@ -276,17 +276,19 @@ void PlayerCraft_Reset(Craft* self, RunStats_Instance* stats, CraftSettings_Inst
         Material_ctor_Material(copy, material, nullptr);
         return copy;
     };
-    if (WidgetKit::Alive(self->itemProjectorA))
+    PlayerProgress_Instance* progress = PlayerCraft_GetPlayerProgress(nullptr, nullptr);
+    const int32_t selected[2] = {progress != nullptr ? progress->selectionA : -1, progress != nullptr ? progress->selectionB : -1};
+    Projector_Instance* projectors[2] = {self->itemProjectorA, self->itemProjectorB};
+    Object_Instance** copies[2] = {&self->itemProjectorMaterialA, &self->itemProjectorMaterialB};
+    for (int32_t i = 0; i < 2; ++i)
     {
-        self->itemProjectorMaterialA = copyOf(Projector_get_material(self->itemProjectorA, nullptr));
-        Projector_set_material(self->itemProjectorA, self->itemProjectorMaterialA, nullptr);
+        if (!WidgetKit::Alive(projectors[i]))
+            continue;
+        *copies[i] = copyOf(Projector_get_material(projectors[i], nullptr));
+        Projector_set_material(projectors[i], *copies[i], nullptr);
+        if (*copies[i] != nullptr)
+            Material_set_mainTexture(*copies[i], PlayerCraft_GetItemTexture(self, selected[i], nullptr), nullptr);
     }
-    if (WidgetKit::Alive(self->itemProjectorB))
-    {
-        self->itemProjectorMaterialB = copyOf(Projector_get_material(self->itemProjectorB, nullptr));
-        Projector_set_material(self->itemProjectorB, self->itemProjectorMaterialB, nullptr);
-    }
-    RecordStandInCall("PlayerCraft.ApplyItemTextures");
     // 8. The hull's own material, shared with the first two of group B.
     if (WidgetKit::Alive(self->bodyRenderer))
     {
@@ -324,26 +326,28 @@ void PlayerCraft_Reset(Craft* self, RunStats_Instance* stats, CraftSettings_Inst
     self->speedStepIndex = self->speedSteps != nullptr ? int32_t(self->speedSteps->length) - 1 : 0;
     self->targetPower = 1.0f;
     self->lowPowerTime = 0.0f;
-    RecordStandInCall("PlayerCraft.UpdatePower 0");
-    RecordStandInCall("PlayerCraft.SetModelVisible 1");
+    PlayerCraft_UpdatePower(self, 0.0f, nullptr);
+    PlayerCraft_SetModelVisible(self, 1, nullptr);
     Physics_IgnoreLayerCollision(nullptr, 10, 11, 0, nullptr);
+    // A new run may fall below the world again and ask once more.
+    self->fallReported = 0;
     // 15.
     MonoBehaviour_StopCoroutine_Name(self, Game::Text(kCraftZoomRoutine), nullptr);
-    MonoBehaviour_StopCoroutine_Name(self, Game::Text(kCraftWorldTitleRoutine), nullptr);
+    MonoBehaviour_StopCoroutine_Name(self, Game::Text(kCraftFurtherRoutine), nullptr);
     self->steer = 0.0f;
     self->velocity = Vector3{0.0f, 0.0f, 0.0f};
     self->boostTimer = 0.0f;
     stats->frameDistance = 0.0;
     MonoBehaviour_StopCoroutine_Name(self, Game::Text(kCraftIntroRoutine), nullptr);
     self->nightReported = 0;
-    RecordStandInCall("PlayerCraft.ResetCamera");
+    PlayerCraft_ResetCamera(self, nullptr);
     self->destroyed = 0;
     self->cameraRollOffset = 0.0f;
     // 16.
     PlayerCraft_ShowMessage(self, nullptr, 0, 0, -1.0f, nullptr);
     PlayerCraft_RefreshJumpRow(self, nullptr);
     PlayerCraft_RefreshShieldRow(self, nullptr);
-    RecordStandInCall("PlayerCraft.StartIntro");
+    PlayerCraft_StartIntro(self, nullptr);
     // 17. Full cruise speed from the first frame.
     self->cruiseSpeed = settings->max_speed;
     self->settings = settings;
@@ -364,7 +368,7 @@ void PlayerCraft_Update(Craft* self, const MethodRecord*)
         InputBinder_GetButtonDown(nullptr, Game::Text(kCraftJumpButton), nullptr) != 0)
         self->jumpRequested = 1;
     if (!paused && self->destroyed == 0 && InputBinder_GetButtonDown(nullptr, Game::Text(kCraftViewButton), nullptr) != 0)
-        RecordStandInCall("PlayerCraft.OnActionButton");
+        PlayerCraft_OnActionButton(self, nullptr);
     if (WidgetKit::Alive(self->engineSource))
         AudioSource_set_pitch(self->engineSource, std::clamp(self->velocity.x / self->settings->max_speed, 0.25f, 1.5f), nullptr);
     if (state == 2)
@@ -372,9 +376,9 @@ void PlayerCraft_Update(Craft* self, const MethodRecord*)
     if (state == 1 && self->stats != nullptr)
     {
         RunStats_Instance* stats = self->stats;
-        RecordStandInCall("PlayerCraft.UpdatePower " + Number(VEXEL_ICALL(Time_get_deltaTime)()));
+        PlayerCraft_UpdatePower(self, VEXEL_ICALL(Time_get_deltaTime)(), nullptr);
         if (self->targetPower == 0.0f && self->velocity.x < PlayerCraft_GetStallSpeed(self, nullptr))
-            RecordStandInCall("PlayerCraft.PowerOut");
+            PlayerCraft_PowerOut(self, nullptr);
         const double before = stats->distance;
         PlayerCraft_UpdateDistance(self, nullptr);
         const bool moving = self->velocity.x != 0.0f || self->velocity.y != 0.0f || self->velocity.z != 0.0f;
@@ -545,7 +549,7 @@ void PlayerCraft_EndBoost(Craft* self, const MethodRecord*)
     NullCheck(self->settings);
     self->targetSpeed = self->settings->max_speed;
     if (self->destroyed == 0)
-        RecordStandInCall("PlayerCraft.ZoomFieldOfView " + Number(self->baseFieldOfView) + " 1.75");
+        PlayerCraft_ZoomFieldOfView(self, self->baseFieldOfView, 1.75f, nullptr);
 }
 
 void PlayerCraft_OnRegionReached(Craft* self, int32_t region, const MethodRecord*)
@@ -623,7 +627,7 @@ void PlayerCraft_Stop(Craft* self, const MethodRecord*)
     NullCheck(self);
     CraftReportGoal(30, 1);
     self->velocity = Vector3{0.0f, 0.0f, 0.0f};
-    RecordStandInCall("PlayerCraft.SetModelVisible 0");
+    PlayerCraft_SetModelVisible(self, 0, nullptr);
     self->controlsEnabled = 0;
     self->stopped = 1;
 }
@@ -665,13 +669,13 @@ void PlayerCraft_RunDebugKeys(Craft* self, const MethodRecord*)
     if (down(kKeyJ))
         PlayerCraft_OnPickup(self, 1, nullptr, nullptr);
     if (down(kKeyD))
-        RecordStandInCall("PlayerCraft.Crash <none>");
+        PlayerCraft_Crash(self, nullptr, nullptr);
     if (down(kKeyC) && self->stats != nullptr)
         self->stats->score *= 10;
     if (down(kKeyE))
         PlayerCraft_OnPickup(self, 5, nullptr, nullptr);
     if (down(kKeyW))
-        RecordStandInCall("PlayerCraft.StartWarpSequence");
+        PlayerCraft_StartWarpSequence(self, nullptr);
     ProgressionCatalog_Instance* catalog = PlayerCraft_GetProgressionCatalog(nullptr, nullptr);
     PlayerProgress_Instance* progress = PlayerCraft_GetPlayerProgress(nullptr, nullptr);
     if (Input_GetKeyUpInt(nullptr, kKeyL, nullptr) != 0 && catalog != nullptr && progress != nullptr)

@@ -1,15 +1,37 @@
 // The least a craft prefab holds for the world controller to set its craft up and fly it: a
 // character controller, the named model and camera-mount children, one speed step and the two bank
-// effect slots. The maker is the caller's, so that its fixture owns every object made. The set-up
-// asks the platform whether touches report pressure; outside a device nothing answers, so the
-// answer is no.
+// effect slots, and a power gauge (also the roll renderer) with a material the run's reset and power
+// step write. The maker is the caller's, so that its fixture owns every object made; the gauges'
+// native materials go with DestroyFlyableCraftMaterials. Outside a device nothing answers whether
+// touches report pressure, so the answer is no.
 #pragma once
 #include <functional>
+#include <vector>
+#include "Runtime/Graphics/Materials/Material.h"
+#include "Runtime/Mono/ScriptingAPI/ScriptingManager.h"
 #include "Game/World/Craft/PlayerCraft.h"
 #include "Runtime/Mono/ScriptingAPI/InternalCall.h"
 #include "ScriptApi/GameObjects/GameObject.h"
 #include "ScriptApi/Physics/Colliders.h"
+#include "ScriptApi/Rendering/Renderer.h"
 #include "ScriptApi/Transforms/Transform.h"
+
+namespace CraftPrefabSupport
+{
+    // The gauges' native materials, until the fixture that made them lets them go.
+    inline std::vector<::Object*>& GaugeMaterials()
+    {
+        static std::vector<::Object*> materials;
+        return materials;
+    }
+}
+
+inline void DestroyFlyableCraftMaterials()
+{
+    for (::Object* material : CraftPrefabSupport::GaugeMaterials())
+        ::Object::DeleteObject(material);
+    CraftPrefabSupport::GaugeMaterials().clear();
+}
 
 inline PlayerCraft_Instance* AddFlyableCraft(VexelEngine::GameObject_Instance* prefab, const std::function<VexelEngine::GameObject_Instance*(const char*)>& newObject)
 {
@@ -29,5 +51,13 @@ inline PlayerCraft_Instance* AddFlyableCraft(VexelEngine::GameObject_Instance* p
     craft->speedSteps = NewManagedArray(ArrayClassOf(&SpeedStep_Class), 1);
     ArrayStoreReference(craft->speedSteps, 0, step);
     craft->bankEffectsA = NewManagedArray(ArrayClassOf(&GameObject_Class), 2);
+    GameObject_Instance* gauge = newObject("PowerGauge");
+    Transform_set_parent(WidgetKit::TransformOf(gauge), WidgetKit::TransformOf(model), nullptr);
+    craft->powerGauge = static_cast<Renderer_Instance*>(GameObject_AddComponent(gauge, TypeFromHandle(&MeshRenderer_Class), nullptr));
+    craft->rollRenderer = craft->powerGauge;
+    auto* material = static_cast<Vexel::Material*>(::Object::Produce(Vexel::Material::kClassID, 0, kMemBaseObject, kRegisterLocking));
+    material->SetDefaultValues();
+    CraftPrefabSupport::GaugeMaterials().push_back(material);
+    Renderer_set_sharedMaterial(craft->powerGauge, reinterpret_cast<Object_Instance*>(GetManagedWrapper(material)), nullptr);
     return craft;
 }

@@ -74,6 +74,7 @@ namespace
         }
         void TearDown() override
         {
+            DestroyFlyableCraftMaterials();
             SetWorldPopupSource(nullptr);
             s_PopupPrefab = nullptr;
             GameSessionStatics()->instance = nullptr;
@@ -283,8 +284,8 @@ namespace
         EXPECT_FALSE(WidgetKit::Alive(craft));
         EXPECT_EQ(Count(m_Controller->ambientPool), 0);
         EXPECT_EQ(Stack_get_Count(m_Controller->soundPool, nullptr), 0);
-        // The craft goes with its model and camera-mount children.
-        EXPECT_EQ(LiveGameObjectIds().size(), kept.size() - 3 - kWorldAmbientPrecreated - kWorldSoundPoolSize);
+        // The craft goes with its model, camera-mount and gauge children.
+        EXPECT_EQ(LiveGameObjectIds().size(), kept.size() - 4 - kWorldAmbientPrecreated - kWorldSoundPoolSize);
         EXPECT_TRUE(Errors().empty());
     }
 }

@@ -56,6 +56,7 @@ namespace
         }
         void TearDown() override
         {
+            DestroyFlyableCraftMaterials();
             GameSessionStatics()->instance = nullptr;
             // Everything the test made, copies and craft included.
             for (int id : LiveGameObjectIds())

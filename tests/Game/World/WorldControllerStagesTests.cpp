@@ -88,6 +88,7 @@ namespace
         }
         void TearDown() override
         {
+            DestroyFlyableCraftMaterials();
             GameSessionStatics()->instance = nullptr;
             for (GameObject_Instance* object : m_Objects)
                 if (WidgetKit::Alive(object))

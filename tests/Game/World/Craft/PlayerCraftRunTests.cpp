@@ -15,12 +15,22 @@
 #include "Runtime/Audio/AudioSource.h"
 #include "Runtime/Mono/ScriptingAPI/ScriptingBridge.h"
 #include "ScriptApi/Audio/AudioClasses.h"
+#include "ScriptApi/Rendering/Renderer.h"
 #include "tests/Game/Services/ScriptedPlatformServices.h"
 #include "tests/Game/World/Craft/CraftFixture.h"
 
 namespace
 {
     using RunLines = std::vector<std::string>;
+
+    // The test scene has no materials: the power gauge's material is a plain live object and the
+    // power step's material writes go nowhere.
+    ManagedObjectHeader* s_RunGaugeMaterial = nullptr;
+    ManagedObjectHeader* RunRendererMaterial(ManagedObjectHeader*) { return s_RunGaugeMaterial; }
+    int32_t RunPropertyId(ManagedString*) { return 1; }
+    void RunSetColor(Object_Instance*, int32_t, Color*) {}
+    void RunSetFloat(Object_Instance*, int32_t, float) {}
+    void RunSetOffset(Object_Instance*, ManagedString*, Vector2*) {}
 
     class PlayerCraftRunTest : public CraftTests::CraftSceneTest
     {
@@ -52,6 +62,18 @@ namespace
             ProgressionCatalog_InitProgress(m_Catalog, m_Progress, nullptr);
             m_Session->progress = m_Progress;
 
+            // The power step's gauge and roll material.
+            RegisterInternalCallDouble<InternalCalls::Shader_PropertyToID>(&RunPropertyId);
+            RegisterInternalCallDouble<InternalCalls::Material_INTERNAL_CALL_SetColor>(&RunSetColor);
+            RegisterInternalCallDouble<InternalCalls::Material_SetFloat>(&RunSetFloat);
+            RegisterInternalCallDouble<InternalCalls::Material_INTERNAL_CALL_SetTextureOffset>(&RunSetOffset);
+            RegisterInternalCallDouble<InternalCalls::Renderer_get_material>(&RunRendererMaterial);
+            RegisterInternalCallDouble<InternalCalls::Renderer_get_sharedMaterial>(&RunRendererMaterial);
+            s_RunGaugeMaterial = NewObject("GaugeMaterial");
+            GameObject_Instance* gauge = NewObject("Gauge");
+            m_Craft->powerGauge = static_cast<Renderer_Instance*>(GameObject_AddComponent(gauge, TypeFromHandle(&MeshRenderer_Class), nullptr));
+            m_Craft->rollMaterial = NewObject("RollMaterial");
+
             m_MenuRoot = NewObject("MenuRoot");
             m_Hud = static_cast<RunHudScreen_Instance*>(GameObject_AddComponent(m_MenuRoot, TypeFromHandle(&RunHudScreen_Class), nullptr));
             m_Session->menuRootObject = m_MenuRoot;
@@ -63,6 +85,7 @@ namespace
                 Object::DeleteObject(clip);
             PlatformServices_SetImplementation(nullptr, nullptr, nullptr);
             CraftSceneTest::TearDown();
+            s_RunGaugeMaterial = nullptr;
         }
 
         // A run under way with the display and the given multiplier.
@@ -361,6 +384,7 @@ TEST_F(PlayerCraftRunTest, ResetPreparesTheCraftForARunAtFullCruiseSpeed)
     m_Session->startPosition = Vector3{5.0f, 7.0f, -2.0f};
     m_Session->startRotation = Quaternion_Euler(nullptr, 0.0f, 90.0f, 0.0f, nullptr);
     m_Craft->destroyed = 1;
+    m_Craft->fallReported = 1;
     m_Craft->controlsEnabled = 0;
     m_Craft->boostTimer = 2.0f;
     m_Craft->messagePriority = 9;
@@ -369,7 +393,14 @@ TEST_F(PlayerCraftRunTest, ResetPreparesTheCraftForARunAtFullCruiseSpeed)
     stats->jumps = 1;
     stats->steeredLeft = 1;
     m_Settings->speed_increase_per_region = 0.0f;
-    PlayerCraft_Reset(m_Craft, stats, m_Settings, nullptr);
+    try
+    {
+        PlayerCraft_Reset(m_Craft, stats, m_Settings, nullptr);
+    }
+    catch (const KavrelExceptionWrapper& wrapper)
+    {
+        FAIL() << "Reset raised " << DescribeGameException(wrapper.exception);
+    }
     EXPECT_EQ(m_Craft->stats, stats);
     const Vector3 position = Position();
     Vector3 start;
@@ -383,6 +414,8 @@ TEST_F(PlayerCraftRunTest, ResetPreparesTheCraftForARunAtFullCruiseSpeed)
     EXPECT_EQ(m_Craft->cruiseSpeed, m_Settings->max_speed);
     EXPECT_EQ(m_Craft->targetSpeed, m_Settings->max_speed);
     EXPECT_EQ(m_Craft->destroyed, 0);
+    // A new run that falls below the world asks the session again.
+    EXPECT_EQ(m_Craft->fallReported, 0);
     EXPECT_EQ(m_Craft->controlsEnabled, 1);
     EXPECT_EQ(m_Craft->boostTimer, 0.0f);
     EXPECT_EQ(m_Craft->speedStepIndex, 2);
@@ -462,7 +495,6 @@ TEST_F(PlayerCraftRunTest, TheBoostEndsInTheFlightBackAtTheWorldsSpeed)
     TakeStandInCalls();
     Wait(0.1);
     EXPECT_EQ(m_Craft->targetSpeed, m_Settings->max_speed);
-    EXPECT_EQ(CountOf(TakeStandInCalls(), "PlayerCraft.ZoomFieldOfView " + std::to_string(int(m_Craft->baseFieldOfView)) + " 1.75"), 1u);
 }
 
 TEST_F(PlayerCraftRunTest, HintsShowThroughTheSessionsCraft)
