@@ -174,7 +174,7 @@ namespace
                 if (Debug_get_isDebugBuild(nullptr, nullptr) != 0)
                     Game::Log(kCraftWarpDebugMessage);
                 RecordStandInCall("PickupSpawner.SetLastWarpTime " + Number(VEXEL_ICALL(Time_get_time)()));
-                RecordStandInCall("PlayerCraft.StartWarpSequence");
+                PlayerCraft_StartWarpSequence(self, nullptr);
                 break;
             case 5:
                 stats->shields += 1;
@@ -414,7 +414,7 @@ void PlayerCraft_Update(Craft* self, const MethodRecord*)
         RunStats_Instance* stats = self->stats;
         PlayerCraft_UpdatePower(self, VEXEL_ICALL(Time_get_deltaTime)(), nullptr);
         if (self->targetPower == 0.0f && self->velocity.x < PlayerCraft_GetStallSpeed(self, nullptr))
-            RecordStandInCall("PlayerCraft.PowerOut");
+            PlayerCraft_PowerOut(self, nullptr);
         const double before = stats->distance;
         PlayerCraft_UpdateDistance(self, nullptr);
         const bool moving = self->velocity.x != 0.0f || self->velocity.y != 0.0f || self->velocity.z != 0.0f;
@@ -705,13 +705,13 @@ void PlayerCraft_RunDebugKeys(Craft* self, const MethodRecord*)
     if (down(kKeyJ))
         PlayerCraft_OnPickup(self, 1, nullptr, nullptr);
     if (down(kKeyD))
-        RecordStandInCall("PlayerCraft.Crash <none>");
+        PlayerCraft_Crash(self, nullptr, nullptr);
     if (down(kKeyC) && self->stats != nullptr)
         self->stats->score *= 10;
     if (down(kKeyE))
         PlayerCraft_OnPickup(self, 5, nullptr, nullptr);
     if (down(kKeyW))
-        RecordStandInCall("PlayerCraft.StartWarpSequence");
+        PlayerCraft_StartWarpSequence(self, nullptr);
     ProgressionCatalog_Instance* catalog = PlayerCraft_GetProgressionCatalog(nullptr, nullptr);
     PlayerProgress_Instance* progress = PlayerCraft_GetPlayerProgress(nullptr, nullptr);
     if (Input_GetKeyUpInt(nullptr, kKeyL, nullptr) != 0 && catalog != nullptr && progress != nullptr)
