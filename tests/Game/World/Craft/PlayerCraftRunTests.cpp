@@ -1,8 +1,8 @@
 // The craft's run flow on the craft scene with a progression catalog and the recording run display:
 // multiplied points and the whole-point rule of the fraction, the coin streak and its pitch, the
 // multiplier a scrape takes (through the contact's recover routine), the message queue's
-// priorities and expiries, the stage goals and bonus, the reset, the pickup capacities, jumps and
-// the boost's end.
+// priorities and expiries, the stage goals and bonus, the reset, the pickup capacities, jumps,
+// the boost's end, the hints, the time-scale keys and the distance a run's frames score.
 #include <algorithm>
 #include "Game/Core/HintMessages.h"
 #include "Game/Core/ProgressionCatalog.h"
