@@ -29,6 +29,7 @@
 #include "Game/Core/SkyController.h"
 #include "Game/World/Craft/PlayerCraft.h"
 #include "Game/World/Craft/RunStats.h"
+#include "Game/Core/HintMessages.h"
 #include "Game/Core/SoundPlayer.h"
 #include "Game/Core/MeshBender.h"
 #include "Game/Core/StepFieldHelper.h"
@@ -115,6 +116,7 @@ namespace
         DefineRunStatsClass(image);
         DefinePlayerCraftClass(image);
         DefineSoundPlayerClass(image);
+        DefineHintMessagesClass(image);
         // The recording stand-ins, then the menu screens the menu root names.
         DefineScreenControllerClass(image);
         DefineRunHudScreenClass(image);

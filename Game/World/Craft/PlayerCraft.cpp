@@ -14,7 +14,9 @@
 #include "Game/Core/ProgressionCatalog.h"
 #include "Game/Core/SaveData.h"
 #include "Game/Core/ScreenController.h"
+#include "Game/World/Craft/PlayerCraftRunParts.h"
 #include "Game/World/Craft/RunStats.h"
+#include "Game/Core/ProgressionRecords.h"
 #include "Game/World/Steps/StepRunner.h"
 #include "Runtime/Mono/ScriptingAPI/InternalCall.h"
 #include "ScriptApi/Application/Application.h"
@@ -70,6 +72,9 @@ namespace
     ManagedClassRecord* const s_BankParameters[] = {&::Int32_Class, &::Boolean_Class};
     ManagedClassRecord* const s_Int[] = {&::Int32_Class};
     ManagedClassRecord* const s_Bool[] = {&::Boolean_Class};
+    ManagedClassRecord* const s_ResetParameters[] = {&RunStats_Class, &CraftSettings_Class};
+    ManagedClassRecord* const s_PickupParameters[] = {&::Int32_Class, &AudioClip_Class};
+    ManagedClassRecord* const s_MessageParameters[] = {&::String_Class, &::Int32_Class, &::Boolean_Class, &::Single_Class};
     ManagedClassRecord* const s_TwoFloats[] = {&::Single_Class, &::Single_Class};
     ManagedClassRecord* const s_Vector2[] = {&Vector2_Class};
     ManagedClassRecord* const s_OverrideParameters[] = {&::String_Class, &::Single_Class, &::Single_Class, &::Single_Class, &::Single_Class,
@@ -98,6 +103,54 @@ namespace
         MakeMethod<&PlayerCraft_IsPowerOut>("IsPowerOut", 0, &::Boolean_Class),
         MakeMethod<&PlayerCraft_GetRegionIndex>("GetRegionIndex", 0, &::Int32_Class),
         WithParameterClasses(MakeMethod<&PlayerCraft_ScaleTimeScale>("ScaleTimeScale"), s_Float),
+        // Run flow, scoring, messages
+        WithParameterClasses(MakeMethod<&PlayerCraft_Reset>("Reset"), s_ResetParameters),
+        MakeMethod<&PlayerCraft_UpdateDistance>("UpdateDistance"),
+        WithParameterClasses(MakeMethod<&PlayerCraft_AddScore>("AddScore"), s_Int),
+        WithParameterClasses(MakeMethod<&PlayerCraft_AddScoreFraction>("AddScoreFraction"), s_Float),
+        WithParameterClasses(MakeMethod<&PlayerCraft_OnPickup>("OnPickup"), s_PickupParameters),
+        MakeMethod<&PlayerCraft_AwardStreakBonus>("AwardStreakBonus"),
+        WithParameterClasses(MakeMethod<&PlayerCraft_ResetMultiplier>("ResetMultiplier"), s_Bool),
+        MakeMethod<&PlayerCraft_AwardRegionBonus>("AwardRegionBonus"),
+        MakeMethod<&PlayerCraft_Jump>("Jump"),
+        MakeMethod<&PlayerCraft_EndBoost>("EndBoost"),
+        WithParameterClasses(MakeMethod<&PlayerCraft_OnRegionReached>("OnRegionReached"), s_Int),
+        WithParameterClasses(MakeMethod<&PlayerCraft_ShowMessage>("ShowMessage"), s_MessageParameters),
+        MakeMethod<&PlayerCraft_BlinkMessage>(kCraftBlinkRoutine, 0, &IEnumerator_Class),
+        MakeMethod<&PlayerCraft_HideMessagePanel>("HideMessagePanel"),
+        MakeMethod<&PlayerCraft_StartHitRecover>("StartHitRecover"),
+        WithParameterClasses(MakeMethod<&PlayerCraft_OnPauseChanged>("OnPauseChanged"), s_Bool),
+        MakeMethod<&PlayerCraft_Stop>("Stop"),
+        WithParameterClasses(MakeMethod<&PlayerCraft_CanCollectPickup>("CanCollectPickup", 0, &::Boolean_Class), s_Int),
+        MakeMethod<&PlayerCraft_RunDebugKeys>("RunDebugKeys"),
+        MakeMethod<&PlayerCraft_RefreshJumpRow>("RefreshJumpRow"),
+        MakeMethod<&PlayerCraft_RefreshShieldRow>("RefreshShieldRow"),
+        MakeMethod<&PlayerCraft_RefreshMultiplierText>("RefreshMultiplierText"),
+        MakeMethod<&PlayerCraft_RefreshHud>("RefreshHud"),
+        MakeMethod<&PlayerCraft_GetProgressionCatalog>("GetProgressionCatalog", kMethodStatic, &ProgressionCatalog_Class),
+        MakeMethod<&PlayerCraft_GetPlayerProgress>("GetPlayerProgress", kMethodStatic, &PlayerProgress_Class),
+        MakeMethod<&PlayerCraft_GetJumpLevel>("GetJumpLevel", kMethodStatic, &::Int32_Class),
+        MakeMethod<&PlayerCraft_GetShieldLevel>("GetShieldLevel", kMethodStatic, &::Int32_Class),
+        MakeMethod<&PlayerCraft_GetCraftTier>("GetCraftTier", kMethodStatic, &::Int32_Class),
+        MakeMethod<&PlayerCraft_GetJumpCount>("GetJumpCount", 0, &::Int32_Class),
+        WithParameterClasses(MakeMethod<&PlayerCraft_SetJumpCount>("SetJumpCount"), s_Int),
+        MakeMethod<&PlayerCraft_GetShieldCount>("GetShieldCount", 0, &::Int32_Class),
+        WithParameterClasses(MakeMethod<&PlayerCraft_SetShieldCount>("SetShieldCount"), s_Int),
+        MakeMethod<&PlayerCraft_GetDistance>("GetDistance", 0, &::Double_Class),
+        MakeMethod<&PlayerCraft_GetScoreKeeperValue>("GetScoreKeeperValue", 0, &::Int64_Class),
+        MakeMethod<&PlayerCraft_GetStreak>("GetStreak", 0, &::Int32_Class),
+        MakeMethod<&PlayerCraft_GetMultiplier>("GetMultiplier", 0, &::Int32_Class),
+        MakeMethod<&PlayerCraft_GetRegionCoins>("GetRegionCoins", 0, &::Int32_Class),
+        MakeMethod<&PlayerCraft_GetCoins>("GetCoins", 0, &::Int32_Class),
+        MakeMethod<&PlayerCraft_GetBestMultiplier>("GetBestMultiplier", 0, &::Int32_Class),
+        MakeMethod<&PlayerCraft_GetBonusPoints>("GetBonusPoints", 0, &::Int32_Class),
+        MakeMethod<&PlayerCraft_GetFrameDistance>("GetFrameDistance", 0, &::Double_Class),
+        MakeMethod<&PlayerCraft_GetMaxSpeed>("GetMaxSpeed", 0, &::Single_Class),
+        MakeMethod<&PlayerCraft_GetSoundPlayer>("GetSoundPlayer", 0, &SoundPlayer_Class),
+        MakeMethod<&PlayerCraft_GetRunDuration>("GetRunDuration", 0, &::Int32_Class),
+        MakeMethod<&PlayerCraft_IsAirborne>("IsAirborne", 0, &::Boolean_Class),
+        MakeMethod<&PlayerCraft_IsDestroyed>("IsDestroyed", 0, &::Boolean_Class),
+        MakeMethod<&PlayerCraft_GetScoreScale>("GetScoreScale", 0, &::Single_Class),
         // Power, camera and effects
         WithParameterClasses(MakeMethod<&PlayerCraft_UpdatePower>("UpdatePower"), s_Float),
         MakeMethod<&PlayerCraft_GetTargetPower>("GetTargetPower", 0, &::Single_Class),
@@ -149,12 +202,6 @@ int32_t PlayerCraft_GetRegionIndex(Craft* self, const MethodRecord*)
 {
     NullCheck(self);
     return self->regionIndex;
-}
-
-void PlayerCraft_ScaleTimeScale(Craft* self, float factor, const MethodRecord*)
-{
-    NullCheck(self);
-    RecordStandInCall("PlayerCraft.ScaleTimeScale " + Number(factor));
 }
 
 namespace
@@ -219,11 +266,8 @@ namespace
 
 namespace
 {
-    void PlayClip(Craft* self, Object_Instance* clip)
-    {
-        if (WidgetKit::Alive(clip) && WidgetKit::Alive(self->soundPlayer))
-            SoundPlayer_PlayOneShotScaled(self->soundPlayer, static_cast<AudioClip_Instance*>(clip), nullptr, 1.0f, nullptr);
-    }
+    // On the main camera's source: the sound player needs one.
+    void PlayClip(Craft* self, Object_Instance* clip) { CraftPlayOnCamera(self, clip); }
 
     void FireStepEvent(Craft* self, const char* name)
     {
@@ -287,7 +331,7 @@ namespace
         RunStats_Instance* stats = self->stats;
         if (stats != nullptr && stats->jumps >= 1 && self->jumpRequested != 0)
         {
-            RecordStandInCall("PlayerCraft.Jump");
+            PlayerCraft_Jump(self, nullptr);
             self->jumpRequested = 0;
         }
 
@@ -513,7 +557,7 @@ void PlayerCraft_Drive(Craft* self, const MethodRecord*)
         self->boostTimer -= dt;
         accel *= self->boostAccelFactor;
         if (self->boostTimer <= 0.0f)
-            RecordStandInCall("PlayerCraft.EndBoost");
+            PlayerCraft_EndBoost(self, nullptr);
     }
     const float maxFactor = ratio <= 1.0f ? ratio : 1.0f + 0.5f * (ratio - 1.0f);
     const float accelFactor = ratio <= 1.0f ? ratio : 1.0f + 0.2f * (ratio - 1.0f);
@@ -655,16 +699,6 @@ void PlayerCraft_PhysicsStep(Craft* self, const MethodRecord*)
     self->jumpRequested = 0;
 }
 
-void PlayerCraft_Update(Craft* self, const MethodRecord*)
-{
-    NullCheck(self);
-    if (self->settings == nullptr)
-        return;
-    // The run's own frame work (distance, score, pickups, power) comes before the flight step
-    // once it is built.
-    PlayerCraft_PhysicsStep(self, nullptr);
-}
-
 void PlayerCraft_OnControllerColliderHit(Craft* self, ControllerColliderHit_Instance* hit, const MethodRecord*)
 {
     NullCheck(self);
@@ -732,7 +766,7 @@ void PlayerCraft_OnControllerColliderHit(Craft* self, ControllerColliderHit_Inst
     if (Dot(self->velocity, Transform_get_forward(own, nullptr)) < 0.8f * forwardBefore)
         RecordStandInCall("SkyController.OnHardHit");
     SendHitSpark(self, ControllerColliderHit_get_point(hit, nullptr), dir);
-    // The multiplier's reset after the scrape comes with the run's scoring.
+    PlayerCraft_StartHitRecover(self, nullptr);
 }
 
 void DefinePlayerCraftClass(ManagedImage* image)
@@ -863,6 +897,7 @@ void DefinePlayerCraftClass(ManagedImage* image)
         .Method(s_Ctor);
     for (MethodRecord& method : s_Methods)
         builder.Method(method);
+    DefinePlayerCraftRunRoutines(image);
     DefinePlayerCraftPowerRoutines(image);
     DefinePlayerCraftCameraRoutines(image);
 }

@@ -3,9 +3,9 @@
 // ground, forward drive toward a region-raised speed limit, strafing with its own acceleration,
 // limit and friction, model and camera banking, barrel rolls from sharp steering reversals, and
 // obstacle contacts heard through OnControllerColliderHit while the controller moves.
-// Power, chase camera and effects are in PlayerCraftPower.cpp and PlayerCraftCamera.cpp. Still
-// recorded for the sky until the run flow comes: ScaleTimeScale (StandInCalls.h); the region comes
-// from regionIndex until the world controller answers it.
+// The run flow (reset, frame order, score, pickups, messages) is in PlayerCraftRun.cpp and
+// PlayerCraftMessages.cpp; power, chase camera and effects in PlayerCraftPower.cpp and
+// PlayerCraftCamera.cpp. The region comes from regionIndex until the world controller answers it.
 // Main thread only.
 #pragma once
 #include "Game/GameScript.h"
@@ -215,6 +215,90 @@ ManagedBool PlayerCraft_IsFrozen(PlayerCraft_Instance* self, const MethodRecord*
 ManagedBool PlayerCraft_IsPowerOut(PlayerCraft_Instance* self, const MethodRecord* method);
 int32_t PlayerCraft_GetRegionIndex(PlayerCraft_Instance* self, const MethodRecord* method);
 void PlayerCraft_ScaleTimeScale(PlayerCraft_Instance* self, float factor, const MethodRecord* method);
+
+// Run flow, scoring, messages
+constexpr const char* kCraftBlinkRoutine = "BlinkMessage";
+constexpr const char* kCraftJumpButton = "CraftAction";
+constexpr const char* kCraftViewButton = "CraftSecond";
+constexpr const char* kCraftBoostEvent = "CraftBoost";
+constexpr const char* kCraftSlowEvent = "CraftSlow";
+constexpr const char* kCraftJumpEvent = "CraftJump";
+constexpr const char* kCraftRegionEvent = "CraftRegion";
+constexpr const char* kCraftRegionKey = "region";
+constexpr const char* kCraftBoostHintText = "Boost! Keep it going";
+constexpr const char* kCraftMultiplierLostText = "Scraped: multiplier lost";
+constexpr const char* kCraftRegionBonusText = "Clean stage: +1000";
+constexpr const char* kCraftNoHudMessage = "PlayerCraft: there is no run display for the message.";
+constexpr const char* kCraftNoBodyMessage = "PlayerCraft: the craft has no hull renderer.";
+constexpr const char* kCraftNoHandlingMessage = "PlayerCraft: the craft has no handling visual.";
+constexpr const char* kCraftWarpDebugMessage = "PlayerCraft: warp pickup.";
+constexpr const char* kCraftJumpAnalyticsEvent = "Jump";
+constexpr int32_t kCraftStreakItem = 2;
+constexpr int32_t kCraftRegionBonusPoints = 1000;
+constexpr int32_t kCraftCoinPoints = 100;
+
+// Prepares the craft for a run: the given counters, the spawn pose, camera, indicators, materials,
+// speed and power, a cleared message, the intro, full cruise speed.
+void PlayerCraft_Reset(PlayerCraft_Instance* self, struct RunStats_Instance* stats, CraftSettings_Instance* settings, const MethodRecord* method);
+// Distance of the frame along x (none while the intro runs), reported in whole units.
+void PlayerCraft_UpdateDistance(PlayerCraft_Instance* self, const MethodRecord* method);
+// Points times the multiplier; the multiplied points go to bonusPoints and the display.
+void PlayerCraft_AddScore(PlayerCraft_Instance* self, int32_t points, const MethodRecord* method);
+// Amount times the multiplier into the fraction; only more than one whole point moves into the score.
+void PlayerCraft_AddScoreFraction(PlayerCraft_Instance* self, float amount, const MethodRecord* method);
+// Types 0 boost, 1 jump, 2 coin, 3 slow-down, 4 warp, 5 shield; any other type only plays the clips.
+void PlayerCraft_OnPickup(PlayerCraft_Instance* self, int32_t type, VexelEngine::AudioClip_Instance* clip, const MethodRecord* method);
+void PlayerCraft_AwardStreakBonus(PlayerCraft_Instance* self, const MethodRecord* method);
+// Five steps down, never below the craft tier.
+void PlayerCraft_ResetMultiplier(PlayerCraft_Instance* self, ManagedBool withMessage, const MethodRecord* method);
+void PlayerCraft_AwardRegionBonus(PlayerCraft_Instance* self, const MethodRecord* method);
+void PlayerCraft_Jump(PlayerCraft_Instance* self, const MethodRecord* method);
+void PlayerCraft_EndBoost(PlayerCraft_Instance* self, const MethodRecord* method);
+// Each stage's start, 0 for the first: the stage bonus and the per-stage goals, then the music.
+void PlayerCraft_OnRegionReached(PlayerCraft_Instance* self, int32_t region, const MethodRecord* method);
+// The display's one message: a lower priority than the shown one is dropped; only the newest
+// message's own expiry clears it. Null text with duration <= 0 clears at once.
+void PlayerCraft_ShowMessage(PlayerCraft_Instance* self, ManagedString* text, int32_t priority, ManagedBool blink, float duration, const MethodRecord* method);
+ManagedObjectHeader* PlayerCraft_BlinkMessage(PlayerCraft_Instance* self, const MethodRecord* method);
+void PlayerCraft_HideMessagePanel(PlayerCraft_Instance* self, const MethodRecord* method);
+// A tenth of a second after a scrape, unless the shield caught the craft, the multiplier goes
+// (with its message while the craft is not destroyed).
+void PlayerCraft_StartHitRecover(PlayerCraft_Instance* self, const MethodRecord* method);
+void PlayerCraft_OnPauseChanged(PlayerCraft_Instance* self, ManagedBool paused, const MethodRecord* method);
+void PlayerCraft_Stop(PlayerCraft_Instance* self, const MethodRecord* method);
+// Whether a pickup of the type may be spawned: never while destroyed; jumps and shields up to
+// their item capacity; every other type, in range or not.
+ManagedBool PlayerCraft_CanCollectPickup(PlayerCraft_Instance* self, int32_t type, const MethodRecord* method);
+void PlayerCraft_RunDebugKeys(PlayerCraft_Instance* self, const MethodRecord* method);
+void PlayerCraft_RefreshJumpRow(PlayerCraft_Instance* self, const MethodRecord* method);
+void PlayerCraft_RefreshShieldRow(PlayerCraft_Instance* self, const MethodRecord* method);
+void PlayerCraft_RefreshMultiplierText(PlayerCraft_Instance* self, const MethodRecord* method);
+void PlayerCraft_RefreshHud(PlayerCraft_Instance* self, const MethodRecord* method);
+struct ProgressionCatalog_Instance* PlayerCraft_GetProgressionCatalog(void*, const MethodRecord* method);
+struct PlayerProgress_Instance* PlayerCraft_GetPlayerProgress(void*, const MethodRecord* method);
+int32_t PlayerCraft_GetJumpLevel(void*, const MethodRecord* method);
+int32_t PlayerCraft_GetShieldLevel(void*, const MethodRecord* method);
+int32_t PlayerCraft_GetCraftTier(void*, const MethodRecord* method);
+int32_t PlayerCraft_GetJumpCount(PlayerCraft_Instance* self, const MethodRecord* method);
+void PlayerCraft_SetJumpCount(PlayerCraft_Instance* self, int32_t value, const MethodRecord* method);
+int32_t PlayerCraft_GetShieldCount(PlayerCraft_Instance* self, const MethodRecord* method);
+void PlayerCraft_SetShieldCount(PlayerCraft_Instance* self, int32_t value, const MethodRecord* method);
+double PlayerCraft_GetDistance(PlayerCraft_Instance* self, const MethodRecord* method);
+int64_t PlayerCraft_GetScoreKeeperValue(PlayerCraft_Instance* self, const MethodRecord* method);
+int32_t PlayerCraft_GetStreak(PlayerCraft_Instance* self, const MethodRecord* method);
+int32_t PlayerCraft_GetMultiplier(PlayerCraft_Instance* self, const MethodRecord* method);
+int32_t PlayerCraft_GetRegionCoins(PlayerCraft_Instance* self, const MethodRecord* method);
+int32_t PlayerCraft_GetCoins(PlayerCraft_Instance* self, const MethodRecord* method);
+int32_t PlayerCraft_GetBestMultiplier(PlayerCraft_Instance* self, const MethodRecord* method);
+int32_t PlayerCraft_GetBonusPoints(PlayerCraft_Instance* self, const MethodRecord* method);
+double PlayerCraft_GetFrameDistance(PlayerCraft_Instance* self, const MethodRecord* method);
+float PlayerCraft_GetMaxSpeed(PlayerCraft_Instance* self, const MethodRecord* method);
+struct SoundPlayer_Instance* PlayerCraft_GetSoundPlayer(PlayerCraft_Instance* self, const MethodRecord* method);
+int32_t PlayerCraft_GetRunDuration(PlayerCraft_Instance* self, const MethodRecord* method);
+ManagedBool PlayerCraft_IsAirborne(PlayerCraft_Instance* self, const MethodRecord* method);
+ManagedBool PlayerCraft_IsDestroyed(PlayerCraft_Instance* self, const MethodRecord* method);
+float PlayerCraft_GetScoreScale(PlayerCraft_Instance* self, const MethodRecord* method);
+void DefinePlayerCraftRunRoutines(ManagedImage* image);
 
 // Power, camera and effects
 // Fixed names of the power, camera and effect side: shader properties, routines (started by name
