@@ -81,6 +81,8 @@ namespace
                                                         &::Single_Class, &::Single_Class, &::Single_Class};
     ManagedClassRecord* const s_FloatingTextParameters[] = {&::String_Class, &::Boolean_Class, &Vector3_Class, &GameObject_Class,
                                                             &::Single_Class, &::Single_Class, &::Single_Class};
+    ManagedClassRecord* const s_Text[] = {&::String_Class};
+    ManagedClassRecord* const s_Long[] = {&::Int64_Class};
     MethodRecord s_Methods[] = {
         WithParameterClasses(MakeMethod<&PlayerCraft_Setup>("Setup"), s_SettingsParameter),
         MakeMethod<&PlayerCraft_Update>("Update"),
@@ -181,6 +183,27 @@ namespace
         MakeMethod<&PlayerCraft_DelayedMessageRoutine>(kCraftDelayedMessageRoutine, 0, &IEnumerator_Class),
         MakeMethod<&PlayerCraft_SpawnPickupEffect>("SpawnPickupEffect"),
         WithParameterClasses(MakeMethod<&PlayerCraft_GetItemTexture>("GetItemTexture", 0, &Texture_Class), s_Int),
+        // End of a run
+        WithParameterClasses(MakeMethod<&PlayerCraft_Crash>("Crash"), s_Text),
+        WithParameterClasses(MakeMethod<&PlayerCraft_Die>("Die"), s_Text),
+        WithParameterClasses(MakeMethod<&PlayerCraft_Kill>("Kill"), s_Text),
+        MakeMethod<&PlayerCraft_PowerOut>("PowerOut"),
+        MakeMethod<&PlayerCraft_FallOut>("FallOut"),
+        WithParameterClasses(MakeMethod<&PlayerCraft_RecordScore>("RecordScore", kMethodStatic, &::Boolean_Class), s_Long),
+        MakeMethod<&PlayerCraft_CaptureScreenshot>("CaptureScreenshot"),
+        MakeMethod<&PlayerCraft_SaveScreenshot>("SaveScreenshot"),
+        MakeMethod<&PlayerCraft_DiscardScreenshot>("DiscardScreenshot"),
+        WithParameterClasses(MakeMethod<&PlayerCraft_ClearJumps>("ClearJumps"), s_Bool),
+        WithParameterClasses(MakeMethod<&PlayerCraft_ClearShields>("ClearShields"), s_Bool),
+        MakeMethod<&PlayerCraft_GetDeathCause>("GetDeathCause", 0, &::String_Class),
+        WithParameterClasses(MakeMethod<&PlayerCraft_GetModeText>("GetModeText", kMethodStatic, &::String_Class), s_Int),
+        MakeMethod<&PlayerCraft_OnDisable>("OnDisable"),
+        MakeMethod<&PlayerCraft_OnDestroy>("OnDestroy"),
+        WithParameterClasses(MakeMethod<&PlayerCraft_CrashRoutine>("CrashRoutine", 0, &IEnumerator_Class), s_Text),
+        MakeMethod<&PlayerCraft_ShieldSequence>("ShieldSequence", 0, &IEnumerator_Class),
+        MakeMethod<&PlayerCraft_WarpSequence>("WarpSequence", 0, &IEnumerator_Class),
+        MakeMethod<&PlayerCraft_StartShieldSequence>("StartShieldSequence"),
+        MakeMethod<&PlayerCraft_StartWarpSequence>("StartWarpSequence"),
     };
 }
 
@@ -276,14 +299,6 @@ namespace
             StepRunner_TriggerEvent(runner, Game::Text(name), self->stepEventOwner, -1, 1, nullptr);
     }
 
-    // Until the end of a run is built, a destruction marks the craft destroyed (so that the frames
-    // after it do not destroy it again) and is recorded with its cause.
-    void Crash(Craft* self, ManagedString* cause)
-    {
-        self->destroyed = 1;
-        RecordStandInCall("PlayerCraft.Crash " + (cause != nullptr ? Game::Utf8(cause) : std::string("<none>")));
-    }
-
     // Model banking, the bank effects, the camera's bank, a requested jump and the stall test.
     void BankAndCheck(Craft* self, float dt, Vector3 measured)
     {
@@ -339,12 +354,12 @@ namespace
             self->invulnerable == 0 && self->frozenByShield == 0 && self->destroyed == 0 && self->targetPower > 0.0f)
         {
             if (stats != nullptr && stats->shields >= 1)
-                RecordStandInCall("PlayerCraft.StartShield");
+                PlayerCraft_StartShieldSequence(self, nullptr);
             else
             {
                 Game::Log(kCraftStallMessage);
                 self->velocity = Vector3{0.0f, 0.0f, 0.0f};
-                Crash(self, nullptr);
+                PlayerCraft_Crash(self, nullptr, nullptr);
             }
         }
     }
@@ -689,12 +704,7 @@ void PlayerCraft_PhysicsStep(Craft* self, const MethodRecord*)
 
     if (Transform_get_position(own, nullptr).y < kCraftFallLimit)
     {
-        // The session abandons the run; asking again every frame until it does would repeat it.
-        if (self->fallReported == 0)
-        {
-            self->fallReported = 1;
-            RecordStandInCall("GameSession.ReturnToMenu 1");
-        }
+        PlayerCraft_FallOut(self, nullptr);
     }
     self->jumpRequested = 0;
 }
@@ -734,11 +744,11 @@ void PlayerCraft_OnControllerColliderHit(Craft* self, ControllerColliderHit_Inst
         if (blocked && self->invulnerable == 0 && self->frozenByShield == 0)
         {
             if (self->stats != nullptr && self->stats->shields >= 1)
-                RecordStandInCall("PlayerCraft.StartShield");
+                PlayerCraft_StartShieldSequence(self, nullptr);
             else
             {
                 // The cause is the obstacle's definition name once the world controller answers it.
-                Crash(self, nullptr);
+                PlayerCraft_Crash(self, nullptr, nullptr);
                 PlayClip(self, self->crashClip);
                 bounce = false;
             }
@@ -900,4 +910,6 @@ void DefinePlayerCraftClass(ManagedImage* image)
     DefinePlayerCraftRunRoutines(image);
     DefinePlayerCraftPowerRoutines(image);
     DefinePlayerCraftCameraRoutines(image);
+    DefinePlayerCraftEndRoutines(image);
+    DefinePlayerCraftSequenceRoutines(image);
 }

@@ -386,4 +386,55 @@ VexelEngine::Object_Instance* PlayerCraft_GetItemTexture(PlayerCraft_Instance* s
 void DefinePlayerCraftPowerRoutines(ManagedImage* image);
 void DefinePlayerCraftCameraRoutines(ManagedImage* image);
 
+// End of a run
+// The fixed texts of a run's end.
+constexpr const char* kCraftDefaultCause = "The craft was destroyed.";
+constexpr const char* kCraftCausePrefix = "Destroyed by ";
+constexpr const char* kCraftPowerOutCause = "The craft ran out of power.";
+constexpr const char* kCraftDeathMessage = "PlayerCraft: destroyed.";
+constexpr const char* kCraftModeTexts[2] = {"Touch steering: tap", "Touch steering: pressure"};
+constexpr const char* kCraftPowerOutEvent = "PowerOut";
+// The shield probe climbs at most this far above the crash point; with no free height below it
+// the run ends as a crash.
+constexpr float kCraftShieldClimbLimit = 1000.0f;
+constexpr const char* kCraftNoFreeHeightMessage = "PlayerCraft: the shield found no free height; the run ends.";
+constexpr const char* kCraftScreenshotFailedMessage = "PlayerCraft: the screenshot could not be written to ";
+// The score's stat is reported in 32 bits.
+constexpr int64_t kCraftReportedScoreLimit = 2147483647;
+// The craft's own layer: while it goes down after a crash it passes through the world layer.
+constexpr int32_t kCraftOwnLayer = 11;
+// Texture2D's 24-bit RGB format.
+constexpr int32_t kCraftScreenshotFormat = 3;
+
+// Destroys the craft with a cause (null or empty: the default text); nothing when already destroyed.
+void PlayerCraft_Crash(PlayerCraft_Instance* self, ManagedString* cause, const MethodRecord* method);
+void PlayerCraft_Die(PlayerCraft_Instance* self, ManagedString* cause, const MethodRecord* method);
+// A step's kill: the craft's end of run, once; a craft already destroyed has ended its run.
+void PlayerCraft_Kill(PlayerCraft_Instance* self, ManagedString* cause, const MethodRecord* method);
+// Death by power loss, once: nothing for a craft already destroyed.
+void PlayerCraft_PowerOut(PlayerCraft_Instance* self, const MethodRecord* method);
+// Below the world: the session abandons the run, asked once until the next reset.
+void PlayerCraft_FallOut(PlayerCraft_Instance* self, const MethodRecord* method);
+// Keeps the score as the played world's best and as the period best; whether it beat the best
+// (a tie does not). Nothing is kept or reported for a world without score keys.
+ManagedBool PlayerCraft_RecordScore(void*, int64_t score, const MethodRecord* method);
+void PlayerCraft_CaptureScreenshot(PlayerCraft_Instance* self, const MethodRecord* method);
+void PlayerCraft_SaveScreenshot(PlayerCraft_Instance* self, const MethodRecord* method);
+void PlayerCraft_DiscardScreenshot(PlayerCraft_Instance* self, const MethodRecord* method);
+void PlayerCraft_ClearJumps(PlayerCraft_Instance* self, ManagedBool keepCount, const MethodRecord* method);
+void PlayerCraft_ClearShields(PlayerCraft_Instance* self, ManagedBool keepCount, const MethodRecord* method);
+ManagedString* PlayerCraft_GetDeathCause(PlayerCraft_Instance* self, const MethodRecord* method);
+ManagedString* PlayerCraft_GetModeText(void*, int32_t mode, const MethodRecord* method);
+void PlayerCraft_OnDisable(PlayerCraft_Instance* self, const MethodRecord* method);
+void PlayerCraft_OnDestroy(PlayerCraft_Instance* self, const MethodRecord* method);
+// The routines: the crash routine (started by Crash), the shield sequence (the flight's
+// would-be destruction with a shield) and the warp sequence (the warp pickup and debug key).
+ManagedObjectHeader* PlayerCraft_CrashRoutine(PlayerCraft_Instance* self, ManagedString* text, const MethodRecord* method);
+ManagedObjectHeader* PlayerCraft_ShieldSequence(PlayerCraft_Instance* self, const MethodRecord* method);
+ManagedObjectHeader* PlayerCraft_WarpSequence(PlayerCraft_Instance* self, const MethodRecord* method);
+void PlayerCraft_StartShieldSequence(PlayerCraft_Instance* self, const MethodRecord* method);
+void PlayerCraft_StartWarpSequence(PlayerCraft_Instance* self, const MethodRecord* method);
+void DefinePlayerCraftEndRoutines(ManagedImage* image);
+void DefinePlayerCraftSequenceRoutines(ManagedImage* image);
+
 void DefinePlayerCraftClass(ManagedImage* image);

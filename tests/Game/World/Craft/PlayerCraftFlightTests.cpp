@@ -159,8 +159,10 @@ TEST_F(PlayerCraftFlightTest, AWallAheadMetInsideTheMoveDestroysTheCraftOnce)
     TakeStandInCalls();
     Fly(30, 0.0f);
     EXPECT_NE(m_Craft->destroyed, 0);
+    // The crash routine ends the run once: the session hears of it once, and no cause was given.
     const std::vector<std::string> calls = TakeStandInCalls();
-    EXPECT_EQ(std::count(calls.begin(), calls.end(), std::string("PlayerCraft.Crash <none>")), 1);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), std::string("GameSession.OnCraftDestroyed")), 1);
+    EXPECT_EQ(Game::Utf8(PlayerCraft_GetDeathCause(m_Craft, nullptr)), "");
     EXPECT_LT(Position().x, x + 60.0f);
 }
 
@@ -232,5 +234,5 @@ TEST_F(PlayerCraftFlightTest, TwoContactsWithinATenthOfASecondBothBounceAndHeatB
     EXPECT_EQ(m_Craft->destroyed, 0);
     const std::vector<std::string> calls = TakeStandInCalls();
     EXPECT_EQ(std::count(calls.begin(), calls.end(), std::string("SkyController.OnHardHit")), 1);
-    EXPECT_EQ(std::count(calls.begin(), calls.end(), std::string("PlayerCraft.Crash <none>")), 0);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), std::string("GameSession.OnCraftDestroyed")), 0);
 }
