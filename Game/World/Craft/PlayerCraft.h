@@ -3,9 +3,9 @@
 // ground, forward drive toward a region-raised speed limit, strafing with its own acceleration,
 // limit and friction, model and camera banking, barrel rolls from sharp steering reversals, and
 // obstacle contacts heard through OnControllerColliderHit while the controller moves.
-// Power, chase camera and effects are in PlayerCraftPower.cpp and PlayerCraftCamera.cpp; the run
-// flow (reset, frame order, score, pickups, messages) in PlayerCraftRun.cpp and
-// PlayerCraftMessages.cpp. The region comes from regionIndex until the world controller answers it.
+// The run flow (reset, frame order, score, pickups, messages) is in PlayerCraftRun.cpp and
+// PlayerCraftMessages.cpp; power, chase camera and effects in PlayerCraftPower.cpp and
+// PlayerCraftCamera.cpp. The region comes from regionIndex until the world controller answers it.
 // Main thread only.
 #pragma once
 #include "Game/GameScript.h"

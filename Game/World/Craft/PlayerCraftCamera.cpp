@@ -5,7 +5,6 @@
 #include <cmath>
 #include "Game/Core/GameSession.h"
 #include "Game/Core/SkyController.h"
-#include "Game/Core/StandInCalls.h"
 #include "Game/World/Craft/PlayerCraft.h"
 #include "Game/World/Craft/RunStats.h"
 #include "Game/World/Steps/StepRunner.h"
@@ -349,7 +348,7 @@ void PlayerCraft_ResetCamera(Craft* self, const MethodRecord*)
     if (WidgetKit::Alive(self->cameraAnchor))
         if (Transform_Instance* camera = CameraOf(self))
             Transform_set_parent(camera, nullptr, nullptr);
-    RecordStandInCall("PlayerCraft.DiscardScreenshot");
+    PlayerCraft_DiscardScreenshot(self, nullptr);
 }
 
 void PlayerCraft_StartCameraReturn(Craft* self, float duration, const MethodRecord*)

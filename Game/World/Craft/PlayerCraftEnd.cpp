@@ -30,13 +30,6 @@ namespace
 
     GameSession_Instance* Session() { return GameSession_GetInstance(nullptr, nullptr); }
 
-    std::string Number(float value)
-    {
-        char text[32];
-        std::snprintf(text, sizeof(text), "%g", double(value));
-        return text;
-    }
-
     std::string TextOf(ManagedString* text) { return text != nullptr ? Game::Utf8(text) : std::string("<none>"); }
 
     void DestroyIfAlive(Object_Instance* object)
@@ -95,7 +88,7 @@ namespace
                 }
                 if (WidgetKit::Alive(craft->crashSmokePrefab))
                     SpawnLooseEffect(craft, craft->crashSmokePrefab);
-                RecordStandInCall("PlayerCraft.SetModelVisible 0");
+                PlayerCraft_SetModelVisible(craft, 0, nullptr);
                 self->state = 2;
                 return 1;
             }
@@ -161,7 +154,7 @@ void PlayerCraft_Crash(Craft* self, ManagedString* cause, const MethodRecord*)
 void PlayerCraft_Die(Craft* self, ManagedString* cause, const MethodRecord*)
 {
     NullCheck(self);
-    RecordStandInCall("PlayerCraft.StopPowerWarning");
+    MonoBehaviour_StopCoroutine_Name(self, Game::Text(kCraftPowerWarningRoutine), nullptr);
     self->destroyed = 1;
     if (self->boostTimer > 0.0f)
         RecordStandInCall("PlayerCraft.EndBoost");
@@ -175,7 +168,7 @@ void PlayerCraft_Die(Craft* self, ManagedString* cause, const MethodRecord*)
         SoundPlayer_PlayDeathMusic(self->soundPlayer, nullptr);
     if (Debug_get_isDebugBuild(nullptr, nullptr) != 0)
         Game::Log(kCraftDeathMessage);
-    RecordStandInCall("PlayerCraft.ZoomFieldOfView " + Number(self->baseFieldOfView + 10.0f) + " 0.8");
+    PlayerCraft_ZoomFieldOfView(self, self->baseFieldOfView + 10.0f, 0.8f, nullptr);
 }
 
 void PlayerCraft_Kill(Craft* self, ManagedString* cause, const MethodRecord*)

@@ -148,7 +148,7 @@ namespace
                         PlayerCraft_ClearShields(craft, 1, nullptr);
                 }
                 RecordStandInCall("PlayerCraft.RefreshShieldRow");
-                RecordStandInCall("PlayerCraft.SetModelVisible 0");
+                PlayerCraft_SetModelVisible(craft, 0, nullptr);
                 self->start = Transform_get_position(Own(craft), nullptr);
                 const Quaternion rotation = Transform_get_rotation(Own(craft), nullptr);
                 if (WidgetKit::Alive(craft->shieldEffectPrefab))
@@ -193,7 +193,7 @@ namespace
                     Game::Log(kCraftNoFreeHeightMessage);
                     SetCollisions(craft, true);
                     craft->frozenByShield = 0;
-                    RecordStandInCall("PlayerCraft.StartCameraReturn 0.75");
+                    PlayerCraft_StartCameraReturn(craft, 0.75f, nullptr);
                     PlayerCraft_Crash(craft, nullptr, nullptr);
                     return 0;
                 }
@@ -228,11 +228,11 @@ namespace
             {
                 if (camera != nullptr)
                     Transform_set_parent(camera, nullptr, nullptr);
-                RecordStandInCall("PlayerCraft.StartCameraReturn 0.75");
+                PlayerCraft_StartCameraReturn(craft, 0.75f, nullptr);
                 SetCollisions(craft, true);
                 const float cruise = PlayerCraft_GetCruiseLimit(craft, nullptr);
                 craft->velocity = Vector3{cruise, 0.1f * cruise, craft->velocity.z};
-                RecordStandInCall("PlayerCraft.SetModelVisible 1");
+                PlayerCraft_SetModelVisible(craft, 1, nullptr);
                 craft->frozenByShield = 0;
                 self->state = 6;
                 return 0;
@@ -252,7 +252,7 @@ namespace
                 ReportGoal(15);
                 craft->velocity = Vector3{0.0f, 0.0f, 0.0f};
                 SetCollisions(craft, false);
-                RecordStandInCall("PlayerCraft.SetModelVisible 0");
+                PlayerCraft_SetModelVisible(craft, 0, nullptr);
                 if (camera != nullptr)
                 {
                     self->cameraLocalPosition = Transform_get_localPosition(camera, nullptr);
@@ -279,7 +279,7 @@ namespace
                     self->current = EndOfFrame();
                     return 1;
                 }
-                RecordStandInCall("PlayerCraft.RequestColorOverride white 1 1 1");
+                PlayerCraft_RequestColorOverride(nullptr, nullptr, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, nullptr);
                 Transform_set_position(Own(craft), self->start, nullptr);
                 self->state = 2;
                 self->current = Seconds(1.0f);
@@ -324,7 +324,7 @@ namespace
                 if (WidgetKit::Alive(self->pivot))
                     Object_Destroy(nullptr, WidgetKit::GameObjectOf(self->pivot), nullptr);
                 self->pivot = nullptr;
-                RecordStandInCall("PlayerCraft.StartCameraReturn 1");
+                PlayerCraft_StartCameraReturn(craft, 1.0f, nullptr);
                 if (camera != nullptr)
                 {
                     Transform_set_localRotation(camera, self->cameraLocalRotation, nullptr);
@@ -332,7 +332,7 @@ namespace
                 }
                 craft->velocity.x = PlayerCraft_GetCruiseLimit(craft, nullptr);
                 SetCollisions(craft, true);
-                RecordStandInCall("PlayerCraft.SetModelVisible 1");
+                PlayerCraft_SetModelVisible(craft, 1, nullptr);
                 craft->frozenByWarp = 0;
                 self->state = 5;
                 return 0;
