@@ -1,8 +1,8 @@
 // The craft's run flow on the craft scene with a progression catalog and the recording run display:
 // multiplied points and the whole-point rule of the fraction, the coin streak and its pitch, the
 // multiplier a scrape takes (through the contact's recover routine), the message queue's
-// priorities and expiries, the stage goals and bonus, the reset, the pickup capacities, jumps and
-// the boost's end.
+// priorities and expiries, the stage goals and bonus, the reset, the pickup capacities, jumps,
+// the boost's end, the hints, the time-scale keys and the distance a run's frames score.
 #include <algorithm>
 #include "Game/Core/HintMessages.h"
 #include "Game/Core/ProgressionCatalog.h"
@@ -524,4 +524,43 @@ TEST_F(PlayerCraftRunTest, TheTimeScaleKeysScaleWithinAQuarterAndTwo)
         EXPECT_EQ(m_Craft->messagePriority, 10);
     }
     VEXEL_ICALL(Time_set_timeScale)(1.0f);
+}
+
+TEST_F(PlayerCraftRunTest, OnlyARunsFramesScoreTheirDistance)
+{
+    // 1 run: scored; 0 menus: flown, not scored; 2 run over: the frame stops before the flight.
+    const struct { int32_t state; bool scores, flies; } cases[] = {{1, true, true}, {0, false, true}, {2, false, false}};
+    for (const auto& c : cases)
+    {
+        StartScoring(2);
+        m_Craft->distanceScoreFactor = 0.5f;
+        m_Session->state = c.state;
+        const float x = Position().x;
+        m_Craft->stats->lastX = x;
+        m_Craft->stats->distance = 100.0;
+        Wait(0.5);
+        m_Session->state = 0;
+        EXPECT_EQ(Position().x - x > 100.0f, c.flies) << c.state;
+        RunStats_Instance* stats = m_Craft->stats;
+        const RunLines calls = TakeStandInCalls();
+        const size_t labels = size_t(std::count_if(calls.begin(), calls.end(), [](const std::string& line) { return line.rfind("RunHudScreen.SetScoreText ", 0) == 0; }));
+        if (c.scores)
+        {
+            // Each frame counts what the flight moved before it: up to the last frame's start.
+            const double counted = double(stats->lastX - x);
+            EXPECT_GT(counted, 100.0) << c.state;
+            EXPECT_NEAR(stats->distance - 100.0, counted, 1e-3) << c.state;
+            // Half a point a unit at multiplier 2: the distance itself, whole points and a fraction.
+            EXPECT_NEAR(double(stats->score) + stats->scoreFraction, counted, 1e-3 * counted) << c.state;
+            EXPECT_EQ(stats->wholeDistance, int32_t(std::floor(stats->distance))) << c.state;
+            // The label on every other frame.
+            EXPECT_NEAR(double(labels), 15.0, 1.0) << c.state;
+        }
+        else
+        {
+            EXPECT_EQ(stats->score, 0) << c.state;
+            EXPECT_EQ(stats->distance, 100.0) << c.state;
+            EXPECT_EQ(labels, 0u) << c.state;
+        }
+    }
 }
