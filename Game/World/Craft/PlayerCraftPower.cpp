@@ -310,14 +310,14 @@ void PlayerCraft_UpdatePower(Craft* self, float dt, const MethodRecord*)
         gaugeColor = self->powerOutColor;
         if (before > kCraftPowerOutLevel && WidgetKit::Alive(self->powerWarningClip))
         {
-            ManagedString* text = TextTable_Get(nullptr, Game::Text(kCraftPowerOutTextKey), 1, nullptr);
-            RecordStandInCall("PlayerCraft.ShowMessage " + (text != nullptr ? Game::Utf8(text) : std::string("<none>")) + " 10 1 -1");
+            // Blinking with no expiry: it stays until replaced or cleared.
+            PlayerCraft_ShowMessage(self, TextTable_Get(nullptr, Game::Text(kCraftPowerOutTextKey), 1, nullptr), 10, 1, -1.0f, nullptr);
             StartNamed(self, kCraftPowerWarningRoutine);
         }
     }
     else if (before <= kCraftPowerOutLevel)
     {
-        RecordStandInCall("PlayerCraft.ShowMessage <none> 0 0 -1");
+        PlayerCraft_ShowMessage(self, nullptr, 0, 0, -1.0f, nullptr);
         MonoBehaviour_StopCoroutine_Name(self, Game::Text(kCraftPowerWarningRoutine), nullptr);
     }
 

@@ -370,9 +370,11 @@ TEST_F(PlayerCraftPowerTest, ExactlyTheOutLevelIsOutAndTheWarningStartsOnTheCros
     PlayerCraft_SetTargetPower(m_Craft, 0.01f, nullptr);
     PlayerCraft_UpdatePower(m_Craft, float(kPowerFrame), nullptr);
     ASSERT_EQ(m_Craft->power, 0.01f);
-    const std::vector<std::string> shown = CallsStartingWith("PlayerCraft.ShowMessage");
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_NE(shown[0].find(" 10 1 -1"), std::string::npos) << shown[0];
+    // The power-out message at priority 10 (the texts are not loaded here: its text is null, and
+    // a null message clears, so the serial and priority show it).
+    EXPECT_EQ(m_Craft->messagePriority, 10);
+    const int32_t serial = m_Craft->messageSerial;
+    EXPECT_EQ(serial, 1);
     // The warning routine's first step turned the warning colour red; the gauge shows the colour
     // the routine had at the power step, the glow is black.
     EXPECT_EQ(m_Craft->powerOutColor.r, 1.0f);
@@ -387,13 +389,14 @@ TEST_F(PlayerCraftPowerTest, ExactlyTheOutLevelIsOutAndTheWarningStartsOnTheCros
     PlayerCraft_UpdatePower(m_Craft, float(kPowerFrame), nullptr);
     PlayerCraft_SetTargetPower(m_Craft, 0.0f, nullptr);
     PlayerCraft_UpdatePower(m_Craft, float(kPowerFrame), nullptr);
-    EXPECT_TRUE(CallsStartingWith("PlayerCraft.ShowMessage").empty());
+    EXPECT_EQ(m_Craft->messageSerial, serial) << "no second message while the power stays out";
     EXPECT_EQ(GaugeColor().r, m_Craft->powerOutColor.r);
 
     // Back above the level: the message is cleared once, the warning stops, the gauge is white.
     PlayerCraft_SetTargetPower(m_Craft, 1.0f, nullptr);
     PlayerCraft_UpdatePower(m_Craft, float(kPowerFrame), nullptr);
-    EXPECT_EQ(CallsStartingWith("PlayerCraft.ShowMessage"), std::vector<std::string>{"PlayerCraft.ShowMessage <none> 0 0 -1"});
+    EXPECT_EQ(m_Craft->messageSerial, serial + 1) << "the message is cleared once";
+    EXPECT_EQ(m_Craft->messagePriority, 0);
     const Color held = m_Craft->powerOutColor;
     Frames(70);
     EXPECT_EQ(m_Craft->powerOutColor.r, held.r);
