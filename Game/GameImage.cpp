@@ -37,8 +37,10 @@
 #include "Game/Core/ScreenController.h"
 #include "Game/Core/ScreenTintOverlay.h"
 #include "Game/Core/SkyController.h"
-#include "Game/World/PlayerCraft.h"
+#include "Game/World/Craft/PlayerCraft.h"
+#include "Game/World/Craft/RunStats.h"
 #include "Game/World/WorldController.h"
+#include "Game/Core/HintMessages.h"
 #include "Game/Core/SoundPlayer.h"
 #include "Game/Core/MeshBender.h"
 #include "Game/Core/PlanarShadow.h"
@@ -139,6 +141,7 @@ namespace
         DefineShareTriggerClass(image);
         DefineCloudDocumentsClasses(image);
         DefineIosPlatformServicesClasses(image);
+        DefineRunStatsClass(image);
         DefinePlayerCraftClass(image);
         DefineFloatingScorePopupClasses(image);
         DefinePiecePoolClass(image);
@@ -146,6 +149,7 @@ namespace
         DefineWorldControllerClass(image);
         DefineWorldControllerRoutineClasses(image);
         DefineSoundPlayerClass(image);
+        DefineHintMessagesClass(image);
         // The recording stand-ins, then the menu screens the menu root names.
         DefineScreenControllerClass(image);
         DefineRunHudScreenClass(image);

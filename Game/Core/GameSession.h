@@ -61,7 +61,11 @@ struct GameSession_Statics
 struct GameSession_Instance : VexelEngine::MonoBehaviour_Instance
 {
     VexelEngine::Transform_Instance* craftStartPoint;  // scene
-    VexelEngine::Component_Instance* craft;            // the run's craft, once the craft is built
+    VexelEngine::Component_Instance* craft;            // the run's craft, set by its set-up
+    struct RunStats_Instance* runRecord;               // the counters of the current run
+    // The played world's id while its list entry is a built-in one, whose scores are kept; null
+    // for a user world and outside a run. Set by the run flow.
+    ManagedString* currentWorldId;
     int32_t viewMode;
     int32_t pressureTouchOption;
     VexelEngine::GameObject_Instance* analyticsPrefab;  // scene
@@ -125,6 +129,10 @@ void GameSession_OnApplicationPause(GameSession_Instance* self, ManagedBool paus
 void GameSession_CheckKeySequence(GameSession_Instance* self, const MethodRecord* method);
 void GameSession_OnKeySequence(GameSession_Instance* self, const MethodRecord* method);
 ManagedString* GameSession_GetDataFilePath(GameSession_Instance* self, const MethodRecord* method);
+// The save keys of a scored world's best and period best. Both start as the empty text; false
+// unless the id is one of the three scored worlds' ids.
+ManagedBool GameSession_GetScoreKeys(GameSession_Instance* self, ManagedString* worldId, ManagedString** bestKey, ManagedString** periodKey,
+                                     const MethodRecord* method);
 ManagedString* GameSession_GetSecondDataFilePath(GameSession_Instance* self, const MethodRecord* method);
 void GameSession_GetStartPose(GameSession_Instance* self, VexelEngine::Vector3* position, VexelEngine::Quaternion* rotation, const MethodRecord* method);
 float GameSession_GetSunProgress(GameSession_Instance* self, const MethodRecord* method);

@@ -396,6 +396,16 @@ std::string DescribeGameException(ManagedException* exception)
 void GameSceneTest::SetUp()
 {
     ClockFixture::SetUp();
+    // The renderer, shader and material calls as the engine registers them: a test's doubles of
+    // them (the craft's gauge and hull) do not reach the next test's real materials.
+#define VEXEL_GAME_TEST_FORGET_CALL(Id, Function) VexelEngine::InternalCalls::Id::slot.store(nullptr);
+    RegisterRendererInternalCalls();
+    RegisterShaderInternalCalls();
+    RegisterMaterialInternalCalls();
+    VEXEL_RENDERER_INTERNAL_CALL_BINDINGS(VEXEL_GAME_TEST_FORGET_CALL)
+    VEXEL_SHADER_INTERNAL_CALL_BINDINGS(VEXEL_GAME_TEST_FORGET_CALL)
+    VEXEL_MATERIAL_INTERNAL_CALL_BINDINGS(VEXEL_GAME_TEST_FORGET_CALL)
+#undef VEXEL_GAME_TEST_FORGET_CALL
     m_WasPlaying = IsWorldPlaying;
     IsWorldPlaying = true;
     // The first frame only takes the clock's start.
