@@ -29,6 +29,8 @@
 #include "Game/Core/SkyController.h"
 #include "Game/World/PlayerCraft.h"
 #include "Game/World/WorldController.h"
+#include "Game/Core/Pickup.h"
+#include "Game/Core/PickupSpawner.h"
 #include "Game/Core/SoundPlayer.h"
 #include "Game/Core/MeshBender.h"
 #include "Game/Core/PlanarShadow.h"
@@ -127,8 +129,11 @@ namespace
         DefinePlayerCraftClass(image);
         DefinePiecePoolClass(image);
         DefineWorldControllerRecordClasses(image);
+        DefinePickupDefinitionClass(image);
         DefineWorldControllerClass(image);
         DefineWorldControllerRoutineClasses(image);
+        DefinePickupSpawnerClasses(image);
+        DefinePickupClasses(image);
         DefineSoundPlayerClass(image);
         // The recording stand-ins, then the menu screens the menu root names.
         DefineScreenControllerClass(image);
@@ -161,6 +166,8 @@ void ResetGameStatics()
     ResetWorldDataStatics();
     ResetStepMoverStatics();
     ResetWorldControllerStatics();
+    ResetPickupSpawnerStatics();
+    ResetPickupStatics();
     ClearStandInAnswers();
     ResetPooledTaskStatics();
     ResetAnalyticsTrackerStatics();

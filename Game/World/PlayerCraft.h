@@ -33,4 +33,12 @@ float PlayerCraft_GetMaxForwardSpeed(PlayerCraft_Instance* self, const MethodRec
 void PlayerCraft_Reset(PlayerCraft_Instance* self, CraftSettings_Instance* settings, const MethodRecord* method);
 void PlayerCraft_OnRegionReached(PlayerCraft_Instance* self, int32_t region, const MethodRecord* method);
 
+// Pickups (recording stand-ins in Craft/PlayerCraftPickupStandIn.cpp): the pickup handed over
+// with its payload (the pickup's sound), whether a pickup of the type may be collected (true
+// unless a test sets the answer kCanCollectPickupRefusal), and the craft's collect burst.
+constexpr const char* kCanCollectPickupRefusal = "PlayerCraft.CanCollectPickup refuses";
+void PlayerCraft_OnPickup(PlayerCraft_Instance* self, int32_t type, VexelEngine::Object_Instance* clip, const MethodRecord* method);
+ManagedBool PlayerCraft_CanCollectPickup(PlayerCraft_Instance* self, int32_t type, const MethodRecord* method);
+void PlayerCraft_SpawnPickupEffect(PlayerCraft_Instance* self, const MethodRecord* method);
+
 void DefinePlayerCraftClass(ManagedImage* image);
