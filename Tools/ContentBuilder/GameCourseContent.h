@@ -24,6 +24,7 @@
 #include "Game/World/WorldXmlNames.h"
 #include "Runtime/Objects/BaseClasses/ObjectDefines.h"
 #include "Tools/ContentBuilder/CourseWorld.h"
+#include "Tools/ContentBuilder/GamePickupContent.h"
 #include "Tools/VexelPlayer/CourseProbe.h"
 
 class ContentIdentifiers;
@@ -100,7 +101,7 @@ namespace GameCourse
 class GameCourseContent
 {
 public:
-    explicit GameCourseContent(ContentIdentifiers& identifiers) : m_Identifiers(identifiers) {}
+    explicit GameCourseContent(ContentIdentifiers& identifiers) : m_Identifiers(identifiers), m_Pickups(identifiers) {}
     ~GameCourseContent();
     GameCourseContent(const GameCourseContent&) = delete;
     GameCourseContent& operator=(const GameCourseContent&) = delete;
@@ -150,4 +151,5 @@ private:
     InstanceID m_SoundPrefab = 0;
     InstanceID m_AlternateBase = 0;
     std::vector<Registered> m_Prefabs;
+    GamePickupContent m_Pickups;  // the pickup prefabs, the spawner and the controller's definitions
 };
