@@ -27,7 +27,8 @@
 #include "Game/Core/ScreenController.h"
 #include "Game/Core/ScreenTintOverlay.h"
 #include "Game/Core/SkyController.h"
-#include "Game/World/PlayerCraft.h"
+#include "Game/World/Craft/PlayerCraft.h"
+#include "Game/World/Craft/RunStats.h"
 #include "Game/World/WorldController.h"
 #include "Game/Core/Pickup.h"
 #include "Game/Core/PickupSpawner.h"
@@ -126,6 +127,7 @@ namespace
         DefineShareTriggerClass(image);
         DefineCloudDocumentsClasses(image);
         DefineIosPlatformServicesClasses(image);
+        DefineRunStatsClass(image);
         DefinePlayerCraftClass(image);
         DefinePiecePoolClass(image);
         DefineWorldControllerRecordClasses(image);

@@ -13,6 +13,7 @@
 #include "Game/Core/StandInCalls.h"
 #include "Game/Core/TextTable.h"
 #include "Game/Menus/ProgressPanel.h"
+#include "Game/World/Craft/RunStats.h"
 #include "Game/Services/PlatformServices.h"
 #include "Platform/ManagedRuntime/ClassLibrary/ProcessEnvironment.h"
 #include "Game/Menus/RunHudScreen.h"
@@ -460,6 +461,7 @@ void DefineGameSessionClass(ManagedImage* image)
     ManagedClassBuilder builder(image, GameSession_Class, "", "GameSession", &MonoBehaviour_Class, sizeof(T));
     builder.Field("craftStartPoint", offsetof(T, craftStartPoint), kTypeClass, &Transform_Class)
         .Field("craft", offsetof(T, craft), kTypeClass, &Component_Class, kFieldAttrPrivate)
+        .Field("runRecord", offsetof(T, runRecord), kTypeClass, &RunStats_Class, kFieldAttrPrivate)
         .Field("viewMode", offsetof(T, viewMode), kTypeI4, &::Int32_Class)
         .Field("pressureTouchOption", offsetof(T, pressureTouchOption), kTypeI4, &::Int32_Class)
         .Field("analyticsPrefab", offsetof(T, analyticsPrefab), kTypeClass, &GameObject_Class)

@@ -61,7 +61,8 @@ struct GameSession_Statics
 struct GameSession_Instance : VexelEngine::MonoBehaviour_Instance
 {
     VexelEngine::Transform_Instance* craftStartPoint;  // scene
-    VexelEngine::Component_Instance* craft;            // the run's craft, once the craft is built
+    VexelEngine::Component_Instance* craft;            // the run's craft, set by its set-up
+    struct RunStats_Instance* runRecord;               // the counters of the current run
     int32_t viewMode;
     int32_t pressureTouchOption;
     VexelEngine::GameObject_Instance* analyticsPrefab;  // scene

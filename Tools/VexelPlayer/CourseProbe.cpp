@@ -168,16 +168,7 @@ namespace
         }
         if (!WidgetKit::Alive(self->controller) || !WidgetKit::Alive(self->controller->craft))
             return Fail(self, "the run's craft is gone");
-        // The craft's point moves on before the controller's update reads it.
-        PlayerCraft_Instance* craft = self->controller->craft;
-        Transform_Instance* transform = WidgetKit::TransformOf(craft);
-        Vector3 at = Transform_get_position(transform, nullptr);
-        const float step = self->speed * VEXEL_ICALL(Time_get_deltaTime)();
-        at.x += step;
-        Transform_set_position(transform, at, nullptr);
-        craft->velocity = Vector3{self->speed, 0.0f, 0.0f};
-        craft->frameDistance = step;
-        craft->maxForwardSpeed = self->speed;
+        // The craft flies itself.
         ++self->runFrames;
         if (self->viewFrame > 0 && self->runFrames == self->viewFrame)
             ShowTopView(self);

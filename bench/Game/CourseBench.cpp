@@ -22,6 +22,7 @@
 #include "Game/Core/GameSession.h"
 #include "Game/Core/PatternGrid.h"
 #include "Game/Core/StepMover.h"
+#include "Game/World/Craft/RunStats.h"
 #include "Game/World/WorldController.h"
 #include "Game/World/WorldFiles.h"
 #include "Platform/ManagedRuntime/ClassLibrary/Streams.h"
@@ -40,6 +41,7 @@
 #include "bench/ClassLibrary/ClassLibraryBench.h"
 #include "bench/Game/GameBench.h"
 #include "bench/PeerComparison.h"
+#include "tests/Game/World/CraftPrefabSupport.h"
 
 using namespace VexelEngine;
 
@@ -322,8 +324,11 @@ namespace
         GameSessionStatics()->instance = session;
         GameObject_Instance* craftPrefab = NewCruiseObject("CruiseCraft");
         made.push_back(craftPrefab);
-        auto* craftPart = static_cast<PlayerCraft_Instance*>(GameObject_AddComponent(craftPrefab, TypeFromHandle(&PlayerCraft_Class), nullptr));
-        craftPart->maxForwardSpeed = kCruiseSpeed;
+        AddFlyableCraft(craftPrefab, [&made](const char* name) {
+            GameObject_Instance* part = NewCruiseObject(name);
+            made.push_back(part);
+            return part;
+        });
         session->craftPrefabs = NewManagedArray(ArrayClassOf(&GameObject_Class), 1);
         session->craftPrefabs->At<GameObject_Instance*>(0) = craftPrefab;
         GameObject_Instance* controllerObject = NewCruiseObject("CruiseController");
@@ -341,6 +346,7 @@ namespace
             return;
         }
         session->state = 1;  // in a run: the blocks ahead advance the stage count
+        session->runRecord = NewRunStats();
         WorldController_Setup(controller, world, nullptr);
         PlayerCraft_Instance* craft = controller->craft;
         if (!WidgetKit::Alive(craft))
@@ -350,8 +356,13 @@ namespace
         }
         Transform_Instance* craftTransform = CourseTransformOf(static_cast<GameObject_Instance*>(WidgetKit::GameObjectOf(craft)));
         Transform_Instance* followerTransform = CourseTransformOf(controller->follower);
+        if (craft->stats == nullptr)
+        {
+            state.SkipWithError("the run's reset gave the craft no counters");
+            return;
+        }
         craft->velocity = Vector3{kCruiseSpeed, 0.0f, 0.0f};
-        craft->frameDistance = kCruiseSpeed * s_CruiseDelta;
+        craft->stats->frameDistance = kCruiseSpeed * s_CruiseDelta;
 
         // Per frame: the index of its first write in the record (one more entry ends the last).
         std::vector<CruiseWrite> record;

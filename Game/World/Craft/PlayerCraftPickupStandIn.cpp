@@ -1,7 +1,9 @@
-// Recording stand-ins of the craft's three pickup operations, until the craft's run flow and
-// effects define them: each call is recorded in StandInCalls.h.
+// The craft's three pickup operations in recording form, until the run flow (OnPickup,
+// CanCollectPickup) and the effects (SpawnPickupEffect) are built: each call is recorded in
+// StandInCalls.h. CanCollectPickup answers true unless a test sets the answer
+// "PlayerCraft.CanCollectPickup refuses".
 #include "Game/Core/StandInCalls.h"
-#include "Game/World/PlayerCraft.h"
+#include "Game/World/Craft/PlayerCraft.h"
 #include "ScriptApi/Objects/Object.h"
 
 using namespace VexelEngine;
@@ -16,7 +18,7 @@ ManagedBool PlayerCraft_CanCollectPickup(PlayerCraft_Instance* self, int32_t typ
 {
     NullCheck(self);
     RecordStandInCall("PlayerCraft.CanCollectPickup " + std::to_string(type));
-    return StandInAnswer(kCanCollectPickupRefusal) ? 0 : 1;
+    return StandInAnswer("PlayerCraft.CanCollectPickup refuses") ? 0 : 1;
 }
 
 void PlayerCraft_SpawnPickupEffect(PlayerCraft_Instance* self, const MethodRecord*)

@@ -37,6 +37,8 @@ namespace
     using Calls = std::vector<std::string>;
 
     constexpr int32_t kPickupTestDay = 40;
+    // The answer that makes the craft's recorded CanCollectPickup refuse.
+    constexpr const char* kPickupCraftRefuses = "PlayerCraft.CanCollectPickup refuses";
     // Loadout options of the test catalogue: items 5, 17 and 1.
     constexpr int32_t kOptionItemFive = 0;
     constexpr int32_t kOptionItemSeventeen = 1;
@@ -604,7 +606,7 @@ TEST_F(PickupPhysicsTest, TheCraftCollectsOnceWithAClearSightAndNotBehindAWallOr
         SCOPED_TRACE(c.what);
         Equip(c.equipped);
         ClearStandInAnswers();
-        SetStandInAnswer(kCanCollectPickupRefusal, c.refuses);
+        SetStandInAnswer(kPickupCraftRefuses, c.refuses);
         m_Craft = MakeCraft(Vector3{-100.0f, 0.0f, 0.0f});
         if (c.wall)
             AddWall(-8.0f);

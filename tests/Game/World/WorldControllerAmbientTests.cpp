@@ -6,6 +6,7 @@
 #include <set>
 #include <gtest/gtest.h>
 #include "Game/Core/GameSession.h"
+#include "tests/Game/World/CraftPrefabSupport.h"
 #include "Game/World/Steps/GameRandom.h"
 #include "Game/World/WorldController.h"
 #include "Runtime/Objects/BaseClasses/Object.h"
@@ -52,7 +53,7 @@ namespace
             Behaviour_set_enabled(m_Session, 0, nullptr);
             GameSessionStatics()->instance = m_Session;
             GameObject_Instance* craftPrefab = NewAmbientObject("CraftPrefab");
-            GameObject_AddComponent(craftPrefab, TypeFromHandle(&PlayerCraft_Class), nullptr);
+            AddFlyableCraft(craftPrefab, [this](const char* name) { return NewAmbientObject(name); });
             m_Session->craftPrefabs = NewManagedArray(ArrayClassOf(&GameObject_Class), 1);
             m_Session->craftPrefabs->At<GameObject_Instance*>(0) = craftPrefab;
             // The sun's progress is the sky's z angle over 0..100.
@@ -276,7 +277,8 @@ namespace
         EXPECT_FALSE(WidgetKit::Alive(craft));
         EXPECT_EQ(Count(m_Controller->ambientPool), 0);
         EXPECT_EQ(Stack_get_Count(m_Controller->soundPool, nullptr), 0);
-        EXPECT_EQ(LiveGameObjectIds().size(), kept.size() - 1 - kWorldAmbientPrecreated - kWorldSoundPoolSize);
+        // The craft goes with its model and camera-mount children.
+        EXPECT_EQ(LiveGameObjectIds().size(), kept.size() - 3 - kWorldAmbientPrecreated - kWorldSoundPoolSize);
         EXPECT_TRUE(Errors().empty());
     }
 }
