@@ -3,6 +3,7 @@
 // offer), the spawn rules, the pools a world sets up and a spawner's placement and release, the
 // radius by the loadout's density, and on a real physics scene the trigger with its line of sight,
 // the collect that calls the craft once with its effect, and the attraction routine.
+#include <array>
 #include <cmath>
 #include <gtest/gtest.h>
 #include "Game/Core/GameSession.h"
@@ -691,4 +692,41 @@ TEST_F(PickupPhysicsTest, AttractionPullsThePickupAheadOfTheCraftThenCollectsOnc
     EXPECT_FALSE(Active(pickup));
     EXPECT_EQ(PoolCount(0), kPickupPoolSize);
     EXPECT_TRUE(Errors().empty()) << Errors().front();
+}
+
+TEST_F(PickupTest, TheWorldControllerAnswersSpawnEntriesByDistanceSunItemAndRegion)
+{
+    GameObject_Instance* coin = NewPickupPrefab("Coin", 2);
+    GameObject_Instance* late = NewPickupPrefab("Late", 0);
+    m_Controller->lastSpawnDistance = static_cast<ManagedDictionary*>(CreateInstanceOfClass(
+        MakeGenericClass(&Dictionary_Class, std::array<ManagedClassRecord*, 2>{&GameObject_Class, &::Single_Class}.data(), 2)));
+    m_Controller->distanceRun = 1000.0f;
+    Dictionary_set_Item<ManagedObjectHeader*, float>(m_Controller->lastSpawnDistance, coin, 950.0f);
+    struct Case
+    {
+        const char* what;
+        Definition definition;
+        float sun;
+        bool unlocked;
+        int32_t region;
+        bool allowed;
+    } cases[] = {
+        {"50 since the last, 60 apart", {coin, 1.0f, 0, -1, 0, 60.0f}, 0.5f, false, 0, false},
+        {"50 since the last, 50 apart", {coin, 1.0f, 0, -1, 0, 50.0f}, 0.5f, false, 0, true},
+        {"late-day before 0.15", {late}, 0.1f, false, 0, false},
+        {"late-day at 0.2", {late}, 0.2f, false, 0, true},
+        {"a locked item", {late, 1.0f, 0, -1, 3}, 0.5f, false, 0, false},
+        {"an unlocked item", {late, 1.0f, 0, -1, 3}, 0.5f, true, 0, true},
+        {"inside the regions", {late, 1.0f, 1, 2}, 0.5f, false, 2, true},
+        {"past the last region", {late, 1.0f, 1, 2}, 0.5f, false, 3, false},
+        {"no prefab", {nullptr}, 0.5f, false, 0, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        SetSun(c.sun);
+        Unlock(c.unlocked ? std::initializer_list<int32_t>{3} : std::initializer_list<int32_t>{});
+        EXPECT_EQ(WorldController_MaySpawnEntry(m_Controller, NewDefinition(c.definition), c.region, nullptr) != 0, c.allowed);
+    }
+    EXPECT_EQ(LoggedWith(kPickupNoPrefabMessage).size(), 1u);
 }
