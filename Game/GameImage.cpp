@@ -41,6 +41,8 @@
 #include "Game/World/Craft/RunStats.h"
 #include "Game/World/WorldController.h"
 #include "Game/Core/HintMessages.h"
+#include "Game/Core/Pickup.h"
+#include "Game/Core/PickupSpawner.h"
 #include "Game/Core/SoundPlayer.h"
 #include "Game/Core/MeshBender.h"
 #include "Game/Core/PlanarShadow.h"
@@ -146,8 +148,11 @@ namespace
         DefineFloatingScorePopupClasses(image);
         DefinePiecePoolClass(image);
         DefineWorldControllerRecordClasses(image);
+        DefinePickupDefinitionClass(image);
         DefineWorldControllerClass(image);
         DefineWorldControllerRoutineClasses(image);
+        DefinePickupSpawnerClasses(image);
+        DefinePickupClasses(image);
         DefineSoundPlayerClass(image);
         DefineHintMessagesClass(image);
         // The recording stand-ins, then the menu screens the menu root names.
@@ -191,6 +196,8 @@ void ResetGameStatics()
     ResetWorldDataStatics();
     ResetStepMoverStatics();
     ResetWorldControllerStatics();
+    ResetPickupSpawnerStatics();
+    ResetPickupStatics();
     ClearStandInAnswers();
     ResetPooledTaskStatics();
     ResetAnalyticsTrackerStatics();

@@ -9,6 +9,7 @@
 #include "Game/Core/GameSession.h"
 #include "Game/Core/StepMover.h"
 #include "Game/Core/PatternGrid.h"
+#include "Game/Core/PickupSpawner.h"
 #include "Game/Core/ProgressionCatalog.h"
 #include "Game/Core/SoundPlayer.h"
 #include "Game/World/ChanceWorldObject.h"
@@ -302,6 +303,8 @@ void WorldController_StartStages(WorldController_Instance* self, const MethodRec
     self->stageBlockCounter = -gap;
     self->craftBlockX = kWorldForcedBlockX;
     self->craftBlockZ = 0;
+    // The pickup pools are bound before the first blocks, whose spawners choose from them.
+    PickupSpawner_Setup(nullptr, self, nullptr);
     WorldController_UpdateBlocks(self, nullptr);
     self->distanceSinceAmbient = 0.0f;
     self->distanceRun = 0.0f;
@@ -882,6 +885,7 @@ void DefineWorldControllerClass(ManagedImage* image)
         .Field("activatingBlocks", offsetof(T, activatingBlocks), kTypeBoolean, flag, kPrivate)
         .Field("distanceSinceAmbient", offsetof(T, distanceSinceAmbient), kTypeR4, real, kPrivate)
         .Field("distanceRun", offsetof(T, distanceRun), kTypeR4, real, kPrivate)
+        .Field("pickupDefinitions", offsetof(T, pickupDefinitions), kTypeSzArray, ArrayClassOf(&PickupDefinition_Class))
         .StaticField("CellsPerRow", offsetof(S, CellsPerRow), kTypeI4, number)
         .StaticField("ParkingPosition", offsetof(S, ParkingPosition), kTypeValueType, &Vector3_Class)
         .StaticField("popupPools", offsetof(S, popupPools), kTypeSzArray, ArrayClassOf(&Queue_Class), kPrivate)

@@ -193,6 +193,7 @@ struct WorldController_Instance : VexelEngine::MonoBehaviour_Instance
     ManagedBool activatingBlocks;
     float distanceSinceAmbient;
     float distanceRun;
+    ManagedArray* pickupDefinitions;  // scene: PickupDefinition[], the pickups the spawners choose from
 };
 
 extern ManagedClassRecord WorldController_Class;

@@ -1,6 +1,8 @@
 // Ambient objects, pooled sounds, popups, distance markers and unloading of the world controller.
 #include <algorithm>
 #include "Game/Core/GameSession.h"
+#include "Game/Core/Pickup.h"
+#include "Game/Core/PickupSpawner.h"
 #include "Game/Core/ProgressionCatalog.h"
 #include "Game/World/Steps/GameRandom.h"
 #include "Game/World/WorldController.h"
@@ -555,6 +557,7 @@ void WorldController_UnloadUnused(Controller* self, ManagedBool full, const Meth
         }
         Queue_Clear(self->releaseQueue, nullptr);
         self->releaseRemaining = 0;
+        Pickup_ClearRegistry(nullptr, nullptr);
         WorldController_DestroyMarkers(self, nullptr);
     }
     const int32_t loose = List_get_Count(self->looseObjects);
@@ -572,6 +575,7 @@ void WorldController_UnloadUnused(Controller* self, ManagedBool full, const Meth
     List_Clear<ManagedObjectHeader*>(self->looseObjects);
     if (full == 0)
         return;
+    PickupSpawner_ClearPools(nullptr, nullptr);
     WorldController_DestroyPopupPools(nullptr, nullptr);
     Resources_UnloadUnusedAssets(nullptr, nullptr);
     GC_Collect(nullptr, nullptr);
@@ -602,9 +606,13 @@ void WorldController_OnProgressChanged(Controller* self, const MethodRecord*)
     NullCheck(self);
     self->resetupPending = 1;
     const float previous = WorldControllerStatics()->SpawnDensity;
-    // The active collectables re-apply the factor once their class exists; the change is logged.
+    // A changed factor is logged with the number of registered pickups, which re-size to it.
     if (WorldController_SetSpawnDensity(nullptr, nullptr) != previous)
-        Game::Log(kWorldDensityChangedMessage + std::to_string(0));
+    {
+        ManagedList* registry = PickupStatics()->registry;
+        Game::Log(kWorldDensityChangedMessage + std::to_string(registry != nullptr ? List_get_Count(registry) : 0));
+        Pickup_ApplyRadiusToRegistered(nullptr, nullptr);
+    }
 }
 
 void WorldController_SkipToStageEnd(Controller* self, const MethodRecord*)
@@ -641,11 +649,33 @@ ManagedObjectHeader* WorldController_DestroyWhenPassed(Controller* self, GameObj
     return routine;
 }
 
-// Spawn entries are a record of the collectables, which are not built yet: nothing may spawn.
-ManagedBool WorldController_MaySpawnEntry(Controller* self, ManagedObjectHeader*, int32_t, const MethodRecord*)
+// A spawn entry is a PickupDefinition; its prefab's Pickup gives the kind.
+ManagedBool WorldController_MaySpawnEntry(Controller* self, ManagedObjectHeader* entry, int32_t region, const MethodRecord*)
 {
     NullCheck(self);
-    return 0;
+    auto* definition = static_cast<PickupDefinition_Instance*>(IsInst(entry, &PickupDefinition_Class));
+    if (definition == nullptr || !WidgetKit::Alive(definition->prefab))
+    {
+        Game::LogError(kPickupNoPrefabMessage);
+        return 0;
+    }
+    float last = 0.0f;
+    if (self->lastSpawnDistance != nullptr &&
+        Dictionary_TryGetValue<ManagedObjectHeader*, float>(self->lastSpawnDistance, definition->prefab, &last) != 0)
+    {
+        const float since = self->distanceRun - last;
+        if (since > 0.0f && since < definition->spacing)
+            return 0;
+    }
+    auto* pickup = WidgetKit::FindComponent<Pickup_Instance>(definition->prefab, &Pickup_Class);
+    GameSession_Instance* session = Session();
+    if (pickup != nullptr && pickup->kind == kPickupLateDayKind && (session == nullptr || GameSession_GetSunProgress(session, nullptr) < kPickupEarliestLateDaySun))
+        return 0;
+    ProgressionCatalog_Instance* catalog = session != nullptr && WidgetKit::Alive(session->progression) ? session->progression : nullptr;
+    if (definition->item != 0 &&
+        (catalog == nullptr || session->progress == nullptr || ProgressionCatalog_IsUnlocked(catalog, session->progress, definition->item, nullptr) == 0))
+        return 0;
+    return region >= definition->firstRegion && (definition->lastRegion == -1 || region <= definition->lastRegion) ? 1 : 0;
 }
 
 void DefineWorldControllerRoutineClasses(ManagedImage* image)

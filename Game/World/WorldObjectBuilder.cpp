@@ -5,6 +5,7 @@
 #include "Game/Core/MeshBender.h"
 #include "Game/Core/SpawnedObject.h"
 #include "Game/World/ChanceWorldObject.h"
+#include "Game/Core/PickupSpawner.h"
 #include "Game/World/Steps/StepRegistry.h"
 #include "Game/World/WorldData.h"
 #include "Game/World/WorldXmlNames.h"
@@ -115,14 +116,14 @@ namespace
     }
 
     // Pieces that move or change while a run goes on: a working mesh bender, a chance-gated
-    // object, a sound source or a skinned mesh.
+    // object, a pickup spawner (it places its pickup when spawned), a sound source or a skinned mesh.
     bool HasMovingPieces(GameObject_Instance* object)
     {
         ManagedArray* benders = ComponentsBelow(object, &MeshBender_Class, false);
         for (int32_t i = 0; i < Length(benders); ++i)
             if (WidgetKit::ActiveAndEnabled(benders->At<Behaviour_Instance*>(uint32_t(i))))
                 return true;
-        for (ManagedClassRecord* klass : {&ChanceWorldObject_Class, &AudioSource_Class, &SkinnedMeshRenderer_Class})
+        for (ManagedClassRecord* klass : {&ChanceWorldObject_Class, &PickupSpawner_Class, &AudioSource_Class, &SkinnedMeshRenderer_Class})
             if (Length(ComponentsBelow(object, klass, false)) > 0)
                 return true;
         return false;

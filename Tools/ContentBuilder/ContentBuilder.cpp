@@ -44,9 +44,9 @@
 // and the screen probe, GameScreenContent.h; with the sound player, its clips and the sound probe,
 // GameSoundContent.h; with the progression catalogue, named by the session, and its probe,
 // GameProgressContent.h; with the step registry, the world prefabs, the course's test world, the
-// world controller and craft prefabs, the score popups' label prefab, the camera shake on the
-// main camera, the course's probe and the scenes of the built-in worlds,
-// GameCourseContent.h; with the save probe, GameSaveProbeContent.h), "game-probe" the
+// world controller and craft prefabs, the pickup prefabs and spawner (GamePickupContent.h), the
+// score popups' label prefab, the camera shake on the main camera, the course's probe and the
+// scenes of the built-in worlds, GameCourseContent.h; with the save probe, GameSaveProbeContent.h), "game-probe" the
 // player data with vexel-player's probe of the game's script assembly on level0 and its text
 // asset among the resources (GameProbeContent.h). Every
 // variant holds the built-in resources file "vexel default resources" (BuiltinResourcesContent.h),

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include "Game/Core/GameSession.h"
 #include "Game/World/Craft/PlayerCraft.h"
+#include "Game/Core/PickupSpawner.h"
 #include "Game/GameImage.h"
 #include "Game/World/WorldController.h"
 #include "Game/World/WorldData.h"
@@ -129,7 +130,7 @@ bool GameCourseContent::MakeAssets(const std::string& assetsFile, InstanceID unl
     m_Identifiers.SetObjectLocation(m_Surface->GetInstanceID(), assetsFile, GameCourse::kSurfaceMaterialPathID);
     m_Identifiers.SetObjectLocation(m_Obstacle->GetInstanceID(), assetsFile, GameCourse::kObstacleMaterialPathID);
     m_Identifiers.SetObjectLocation(m_CourseWorld->GetInstanceID(), assetsFile, GameCourse::kCourseWorldPathID);
-    return true;
+    return m_Pickups.MakeAssets(assetsFile, unlitColorShader);
 }
 
 void GameCourseContent::AddAssets(SerializedFileWriter& writer, PreloadData& preload) const
@@ -149,6 +150,7 @@ void GameCourseContent::AddAssets(SerializedFileWriter& writer, PreloadData& pre
     for (Object* asset : {m_SpawnedObjectScript, m_RegistryScript, m_ControllerScript, m_ProbeScript, m_CraftScript, m_PrebuiltScript, m_ShakeScript, static_cast<Object*>(m_Surface),
                           static_cast<Object*>(m_Obstacle)})
         preload.m_Assets.push_back(PPtr<Object>(asset));
+    m_Pickups.AddAssets(writer, preload);
 }
 
 void GameCourseContent::FillTags(Object& manager) const
@@ -159,7 +161,8 @@ void GameCourseContent::FillTags(Object& manager) const
     // The obstacle's, then the builder's and the controller's texts, each name once (the controller
     // names the builder's), so the template tag is the second.
     int32_t next = GameCourse::kFirstCourseTagValue;
-    for (const char* name : {GameCourse::kObstacleTag, kTemplateTag, kMergedAwayTag, kEditorOnlyTag, kWorldTemplateTag, kWorldMergedAwayTag})
+    for (const char* name : {GameCourse::kObstacleTag, kTemplateTag, kMergedAwayTag, kEditorOnlyTag, kWorldTemplateTag, kWorldMergedAwayTag, kPickupTag,
+                             kPickupParkedTag})
         if (tags->StringToTag(name) < 0)
             tags->RegisterTag(next++, name);
 }
@@ -238,6 +241,9 @@ bool GameCourseContent::AddToFirstLevel(GameObject& camera, std::vector<GameObje
         for (const auto& prefab : prefabs)
             if (std::string(name.prefab) == prefab.first)
                 m_Prefabs.push_back({name.name, prefab.second->GetInstanceID()});
+    if (!m_Pickups.AddPrefabs(holder, cube, *m_SpawnedObjectScript, levelObjects))
+        return false;
+    m_Prefabs.push_back({GamePickups::kPickupSpawnerPrefabName, m_Pickups.SpawnerPrefab()});
 
     // The world controller prefab and what its scene values name.
     static const char* const kWithSound[] = {"Transform", "AudioSource", nullptr};
@@ -390,16 +396,19 @@ void GameCourseContent::SetFields(SerializedFileWriter& writer) const
                            Value::References("bankEffectsA", "GameObject", m_CraftBankGlows),
                            Value::References("bankEffectsB", "GameObject", m_CraftBankGlows),
                            Value::Records("speedSteps", "SpeedStep", step, {step}), Value::Bool("invulnerable", false)}));
-    // No collectable prefab exists yet, so no popup pool is made.
-    writer.SetComponentScriptFields(
-        m_ControllerComponent,
-        ToScriptFieldData({Value::Float("spawnAhead", GameCourse::kSpawnAhead), Value::References("popupPrefabs", "GameObject", {}),
-                           Value::Reference("alternateBasePrefab", "GameObject", m_AlternateBase),
-                           Value::References("ambientPrefabs", "GameObject", {m_AmbientPrefab}),
-                           Value::Reference("fadeMaterial", "Material", m_Surface->GetInstanceID()),
-                           Value::Reference("normalMaterial", "Material", m_Surface->GetInstanceID()),
-                           Value::Reference("soundPrefab", "GameObject", m_SoundPrefab), Value::Float("introSeconds", GameCourse::kIntroSeconds),
-                           Value::Float("stageSeconds", GameCourse::kStageSeconds)}));
+    // The pickup prefabs feed the popup pools with their collect effect.
+    std::vector<ScriptFieldValue> controllerFields = {Value::Float("spawnAhead", GameCourse::kSpawnAhead),
+                                                      Value::Reference("alternateBasePrefab", "GameObject", m_AlternateBase),
+                                                      Value::References("ambientPrefabs", "GameObject", {m_AmbientPrefab}),
+                                                      Value::Reference("fadeMaterial", "Material", m_Surface->GetInstanceID()),
+                                                      Value::Reference("normalMaterial", "Material", m_Surface->GetInstanceID()),
+                                                      Value::Reference("soundPrefab", "GameObject", m_SoundPrefab),
+                                                      Value::Float("introSeconds", GameCourse::kIntroSeconds),
+                                                      Value::Float("stageSeconds", GameCourse::kStageSeconds)};
+    for (ScriptFieldValue& value : m_Pickups.ControllerFields())
+        controllerFields.push_back(std::move(value));
+    writer.SetComponentScriptFields(m_ControllerComponent, ToScriptFieldData(controllerFields));
+    m_Pickups.SetFields(writer);
     const std::vector<ScriptFieldValue> entry = {Value::String("name", ""), Value::Reference("asset", "Object", 0)};
     const std::vector<ScriptFieldValue> materialEntry = {Value::String("name", ""), Value::Reference("asset", "Object", 0),
                                                          Value::String("textureProperty", "")};

@@ -30,6 +30,7 @@
 #include "Game/World/WorldXmlNames.h"
 #include "Runtime/Objects/BaseClasses/ObjectDefines.h"
 #include "Tools/ContentBuilder/CourseWorld.h"
+#include "Tools/ContentBuilder/GamePickupContent.h"
 #include "Tools/VexelPlayer/CourseProbe.h"
 
 class ContentIdentifiers;
@@ -126,7 +127,7 @@ namespace GameCourse
 class GameCourseContent
 {
 public:
-    explicit GameCourseContent(ContentIdentifiers& identifiers) : m_Identifiers(identifiers) {}
+    explicit GameCourseContent(ContentIdentifiers& identifiers) : m_Identifiers(identifiers), m_Pickups(identifiers) {}
     ~GameCourseContent();
     GameCourseContent(const GameCourseContent&) = delete;
     GameCourseContent& operator=(const GameCourseContent&) = delete;
@@ -188,4 +189,5 @@ private:
     std::vector<InstanceID> m_CraftRenderers;
     std::vector<InstanceID> m_CraftBankGlows;
     std::vector<Registered> m_Prefabs;
+    GamePickupContent m_Pickups;  // the pickup prefabs, the spawner and the controller's definitions
 };

@@ -1,4 +1,5 @@
 #include "tests/Game/World/WorldBuilderFixture.h"
+#include "Game/Core/PickupSpawner.h"
 #include <algorithm>
 #include "Game/World/Steps/StepRegistry.h"
 #include "Runtime/Graphics/Materials/Material.h"
@@ -58,8 +59,11 @@ void WorldBuilderFixture::SetUp()
     GameObject_Instance* group = static_cast<GameObject_Instance*>(NewManagedObject(&GameObject_Class));
     GameObject_ctor_Name(group, Text("group"), nullptr);
     m_PrefabA = NewPrefab(kBuilderCubeA, m_MaterialA);
+    GameObject_Instance* spawner = static_cast<GameObject_Instance*>(NewManagedObject(&GameObject_Class));
+    GameObject_ctor_Name(spawner, Text(kBuilderSpawner), nullptr);
+    GameObject_AddComponent(spawner, TypeFromHandle(&PickupSpawner_Class), nullptr);
     const std::pair<const char*, GameObject_Instance*> prefabs[] = {
-        {kBuilderCubeA, m_PrefabA}, {kBuilderCubeB, NewPrefab(kBuilderCubeB, m_MaterialB)}, {"group", group}};
+        {kBuilderCubeA, m_PrefabA}, {kBuilderCubeB, NewPrefab(kBuilderCubeB, m_MaterialB)}, {"group", group}, {kBuilderSpawner, spawner}};
     for (const auto& [name, prefab] : prefabs)
         List_Add<ManagedObjectHeader*>(registry->prefabs, NewRegistryEntry(&RegistryEntry_Class, name, prefab));
     List_Add<ManagedObjectHeader*>(registry->materials, NewRegistryEntry(&MaterialRegistryEntry_Class, "MaterialB", m_MaterialB));

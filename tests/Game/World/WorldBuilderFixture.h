@@ -1,6 +1,6 @@
 // The world builder tests' scene: the builder's tags, a step registry whose prefabs are a
 // one-triangle mesh ((-1, 0, 0), (1, 0, 0), (0, 1, 0)) with a box collider in material A or B, and
-// an empty group; worlds made of such definitions; every object the test made destroyed after it.
+// an empty group and a pickup spawner; worlds made of such definitions; every object the test made destroyed after it.
 #pragma once
 #include <string>
 #include <vector>
@@ -10,6 +10,8 @@
 
 constexpr const char* kBuilderCubeA = "BuilderPieceA";
 constexpr const char* kBuilderCubeB = "BuilderPieceB";
+// An empty prefab with a pickup spawner.
+constexpr const char* kBuilderSpawner = "BuilderSpawner";
 
 struct MergeCount
 {

@@ -5,6 +5,7 @@
 // definitions containing each other stopped by the cycle guard with one error line; every template
 // destroyed with its child copies.
 #include <gtest/gtest.h>
+#include "Game/Core/PickupSpawner.h"
 #include "Game/Core/SpawnedObject.h"
 #include "Game/World/Steps/StepRegistry.h"
 #include "Game/World/WorldData.h"
@@ -74,6 +75,19 @@ namespace
             EXPECT_EQ(GameObject_GetComponent(built, TypeFromHandle(&Collider_Class), nullptr) != nullptr, !c.noCollision && std::string(c.primitive) != "group");
             EXPECT_TRUE(Errors().empty());
         }
+    }
+
+    // A pickup spawner acts when a row places it: its template is dynamic, so its copies get their
+    // spawn hook and are never merged away.
+    TEST_F(BuilderTest, APickupSpawnerIsDynamic)
+    {
+        WorldData_Instance* world = NewWorldData();
+        WorldObjectDef_Instance* definition = AddDefinition(world, "spawner", kBuilderSpawner);
+        GameObject_Instance* built = WorldData_BuildObject(world, definition, 0, 0, nullptr, nullptr);
+        ASSERT_NE(built, nullptr);
+        EXPECT_NE(definition->isDynamic, 0);
+        EXPECT_EQ(definition->isMergeable, 0);
+        EXPECT_NE(IsInst(GameObject_GetComponent(built, TypeFromHandle(&SpawnedObject_Class), nullptr), &PickupSpawner_Class), nullptr);
     }
 
     // Children of two materials: one merged mesh each, under the root, with the pieces gone; one

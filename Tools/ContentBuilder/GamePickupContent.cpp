@@ -1,0 +1,130 @@
+#include "Tools/ContentBuilder/GamePickupContent.h"
+#include "Game/GameImage.h"
+#include "Game/Core/Pickup.h"
+#include "Game/Core/PickupSpawner.h"
+#include "Runtime/Graphics/Materials/Material.h"
+#include "Runtime/Graphics/Renderers/MeshFilter.h"
+#include "Runtime/Graphics/Renderers/MeshRenderer.h"
+#include "Runtime/Mono/MonoScript.h"
+#include "Runtime/Objects/GameObjects/GameObject.h"
+#include "Runtime/Objects/GameObjects/GameObjectUtility.h"
+#include "Runtime/Objects/Transform/Transform.h"
+#include "Runtime/Physics/SphereCollider.h"
+#include "Runtime/Serialization/Preload/PreloadData.h"
+#include "Tools/ContentBuilder/MaterialContent.h"
+#include "Tools/ContentBuilder/ScriptManagerContent.h"
+#include "Tools/SerializedFileWriter/ContentIdentifiers.h"
+#include "Tools/SerializedFileWriter/ScriptFieldValues.h"
+#include "Tools/SerializedFileWriter/SerializedFileWriter.h"
+
+namespace
+{
+    using Value = ScriptFieldValue;
+
+    const char* const kPickupTransformOnly[] = {"Transform", nullptr};
+    const char* const kPickupTriggerParts[] = {"Transform", "SphereCollider", nullptr};
+    const char* const kPickupVisualParts[] = {"Transform", "MeshFilter", "MeshRenderer", nullptr};
+
+    GameObject& NewPickupObject(const char* name, GameObject& parent, std::vector<GameObject*>& objects, const char* const* components)
+    {
+        GameObject& gameObject = CreateGameObjectWithHideFlags(name, true, 0, components);
+        gameObject.GetTransform().SetParent(parent.GetTransformPtr());
+        objects.push_back(&gameObject);
+        return gameObject;
+    }
+}
+
+GamePickupContent::~GamePickupContent()
+{
+    for (Object* asset : {m_PickupScript, m_SpawnerScript, static_cast<Object*>(m_Material)})
+        if (asset != nullptr)
+            Object::DeleteObject(asset);
+}
+
+bool GamePickupContent::MakeAssets(const std::string& assetsFile, InstanceID unlitColorShader)
+{
+    m_PickupScript = MakeScript("", "Pickup", kGameAssembly);
+    m_SpawnerScript = MakeScript("", "PickupSpawner", kGameAssembly);
+    m_Material = MakeContentMaterial(GamePickups::kPickupMaterialName, unlitColorShader, {{"_Color", GamePickups::kPickupColor}}, {});
+    if (m_PickupScript == nullptr || m_SpawnerScript == nullptr || m_Material == nullptr)
+        return false;
+    m_Identifiers.SetObjectLocation(m_PickupScript->GetInstanceID(), assetsFile, GamePickups::kPickupScriptPathID);
+    m_Identifiers.SetObjectLocation(m_SpawnerScript->GetInstanceID(), assetsFile, GamePickups::kPickupSpawnerScriptPathID);
+    m_Identifiers.SetObjectLocation(m_Material->GetInstanceID(), assetsFile, GamePickups::kPickupMaterialPathID);
+    return true;
+}
+
+void GamePickupContent::AddAssets(SerializedFileWriter& writer, PreloadData& preload) const
+{
+    if (m_Material == nullptr)
+        return;
+    writer.AddObject(*m_PickupScript, GamePickups::kPickupScriptPathID);
+    writer.AddObject(*m_SpawnerScript, GamePickups::kPickupSpawnerScriptPathID);
+    writer.AddObject(*m_Material, GamePickups::kPickupMaterialPathID);
+    for (Object* asset : {m_PickupScript, m_SpawnerScript, static_cast<Object*>(m_Material)})
+        preload.m_Assets.push_back(PPtr<Object>(asset));
+}
+
+bool GamePickupContent::AddPrefabs(GameObject& holder, InstanceID cubeMesh, Object& spawnedObjectScript, std::vector<GameObject*>& levelObjects)
+{
+    if (m_Material == nullptr)
+        return false;
+    // The collect effect: an object the popup pools copy, shown for their popup time (no particles
+    // exist to play); its SpawnedObject is the handle the pools keep.
+    GameObject& effect = NewPickupObject("PickupEffect", holder, levelObjects, kPickupTransformOnly);
+    if (AddScriptComponent(effect, spawnedObjectScript) == nullptr)
+        return false;
+    m_Effect = effect.GetInstanceID();
+    m_Prefabs.clear();
+    m_Components.clear();
+    for (const GamePickups::PickupKind& kind : GamePickups::kPickupKinds)
+    {
+        GameObject& pickup = NewPickupObject(kind.name, holder, levelObjects, kPickupTriggerParts);
+        SphereCollider* trigger = pickup.QueryComponent<SphereCollider>();
+        if (trigger == nullptr)
+            return false;
+        trigger->SetRadius(GamePickups::kPickupTriggerRadius);
+        trigger->SetIsTrigger(true);
+        Object* component = AddScriptComponent(pickup, *m_PickupScript);
+        GameObject& block = NewPickupObject("PickupBlock", pickup, levelObjects, kPickupVisualParts);
+        MeshFilter* filter = block.QueryComponent<MeshFilter>();
+        MeshRenderer* renderer = block.QueryComponent<MeshRenderer>();
+        if (component == nullptr || filter == nullptr || renderer == nullptr)
+            return false;
+        filter->SetSharedMesh(cubeMesh);
+        renderer->SetMaterialCount(1);
+        renderer->SetMaterial(m_Material->GetInstanceID(), 0);
+        block.GetTransform().SetLocalScale(Vector3f(GamePickups::kPickupBlockEdge, GamePickups::kPickupBlockEdge, GamePickups::kPickupBlockEdge));
+        block.GetTransform().SetLocalPosition(Vector3f(0.0f, GamePickups::kPickupHeight, 0.0f));
+        m_Prefabs.push_back(pickup.GetInstanceID());
+        m_Components.push_back(component->GetInstanceID());
+    }
+    GameObject& spawner = NewPickupObject(GamePickups::kPickupSpawnerPrefabName, holder, levelObjects, kPickupTransformOnly);
+    if (AddScriptComponent(spawner, *m_SpawnerScript) == nullptr)
+        return false;
+    m_SpawnerPrefab = spawner.GetInstanceID();
+    return true;
+}
+
+std::vector<ScriptFieldValue> GamePickupContent::ControllerFields() const
+{
+    const std::vector<ScriptFieldValue> shape = {Value::Reference("prefab", "GameObject", 0), Value::Float("weight", 0.0f), Value::Int("firstRegion", 0),
+                                                 Value::Int("lastRegion", 0), Value::Int("item", 0), Value::Float("spacing", 0.0f)};
+    std::vector<std::vector<ScriptFieldValue>> definitions;
+    for (size_t i = 0; i < m_Prefabs.size(); ++i)
+    {
+        const GamePickups::PickupKind& kind = GamePickups::kPickupKinds[i];
+        definitions.push_back({Value::Reference("prefab", "GameObject", m_Prefabs[i]), Value::Float("weight", kind.weight),
+                               Value::Int("firstRegion", kind.firstRegion), Value::Int("lastRegion", kind.lastRegion), Value::Int("item", kind.item),
+                               Value::Float("spacing", kind.spacing)});
+    }
+    return {Value::Records("pickupDefinitions", "PickupDefinition", shape, definitions), Value::References("popupPrefabs", "GameObject", m_Prefabs)};
+}
+
+void GamePickupContent::SetFields(SerializedFileWriter& writer) const
+{
+    for (size_t i = 0; i < m_Components.size(); ++i)
+        writer.SetComponentScriptFields(m_Components[i], ToScriptFieldData({Value::Int("kind", GamePickups::kPickupKinds[i].kind),
+                                                                            Value::Reference("collectEffect", "GameObject", m_Effect),
+                                                                            Value::Float("radiusScale", kPickupRadiusScale)}));
+}

@@ -1,0 +1,91 @@
+// The "game" data's pickups: four pickup prefabs (the coin and three more kinds), each a trigger
+// sphere with its Pickup and a small coloured block to see, the collect effect they share, the
+// pickup spawner prefab the step registry lists under kPickupSpawnerPrefabName (a world object
+// whose primitive names it places a spawner), and the world controller's four PickupDefinitions.
+// The prefabs wait below the course's inactive prefab root. Part of the course content.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+#include "Runtime/Foundation/Math/Color.h"
+#include "Runtime/Objects/BaseClasses/ObjectDefines.h"
+
+class ContentIdentifiers;
+class GameObject;
+class Object;
+class PreloadData;
+class SerializedFileWriter;
+struct ScriptFieldValue;
+namespace Vexel
+{
+class Material;
+}
+
+namespace GamePickups
+{
+    // Path ids among the global managers' assets.
+    enum : int64_t
+    {
+        kPickupScriptPathID = 90,
+        kPickupSpawnerScriptPathID = 91,
+        kPickupMaterialPathID = 92,
+    };
+    // The registry's name of the spawner prefab: a world object with this primitive id is a spawner.
+    constexpr const char* kPickupSpawnerPrefabName = "PickupSpawner";
+    constexpr const char* kPickupMaterialName = "PickupMaterial";
+    const ColorRGBA kPickupColor(1.0f, 0.85f, 0.1f, 1.0f);
+    // The authored trigger radius (the pickup's own radius scale replaces it at its start) and the
+    // block that shows where the pickup is.
+    constexpr float kPickupTriggerRadius = 1.0f;
+    constexpr float kPickupBlockEdge = 4.0f;
+    constexpr float kPickupHeight = 5.0f;
+
+    struct PickupKind
+    {
+        const char* name;
+        int32_t kind;
+        float weight;
+        int32_t firstRegion;
+        int32_t lastRegion;
+        int32_t item;
+        float spacing;
+    };
+    // The coin is the common one, free of spacing; the boost (kind 0) waits for the day's end; the
+    // jump and the shield come later and further apart.
+    constexpr PickupKind kPickupKinds[] = {
+        {"Coin", 2, 6.0f, 0, -1, 0, 0.0f},
+        {"Boost", 0, 1.0f, 0, -1, 0, 200.0f},
+        {"Jump", 1, 1.0f, 1, -1, 0, 300.0f},
+        {"Shield", 5, 1.0f, 2, -1, 0, 400.0f},
+    };
+    constexpr int32_t kPickupKindCount = int32_t(sizeof(kPickupKinds) / sizeof(kPickupKinds[0]));
+}
+
+class GamePickupContent
+{
+public:
+    explicit GamePickupContent(ContentIdentifiers& identifiers) : m_Identifiers(identifiers) {}
+    ~GamePickupContent();
+    GamePickupContent(const GamePickupContent&) = delete;
+    GamePickupContent& operator=(const GamePickupContent&) = delete;
+
+    bool MakeAssets(const std::string& assetsFile, InstanceID unlitColorShader);
+    void AddAssets(SerializedFileWriter& writer, PreloadData& preload) const;
+    // The prefabs below the holder; the spawner prefab's id for the registry.
+    bool AddPrefabs(GameObject& holder, InstanceID cubeMesh, Object& spawnedObjectScript, std::vector<GameObject*>& levelObjects);
+    InstanceID SpawnerPrefab() const { return m_SpawnerPrefab; }
+    // The world controller's field values: its pickup definitions and the prefabs its popup pools read.
+    std::vector<ScriptFieldValue> ControllerFields() const;
+    // The pickups' own field values.
+    void SetFields(SerializedFileWriter& writer) const;
+
+private:
+    ContentIdentifiers& m_Identifiers;
+    Object* m_PickupScript = nullptr;
+    Object* m_SpawnerScript = nullptr;
+    Vexel::Material* m_Material = nullptr;
+    InstanceID m_SpawnerPrefab = 0;
+    InstanceID m_Effect = 0;
+    std::vector<InstanceID> m_Prefabs;     // in kPickupKinds order
+    std::vector<InstanceID> m_Components;  // their Pickups
+};
