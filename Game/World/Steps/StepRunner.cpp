@@ -253,7 +253,7 @@ ManagedBool StepRunner_TriggerNestedEvent(StepRunner_Instance* self, ManagedStri
     }
     // A shared context nests no context of its own; only the starts inside a start limit it.
     const int32_t depth = shareContext != 0 ? StepRunner_ContextDepth(self, parentContextId) : StepRunner_ContextDepth(self, parentContextId) + 1;
-    if (depth > kStepRunnerNestingLimit || self->startNesting >= kStepRunnerNestingLimit)
+    if (depth > kStepRunnerNestingLimit || self->startNesting > kStepRunnerNestingLimit)
     {
         if (Dictionary_ContainsKey<ManagedString*>(self->tooDeepPaths, path) == 0)
         {
