@@ -297,22 +297,48 @@ TEST_F(StepTypesMessagesTest, WaitForEventRunsTheEventUntilItsEndCondition)
     WorldData_Instance* world = NewWorldData();
     StepEvent_AddChild(world->steps->root, repeated);
     StepRunner_SetWorld(Runner(), world, nullptr);
-    Session(true, 0.0f);
-    auto* wait = Fresh<WaitForEventStep_Instance>(WaitForEventStep_Class);
-    wait->event = Text("Repeated");
-    wait->endCondition = kEndCount;
-    wait->endConditionParm = 3.0f;
-    StepEvent_Instance* event = NewStepEvent("E");
-    StepEvent_AddChild(event, wait);
-    StepRunner_StartEvent(Runner(), event, Owner(0.0f), 2, nullptr);
-    Lines events;
-    for (int i = 0; i < 20; ++i)
+    struct Case
     {
-        RunFrame();
-        Lines frame = TakeGameTestEvents();
-        events.insert(events.end(), frame.begin(), frame.end());
+        const char* name;
+        int32_t condition;
+        float parameter;
+        float craftX;
+        size_t fewest, most;  // runs of the event
+        bool ended;           // within the frames
+    };
+    const Case cases[] = {
+        {"a count of 3 runs it four times", kEndCount, 3.0f, 0.0f, 4, 4, true},
+        {"a craft passed by more ends after one run", kEndDistance, 10.0f, 50.0f, 1, 1, true},
+        {"a craft not yet past keeps it running", kEndDistance, 10.0f, 5.0f, 15, 60, false},
+        {"time ends once its seconds are over", kEndTime, 0.05f, 0.0f, 2, 60, true},
+        {"time not over keeps it running", kEndTime, 100.0f, 0.0f, 15, 60, false},
+    };
+    WaitForEventStep_Instance* wait = nullptr;
+    for (const Case& c : cases)
+    {
+        Session(true, c.craftX);
+        wait = Fresh<WaitForEventStep_Instance>(WaitForEventStep_Class);
+        wait->event = Text("Repeated");
+        wait->endCondition = c.condition;
+        wait->endConditionParm = c.parameter;
+        StepEvent_Instance* event = NewStepEvent("E");
+        StepEvent_AddChild(event, wait);
+        StepEvent_AddChild(event, NewProbeStep("After", 0));
+        StepRunner_StartEvent(Runner(), event, Owner(0.0f), 2, nullptr);
+        Lines events = TakeGameTestEvents();
+        for (int i = 0; i < 20; ++i)
+        {
+            RunFrame();
+            Lines frame = TakeGameTestEvents();
+            events.insert(events.end(), frame.begin(), frame.end());
+        }
+        const size_t runs = StartsOf(events, "Round");
+        EXPECT_GE(runs, c.fewest) << c.name;
+        EXPECT_LE(runs, c.most) << c.name;
+        EXPECT_EQ(StartsOf(events, "After"), c.ended ? 1u : 0u) << c.name;
+        GameSessionStatics()->instance = nullptr;
+        StepRunner_SetWorld(Runner(), world, nullptr);
     }
-    EXPECT_EQ(StartsOf(events, "Round"), 4u) << "a parameter of 3 runs the event four times";
     EXPECT_EQ(wait->cachedEvent, static_cast<Step_Instance*>(repeated)) << "kept in the record";
     // An unknown path is not kept and is looked up again next time.
     auto* unknown = Fresh<WaitForEventStep_Instance>(WaitForEventStep_Class);
