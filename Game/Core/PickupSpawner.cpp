@@ -220,7 +220,7 @@ GameObject_Instance* PickupSpawner_InstantiatePickup(void*, GameObject_Instance*
         return nullptr;
     if (Pickup_Instance* pickup = PickupOf(instance))
     {
-        SpawnedObject_SetState(pickup, SpawnedObject_GetState(pickup));
+        SpawnedObject_SetData(pickup, SpawnedObject_GetData(pickup));
         Pickup_Register(nullptr, pickup, nullptr);
     }
     if (Debug_get_isDebugBuild(nullptr, nullptr) != 0)

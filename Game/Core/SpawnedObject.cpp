@@ -99,13 +99,13 @@ void SpawnedObject_CacheComponentsBase(SpawnedObject_Instance* self, const Metho
 void SpawnedObject_CacheComponents(SpawnedObject_Instance* self) { VirtualCall<void>(kSlotSpawnedCacheComponents, self); }
 void SpawnedObject_SetActive(SpawnedObject_Instance* self, ManagedBool on) { VirtualCall<void, ManagedBool>(kSlotSpawnedSetActive, self, on); }
 void SpawnedObject_ReleaseAttached(SpawnedObject_Instance* self) { VirtualCall<void>(kSlotSpawnedReleaseAttached, self); }
-ManagedObjectHeader* SpawnedObject_GetState(SpawnedObject_Instance* self) { return VirtualCall<ManagedObjectHeader*>(kSlotSpawnedGetData, self); }
-void SpawnedObject_SetState(SpawnedObject_Instance* self, ManagedObjectHeader* state)
+ManagedObjectHeader* SpawnedObject_GetData(SpawnedObject_Instance* self) { return VirtualCall<ManagedObjectHeader*>(kSlotSpawnedGetData, self); }
+void SpawnedObject_SetData(SpawnedObject_Instance* self, ManagedObjectHeader* state)
 {
     VirtualCall<void, ManagedObjectHeader*>(kSlotSpawnedSetData, self, state);
 }
-void SpawnedObject_ApplyState(SpawnedObject_Instance* self) { VirtualCall<void>(kSlotSpawnedRefresh, self); }
-void SpawnedObject_Prime(SpawnedObject_Instance* self) { VirtualCall<void>(kSlotSpawnedOnInstantiated, self); }
+void SpawnedObject_Refresh(SpawnedObject_Instance* self) { VirtualCall<void>(kSlotSpawnedRefresh, self); }
+void SpawnedObject_OnInstantiated(SpawnedObject_Instance* self) { VirtualCall<void>(kSlotSpawnedOnInstantiated, self); }
 
 void SpawnedObject_SetCollidersEnabled(SpawnedObject_Instance* self, ManagedBool on, const MethodRecord*)
 {

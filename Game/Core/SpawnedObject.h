@@ -67,10 +67,10 @@ void SpawnedObject_OnBuiltBase(SpawnedObject_Instance* self, const MethodRecord*
 void SpawnedObject_CacheComponents(SpawnedObject_Instance* self);
 void SpawnedObject_SetActive(SpawnedObject_Instance* self, ManagedBool on);
 void SpawnedObject_ReleaseAttached(SpawnedObject_Instance* self);
-ManagedObjectHeader* SpawnedObject_GetState(SpawnedObject_Instance* self);
-void SpawnedObject_SetState(SpawnedObject_Instance* self, ManagedObjectHeader* state);
-void SpawnedObject_ApplyState(SpawnedObject_Instance* self);
-void SpawnedObject_Prime(SpawnedObject_Instance* self);
+ManagedObjectHeader* SpawnedObject_GetData(SpawnedObject_Instance* self);
+void SpawnedObject_SetData(SpawnedObject_Instance* self, ManagedObjectHeader* data);
+void SpawnedObject_Refresh(SpawnedObject_Instance* self);
+void SpawnedObject_OnInstantiated(SpawnedObject_Instance* self);
 // The recycling of the world's pools, called by ReturnToPool (object, pool index, recursive, flag).
 // The world controller installs it with each new world; before that nothing is returned.
 using SpawnedObjectRecycler = void (*)(SpawnedObject_Instance* object, int32_t poolIndex, bool recursive, bool deferred);

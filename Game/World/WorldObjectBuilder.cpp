@@ -347,11 +347,11 @@ GameObject_Instance* WorldData_BuildObject(WorldData_Instance* self, WorldObject
         piece->poolIndex = index;
         if (definition->state != nullptr)
         {
-            SpawnedObject_SetState(piece, definition->state);
-            SpawnedObject_ApplyState(piece);
+            SpawnedObject_SetData(piece, definition->state);
+            SpawnedObject_Refresh(piece);
         }
         else
-            definition->state = SpawnedObject_GetState(piece);
+            definition->state = SpawnedObject_GetData(piece);
     }
 
     definition->isDynamic = IsEmpty(definition->EventName) ? 0 : 1;

@@ -267,7 +267,7 @@ void WorldFiles_PrepareObjectComponents(void*, WorldData_Instance* world, const 
         piece->size = Vector3_get_magnitude(&size, nullptr);
         if (playing)
         {
-            SpawnedObject_Prime(piece);
+            SpawnedObject_OnInstantiated(piece);
             SpawnedObject_SetActive(piece, 0);
         }
     }
