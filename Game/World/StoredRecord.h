@@ -22,7 +22,15 @@ struct StoredField
     StoredForm form;
 };
 
+// A virtual slot the record's class fills (a step's Execute, DrawFields).
+struct StoredVirtual
+{
+    int32_t slot;
+    MethodRecord* method;
+};
+
 // Defines the class (in the global namespace) and its XML form; the constructor record is added
-// as the class's parameterless .ctor. Members of a base class come first in the XML.
+// as the class's parameterless .ctor, and each virtual fills its slot. Members of a base class come
+// first in the XML.
 void DefineStoredRecord(ManagedImage* image, ManagedClassRecord& klass, const char* name, ManagedClassRecord* base, uint32_t size,
-                        std::initializer_list<StoredField> fields, MethodRecord& ctor);
+                        std::initializer_list<StoredField> fields, MethodRecord& ctor, std::initializer_list<StoredVirtual> virtuals = {});

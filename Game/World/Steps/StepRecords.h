@@ -1,7 +1,9 @@
-// The stored form of the fifteen concrete step types and of the records they hold (ColorOverride,
-// MoveSettings, RotateSettings, ObjectRef) with their enumerations: members, defaults and XML.
-// Their Execute bodies come with the steps themselves; until then each runs as the base step
-// (one frame).
+// The stored form of the concrete step types of messages, effects, sound and waits, and of the
+// records steps hold (ColorOverride, MoveSettings, RotateSettings, ObjectRef) with their
+// enumerations: members, defaults and XML. Their Execute bodies come with the steps themselves;
+// until then each runs as the base step (one frame). The steps that act on world objects have a
+// file each (DespawnStep.h, GravityStep.h, FollowStep.h, MoveStep.h, RotateStep.h,
+// HitSphereStep.h, SpawnStep.h), defined by DefineStepRecordClasses after these.
 #pragma once
 #include "Game/Core/ColorOverride.h"
 #include "Game/World/AssetLink.h"
@@ -46,17 +48,6 @@ struct SoundStep_Instance : Step_Instance
     float min_distance;
     float doppler_scale;
 };
-struct DespawnStep_Instance : Step_Instance { StepTarget_Instance* target; };
-struct GravityStep_Instance : Step_Instance { StepTarget_Instance* target; float gravityScale; float addParentVelocityFactor; };
-struct FollowStep_Instance : Step_Instance
-{
-    StepTarget_Instance* follower;
-    StepTarget_Instance* leader;
-    Vector3Data_Instance* offset;
-    ManagedBool followX;
-    ManagedBool followY;
-    ManagedBool followZ;
-};
 struct MoveSettings_Instance : ManagedObjectHeader
 {
     int32_t moveType;
@@ -76,41 +67,7 @@ struct RotateSettings_Instance : ManagedObjectHeader
     int32_t targetOffsetSpace;
     Vector3Data_Instance* angles;
 };
-struct MoveStep_Instance : Step_Instance
-{
-    StepTarget_Instance* mover;
-    StepTarget_Instance* destination;
-    MoveSettings_Instance* motion;
-    ManagedObjectHeader* cachedWait;  // not stored
-};
-struct RotateStep_Instance : Step_Instance
-{
-    StepTarget_Instance* rotated;
-    StepTarget_Instance* reference;
-    RotateSettings_Instance* motion;
-    ManagedObjectHeader* cachedWait;  // not stored
-};
-struct HitSphereStep_Instance : Step_Instance
-{
-    StepTarget_Instance* target;
-    float startRadius;
-    float endRadius;
-    float duration;
-    ManagedString* hitPlayerEventID;
-    ManagedBool drawSphere;
-    AssetLink_Instance* sphereMaterial;
-};
 struct ObjectRef_Instance : ManagedObjectHeader { ManagedString* objectID; };
-struct SpawnStep_Instance : Step_Instance
-{
-    Vector3Data_Instance* offset;
-    ObjectRef_Instance* objectRef;
-    StepTarget_Instance* relativeTo;
-    ManagedBool attachToRelativeObj;
-    ManagedString* spawnedObjectName;
-    float lifetime;
-    ManagedString* spawnFireEvent;
-};
 
 extern ManagedClassRecord TextStep_Class;
 extern ManagedClassRecord CameraShakeStep_Class;
@@ -120,13 +77,6 @@ extern ManagedClassRecord MessageStep_Class;
 extern ManagedClassRecord RunEventStep_Class;
 extern ManagedClassRecord WaitForEventStep_Class;
 extern ManagedClassRecord SoundStep_Class;
-extern ManagedClassRecord DespawnStep_Class;
-extern ManagedClassRecord GravityStep_Class;
-extern ManagedClassRecord FollowStep_Class;
-extern ManagedClassRecord MoveStep_Class;
-extern ManagedClassRecord RotateStep_Class;
-extern ManagedClassRecord HitSphereStep_Class;
-extern ManagedClassRecord SpawnStep_Class;
 extern ManagedClassRecord MoveSettings_Class;
 extern ManagedClassRecord RotateSettings_Class;
 extern ManagedClassRecord ObjectRef_Class;

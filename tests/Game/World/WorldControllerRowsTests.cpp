@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 #include "Game/Core/GameSession.h"
 #include "Game/Core/PatternGrid.h"
-#include "Game/World/Steps/StepRecords.h"
+#include "Game/World/Steps/SpawnStep.h"
 #include "Game/World/WorldController.h"
 #include "Runtime/Objects/BaseClasses/Object.h"
 #include "Runtime/Objects/GameObjects/GameObject.h"
