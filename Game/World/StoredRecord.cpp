@@ -2,8 +2,7 @@
 #include "Platform/ManagedRuntime/ClassLibrary/Xml/XmlRecord.h"
 
 void DefineStoredRecord(ManagedImage* image, ManagedClassRecord& klass, const char* name, ManagedClassRecord* base, uint32_t size,
-                        std::initializer_list<StoredField> fields, MethodRecord& ctor,
-                        std::initializer_list<StoredVirtual> virtuals)
+                        std::initializer_list<StoredField> fields, MethodRecord& ctor, std::initializer_list<StoredVirtual> virtuals)
 {
     {
         ManagedClassBuilder builder(image, klass, "", name, base, size);

@@ -22,7 +22,7 @@ struct StoredField
     StoredForm form;
 };
 
-// A virtual slot the record's class fills (a step's Execute, DrawFields).
+// A method that fills one virtual slot of the record's class (a step type's Execute).
 struct StoredVirtual
 {
     int32_t slot;
@@ -30,7 +30,7 @@ struct StoredVirtual
 };
 
 // Defines the class (in the global namespace) and its XML form; the constructor record is added
-// as the class's parameterless .ctor, and each virtual fills its slot. Members of a base class come
+// as the class's parameterless .ctor, the virtuals fill their slots. Members of a base class come
 // first in the XML.
 void DefineStoredRecord(ManagedImage* image, ManagedClassRecord& klass, const char* name, ManagedClassRecord* base, uint32_t size,
                         std::initializer_list<StoredField> fields, MethodRecord& ctor, std::initializer_list<StoredVirtual> virtuals = {});

@@ -89,12 +89,6 @@ namespace
 
     bool IsEmpty(ManagedString* text) { return text == nullptr || text->length == 0; }
 
-    StepRegistry_Instance* FindRegistry()
-    {
-        auto* found = Object_FindObjectOfType(nullptr, TypeOf(&StepRegistry_Class), nullptr);
-        return Alive(found) ? static_cast<StepRegistry_Instance*>(found) : nullptr;
-    }
-
     int32_t MergedLayer()
     {
         GameSession_GetInstance(nullptr, nullptr);  // the session's statics, with their layers
@@ -279,7 +273,7 @@ GameObject_Instance* WorldData_BuildObject(WorldData_Instance* self, WorldObject
         Game::LogError(kBuildNoPrimitiveMessage + id);
     else
     {
-        StepRegistry_Instance* registry = FindRegistry();
+        StepRegistry_Instance* registry = StepRegistry_FindInScene();
         Object_Instance* asset = registry != nullptr ? StepRegistry_FindAsset(registry, definition->primitive_id, nullptr) : nullptr;
         prefab = Alive(asset) ? static_cast<GameObject_Instance*>(IsInst(asset, &GameObject_Class)) : nullptr;
         if (prefab == nullptr)
@@ -320,7 +314,7 @@ GameObject_Instance* WorldData_BuildObject(WorldData_Instance* self, WorldObject
         AssetLink_Instance* link = definition->material;
         if (link != nullptr && !IsEmpty(link->name) && link->asset == nullptr)
         {
-            StepRegistry_Instance* registry = FindRegistry();
+            StepRegistry_Instance* registry = StepRegistry_FindInScene();
             link->asset = registry != nullptr ? StepRegistry_FindMaterial(registry, link->name, nullptr) : nullptr;
         }
         auto* material = Alive(materialOverride) ? materialOverride

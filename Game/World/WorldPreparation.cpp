@@ -89,12 +89,6 @@ namespace
         PatternGrid_CountObjectUsage(nullptr, world->patterns, world, nullptr);
     }
 
-    StepRegistry_Instance* FindRegistry()
-    {
-        auto* found = Object_FindObjectOfType(nullptr, TypeFromHandle(&StepRegistry_Class), nullptr);
-        return Alive(found) ? static_cast<StepRegistry_Instance*>(found) : nullptr;
-    }
-
     void BuildEveryDefinition(WorldData_Instance* world, ManagedBool editing)
     {
         EnsureOnePattern(world);
@@ -159,7 +153,7 @@ Object_Instance* WorldFiles_ResolveAssetLink(void*, AssetLink_Instance* link, co
         return nullptr;
     if (link->name != nullptr && link->name->length > 0)
     {
-        StepRegistry_Instance* registry = FindRegistry();
+        StepRegistry_Instance* registry = StepRegistry_FindInScene();
         link->asset = registry != nullptr ? StepRegistry_FindMaterial(registry, link->name, nullptr) : nullptr;
     }
     return static_cast<Object_Instance*>(link->asset);

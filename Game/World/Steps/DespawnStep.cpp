@@ -12,6 +12,12 @@ ManagedClassRecord DespawnStep_Class;
 
 namespace
 {
+    template<class T>
+    T* NewRun(ManagedClassRecord& klass, Step_Instance* step, MonoBehaviour_Instance* owner, int32_t contextId)
+    {
+        return static_cast<T*>(NewStepRoutine(klass, step, owner, contextId));
+    }
+
     ManagedClassRecord s_Run_Class;
 
     void Despawn(DespawnStep_Instance* step, MonoBehaviour_Instance* owner, int32_t contextId)
@@ -33,7 +39,7 @@ namespace
             WorldController_Recycle(controller, piece, piece->poolIndex, 1, 0, nullptr);
     }
 
-    ManagedBool Run_MoveNext(StepRun_Instance* self, const MethodRecord*)
+    ManagedBool Run_MoveNext(StepRoutine* self, const MethodRecord*)
     {
         NullCheck(self);
         if (self->state++ != 0)
@@ -50,19 +56,19 @@ namespace
     }
     ManagedObjectHeader* DespawnStep_Execute(DespawnStep_Instance* self, MonoBehaviour_Instance* owner, int32_t contextId, const MethodRecord*)
     {
-        return NewStepRun<StepRun_Instance>(s_Run_Class, self, owner, contextId);
+        return NewRun<StepRoutine>(s_Run_Class, self, owner, contextId);
     }
 
     ManagedClassRecord* const s_OwnerContext[] = {&MonoBehaviour_Class, &::Int32_Class};
     MethodRecord s_Ctor = MakeMethod<&DespawnStep_ctor>(".ctor");
     MethodRecord s_Execute = WithParameterClasses(MakeMethod<&DespawnStep_Execute>("Execute", kMethodVirtual, &IEnumerator_Class), s_OwnerContext);
-    StepRoutineMethods s_Run = MakeStepRoutineMethods<&Run_MoveNext>();
+    MethodRecord s_Run = MakeMethod<&Run_MoveNext>("MoveNext", kMethodVirtual, &::Boolean_Class);
 }
 
 void DefineDespawnStepClass(ManagedImage* image)
 {
     using T = DespawnStep_Instance;
-    DefineStepRoutineClass(image, s_Run_Class, "DespawnStep/<Execute>", sizeof(StepRun_Instance), s_Run, {});
+    DefineStepRoutineClass(image, s_Run_Class, "DespawnStep/<Execute>", s_Run);
     DefineStoredRecord(image, DespawnStep_Class, "DespawnStep", &Step_Class, sizeof(T),
                        {{"target", offsetof(T, target), kTypeClass, &StepTarget_Class, kStoredElement}}, s_Ctor,
                        {{kSlotStepExecute, &s_Execute}});

@@ -12,10 +12,16 @@ ManagedClassRecord FollowStep_Class;
 
 namespace
 {
+    template<class T>
+    T* NewRun(ManagedClassRecord& klass, Step_Instance* step, MonoBehaviour_Instance* owner, int32_t contextId)
+    {
+        return static_cast<T*>(NewStepRoutine(klass, step, owner, contextId));
+    }
+
     ManagedClassRecord s_Run_Class;
     ManagedClassRecord s_Follow_Class;
 
-    struct FollowRoutine : StepRoutine_Instance
+    struct FollowRoutine : StepRoutine
     {
         Transform_Instance* follower;
         Transform_Instance* leader;
@@ -55,7 +61,7 @@ namespace
         return 1;
     }
 
-    ManagedBool Run_MoveNext(StepRun_Instance* self, const MethodRecord*)
+    ManagedBool Run_MoveNext(StepRoutine* self, const MethodRecord*)
     {
         NullCheck(self);
         if (self->state++ != 0)
@@ -101,14 +107,14 @@ namespace
     }
     ManagedObjectHeader* FollowStep_Execute(FollowStep_Instance* self, MonoBehaviour_Instance* owner, int32_t contextId, const MethodRecord*)
     {
-        return NewStepRun<StepRun_Instance>(s_Run_Class, self, owner, contextId);
+        return NewRun<StepRoutine>(s_Run_Class, self, owner, contextId);
     }
 
     ManagedClassRecord* const s_OwnerContext[] = {&MonoBehaviour_Class, &::Int32_Class};
     MethodRecord s_Ctor = MakeMethod<&FollowStep_ctor>(".ctor");
     MethodRecord s_Execute = WithParameterClasses(MakeMethod<&FollowStep_Execute>("Execute", kMethodVirtual, &IEnumerator_Class), s_OwnerContext);
-    StepRoutineMethods s_Run = MakeStepRoutineMethods<&Run_MoveNext>();
-    StepRoutineMethods s_Follow = MakeStepRoutineMethods<&Follow_MoveNext>();
+    MethodRecord s_Run = MakeMethod<&Run_MoveNext>("MoveNext", kMethodVirtual, &::Boolean_Class);
+    MethodRecord s_Follow = MakeMethod<&Follow_MoveNext>("MoveNext", kMethodVirtual, &::Boolean_Class);
 }
 
 void DefineFollowStepClass(ManagedImage* image)
@@ -116,15 +122,13 @@ void DefineFollowStepClass(ManagedImage* image)
     using T = FollowStep_Instance;
     using F = FollowRoutine;
     ManagedClassRecord* const flag = &::Boolean_Class;
-    DefineStepRoutineClass(image, s_Run_Class, "FollowStep/<Execute>", sizeof(StepRun_Instance), s_Run, {});
-    DefineStepRoutineClass(image, s_Follow_Class, "FollowStep/<Follow>", sizeof(F), s_Follow,
-                           {{"follower", offsetof(F, follower), kTypeClass, &Transform_Class},
+    DefineStepRoutineClass(image, s_Run_Class, "FollowStep/<Execute>", s_Run);
+    DefineStepRoutineClass(image, s_Follow_Class, "FollowStep/<Follow>", s_Follow, sizeof(F), {{"follower", offsetof(F, follower), kTypeClass, &Transform_Class},
                             {"leader", offsetof(F, leader), kTypeClass, &Transform_Class},
                             {"offset", offsetof(F, offset), kTypeClass, &Vector3Data_Class},
                             {"followX", offsetof(F, followX), kTypeBoolean, flag},
                             {"followY", offsetof(F, followY), kTypeBoolean, flag},
-                            {"followZ", offsetof(F, followZ), kTypeBoolean, flag}},
-                           false);
+                            {"followZ", offsetof(F, followZ), kTypeBoolean, flag}});
     DefineStoredRecord(image, FollowStep_Class, "FollowStep", &Step_Class, sizeof(T),
                        {{"follower", offsetof(T, follower), kTypeClass, &StepTarget_Class, kStoredElement},
                         {"leader", offsetof(T, leader), kTypeClass, &StepTarget_Class, kStoredElement},

@@ -12,11 +12,17 @@ ManagedClassRecord GravityStep_Class;
 
 namespace
 {
+    template<class T>
+    T* NewRun(ManagedClassRecord& klass, Step_Instance* step, MonoBehaviour_Instance* owner, int32_t contextId)
+    {
+        return static_cast<T*>(NewStepRoutine(klass, step, owner, contextId));
+    }
+
     ManagedClassRecord s_Run_Class;
 
     enum GravityState : int32_t { kStart, kMeasure, kFall, kLanded, kDone };
 
-    struct GravityRun : StepRun_Instance
+    struct GravityRun : StepRoutine
     {
         Transform_Instance* ownerTransform;
         Transform_Instance* target;
@@ -101,21 +107,20 @@ namespace
     }
     ManagedObjectHeader* GravityStep_Execute(GravityStep_Instance* self, MonoBehaviour_Instance* owner, int32_t contextId, const MethodRecord*)
     {
-        return NewStepRun<GravityRun>(s_Run_Class, self, owner, contextId);
+        return NewRun<GravityRun>(s_Run_Class, self, owner, contextId);
     }
 
     ManagedClassRecord* const s_OwnerContext[] = {&MonoBehaviour_Class, &::Int32_Class};
     MethodRecord s_Ctor = MakeMethod<&GravityStep_ctor>(".ctor");
     MethodRecord s_Execute = WithParameterClasses(MakeMethod<&GravityStep_Execute>("Execute", kMethodVirtual, &IEnumerator_Class), s_OwnerContext);
-    StepRoutineMethods s_Run = MakeStepRoutineMethods<&Run_MoveNext>();
+    MethodRecord s_Run = MakeMethod<&Run_MoveNext>("MoveNext", kMethodVirtual, &::Boolean_Class);
 }
 
 void DefineGravityStepClass(ManagedImage* image)
 {
     using T = GravityStep_Instance;
     using R = GravityRun;
-    DefineStepRoutineClass(image, s_Run_Class, "GravityStep/<Execute>", sizeof(R), s_Run,
-                           {{"ownerTransform", offsetof(R, ownerTransform), kTypeClass, &Transform_Class},
+    DefineStepRoutineClass(image, s_Run_Class, "GravityStep/<Execute>", s_Run, sizeof(R), {{"ownerTransform", offsetof(R, ownerTransform), kTypeClass, &Transform_Class},
                             {"target", offsetof(R, target), kTypeClass, &Transform_Class}});
     DefineStoredRecord(image, GravityStep_Class, "GravityStep", &Step_Class, sizeof(T),
                        {{"target", offsetof(T, target), kTypeClass, &StepTarget_Class, kStoredElement},

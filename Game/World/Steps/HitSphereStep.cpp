@@ -21,11 +21,17 @@ ManagedClassRecord HitSphereStep_Class;
 
 namespace
 {
+    template<class T>
+    T* NewRun(ManagedClassRecord& klass, Step_Instance* step, MonoBehaviour_Instance* owner, int32_t contextId)
+    {
+        return static_cast<T*>(NewStepRoutine(klass, step, owner, contextId));
+    }
+
     ManagedClassRecord s_Run_Class;
     ManagedClassRecord s_Sphere_Class;
 
     // The sphere's life on its own object.
-    struct SphereRoutine : StepRun_Instance
+    struct SphereRoutine : StepRoutine
     {
         Transform_Instance* craft;
         SpawnedObject_Instance* sphere;
@@ -38,7 +44,7 @@ namespace
         ManagedBool hit;
     };
 
-    struct HitSphereRun : StepRun_Instance
+    struct HitSphereRun : StepRoutine
     {
         GameObject_Instance* sphereObject;
     };
@@ -129,7 +135,7 @@ namespace
         auto* sphere = static_cast<SpawnedObject_Instance*>(GameObject_AddComponent(object, TypeFromHandle(&SpawnedObject_Class), nullptr));
         if (!WidgetKit::Alive(sphere))
             return nullptr;
-        auto* routine = NewStepRun<SphereRoutine>(s_Sphere_Class, step, self->owner, self->contextId);
+        auto* routine = NewRun<SphereRoutine>(s_Sphere_Class, step, self->owner, self->contextId);
         routine->craft = craft;
         routine->sphere = sphere;
         routine->drawn = drawn;
@@ -190,14 +196,14 @@ namespace
     }
     ManagedObjectHeader* HitSphereStep_Execute(HitSphereStep_Instance* self, MonoBehaviour_Instance* owner, int32_t contextId, const MethodRecord*)
     {
-        return NewStepRun<HitSphereRun>(s_Run_Class, self, owner, contextId);
+        return NewRun<HitSphereRun>(s_Run_Class, self, owner, contextId);
     }
 
     ManagedClassRecord* const s_OwnerContext[] = {&MonoBehaviour_Class, &::Int32_Class};
     MethodRecord s_Ctor = MakeMethod<&HitSphereStep_ctor>(".ctor");
     MethodRecord s_Execute = WithParameterClasses(MakeMethod<&HitSphereStep_Execute>("Execute", kMethodVirtual, &IEnumerator_Class), s_OwnerContext);
-    StepRoutineMethods s_Run = MakeStepRoutineMethods<&Run_MoveNext>();
-    StepRoutineMethods s_Sphere = MakeStepRoutineMethods<&Sphere_MoveNext>();
+    MethodRecord s_Run = MakeMethod<&Run_MoveNext>("MoveNext", kMethodVirtual, &::Boolean_Class);
+    MethodRecord s_Sphere = MakeMethod<&Sphere_MoveNext>("MoveNext", kMethodVirtual, &::Boolean_Class);
 }
 
 bool HitSphereSegmentHits(Vector3 previous, Vector3 current, Vector3 centre, float radius)
@@ -216,10 +222,8 @@ void DefineHitSphereStepClass(ManagedImage* image)
     using T = HitSphereStep_Instance;
     using S = SphereRoutine;
     ManagedClassRecord* const real = &::Single_Class;
-    DefineStepRoutineClass(image, s_Run_Class, "HitSphereStep/<Execute>", sizeof(HitSphereRun), s_Run,
-                           {{"sphereObject", offsetof(HitSphereRun, sphereObject), kTypeClass, &GameObject_Class}});
-    DefineStepRoutineClass(image, s_Sphere_Class, "HitSphereStep/<Sphere>", sizeof(S), s_Sphere,
-                           {{"craft", offsetof(S, craft), kTypeClass, &Transform_Class},
+    DefineStepRoutineClass(image, s_Run_Class, "HitSphereStep/<Execute>", s_Run, sizeof(HitSphereRun), {{"sphereObject", offsetof(HitSphereRun, sphereObject), kTypeClass, &GameObject_Class}});
+    DefineStepRoutineClass(image, s_Sphere_Class, "HitSphereStep/<Sphere>", s_Sphere, sizeof(S), {{"craft", offsetof(S, craft), kTypeClass, &Transform_Class},
                             {"sphere", offsetof(S, sphere), kTypeClass, &MonoBehaviour_Class},
                             {"drawn", offsetof(S, drawn), kTypeClass, &Transform_Class},
                             {"remaining", offsetof(S, remaining), kTypeR4, real},

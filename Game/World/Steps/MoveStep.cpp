@@ -12,9 +12,15 @@ ManagedClassRecord MoveStep_Class;
 
 namespace
 {
+    template<class T>
+    T* NewRun(ManagedClassRecord& klass, Step_Instance* step, MonoBehaviour_Instance* owner, int32_t contextId)
+    {
+        return static_cast<T*>(NewStepRoutine(klass, step, owner, contextId));
+    }
+
     ManagedClassRecord s_Run_Class;
 
-    struct MoveRun : StepRun_Instance
+    struct MoveRun : StepRoutine
     {
         MoverRecord_Instance* record;
         int32_t moveId;
@@ -71,21 +77,20 @@ namespace
     }
     ManagedObjectHeader* MoveStep_Execute(MoveStep_Instance* self, MonoBehaviour_Instance* owner, int32_t contextId, const MethodRecord*)
     {
-        return NewStepRun<MoveRun>(s_Run_Class, self, owner, contextId);
+        return NewRun<MoveRun>(s_Run_Class, self, owner, contextId);
     }
 
     ManagedClassRecord* const s_OwnerContext[] = {&MonoBehaviour_Class, &::Int32_Class};
     MethodRecord s_Ctor = MakeMethod<&MoveStep_ctor>(".ctor");
     MethodRecord s_Execute = WithParameterClasses(MakeMethod<&MoveStep_Execute>("Execute", kMethodVirtual, &IEnumerator_Class), s_OwnerContext);
-    StepRoutineMethods s_Run = MakeStepRoutineMethods<&Run_MoveNext>();
+    MethodRecord s_Run = MakeMethod<&Run_MoveNext>("MoveNext", kMethodVirtual, &::Boolean_Class);
 }
 
 void DefineMoveStepClass(ManagedImage* image)
 {
     using T = MoveStep_Instance;
     using R = MoveRun;
-    DefineStepRoutineClass(image, s_Run_Class, "MoveStep/<Execute>", sizeof(R), s_Run,
-                           {{"record", offsetof(R, record), kTypeClass, &MoverRecord_Class}, {"moveId", offsetof(R, moveId), kTypeI4, &::Int32_Class}});
+    DefineStepRoutineClass(image, s_Run_Class, "MoveStep/<Execute>", s_Run, sizeof(R), {{"record", offsetof(R, record), kTypeClass, &MoverRecord_Class}, {"moveId", offsetof(R, moveId), kTypeI4, &::Int32_Class}});
     DefineStoredRecord(image, MoveStep_Class, "MoveStep", &Step_Class, sizeof(T),
                        {{"mover", offsetof(T, mover), kTypeClass, &StepTarget_Class, kStoredElement},
                         {"destination", offsetof(T, destination), kTypeClass, &StepTarget_Class, kStoredElement},

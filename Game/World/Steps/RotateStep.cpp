@@ -10,9 +10,15 @@ ManagedClassRecord RotateStep_Class;
 
 namespace
 {
+    template<class T>
+    T* NewRun(ManagedClassRecord& klass, Step_Instance* step, MonoBehaviour_Instance* owner, int32_t contextId)
+    {
+        return static_cast<T*>(NewStepRoutine(klass, step, owner, contextId));
+    }
+
     ManagedClassRecord s_Run_Class;
 
-    struct RotateRun : StepRun_Instance
+    struct RotateRun : StepRoutine
     {
         MoverRecord_Instance* record;
         int32_t rotateId;
@@ -63,21 +69,20 @@ namespace
     }
     ManagedObjectHeader* RotateStep_Execute(RotateStep_Instance* self, MonoBehaviour_Instance* owner, int32_t contextId, const MethodRecord*)
     {
-        return NewStepRun<RotateRun>(s_Run_Class, self, owner, contextId);
+        return NewRun<RotateRun>(s_Run_Class, self, owner, contextId);
     }
 
     ManagedClassRecord* const s_OwnerContext[] = {&MonoBehaviour_Class, &::Int32_Class};
     MethodRecord s_Ctor = MakeMethod<&RotateStep_ctor>(".ctor");
     MethodRecord s_Execute = WithParameterClasses(MakeMethod<&RotateStep_Execute>("Execute", kMethodVirtual, &IEnumerator_Class), s_OwnerContext);
-    StepRoutineMethods s_Run = MakeStepRoutineMethods<&Run_MoveNext>();
+    MethodRecord s_Run = MakeMethod<&Run_MoveNext>("MoveNext", kMethodVirtual, &::Boolean_Class);
 }
 
 void DefineRotateStepClass(ManagedImage* image)
 {
     using T = RotateStep_Instance;
     using R = RotateRun;
-    DefineStepRoutineClass(image, s_Run_Class, "RotateStep/<Execute>", sizeof(R), s_Run,
-                           {{"record", offsetof(R, record), kTypeClass, &MoverRecord_Class},
+    DefineStepRoutineClass(image, s_Run_Class, "RotateStep/<Execute>", s_Run, sizeof(R), {{"record", offsetof(R, record), kTypeClass, &MoverRecord_Class},
                             {"rotateId", offsetof(R, rotateId), kTypeI4, &::Int32_Class}});
     DefineStoredRecord(image, RotateStep_Class, "RotateStep", &Step_Class, sizeof(T),
                        {{"rotated", offsetof(T, rotated), kTypeClass, &StepTarget_Class, kStoredElement},

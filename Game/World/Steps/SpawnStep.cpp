@@ -15,11 +15,17 @@ ManagedClassRecord SpawnStep_Class;
 
 namespace
 {
+    template<class T>
+    T* NewRun(ManagedClassRecord& klass, Step_Instance* step, MonoBehaviour_Instance* owner, int32_t contextId)
+    {
+        return static_cast<T*>(NewStepRoutine(klass, step, owner, contextId));
+    }
+
     ManagedClassRecord s_Run_Class;
     ManagedClassRecord s_Lifetime_Class;
 
     // Waits the lifetime on the copy, then hands a live copy that is not yet back in its pool back.
-    struct LifetimeRoutine : StepRoutine_Instance
+    struct LifetimeRoutine : StepRoutine
     {
         SpawnedObject_Instance* copy;
         int32_t index;
@@ -122,7 +128,7 @@ namespace
         }
     }
 
-    ManagedBool Run_MoveNext(StepRun_Instance* self, const MethodRecord*)
+    ManagedBool Run_MoveNext(StepRoutine* self, const MethodRecord*)
     {
         NullCheck(self);
         if (self->state++ == 0)
@@ -143,14 +149,14 @@ namespace
     }
     ManagedObjectHeader* SpawnStep_Execute(SpawnStep_Instance* self, MonoBehaviour_Instance* owner, int32_t contextId, const MethodRecord*)
     {
-        return NewStepRun<StepRun_Instance>(s_Run_Class, self, owner, contextId);
+        return NewRun<StepRoutine>(s_Run_Class, self, owner, contextId);
     }
 
     ManagedClassRecord* const s_OwnerContext[] = {&MonoBehaviour_Class, &::Int32_Class};
     MethodRecord s_Ctor = MakeMethod<&SpawnStep_ctor>(".ctor");
     MethodRecord s_Execute = WithParameterClasses(MakeMethod<&SpawnStep_Execute>("Execute", kMethodVirtual, &IEnumerator_Class), s_OwnerContext);
-    StepRoutineMethods s_Run = MakeStepRoutineMethods<&Run_MoveNext>();
-    StepRoutineMethods s_Lifetime = MakeStepRoutineMethods<&Lifetime_MoveNext>();
+    MethodRecord s_Run = MakeMethod<&Run_MoveNext>("MoveNext", kMethodVirtual, &::Boolean_Class);
+    MethodRecord s_Lifetime = MakeMethod<&Lifetime_MoveNext>("MoveNext", kMethodVirtual, &::Boolean_Class);
 }
 
 void DefineSpawnStepClass(ManagedImage* image)
@@ -158,12 +164,10 @@ void DefineSpawnStepClass(ManagedImage* image)
     using T = SpawnStep_Instance;
     using L = LifetimeRoutine;
     ManagedClassRecord* const text = &::String_Class;
-    DefineStepRoutineClass(image, s_Run_Class, "SpawnStep/<Execute>", sizeof(StepRun_Instance), s_Run, {});
-    DefineStepRoutineClass(image, s_Lifetime_Class, "SpawnStep/<Lifetime>", sizeof(L), s_Lifetime,
-                           {{"copy", offsetof(L, copy), kTypeClass, &MonoBehaviour_Class},
+    DefineStepRoutineClass(image, s_Run_Class, "SpawnStep/<Execute>", s_Run);
+    DefineStepRoutineClass(image, s_Lifetime_Class, "SpawnStep/<Lifetime>", s_Lifetime, sizeof(L), {{"copy", offsetof(L, copy), kTypeClass, &MonoBehaviour_Class},
                             {"index", offsetof(L, index), kTypeI4, &::Int32_Class},
-                            {"lifetime", offsetof(L, lifetime), kTypeR4, &::Single_Class}},
-                           false);
+                            {"lifetime", offsetof(L, lifetime), kTypeR4, &::Single_Class}});
     DefineStoredRecord(image, SpawnStep_Class, "SpawnStep", &Step_Class, sizeof(T),
                        {{"offset", offsetof(T, offset), kTypeClass, &Vector3Data_Class, kStoredElement},
                         {"objectRef", offsetof(T, objectRef), kTypeClass, &ObjectRef_Class, kStoredElement},

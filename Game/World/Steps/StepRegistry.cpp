@@ -79,6 +79,12 @@ RegistryEntry_Instance* NewRegistryEntry(ManagedClassRecord* klass, const char* 
     return entry;
 }
 
+StepRegistry_Instance* StepRegistry_FindInScene()
+{
+    auto* found = VexelEngine::Object_FindObjectOfType(nullptr, TypeFromHandle(&StepRegistry_Class), nullptr);
+    return WidgetKit::Alive(found) ? static_cast<StepRegistry_Instance*>(found) : nullptr;
+}
+
 void DefineStepRegistryClasses(ManagedImage* image)
 {
     // Serializable: the scene's registry holds its entries as field values.

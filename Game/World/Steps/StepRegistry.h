@@ -33,6 +33,8 @@ VexelEngine::Object_Instance* StepRegistry_FindMusic(StepRegistry_Instance* self
 VexelEngine::Object_Instance* StepRegistry_FindMaterial(StepRegistry_Instance* self, ManagedString* name, const MethodRecord* method);
 int32_t StepRegistry_IndexOfAsset(StepRegistry_Instance* self, ManagedString* name, const MethodRecord* method);
 MaterialRegistryEntry_Instance* StepRegistry_FindMaterialEntry(StepRegistry_Instance* self, ManagedString* name, const MethodRecord* method);
+// The scene's first registry, or null.
+StepRegistry_Instance* StepRegistry_FindInScene();
 RegistryEntry_Instance* NewRegistryEntry(ManagedClassRecord* klass, const char* name, VexelEngine::Object_Instance* asset);
 
 void DefineStepRegistryClasses(ManagedImage* image);

@@ -15,6 +15,8 @@ ManagedClassRecord StepRunner_Class;
 namespace
 {
     ManagedClassRecord* s_CacheClass;
+    ManagedClassRecord* s_DepthsClass;
+    ManagedClassRecord* s_PathsClass;
     ManagedClassRecord s_After_Class;
 
     // StartEventAfter: waits the delay on the piece, then starts the event.
@@ -81,10 +83,41 @@ namespace
         }
     }
 
+    void ResetNesting(StepRunner_Instance* self)
+    {
+        self->contextDepths = static_cast<ManagedDictionary*>(CreateInstanceOfClass(s_DepthsClass));
+        self->tooDeepPaths = static_cast<ManagedDictionary*>(CreateInstanceOfClass(s_PathsClass));
+    }
+
+    // A start runs the event's first part at once; the count covers starts made inside it.
+    struct StartNesting
+    {
+        explicit StartNesting(StepRunner_Instance* runner) : m_Runner(runner) { ++m_Runner->startNesting; }
+        ~StartNesting() { --m_Runner->startNesting; }
+        StepRunner_Instance* m_Runner;
+    };
+
+    // Starts the event in the context (a new one for -1) at the nesting depth.
+    void Start(StepRunner_Instance* self, Step_Instance* event, SpawnedObject_Instance* owner, int32_t contextId, int32_t depth)
+    {
+        NullCheck(event);
+        const bool fresh = contextId == -1;
+        if (fresh)
+            contextId = self->nextContextId++;
+        if (Step_ConditionsMet(event, nullptr) == 0)
+            return;
+        NullCheck(owner);
+        if (fresh && depth > 0)
+            Dictionary_set_Item<int32_t, int32_t>(self->contextDepths, contextId, depth);
+        StartNesting nesting(self);
+        MonoBehaviour_StartCoroutine(owner, Step_Execute(event, owner, contextId), nullptr);
+    }
+
     void StepRunner_ctor(StepRunner_Instance* self, const MethodRecord*)
     {
         NullCheck(self);
         self->eventCache = NewCache();
+        ResetNesting(self);
     }
     void StepRunner_OnDestroy(StepRunner_Instance* self, const MethodRecord*)
     {
@@ -97,6 +130,7 @@ namespace
     ManagedClassRecord* const s_String[] = {&::String_Class};
     ManagedClassRecord* const s_Start[] = {&Step_Class, &SpawnedObject_Class, &::Int32_Class};
     ManagedClassRecord* const s_Trigger[] = {&::String_Class, &SpawnedObject_Class, &::Int32_Class, &::Boolean_Class};
+    ManagedClassRecord* const s_Nested[] = {&::String_Class, &SpawnedObject_Class, &::Int32_Class, &::Int32_Class, &::Boolean_Class, &::Boolean_Class};
     ManagedClassRecord* const s_Piece[] = {&SpawnedObject_Class, &WorldObjectDef_Class, &::Single_Class};
     MethodRecord s_Methods[] = {
         MakeMethod<&StepRunner_ctor>(".ctor"),
@@ -108,6 +142,7 @@ namespace
         WithParameterClasses(MakeMethod<&StepRunner_StartEvent>("StartEvent"), s_Start),
         WithParameterClasses(MakeMethod<&StepRunner_TriggerEvent>("TriggerEvent", 0, &::Boolean_Class), s_Trigger),
         WithParameterClasses(MakeMethod<&StepRunner_StartEventForPiece>("StartEventForPiece"), s_Piece),
+        WithParameterClasses(MakeMethod<&StepRunner_TriggerNestedEvent>("TriggerNestedEvent", 0, &::Boolean_Class), s_Nested),
     };
     MethodRecord s_AfterMoveNext = MakeMethod<&After_MoveNext>("MoveNext", kMethodVirtual, &::Boolean_Class);
     MethodRecord s_AfterCurrent = MakeMethod<&After_get_Current>("get_Current", kMethodVirtual, &::Object_Class);
@@ -145,6 +180,8 @@ void StepRunner_SetWorld(StepRunner_Instance* self, WorldData_Instance* world, c
 {
     NullCheck(self);
     self->nextContextId = 0;
+    // Context ids start again: their depths and the warnings go with them.
+    ResetNesting(self);
     if (self->libraryWorld == nullptr)
         Game::LogWarning(kStepRunnerNoLibraryMessage);
     MonoBehaviour_StopAllCoroutines(self, nullptr);
@@ -191,13 +228,42 @@ Step_Instance* StepRunner_FindEvent(StepRunner_Instance* self, ManagedString* pa
 void StepRunner_StartEvent(StepRunner_Instance* self, Step_Instance* event, SpawnedObject_Instance* owner, int32_t contextId, const MethodRecord*)
 {
     NullCheck(self);
-    NullCheck(event);
-    if (contextId == -1)
-        contextId = self->nextContextId++;
-    if (Step_ConditionsMet(event, nullptr) == 0)
-        return;
-    NullCheck(owner);
-    MonoBehaviour_StartCoroutine(owner, Step_Execute(event, owner, contextId), nullptr);
+    Start(self, event, owner, contextId, 0);
+}
+
+int32_t StepRunner_ContextDepth(StepRunner_Instance* self, int32_t contextId)
+{
+    NullCheck(self);
+    int32_t depth = 0;
+    if (Dictionary_TryGetValue<int32_t, int32_t>(self->contextDepths, contextId, &depth) == 0)
+        return 0;
+    return depth;
+}
+
+ManagedBool StepRunner_TriggerNestedEvent(StepRunner_Instance* self, ManagedString* path, SpawnedObject_Instance* owner, int32_t parentContextId,
+                                          ManagedBool shareContext, ManagedBool warn, const MethodRecord*)
+{
+    NullCheck(self);
+    Step_Instance* event = StepRunner_FindEvent(self, path, nullptr);
+    if (event == nullptr)
+    {
+        if (warn != 0)
+            Game::Log(kStepRunnerPathMissingMessage + Game::Utf8(path));
+        return 0;
+    }
+    // A shared context nests no context of its own; only the starts inside a start limit it.
+    const int32_t depth = shareContext != 0 ? StepRunner_ContextDepth(self, parentContextId) : StepRunner_ContextDepth(self, parentContextId) + 1;
+    if (depth > kStepRunnerNestingLimit || self->startNesting > kStepRunnerNestingLimit)
+    {
+        if (Dictionary_ContainsKey<ManagedString*>(self->tooDeepPaths, path) == 0)
+        {
+            Dictionary_set_Item<ManagedString*, int32_t>(self->tooDeepPaths, path, 1);
+            Game::LogWarning(kStepRunnerTooDeepMessage + Game::Utf8(path));
+        }
+        return 0;
+    }
+    Start(self, event, owner, shareContext != 0 ? parentContextId : -1, depth);
+    return 1;
 }
 
 ManagedBool StepRunner_TriggerEvent(StepRunner_Instance* self, ManagedString* path, SpawnedObject_Instance* owner, int32_t contextId, ManagedBool warn,
@@ -264,6 +330,8 @@ void DefineStepRunnerClass(ManagedImage* image)
     using T = StepRunner_Instance;
     using R = AfterRoutine;
     s_CacheClass = MakeGenericClass(&Dictionary_Class, std::array<ManagedClassRecord*, 2>{&::String_Class, &Step_Class}.data(), 2);
+    s_DepthsClass = MakeGenericClass(&Dictionary_Class, std::array<ManagedClassRecord*, 2>{&::Int32_Class, &::Int32_Class}.data(), 2);
+    s_PathsClass = MakeGenericClass(&Dictionary_Class, std::array<ManagedClassRecord*, 2>{&::String_Class, &::Int32_Class}.data(), 2);
     ManagedClassBuilder(image, s_After_Class, "", "StepRunner/<StartEventAfter>", &::Object_Class, sizeof(R))
         .Sealed()
         .Field("runner", offsetof(R, runner), kTypeClass, &StepRunner_Class, kFieldAttrPrivate)
@@ -279,6 +347,9 @@ void DefineStepRunnerClass(ManagedImage* image)
         .Field("libraryWorld", offsetof(T, libraryWorld), kTypeClass, &WorldData_Class)
         .Field("currentWorld", offsetof(T, currentWorld), kTypeClass, &WorldData_Class)
         .Field("eventCache", offsetof(T, eventCache), kTypeGenericInst, s_CacheClass)
+        .Field("contextDepths", offsetof(T, contextDepths), kTypeGenericInst, s_DepthsClass, kFieldAttrPrivate)
+        .Field("tooDeepPaths", offsetof(T, tooDeepPaths), kTypeGenericInst, s_PathsClass, kFieldAttrPrivate)
+        .Field("startNesting", offsetof(T, startNesting), kTypeI4, &::Int32_Class, kFieldAttrPrivate)
         .StaticField("instance", offsetof(StepRunner_Statics, instance), kTypeClass, &StepRunner_Class, kFieldAttrPrivate)
         .StaticSize(sizeof(StepRunner_Statics));
     for (MethodRecord& method : s_Methods)

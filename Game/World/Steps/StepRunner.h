@@ -18,6 +18,10 @@ constexpr const char* kStepRunnerPathMissingMessage = "StepRunner: no event at t
 constexpr const char* kStepRunnerChildCountMessage = "StepRunner: the piece's children and the definition's differ: ";
 constexpr const char* kStepRunnerNoChildDefinitionMessage = "StepRunner: a child placement has no definition in ";
 constexpr const char* kStepRunnerInactivePieceMessage = "StepRunner: events start on an inactive piece: ";
+constexpr const char* kStepRunnerTooDeepMessage = "StepRunner: an event started from its own run nests too deep; refused: ";
+// How many starts may nest inside one another: a context started by a step of another one level
+// deeper, and starts inside a start within one frame.
+constexpr int32_t kStepRunnerNestingLimit = 32;
 
 struct StepRunner_Instance : VexelEngine::MonoBehaviour_Instance
 {
@@ -25,6 +29,12 @@ struct StepRunner_Instance : VexelEngine::MonoBehaviour_Instance
     WorldData_Instance* libraryWorld;
     WorldData_Instance* currentWorld;
     ManagedDictionary* eventCache;  // Dictionary<string, Step>
+    // Beyond the runner's own data: the nesting of the contexts started by steps (context id to
+    // depth, 1 for a context a step started from a top-level one; absent is 0), the paths already
+    // warned about as too deep, and the starts running inside one another now.
+    ManagedDictionary* contextDepths;  // Dictionary<int, int>
+    ManagedDictionary* tooDeepPaths;   // Dictionary<string, int>
+    int32_t startNesting;
 };
 
 struct StepRunner_Statics
@@ -42,6 +52,13 @@ Step_Instance* StepRunner_FindEvent(StepRunner_Instance* self, ManagedString* pa
 void StepRunner_StartEvent(StepRunner_Instance* self, Step_Instance* event, SpawnedObject_Instance* owner, int32_t contextId, const MethodRecord* method);
 ManagedBool StepRunner_TriggerEvent(StepRunner_Instance* self, ManagedString* path, SpawnedObject_Instance* owner, int32_t contextId, ManagedBool warn,
                                     const MethodRecord* method);
+// A start made by a step running in the parent context: in that context when shared, else in a
+// new one, one level deeper. Refused (false, one warning per path and binding) when it would nest
+// deeper than kStepRunnerNestingLimit; otherwise as TriggerEvent.
+ManagedBool StepRunner_TriggerNestedEvent(StepRunner_Instance* self, ManagedString* path, SpawnedObject_Instance* owner, int32_t parentContextId,
+                                          ManagedBool shareContext, ManagedBool warn, const MethodRecord* method);
+// The nesting depth of a context id (0 for one no step started).
+int32_t StepRunner_ContextDepth(StepRunner_Instance* self, int32_t contextId);
 void StepRunner_StartEventForPiece(StepRunner_Instance* self, SpawnedObject_Instance* piece, WorldObjectDef_Instance* definition, float delay,
                                    const MethodRecord* method);
 
