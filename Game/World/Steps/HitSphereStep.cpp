@@ -9,6 +9,7 @@
 #include "Game/World/WorldController.h"
 #include "Game/World/WorldXmlNames.h"
 #include "Runtime/Mono/ScriptingAPI/InternalCall.h"
+#include "ScriptApi/GameObjects/Component.h"
 #include "ScriptApi/GameObjects/GameObject.h"
 #include "ScriptApi/Math/Quaternion.h"
 #include "ScriptApi/Objects/Object.h"
@@ -67,8 +68,15 @@ namespace
         NullCheck(self);
         auto* step = static_cast<HitSphereStep_Instance*>(self->step);
         self->current = nullptr;
-        if (!(self->remaining >= 0.0f) || !WidgetKit::Alive(self->craft) || !WidgetKit::Alive(self->sphere))
+        if (!WidgetKit::Alive(self->sphere))
             return 0;
+        // The sphere's object goes with its life (as the step's end does), so a run whose owner went
+        // first, which stops the step's own routine, leaves nothing behind.
+        if (!(self->remaining >= 0.0f) || !WidgetKit::Alive(self->craft))
+        {
+            Object_Destroy(nullptr, Component_get_gameObject(self->sphere, nullptr), nullptr);
+            return 0;
+        }
         const float t = std::clamp((step->duration - self->remaining) / step->duration, 0.0f, 1.0f);
         const float radius = step->startRadius + (step->endRadius - step->startRadius) * t;
         if (WidgetKit::Alive(self->drawn))
@@ -119,7 +127,6 @@ namespace
                         Renderer_set_material(renderer, found, nullptr);
                 }
                 Object_Destroy_Delay(nullptr, object, step->duration + kHitSphereDestroyDelay, nullptr);
-                AddLoose(object);
                 drawn = WidgetKit::TransformOf(object);
                 baseScale = Transform_get_localScale(WidgetKit::TransformOf(prefab), nullptr);
             }
@@ -129,8 +136,8 @@ namespace
             object = static_cast<GameObject_Instance*>(NewManagedObject(&GameObject_Class));
             GameObject_ctor_Name(object, Game::Text(kHitSphereObjectName), nullptr);
             Transform_set_position(WidgetKit::TransformOf(object), centre, nullptr);
-            AddLoose(object);
         }
+        AddLoose(object);
         self->sphereObject = object;
         auto* sphere = static_cast<SpawnedObject_Instance*>(GameObject_AddComponent(object, TypeFromHandle(&SpawnedObject_Class), nullptr));
         if (!WidgetKit::Alive(sphere))
@@ -178,7 +185,6 @@ namespace
         if (self->state == 1)
         {
             self->state = 2;
-            // The empty sphere object goes with its life as the drawn one does, so runs leave nothing behind.
             if (WidgetKit::Alive(self->sphereObject))
                 Object_Destroy(nullptr, self->sphereObject, nullptr);
             self->sphereObject = nullptr;

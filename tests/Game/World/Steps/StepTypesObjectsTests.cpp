@@ -457,6 +457,38 @@ TEST_F(ObjectStepTest, HitSphereGrowsWithTimeHitsAPassThroughOncePerRun)
     EXPECT_TRUE(Errors().empty()) << Errors().front();
 }
 
+TEST_F(ObjectStepTest, HitEventRunsOnTheOwnerWhileItHoldsItsPlacementElseOnTheSphere)
+{
+    // The hit event despawns its owner a frame later: the step's owner, or the sphere's object.
+    StepEvent_Instance* hit = NewStepEvent("Hit");
+    StepEvent_AddChild(hit, NewProbeStep("Wait", 1));
+    StepEvent_AddChild(hit, NewObjectStep<DespawnStep_Instance>(DespawnStep_Class));
+    StepEvent_AddChild(m_World->steps->root, hit);
+    Transform_Instance* craft = AddCraft({-30.0f, 0.0f, 0.0f});
+    for (const bool moved : {false, true})
+    {
+        SpawnedObject_Instance* owner = NewPiece("Owner");
+        owner->placementIndex = 4;
+        Transform_set_position(craft, Vector3{-30.0f, 0.0f, 0.0f}, nullptr);
+        auto* sphere = NewObjectStep<HitSphereStep_Instance>(HitSphereStep_Class);
+        sphere->startRadius = sphere->endRadius = 10.0f;
+        sphere->hitPlayerEventID = Text("Hit");
+        StepEvent_Instance* run = NewStepEvent("Run");
+        StepEvent_AddChild(run, sphere);
+        StepRunner_StartEvent(Runner(), run, owner, 1, nullptr);
+        // The owner is placed elsewhere before the craft passes.
+        if (moved)
+            owner->placementIndex = 9;
+        Transform_set_position(craft, Vector3{30.0f, 0.0f, 0.0f}, nullptr);
+        for (int i = 0; i < 3; ++i)
+            RunFrame(kObjectStepFrame);
+        EXPECT_EQ(WidgetKit::Alive(owner), moved) << moved;
+        for (int i = 0; i < 6; ++i)
+            RunFrame(kObjectStepFrame);
+    }
+    EXPECT_TRUE(Errors().empty()) << Errors().front();
+}
+
 TEST_F(ObjectStepTest, HitSphereRefusesNoDurationAndEndsWithoutACraft)
 {
     SpawnedObject_Instance* owner = NewPiece("Owner");
