@@ -1,4 +1,5 @@
 #include "Classes/CrashReporting.h"
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -26,9 +27,13 @@ namespace
         char* displayName = nullptr;
         char* bundleVersion = nullptr;
         char* engineVersion = nullptr;
+        // Set once by the scripts' CrashReporting.Init; the record's project part is left out before.
+        char* projectId = nullptr;
+        char* projectVersion = nullptr;
     };
     CrashIdentity gIdentity;
     bool gInstalled = false;
+    bool gScriptReportingStarted = false;
     UncaughtExceptionHandler gUncaughtHandler = nullptr;
     UncaughtExceptionHandler gPreviousUncaughtHandler = nullptr;
 
@@ -109,15 +114,20 @@ namespace
         return 1 + VarintSize(uint32_t(length)) + length;
     }
 
-    // Field 1000 (wire type 2): { 1: { 1 identifier, 2 display name, 3 version }, 2: { 1 engine } }.
+    // Field 1000 (wire type 2): { 1: { 1 identifier, 2 display name, 3 version }, 2: { 1 engine },
+    // 3: { 1 project id, 2 project version } once the scripts' crash reporting started }.
     void WriteIdentityRecord(RecordWriter& writer)
     {
         const size_t application = StringFieldSize(gIdentity.bundleIdentifier) + StringFieldSize(gIdentity.displayName) + StringFieldSize(gIdentity.bundleVersion);
         const size_t engine = StringFieldSize(gIdentity.engineVersion);
-        const size_t body = 1 + VarintSize(uint32_t(application)) + application + 1 + VarintSize(uint32_t(engine)) + engine;
+        const bool hasProject = gIdentity.projectId != nullptr;
+        const size_t project = hasProject ? StringFieldSize(gIdentity.projectId) + StringFieldSize(gIdentity.projectVersion) : 0;
+        size_t body = 1 + VarintSize(uint32_t(application)) + application + 1 + VarintSize(uint32_t(engine)) + engine;
+        if (hasProject)
+            body += 1 + VarintSize(uint32_t(project)) + project;
         writer.Varint(8002);
         writer.Varint(uint32_t(body));
-        const uint8_t applicationTag = 0x0A, engineTag = 0x12;
+        const uint8_t applicationTag = 0x0A, engineTag = 0x12, projectTag = 0x1A;
         writer.Bytes(&applicationTag, 1);
         writer.Varint(uint32_t(application));
         writer.Field(0x0A, gIdentity.bundleIdentifier);
@@ -126,6 +136,13 @@ namespace
         writer.Bytes(&engineTag, 1);
         writer.Varint(uint32_t(engine));
         writer.Field(0x0A, gIdentity.engineVersion);
+        if (hasProject)
+        {
+            writer.Bytes(&projectTag, 1);
+            writer.Varint(uint32_t(project));
+            writer.Field(0x0A, gIdentity.projectId);
+            writer.Field(0x12, gIdentity.projectVersion);
+        }
     }
 
     // Runs in the signal handler of the crashing thread: open, write, fsync and close only.
@@ -232,6 +249,27 @@ void ShellStartCrashReporter()
     SetUncaughtExceptionHandler(LogUncaughtException);
 }
 
+bool ShellStartScriptCrashReporting(const char* projectId, const char* version, const char* extra)
+{
+    (void)extra;
+    if (gScriptReportingStarted)
+        return false;
+    gScriptReportingStarted = true;
+    if (!gInstalled)
+        EngineCrashReporterAddCallback();
+    CrashReporter& reporter = CrashReporter::Shared();
+    std::string error;
+    if (!reporter.IsEnabled() && !reporter.EnableCrashReporter(&error))
+        SystemLogWrite(3, ("CrashReporting: could not enable crash reporter: " + error).c_str());
+    // Written before they are published: the signal handler reads either none or both.
+    gIdentity.projectVersion = CopyText(version != nullptr ? version : "");
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    gIdentity.projectId = CopyText(projectId != nullptr ? projectId : "");
+    printf("CrashReporting: started for project '%s', version '%s'\n", gIdentity.projectId, gIdentity.projectVersion);
+    fflush(stdout);
+    return true;
+}
+
 void ShellForceCrash()
 {
     __builtin_trap();
@@ -256,4 +294,7 @@ size_t CrashReporterEncodeIdentityRecord(uint8_t* buffer, size_t capacity)
 void CrashReporterGlueResetForTests()
 {
     gInstalled = false;
+    gScriptReportingStarted = false;
+    gIdentity.projectId = nullptr;
+    gIdentity.projectVersion = nullptr;
 }

@@ -23,5 +23,8 @@ void RaiseUncaughtException(const char* name, const char* reason, const char* st
 // Writes the identity record for the captured values into `buffer` (at most `capacity` bytes);
 // returns the bytes needed. The crash callback writes the same bytes.
 size_t CrashReporterEncodeIdentityRecord(uint8_t* buffer, size_t capacity);
-// Test control: forgets the installation so the next add captures the identity again.
+// ShellStartScriptCrashReporting (the scripts' CrashReporting.Init) is declared in the shell
+// interface; its project id and version join the identity record.
+// Test control: forgets the installation and the scripts' start, so the next add captures the
+// identity again.
 void CrashReporterGlueResetForTests();

@@ -2,6 +2,16 @@
 #include "Game/Core/AnalyticsTracker.h"
 #include "Game/Core/InstanceList.h"
 #include "Game/Core/IntPairHolder.h"
+#include "Game/Core/OnlineScoreService.h"
+#include "Game/Core/LocalizedLabel.h"
+#include "Game/Core/OrbitCamera.h"
+#include "Game/Menus/SwipePager.h"
+#include "Game/World/Steps/NamedReference.h"
+#include "Game/Core/BallisticRelease.h"
+#include "Game/Core/FogSpawnTestPanel.h"
+#include "Game/Core/FrameRateReporter.h"
+#include "Game/Core/HierarchyWarning.h"
+#include "Game/Core/TextFileLog.h"
 #include "Game/Core/Input/ControllerButtonMap.h"
 #include "Game/Core/Input/ControlsManager.h"
 #include "Game/Core/Input/InputBinder.h"
@@ -27,8 +37,10 @@
 #include "Game/Core/ScreenController.h"
 #include "Game/Core/ScreenTintOverlay.h"
 #include "Game/Core/SkyController.h"
-#include "Game/World/PlayerCraft.h"
+#include "Game/World/Craft/PlayerCraft.h"
+#include "Game/World/Craft/RunStats.h"
 #include "Game/World/WorldController.h"
+#include "Game/Core/HintMessages.h"
 #include "Game/Core/SoundPlayer.h"
 #include "Game/Core/MeshBender.h"
 #include "Game/Core/PlanarShadow.h"
@@ -129,6 +141,7 @@ namespace
         DefineShareTriggerClass(image);
         DefineCloudDocumentsClasses(image);
         DefineIosPlatformServicesClasses(image);
+        DefineRunStatsClass(image);
         DefinePlayerCraftClass(image);
         DefineFloatingScorePopupClasses(image);
         DefinePiecePoolClass(image);
@@ -136,11 +149,13 @@ namespace
         DefineWorldControllerClass(image);
         DefineWorldControllerRoutineClasses(image);
         DefineSoundPlayerClass(image);
+        DefineHintMessagesClass(image);
         // The recording stand-ins, then the menu screens the menu root names.
         DefineScreenControllerClass(image);
         DefineRunHudScreenClass(image);
         DefineProgressPanelClass(image);
         DefineMenuScreenClasses(image);
+        DefineSwipePagerClasses(image);
         DefineMessageBoxClasses(image);
         DefineOptionScreenClasses(image);
         DefineTextInputScreenClasses(image);
@@ -149,6 +164,15 @@ namespace
         DefineMenuHubClass(image);
         DefineGameSessionRecordClasses(image);
         DefineGameSessionClass(image);
+        DefineOnlineScoreServiceClasses(image);
+        DefineBallisticReleaseClasses(image);
+        DefineFrameRateReporterClass(image);
+        DefineTextFileLogClass(image);
+        DefineHierarchyWarningClass(image);
+        DefineFogSpawnTestPanelClass(image);
+        DefineLocalizedLabelClass(image);
+        DefineOrbitCameraClass(image);
+        DefineNamedReferenceClass(image);
         DefineSkyControllerClasses(image);
         DefineScreenTintOverlayClass(image);
         DefineEffectClasses(image);
@@ -189,6 +213,8 @@ void ResetGameStatics()
     ResetTextTableStatics();
     ResetControlsManagerStatics();
     ResetGameSessionStatics();
+    ResetOnlineScoreServiceStatics();
+    ResetFrameRateReporterStatics();
     ResetPlatformServicesStatics();
     ResetGameCenterOverlayStatics();
     ResetIosPlatformServicesStatics();

@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include "Game/Core/ScoreFormat.h"
-#include "Game/World/PlayerCraft.h"
+#include "Game/World/Craft/PlayerCraft.h"
 #include "Game/World/Steps/GameCallbacks.h"
 #include "Game/World/Steps/Step.h"
 #include "Platform/ManagedRuntime/ClassLibrary/NumberFormatting.h"
@@ -24,7 +24,6 @@ namespace
     using Popup = FloatingScorePopup_Instance;
 
     // The score multiplier the progression reports for a run: always 1 in this game.
-    constexpr float kProgressionScoreMultiplier = 1.0f;
 
     struct FloatingScoreDataBox : ManagedObjectHeader
     {
@@ -55,7 +54,8 @@ namespace
         if (object == nullptr)
             return nullptr;
         auto* craft = static_cast<PlayerCraft_Instance*>(GameObject_GetComponent(object, TypeFromHandle(&PlayerCraft_Class), nullptr));
-        return WidgetKit::Alive(craft) ? craft : nullptr;
+        // A craft between runs keeps no score yet.
+        return WidgetKit::Alive(craft) && craft->stats != nullptr ? craft : nullptr;
     }
 
     ManagedClassRecord* const s_Data[] = {&FloatingScoreData_Class};
@@ -122,7 +122,9 @@ float FloatingScorePopup_GetDistanceAhead(Popup* self, PlayerCraft_Instance* cra
     NullCheck(self);
     NullCheck(craft);
     const float remaining = float(self->value - PlayerCraft_GetScoreKeeperValue(craft, nullptr));
-    const float perUnit = PlayerCraft_GetScoreRate(craft, nullptr) * kProgressionScoreMultiplier * float(PlayerCraft_GetScoreKeeperFactor(craft, nullptr));
+    // Points per unit of forward distance: the craft's distance rate, the progression's scale and
+    // the run's multiplier.
+    const float perUnit = craft->distanceScoreFactor * PlayerCraft_GetScoreScale(craft, nullptr) * float(PlayerCraft_GetMultiplier(craft, nullptr));
     return remaining / perUnit;
 }
 

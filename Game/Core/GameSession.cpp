@@ -13,6 +13,7 @@
 #include "Game/Core/StandInCalls.h"
 #include "Game/Core/TextTable.h"
 #include "Game/Menus/ProgressPanel.h"
+#include "Game/World/Craft/RunStats.h"
 #include "Game/Services/PlatformServices.h"
 #include "Platform/ManagedRuntime/ClassLibrary/ProcessEnvironment.h"
 #include "Game/Menus/RunHudScreen.h"
@@ -110,9 +111,11 @@ namespace
         MakeMethod<&GameSession_OnKeySequence>("OnKeySequence"),
         MakeMethod<&GameSession_GetDataFilePath>("GetDataFilePath", 0, &::String_Class),
         MakeMethod<&GameSession_GetSecondDataFilePath>("GetSecondDataFilePath", 0, &::String_Class),
+        MakeMethod<&GameSession_GetScoreKeys>("GetScoreKeys", 0, &::Boolean_Class),
         MakeMethod<&GameSession_GetSunProgress>("GetSunProgress", 0, &::Single_Class),
         MakeMethod<&GameSession_GetDailySeed>("GetDailySeed", 0, &::Int32_Class),
         MakeMethod<&GameSession_TryReturnFromDetour>("TryReturnFromDetour", 0, &::Boolean_Class),
+        MakeMethod<&GameSession_IsLeaderboardWorldCurrent>("IsLeaderboardWorldCurrent", 0, &::Boolean_Class),
         WithParameterClasses(MakeMethod<&GameSession_OnChallengeReceived>("OnChallengeReceived"), s_Challenge),
         WithParameterClasses(MakeMethod<&GameSession_SetRunValue>("SetRunValue"), s_NameValue),
         WithParameterClasses(MakeMethod<&GameSession_TryGetRunValue>("TryGetRunValue", 0, &::Object_Class), s_Text),
@@ -296,6 +299,26 @@ ManagedString* GameSession_GetDataFilePath(GameSession_Instance* self, const Met
     return String_Concat(nullptr, Application_get_persistentDataPath(nullptr, nullptr), Game::Text(kResultsImageFileName), nullptr);
 }
 
+ManagedBool GameSession_GetScoreKeys(GameSession_Instance* self, ManagedString* worldId, ManagedString** bestKey, ManagedString** periodKey,
+                                     const MethodRecord*)
+{
+    NullCheck(self);
+    NullCheck(bestKey);
+    NullCheck(periodKey);
+    *bestKey = Game::Text("");
+    *periodKey = Game::Text("");
+    if (worldId == nullptr)
+        return 0;
+    for (int32_t i = 0; i < 3; ++i)
+        if (String_op_Equality(nullptr, worldId, Game::Text(kScoredWorldIds[i]), nullptr) != 0)
+        {
+            *bestKey = Game::Text(kSaveKeyBestScore[i]);
+            *periodKey = Game::Text(kSaveKeyPeriodBest[i]);
+            return 1;
+        }
+    return 0;
+}
+
 ManagedString* GameSession_GetSecondDataFilePath(GameSession_Instance* self, const MethodRecord*)
 {
     NullCheck(self);
@@ -344,6 +367,13 @@ ManagedBool GameSession_TryReturnFromDetour(GameSession_Instance* self, const Me
     NullCheck(self);
     RecordStandInCall(kTryReturnFromDetourCall);
     return StandInAnswer(kTryReturnFromDetourCall) ? 1 : 0;
+}
+
+ManagedBool GameSession_IsLeaderboardWorldCurrent(GameSession_Instance* self, const MethodRecord*)
+{
+    NullCheck(self);
+    RecordStandInCall(kIsLeaderboardWorldCurrentCall);
+    return StandInAnswer(kIsLeaderboardWorldCurrentCall) ? 1 : 0;
 }
 
 void GameSession_OnChallengeReceived(GameSession_Instance* self, DailyChallengeInfo_Instance* challenge, const MethodRecord*)
@@ -460,6 +490,8 @@ void DefineGameSessionClass(ManagedImage* image)
     ManagedClassBuilder builder(image, GameSession_Class, "", "GameSession", &MonoBehaviour_Class, sizeof(T));
     builder.Field("craftStartPoint", offsetof(T, craftStartPoint), kTypeClass, &Transform_Class)
         .Field("craft", offsetof(T, craft), kTypeClass, &Component_Class, kFieldAttrPrivate)
+        .Field("runRecord", offsetof(T, runRecord), kTypeClass, &RunStats_Class, kFieldAttrPrivate)
+        .Field("currentWorldId", offsetof(T, currentWorldId), kTypeString, &::String_Class, kFieldAttrPrivate)
         .Field("viewMode", offsetof(T, viewMode), kTypeI4, &::Int32_Class)
         .Field("pressureTouchOption", offsetof(T, pressureTouchOption), kTypeI4, &::Int32_Class)
         .Field("analyticsPrefab", offsetof(T, analyticsPrefab), kTypeClass, &GameObject_Class)

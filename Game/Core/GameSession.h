@@ -61,7 +61,11 @@ struct GameSession_Statics
 struct GameSession_Instance : VexelEngine::MonoBehaviour_Instance
 {
     VexelEngine::Transform_Instance* craftStartPoint;  // scene
-    VexelEngine::Component_Instance* craft;            // the run's craft, once the craft is built
+    VexelEngine::Component_Instance* craft;            // the run's craft, set by its set-up
+    struct RunStats_Instance* runRecord;               // the counters of the current run
+    // The played world's id while its list entry is a built-in one, whose scores are kept; null
+    // for a user world and outside a run. Set by the run flow.
+    ManagedString* currentWorldId;
     int32_t viewMode;
     int32_t pressureTouchOption;
     VexelEngine::GameObject_Instance* analyticsPrefab;  // scene
@@ -125,6 +129,10 @@ void GameSession_OnApplicationPause(GameSession_Instance* self, ManagedBool paus
 void GameSession_CheckKeySequence(GameSession_Instance* self, const MethodRecord* method);
 void GameSession_OnKeySequence(GameSession_Instance* self, const MethodRecord* method);
 ManagedString* GameSession_GetDataFilePath(GameSession_Instance* self, const MethodRecord* method);
+// The save keys of a scored world's best and period best. Both start as the empty text; false
+// unless the id is one of the three scored worlds' ids.
+ManagedBool GameSession_GetScoreKeys(GameSession_Instance* self, ManagedString* worldId, ManagedString** bestKey, ManagedString** periodKey,
+                                     const MethodRecord* method);
 ManagedString* GameSession_GetSecondDataFilePath(GameSession_Instance* self, const MethodRecord* method);
 void GameSession_GetStartPose(GameSession_Instance* self, VexelEngine::Vector3* position, VexelEngine::Quaternion* rotation, const MethodRecord* method);
 float GameSession_GetSunProgress(GameSession_Instance* self, const MethodRecord* method);
@@ -136,6 +144,10 @@ int32_t GameSession_GetDailySeed(GameSession_Instance* self, const MethodRecord*
 // recorded and answered from StandInCalls.h (false unless a test sets it).
 constexpr const char* kTryReturnFromDetourCall = "GameSession.TryReturnFromDetour";
 ManagedBool GameSession_TryReturnFromDetour(GameSession_Instance* self, const MethodRecord* method);
+// Whether the current world's entry has its leaderboard flag (false without a current world). A
+// recording stand-in until the run flow is built, answered like TryReturnFromDetour.
+constexpr const char* kIsLeaderboardWorldCurrentCall = "GameSession.IsLeaderboardWorldCurrent";
+ManagedBool GameSession_IsLeaderboardWorldCurrent(GameSession_Instance* self, const MethodRecord* method);
 void GameSession_OnChallengeReceived(GameSession_Instance* self, DailyChallengeInfo_Instance* challenge, const MethodRecord* method);
 void GameSession_SetRunValue(GameSession_Instance* self, ManagedString* name, ManagedObjectHeader* value, const MethodRecord* method);
 ManagedObjectHeader* GameSession_TryGetRunValue(GameSession_Instance* self, ManagedString* name, const MethodRecord* method);

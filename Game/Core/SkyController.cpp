@@ -3,7 +3,7 @@
 #include <cmath>
 #include "Game/Core/GameSession.h"
 #include "Game/Core/ScreenTintOverlay.h"
-#include "Game/World/PlayerCraft.h"
+#include "Game/World/Craft/PlayerCraft.h"
 #include "Runtime/Mono/ScriptingAPI/InternalCall.h"
 #include "ScriptApi/Audio/AudioClasses.h"
 #include "ScriptApi/Coroutines/YieldInstruction.h"

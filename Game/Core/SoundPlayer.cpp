@@ -2,7 +2,7 @@
 #include <algorithm>
 #include "Game/Core/GameSession.h"
 #include "Game/Core/SkyController.h"
-#include "Game/World/PlayerCraft.h"
+#include "Game/World/Craft/PlayerCraft.h"
 #include "Platform/WidgetKit/UITools.h"
 #include "Runtime/Mono/ScriptingAPI/InternalCall.h"
 #include "ScriptApi/Coroutines/YieldInstruction.h"

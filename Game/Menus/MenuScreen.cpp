@@ -40,6 +40,7 @@ namespace
     void Notify_Reset(NotifyRoutine*, const MethodRecord*) { RaiseManagedException(GetNotSupportedException()); }
 
     void OnShowAgainBase(MenuScreen_Instance* self, const MethodRecord*) { NullCheck(self); }
+    void PageBase(MenuScreen_Instance* self, const MethodRecord*) { NullCheck(self); }
     void ShowVirtual(MenuScreen_Instance* self, const MethodRecord*) { MenuScreen_ShowBase(self, nullptr); }
 
     bool IsEmpty(ManagedString* text) { return text == nullptr || text->length == 0; }
@@ -56,6 +57,8 @@ namespace
     MethodRecord s_GetDefaultControl = MakeMethod<&MenuScreen_GetDefaultControlBase>("GetDefaultControl", kMethodVirtual, &GameObject_Class);
     MethodRecord s_Show = MakeMethod<&ShowVirtual>("Show", kMethodVirtual);
     MethodRecord s_OnShowAgain = MakeMethod<&OnShowAgainBase>("OnShowAgain", kMethodVirtual);
+    MethodRecord s_NextPage = MakeMethod<&PageBase>("NextPage", kMethodVirtual);
+    MethodRecord s_PreviousPage = MakeMethod<&PageBase>("PreviousPage", kMethodVirtual);
     MethodRecord s_Methods[] = {
         MakeMethod<&MenuScreen_Push>("Push"),
         MakeMethod<&MenuScreen_Close>("Close"),
@@ -230,7 +233,9 @@ void DefineMenuScreenClasses(ManagedImage* image)
         .Method(s_Ctor)
         .Virtual(kSlotMenuScreenGetDefaultControl, s_GetDefaultControl)
         .Virtual(kSlotMenuScreenShow, s_Show)
-        .Virtual(kSlotMenuScreenOnShowAgain, s_OnShowAgain);
+        .Virtual(kSlotMenuScreenOnShowAgain, s_OnShowAgain)
+        .Virtual(kSlotMenuScreenNextPage, s_NextPage)
+        .Virtual(kSlotMenuScreenPreviousPage, s_PreviousPage);
     for (MethodRecord& method : s_Methods)
         builder.Method(method);
     ManagedClassBuilder(image, PlainMenuScreen_Class, "", "PlainMenuScreen", &MenuScreen_Class, sizeof(T)).Method(s_DerivedCtors[0]).Method(s_Deactivate);

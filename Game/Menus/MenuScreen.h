@@ -7,13 +7,16 @@
 #pragma once
 #include "Game/GameScript.h"
 
-// Virtual slots after the object's: the default-control getter, the opening operation and the
-// hook Show calls on a screen that is already active.
+// Virtual slots after the object's: the default-control getter, the opening operation, the
+// hook Show calls on a screen that is already active, and the next-page and previous-page
+// operations the swipe pager calls (the base pages nothing).
 enum MenuScreenSlots
 {
     kSlotMenuScreenGetDefaultControl = kObjectVirtualSlotCount,
     kSlotMenuScreenShow,
     kSlotMenuScreenOnShowAgain,
+    kSlotMenuScreenNextPage,
+    kSlotMenuScreenPreviousPage,
     kMenuScreenSlotCount
 };
 

@@ -9,12 +9,12 @@ namespace
     void CraftSettings_ctor(CraftSettings_Instance* self, const MethodRecord*)
     {
         NullCheck(self);
-        self->max_speed = 600.0f;
+        self->max_speed = kCraftDefaultMaxSpeed;
         self->acceleration = 75.0f;
         self->strafe_acceleration = 475.0f;
-        self->strafe_max_speed = 400.0f;
+        self->strafe_max_speed = kCraftDefaultStrafeMaxSpeed;
         self->strafe_friction = 2.0f;
-        self->player_scale = 1.0f;
+        self->player_scale = kCraftDefaultPlayerScale;
         self->float_height = 2.6f;
         self->speed_increase_per_region = 0.05f;
         self->cameraOffset = NewVector3Data(0.0f, 3.157f, -15.66234f);

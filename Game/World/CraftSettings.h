@@ -3,6 +3,11 @@
 #pragma once
 #include "Game/World/Vector3Data.h"
 
+// The defaults of the three values a craft cannot fly without (a world file may hold 0 or worse).
+constexpr float kCraftDefaultMaxSpeed = 600.0f;
+constexpr float kCraftDefaultStrafeMaxSpeed = 400.0f;
+constexpr float kCraftDefaultPlayerScale = 1.0f;
+
 struct CraftSettings_Instance : ManagedObjectHeader
 {
     float max_speed;                  // 600

@@ -294,7 +294,7 @@ void WorldController_StartStages(WorldController_Instance* self, const MethodRec
         gap = session->returningFromDetour != 0 ? WorldController_StageBlockCount(self, self->introSeconds, nullptr) : kWorldStartStageGapBlocks;
     }
     if (WidgetKit::Alive(self->craft) && self->world != nullptr)
-        PlayerCraft_Reset(self->craft, self->world->craft, nullptr);
+        PlayerCraft_Reset(self->craft, session != nullptr ? session->runRecord : nullptr, self->world->craft, nullptr);
     GameRandom_Seed(nullptr, RunSeed(session), nullptr);
     WorldController_PrepareStage(self, self->region + 1, 0, nullptr);
     WorldController_AdvanceStage(self, 1, nullptr);
@@ -337,8 +337,9 @@ void WorldController_Tick(WorldController_Instance* self, const MethodRecord*)
     const Vector3 q{p.x + velocity.x * 0.1f, p.y + velocity.y * 0.1f, p.z + velocity.z * 0.1f};
     const float margin = self->visibleMargin;
     self->visibleArea = Rect{std::min(p.z, q.z) - margin, p.x - margin, std::fabs(q.z - p.z) + 2.0f * margin, q.x - p.x + 2.0f * margin};
-    self->distanceSinceAmbient += self->craft->frameDistance;
-    self->distanceRun += self->craft->frameDistance;
+    const float gained = float(PlayerCraft_GetFrameDistance(self->craft, nullptr));
+    self->distanceSinceAmbient += gained;
+    self->distanceRun += gained;
     WorldController_UpdateAmbient(self, nullptr);
     const Vector3 through{p.x - 10.0f, p.y, p.z};
     Plane_ctor(&self->cullPlaneA, Vector3{0.7f, 0.0f, 0.7f}, through, nullptr);
@@ -419,7 +420,11 @@ void WorldController_AdvanceStage(WorldController_Instance* self, ManagedBool im
     if (state != nullptr && state->ready == 0)
         WorldController_PrepareStage(self, self->region, 1, nullptr);
     if (WidgetKit::Alive(self->craft))
+    {
+        // The craft answers the stage from its own field (its speed limit rises with it).
+        self->craft->regionIndex = self->region;
         PlayerCraft_OnRegionReached(self->craft, self->region, nullptr);
+    }
     self->stageBlocks = WorldController_StageBlockCount(self, self->stageSeconds, nullptr);
     if (world != nullptr && world->stage_length_override != 0)
         self->stageBlocks = world->stage_length_override > 0 ? world->stage_length_override : -1;

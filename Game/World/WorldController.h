@@ -8,7 +8,7 @@
 // Stages and blocks: WorldController.cpp; rows and pools: WorldControllerRows.cpp; ambient objects,
 // sounds, popups and unloading: WorldControllerAmbient.cpp. Main thread only.
 #pragma once
-#include "Game/World/PlayerCraft.h"
+#include "Game/World/Craft/PlayerCraft.h"
 #include "Game/World/WorldControllerRecords.h"
 #include "Game/World/WorldData.h"
 #include "ScriptApi/Coroutines/YieldInstruction.h"

@@ -530,6 +530,8 @@ void WorldController_UnloadUnused(Controller* self, ManagedBool full, const Meth
 {
     NullCheck(self);
     WorldController_MakeContainers(self, nullptr);
+    if (WidgetKit::Alive(self->craft))
+        PlayerCraft_ResetCamera(self->craft, nullptr);
     if (WidgetKit::Alive(self->craft) && full != 0)
     {
         Object_DestroyImmediate(nullptr, ObjectOf(self->craft), nullptr);

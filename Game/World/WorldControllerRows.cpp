@@ -293,7 +293,8 @@ void WorldController_CreateCraft(Controller* self, WorldData_Instance* world, co
         return;
     self->craft = WidgetKit::FindComponent<PlayerCraft_Instance>(object, &PlayerCraft_Class);
     Object_set_name(object, Game::Text(kWorldCraftObjectName), nullptr);
-    (void)world;
+    if (self->craft != nullptr)
+        PlayerCraft_Setup(self->craft, world->craft, nullptr);
 }
 
 void WorldController_PrepareStage(Controller* self, int32_t region, ManagedBool spread, const MethodRecord*)

@@ -1,5 +1,6 @@
 #include "Game/World/WorldEntry.h"
 #include "Game/Core/GameSession.h"
+#include "Game/Services/PlatformServices.h"
 #include "ScriptApi/Rendering/Texture.h"
 
 using namespace VexelEngine;
@@ -13,6 +14,9 @@ namespace
 
     MethodRecord s_LocationCtor = MakeMethod<&WorldLocation_ctor>(".ctor");
     MethodRecord s_EntryCtor = MakeMethod<&WorldEntry_ctor>(".ctor");
+    ManagedClassRecord* const s_ValueParameters[] = {&::String_Class,  &::String_Class,  &::String_Class, &::String_Class, &::Boolean_Class,
+                                                     &::Boolean_Class, &::Boolean_Class, &::Int32_Class,  &::Boolean_Class};
+    MethodRecord s_EntryValueCtor = WithParameterClasses(MakeMethod<&WorldEntry_ctor_Values>(".ctor"), s_ValueParameters);
     ManagedClassRecord* const s_EntryParameter[] = {&WorldEntry_Class};
     MethodRecord s_Methods[] = {
         WithParameterClasses(MakeMethod<&WorldEntry_IsMainCategory>("IsMainCategory", kMethodStatic, &::Boolean_Class), s_EntryParameter),
@@ -27,6 +31,23 @@ void WorldEntry_ctor(WorldEntry_Instance* self, const MethodRecord*)
     self->title = Game::Text("");
     self->description = Game::Text("");
     self->state = kWorldEntryLoaded;
+}
+
+void WorldEntry_ctor_Values(WorldEntry_Instance* self, ManagedString* title, ManagedString* description, ManagedString* worldId, ManagedString* folder,
+                            ManagedBool firstListFlag, ManagedBool secondListFlag, ManagedBool hasLeaderboard, int32_t requiredItem,
+                            ManagedBool isBuiltIn, const MethodRecord*)
+{
+    WorldEntry_ctor(self, nullptr);
+    self->title = title;
+    self->description = description;
+    self->location->fileName = worldId;
+    self->location->folder = folder;
+    self->hasLeaderboard = hasLeaderboard;
+    self->isBuiltIn = isBuiltIn;
+    self->firstListFlag = firstListFlag;
+    self->secondListFlag = secondListFlag;
+    self->requiredItem = requiredItem;
+    self->platformText = PlatformServices_Operation60(nullptr, worldId, nullptr);
 }
 
 WorldEntry_Instance* NewWorldEntry()
@@ -77,7 +98,8 @@ void DefineWorldEntryClasses(ManagedImage* image)
         .Field("picture", offsetof(T, picture), kTypeClass, &Texture_Class)
         .Field("state", offsetof(T, state), kTypeI4, &::Int32_Class)
         .Field("cachedFile", offsetof(T, cachedFile), kTypeObject, &::Object_Class)
-        .Method(s_EntryCtor);
+        .Method(s_EntryCtor)
+        .Method(s_EntryValueCtor);
     for (MethodRecord& method : s_Methods)
         builder.Method(method);
 }

@@ -39,6 +39,12 @@ extern ManagedClassRecord WorldEntry_Class;
 // A new location and empty texts; state 1, so an entry made in the editor counts as loaded.
 void WorldEntry_ctor(WorldEntry_Instance* self, const MethodRecord* method);
 WorldEntry_Instance* NewWorldEntry();
+// The value constructor: the default one, then the texts, the location (world id as file name,
+// folder), the flags, the required item and the platform text the platform services give for the
+// world id (raises without registered platform services, as every facade call does).
+void WorldEntry_ctor_Values(WorldEntry_Instance* self, ManagedString* title, ManagedString* description, ManagedString* worldId, ManagedString* folder,
+                            ManagedBool firstListFlag, ManagedBool secondListFlag, ManagedBool hasLeaderboard, int32_t requiredItem,
+                            ManagedBool isBuiltIn, const MethodRecord* method);
 // Whether the entry's folder contains the built-in worlds' folder text; false without a folder.
 ManagedBool WorldEntry_IsMainCategory(void*, WorldEntry_Instance* entry, const MethodRecord* method);
 // The file name of the entry's location (the world's id).

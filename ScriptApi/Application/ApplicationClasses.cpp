@@ -1,6 +1,8 @@
 #include "ScriptApi/EngineScriptClasses.h"
+#include "ScriptApi/Application/Analytics.h"
 #include "ScriptApi/Application/Application.h"
 #include "ScriptApi/Application/ApplicationAttributes.h"
+#include "ScriptApi/Application/CrashReporting.h"
 #include "ScriptApi/Application/EnvironmentClasses.h"
 #include "ScriptApi/Application/SystemClock.h"
 #include "ScriptApi/Application/TextFormat.h"
@@ -14,5 +16,7 @@ void DefineApplicationClasses(ManagedImage* image)
     VexelEngine::DefineEnvironmentClasses(image);
     VexelEngine::DefineSystemClockClass(image);
     VexelEngine::DefineUnhandledExceptionHandlerClass(image);
+    VexelEngine::CrashLog::DefineCrashReportingClass(image);
+    VexelEngine::Analytics::DefineAnalyticsClass(image);
     VexelEngine::DefineApplicationAttributeClasses(image);
 }

@@ -45,7 +45,7 @@
 // GameSoundContent.h; with the progression catalogue, named by the session, and its probe,
 // GameProgressContent.h; with the step registry, the world prefabs, the course's test world, the
 // world controller and craft prefabs, the score popups' label prefab, the camera shake on the
-// main camera, the stand-in craft's probe and the scenes of the built-in worlds,
+// main camera, the course's probe and the scenes of the built-in worlds,
 // GameCourseContent.h; with the save probe, GameSaveProbeContent.h), "game-probe" the
 // player data with vexel-player's probe of the game's script assembly on level0 and its text
 // asset among the resources (GameProbeContent.h). Every

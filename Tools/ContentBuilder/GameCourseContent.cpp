@@ -2,6 +2,7 @@
 #include <cctype>
 #include <cstdio>
 #include "Game/Core/GameSession.h"
+#include "Game/World/Craft/PlayerCraft.h"
 #include "Game/GameImage.h"
 #include "Game/World/WorldController.h"
 #include "Game/World/WorldData.h"
@@ -23,6 +24,7 @@
 #include "Runtime/Objects/Managers/TagManager.h"
 #include "Runtime/Objects/Transform/Transform.h"
 #include "Runtime/Physics/BoxCollider.h"
+#include "Runtime/Physics/CharacterController.h"
 #include "Runtime/Physics/Rigidbody.h"
 #include "Runtime/Serialization/Preload/PreloadData.h"
 #include "Runtime/Text/TextMesh.h"
@@ -259,12 +261,15 @@ bool GameCourseContent::AddToFirstLevel(GameObject& camera, std::vector<GameObje
     m_SoundPrefab = sound.GetInstanceID();
     m_AlternateBase = base.GetInstanceID();
 
-    GameObject& craft = NewObject("Craft", &holder, levelObjects, kTransformOnly);
-    Object* craftComponent = AddScriptComponent(craft, *m_CraftScript);
-    if (craftComponent == nullptr)
+    if (!MakeCraftPrefab(holder, levelObjects, cube))
         return false;
-    m_CraftPrefab = craft.GetInstanceID();
-    m_CraftComponent = craftComponent->GetInstanceID();
+    // The craft's start point: above the origin at its hover height, turned to fly along +x as the
+    // course runs.
+    GameObject& start = NewObject(GameCourse::kCraftStartObjectName, nullptr, levelObjects, kTransformOnly);
+    roots.push_back(&start);
+    start.GetTransform().SetLocalPosition(Vector3f(0.0f, GameCourse::kCraftStartHeight, 0.0f));
+    start.GetTransform().SetLocalRotation(EulerToQuaternion(Vector3f(0.0f, 90.0f * kPI / 180.0f, 0.0f), kOrderZXY));
+    m_CraftStart = start.GetTransform().GetInstanceID();
 
     // The score popups' label: a text mesh drawn through the object's renderer (one empty material
     // slot, which the text mesh fills with its font's material).
@@ -302,13 +307,89 @@ bool GameCourseContent::AddToFirstLevel(GameObject& camera, std::vector<GameObje
     return true;
 }
 
-std::vector<ScriptFieldValue> GameCourseContent::SessionFields() const { return {Value::References("craftPrefabs", "GameObject", {m_CraftPrefab})}; }
+bool GameCourseContent::MakeCraftPrefab(GameObject& holder, std::vector<GameObject*>& levelObjects, InstanceID cubeMesh)
+{
+    // The craft: its controller with the class defaults (an added one is reset to the renderer-less
+    // size), its engine's audio source, the model (a hull and a wing below it: the run hides the
+    // model by switching it off, and the set-up scales the model, not its parts), two bank glows on
+    // the model, off until the craft banks, and the camera mount the camera hangs from.
+    static const char* const kCraftRoot[] = {"Transform", "AudioSource", nullptr};
+    static const char* const kDrawn[] = {"Transform", "MeshFilter", "MeshRenderer", nullptr};
+    GameObject& craft = NewObject("Craft", &holder, levelObjects, kCraftRoot);
+    auto* controller = static_cast<CharacterController*>(AddComponentByName(craft, "CharacterController", nullptr));
+    if (controller == nullptr)
+        return false;
+    controller->SetDefaultValues();
+    if (AudioSource* engine = craft.QueryComponent<AudioSource>())
+        engine->m_PlayOnAwake = false;
+    GameObject& model = NewObject(kCraftModelChildName, &craft, levelObjects, kTransformOnly);
+    GameObject& hull = NewObject("CraftHull", &model, levelObjects, kDrawn);
+    GameObject& wing = NewObject("CraftWing", &model, levelObjects, kDrawn);
+    // The power gauge on the hull's back (its material shows the power), also the renderer the roll
+    // visual writes; the roll receiver a pivot the roll turns.
+    GameObject& gauge = NewObject("PowerGauge", &model, levelObjects, kDrawn);
+    GameObject& rollPivot = NewObject("RollPivot", &model, levelObjects, kTransformOnly);
+    GameObject& mount = NewObject(kCraftCameraMountName, &craft, levelObjects, kTransformOnly);
+    GameObject& glowLeft = NewObject("BankGlowLeft", &model, levelObjects, kTransformOnly);
+    GameObject& glowRight = NewObject("BankGlowRight", &model, levelObjects, kTransformOnly);
+    glowLeft.SetActive(false);
+    glowRight.SetActive(false);
+    for (GameObject* part : {&hull, &wing, &gauge})
+    {
+        MeshFilter* filter = part->QueryComponent<MeshFilter>();
+        MeshRenderer* renderer = part->QueryComponent<MeshRenderer>();
+        if (filter == nullptr || renderer == nullptr)
+            return false;
+        filter->SetSharedMesh(cubeMesh);
+        renderer->SetMaterialCount(1);
+        renderer->SetMaterial(m_Obstacle->GetInstanceID(), 0);
+    }
+    // The hull a flat box, the wing a wide thin slab across it.
+    hull.GetTransform().SetLocalScale(Vector3f(GameCourse::kCraftHullSize[0], GameCourse::kCraftHullSize[1], GameCourse::kCraftHullSize[2]));
+    wing.GetTransform().SetLocalScale(Vector3f(GameCourse::kCraftWingSize[0], GameCourse::kCraftWingSize[1], GameCourse::kCraftWingSize[2]));
+    gauge.GetTransform().SetLocalScale(Vector3f(GameCourse::kCraftGaugeSize[0], GameCourse::kCraftGaugeSize[1], GameCourse::kCraftGaugeSize[2]));
+    gauge.GetTransform().SetLocalPosition(Vector3f(0.0f, GameCourse::kCraftHullSize[1], 0.0f));
+    mount.GetTransform().SetLocalPosition(Vector3f(GameCourse::kCraftCameraMount[0], GameCourse::kCraftCameraMount[1], GameCourse::kCraftCameraMount[2]));
+    Object* craftComponent = AddScriptComponent(craft, *m_CraftScript);
+    if (craftComponent == nullptr)
+        return false;
+    m_CraftPrefab = craft.GetInstanceID();
+    m_CraftComponent = craftComponent->GetInstanceID();
+    m_CraftModel = model.GetTransform().GetInstanceID();
+    m_CraftMount = mount.GetTransform().GetInstanceID();
+    m_CraftEngine = craft.QueryComponent<AudioSource>()->GetInstanceID();
+    m_CraftRenderers = {hull.QueryComponent<MeshRenderer>()->GetInstanceID(), wing.QueryComponent<MeshRenderer>()->GetInstanceID()};
+    m_CraftBankGlows = {glowLeft.GetInstanceID(), glowRight.GetInstanceID()};
+    m_CraftGauge = gauge.QueryComponent<MeshRenderer>()->GetInstanceID();
+    m_CraftRollPivot = rollPivot.GetTransform().GetInstanceID();
+    return true;
+}
+
+std::vector<ScriptFieldValue> GameCourseContent::SessionFields() const
+{
+    return {Value::References("craftPrefabs", "GameObject", {m_CraftPrefab}), Value::Reference("craftStartPoint", "Transform", m_CraftStart)};
+}
 
 void GameCourseContent::SetFields(SerializedFileWriter& writer) const
 {
     if (m_RegistryComponent == 0 || m_ControllerComponent == 0)
         return;
-    writer.SetComponentScriptFields(m_CraftComponent, ToScriptFieldData({Value::Float("maxForwardSpeed", CourseRun::kSpeed)}));
+    // One speed step at the world's full speed; no item, shield or effect prefab yet.
+    const std::vector<ScriptFieldValue> step = {Value::Float("speedFactor", 1.0f)};
+    writer.SetComponentScriptFields(
+        m_CraftComponent,
+        ToScriptFieldData({Value::Float("forwardAcceleration", GameCourse::kCraftForwardAcceleration), Value::Float("speedCap", GameCourse::kCraftSpeedCap),
+                           Value::Float("distanceScoreFactor", GameCourse::kCraftDistanceScoreFactor),
+                           Value::Reference("model", "Transform", m_CraftModel), Value::Reference("cameraAnchor", "Transform", m_CraftMount),
+                           Value::Reference("bodyRenderer", "Renderer", m_CraftRenderers[0]),
+                           Value::Reference("engineSource", "AudioSource", m_CraftEngine),
+                           Value::Reference("powerGauge", "Renderer", m_CraftGauge), Value::Reference("rollRenderer", "Renderer", m_CraftGauge),
+                           Value::Reference("rollReceiver", "Component", m_CraftRollPivot),
+                           Value::References("rendererGroupA", "Renderer", m_CraftRenderers),
+                           Value::References("rendererGroupB", "Renderer", m_CraftRenderers),
+                           Value::References("bankEffectsA", "GameObject", m_CraftBankGlows),
+                           Value::References("bankEffectsB", "GameObject", m_CraftBankGlows),
+                           Value::Records("speedSteps", "SpeedStep", step, {step}), Value::Bool("invulnerable", false)}));
     // No collectable prefab exists yet, so no popup pool is made.
     writer.SetComponentScriptFields(
         m_ControllerComponent,
@@ -322,7 +403,7 @@ void GameCourseContent::SetFields(SerializedFileWriter& writer) const
     const std::vector<ScriptFieldValue> entry = {Value::String("name", ""), Value::Reference("asset", "Object", 0)};
     const std::vector<ScriptFieldValue> materialEntry = {Value::String("name", ""), Value::Reference("asset", "Object", 0),
                                                          Value::String("textureProperty", "")};
-    writer.SetComponentScriptFields(m_ProbeComponent, ToScriptFieldData({Value::Int("runKey", CourseRun::kRunKey), Value::Float("speed", CourseRun::kSpeed),
+    writer.SetComponentScriptFields(m_ProbeComponent, ToScriptFieldData({Value::Int("runKey", CourseRun::kRunKey),
                                                                          Value::String("worldName", CourseWorld::kCourseWorldName),
                                                                          Value::Reference("controllerPrefab", "GameObject", m_ControllerPrefab),
                                                                          Value::Int("viewFrame", CourseRun::kViewFrame)}));

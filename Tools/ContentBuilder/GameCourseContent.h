@@ -6,18 +6,22 @@
 // The built-in worlds' primitives "Cube" and "Cylinder" name the cube and the pillar. Beside them
 // waits the world controller prefab (kWorldControllerPrefabName, with WorldController and its scene
 // values) with its ambient block, its sound emitter and its alternate base, and the craft prefab
-// ("Craft" with the PlayerCraft at the stand-in craft's speed), the first of the session's craft prefabs,
-// and the score popups' label (kScorePopupLabelName, a TextMesh on its renderer). The level's main
-// camera carries the CameraShake. The resources
+// ("Craft": PlayerCraft, its CharacterController and engine AudioSource, the model child
+// kCraftModelChildName over its hull and wing renderers (both groups), its power gauge (also the roll
+// renderer), its roll pivot (the roll receiver) and two bank glows, the camera
+// mount kCraftCameraMountName as its camera anchor, one speed step), the first of the session's craft
+// prefabs; the session's craft start point is the root kCraftStartObjectName, turned to +x; and the
+// score popups' label (kScorePopupLabelName, a TextMesh on its renderer). The level's main camera
+// carries the CameraShake. The resources
 // hold the course's test world (CourseWorld.h) beside the built-in worlds. The scenes named by the
 // built-in worlds 1 to 4 and 6 to 10 (build indices 1 to 9) hold each world's templates, one per
 // definition in definition order, named, tagged and parked as the builder leaves them, each with its
 // SpawnedObject holding the definition's index, cost and analysis, listed in that order by the
 // scene's PrebuiltWorld (on the root kPrebuiltWorldObjectName).
 // The scripts and materials sit among the global managers' assets, so every scene finds them.
-// The stand-in craft "Driven.CourseProbe" (Tools/VexelPlayer/CourseProbe.h) waits on its own root of
-// level0 for its run key, with the test world and the controller prefab as field values; it runs
-// before the other scripts, so it moves the craft before the controller reads it.
+// The course's probe "Driven.CourseProbe" (Tools/VexelPlayer/CourseProbe.h) waits on its own root of
+// level0 for its run key, with the test world and the controller prefab as field values, and starts
+// a run of it.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -58,6 +62,7 @@ namespace GameCourse
     constexpr const char* kWorldPrefabsObjectName = "WorldPrefabs";
     constexpr const char* kWorldControllerPrefabName = "WorldController";
     constexpr const char* kPrebuiltWorldObjectName = "PrebuiltWorld";
+    constexpr const char* kCraftStartObjectName = "CraftStart";
     constexpr const char* kObstacleTag = "Obstacle";
     // The score popups' label prefab (a TextMesh on its renderer) and the text it holds.
     constexpr const char* kScorePopupLabelName = "ScorePopupLabel";
@@ -88,6 +93,21 @@ namespace GameCourse
     constexpr float kStageSeconds = 15.0f;
     constexpr float kAmbientSize[3] = {40.0f, 40.0f, 40.0f};
     constexpr float kAlternateBaseSize[3] = {3000.0f, 1.0f, 3000.0f};
+
+    // The craft prefab's scene values and shape: quick to its speed, its points a hundredth of a
+    // unit flown, a hull and a wing (before the set-up's model scale of 2), the camera mount behind
+    // and above it.
+    constexpr float kCraftForwardAcceleration = 400.0f;
+    constexpr float kCraftSpeedCap = 2000.0f;
+    constexpr float kCraftDistanceScoreFactor = 0.01f;
+    constexpr float kCraftHullSize[3] = {1.0f, 0.25f, 0.5f};
+    constexpr float kCraftWingSize[3] = {0.5f, 0.2f, 3.0f};
+    constexpr float kCraftGaugeSize[3] = {0.3f, 0.05f, 0.3f};
+    constexpr float kCraftCameraMount[3] = {0.0f, 3.0f, -8.0f};
+    // Where the craft's hover spring rests in the test world: its float height (the world files'
+    // 2.6) plus half the controller's height of 2. Lower, the flight's floor lifts it at once and
+    // it climbs away.
+    constexpr float kCraftStartHeight = 3.6f;
 
     // The registry's prefab names (the primitive ids of the definitions) and the prefabs they name.
     struct PrefabName
@@ -126,8 +146,10 @@ public:
     bool AddToFirstLevel(GameObject& camera, std::vector<GameObject*>& levelObjects, std::vector<GameObject*>& roots);
     // The registry's, the controller's, the craft's and the probe's field values.
     void SetFields(SerializedFileWriter& writer) const;
-    // The session's field values of the course: its craft prefabs.
+    // The session's field values of the course: its craft prefabs and the craft's start point.
     std::vector<struct ScriptFieldValue> SessionFields() const;
+    // The craft prefab below the prefabs' holder (its ids kept for its field values).
+    bool MakeCraftPrefab(GameObject& holder, std::vector<GameObject*>& levelObjects, InstanceID cubeMesh);
     // The scenes of the built-in worlds ("level1" to "level9") in the folder.
     bool WriteWorldScenes(const std::string& folder) const;
 
@@ -157,5 +179,13 @@ private:
     InstanceID m_AmbientPrefab = 0;
     InstanceID m_SoundPrefab = 0;
     InstanceID m_AlternateBase = 0;
+    InstanceID m_CraftStart = 0;
+    InstanceID m_CraftModel = 0;
+    InstanceID m_CraftMount = 0;
+    InstanceID m_CraftEngine = 0;
+    InstanceID m_CraftGauge = 0;
+    InstanceID m_CraftRollPivot = 0;
+    std::vector<InstanceID> m_CraftRenderers;
+    std::vector<InstanceID> m_CraftBankGlows;
     std::vector<Registered> m_Prefabs;
 };

@@ -4,6 +4,7 @@
 #include <string>
 #include "Game/Core/GameSession.h"
 #include "Game/GameScript.h"
+#include "Game/World/Craft/RunStats.h"
 #include "Game/World/WorldController.h"
 #include "Game/World/WorldFiles.h"
 #include "Platform/ManagedRuntime/ManagedClassBuilder.h"
@@ -25,7 +26,6 @@ namespace
     struct CourseProbe_Instance : MonoBehaviour_Instance
     {
         int32_t runKey;
-        float speed;
         ManagedString* worldName;
         GameObject_Instance* controllerPrefab;
         int32_t viewFrame;  // counted from the run's first frame; 0: no view
@@ -57,7 +57,15 @@ namespace
         GameSession_Instance* session = GameSession_GetInstance(nullptr, nullptr);
         if (session == nullptr)
             return Fail(self, "no game session");
-        // The session runs the world as a run does; then the controller is made and set up with it.
+        // The session runs the world as a run does (a new run record, the spawn pose, the run state); then the
+        // controller is made and set up with it, which makes the craft and resets it for the run.
+        session->runRecord = NewRunStats();
+        // The craft's spawn pose, which the session's start-up will keep: the start point's.
+        if (WidgetKit::Alive(session->craftStartPoint))
+        {
+            session->startPosition = Transform_get_position(session->craftStartPoint, nullptr);
+            session->startRotation = Transform_get_rotation(session->craftStartPoint, nullptr);
+        }
         GameSession_SetState(session, 1, nullptr);
         auto* copy = static_cast<GameObject_Instance*>(Object_Instantiate(nullptr, self->controllerPrefab, nullptr));
         self->controller = WidgetKit::Alive(copy) ? WidgetKit::FindComponent<WorldController_Instance>(copy, &WorldController_Class) : nullptr;
@@ -168,16 +176,6 @@ namespace
         }
         if (!WidgetKit::Alive(self->controller) || !WidgetKit::Alive(self->controller->craft))
             return Fail(self, "the run's craft is gone");
-        // The craft's point moves on before the controller's update reads it.
-        PlayerCraft_Instance* craft = self->controller->craft;
-        Transform_Instance* transform = WidgetKit::TransformOf(craft);
-        Vector3 at = Transform_get_position(transform, nullptr);
-        const float step = self->speed * VEXEL_ICALL(Time_get_deltaTime)();
-        at.x += step;
-        Transform_set_position(transform, at, nullptr);
-        craft->velocity = Vector3{self->speed, 0.0f, 0.0f};
-        craft->frameDistance = step;
-        craft->maxForwardSpeed = self->speed;
         ++self->runFrames;
         if (self->viewFrame > 0 && self->runFrames == self->viewFrame)
             ShowTopView(self);
@@ -200,7 +198,6 @@ void DefineCourseProbeClass(ManagedImage* image)
     ManagedClassRecord* intArray = ArrayClassOf(&::Int32_Class);
     ManagedClassBuilder(image, s_Probe_Class, "Driven", "CourseProbe", &MonoBehaviour_Class, sizeof(T))
         .Field("runKey", offsetof(T, runKey), kTypeI4, &::Int32_Class)
-        .Field("speed", offsetof(T, speed), kTypeR4, &::Single_Class)
         .Field("worldName", offsetof(T, worldName), kTypeString, &::String_Class)
         .Field("controllerPrefab", offsetof(T, controllerPrefab), kTypeClass, &GameObject_Class)
         .Field("viewFrame", offsetof(T, viewFrame), kTypeI4, &::Int32_Class)

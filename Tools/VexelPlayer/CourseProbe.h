@@ -1,12 +1,11 @@
 // "Driven.CourseProbe" of the script assembly "DrivenScripts.dll", on the "game" data's level0 object
 // kCourseProbeObjectName (Tools/ContentBuilder/GameCourseContent.h writes its fields: the run key,
-// the craft's speed, the world's name, the world controller prefab and the frame of the top view).
-// It is the stand-in craft of the course: silent until the run key goes down, it then brings a run
-// up as the session will (the world loaded and prepared through the world files, the session in its
-// run state, a world controller made from its prefab and set up with the world) and from then on,
-// before the controller's own update, moves the run's craft forward along +x at its speed (and gives
-// the craft stand-in that speed, velocity and frame distance). After
-// each frame's updates it logs every block that got a pattern since the last frame and every piece
+// the world's name, the world controller prefab and the frame of the top view). Silent until the
+// run key goes down, it then brings a run up as the session will (the world loaded and prepared
+// through the world files, a new run record, the spawn pose from the session's craft start point,
+// the session in its run state, a world controller made
+// from its prefab and set up with the world, which makes the craft and resets it); the craft then
+// flies itself down its lane. After each frame's updates it logs every block that got a pattern since the last frame and every piece
 // a block slot spawned, with where it stands:
 //   Driven.CourseProbe: run up, definitions <n> patterns <n>
 //   Driven.CourseProbe: block <x> <z> pattern <p> region <r>
@@ -25,7 +24,8 @@ constexpr const char* kCourseProbeObjectName = "CourseProbe";
 
 namespace CourseRun
 {
-    // The key that starts the run (F10) and the craft's speed in units a second.
+    // The key that starts the run (F10) and the craft's cruise speed in units a second (the test
+    // world's max_speed, the world files' default).
     constexpr int32_t kRunKey = 291;
     constexpr float kSpeed = 600.0f;
     // The frame, counted from the run's start, on which the top view is set up: the craft is then

@@ -22,6 +22,7 @@
 #include "Game/Core/GameSession.h"
 #include "Game/Core/PatternGrid.h"
 #include "Game/Core/StepMover.h"
+#include "Game/World/Craft/RunStats.h"
 #include "Game/World/WorldController.h"
 #include "Game/World/WorldFiles.h"
 #include "Platform/ManagedRuntime/ClassLibrary/Streams.h"
@@ -320,12 +321,10 @@ namespace
         auto* session = static_cast<GameSession_Instance*>(GameObject_AddComponent(sessionObject, TypeFromHandle(&GameSession_Class), nullptr));
         Behaviour_set_enabled(session, 0, nullptr);
         GameSessionStatics()->instance = session;
-        GameObject_Instance* craftPrefab = NewCruiseObject("CruiseCraft");
-        made.push_back(craftPrefab);
-        auto* craftPart = static_cast<PlayerCraft_Instance*>(GameObject_AddComponent(craftPrefab, TypeFromHandle(&PlayerCraft_Class), nullptr));
-        craftPart->maxForwardSpeed = kCruiseSpeed;
-        session->craftPrefabs = NewManagedArray(ArrayClassOf(&GameObject_Class), 1);
-        session->craftPrefabs->At<GameObject_Instance*>(0) = craftPrefab;
+        // No craft prefab: the benchmark's engine has no physics to set a craft up with (its
+        // character controller), so the controller's run starts without one; without a craft the
+        // controller lays out no blocks, and the benchmark says so rather than measure nothing.
+        session->craftPrefabs = NewManagedArray(ArrayClassOf(&GameObject_Class), 0);
         GameObject_Instance* controllerObject = NewCruiseObject("CruiseController");
         made.push_back(controllerObject);
         auto* controller =
@@ -341,17 +340,34 @@ namespace
             return;
         }
         session->state = 1;  // in a run: the blocks ahead advance the stage count
+        session->runRecord = NewRunStats();
         WorldController_Setup(controller, world, nullptr);
-        PlayerCraft_Instance* craft = controller->craft;
-        if (!WidgetKit::Alive(craft))
+        if (controller->slots == nullptr)
         {
-            state.SkipWithError("the controller made no craft");
+            state.SkipWithError("the controller laid out no blocks: a run needs a craft set up, and this engine has no physics for one");
+            for (GameObject_Instance* object : made)
+                if (WidgetKit::Alive(object))
+                    Object_DestroyImmediate(nullptr, object, nullptr);
+            GameSessionStatics()->instance = nullptr;
+            SetManagerInContext(kTagManager, nullptr);
+            ::Object::DeleteObject(tags);
             return;
         }
-        Transform_Instance* craftTransform = CourseTransformOf(static_cast<GameObject_Instance*>(WidgetKit::GameObjectOf(craft)));
+        GameObject_Instance* craftObject = NewCruiseObject("CruiseCraft");
+        made.push_back(craftObject);
+        auto* craft = static_cast<PlayerCraft_Instance*>(GameObject_AddComponent(craftObject, TypeFromHandle(&PlayerCraft_Class), nullptr));
+        if (!WidgetKit::Alive(craft))
+        {
+            state.SkipWithError("no craft for the controller");
+            return;
+        }
+        Behaviour_set_enabled(craft, 0, nullptr);
+        craft->stats = session->runRecord;
+        controller->craft = craft;
+        Transform_Instance* craftTransform = CourseTransformOf(craftObject);
         Transform_Instance* followerTransform = CourseTransformOf(controller->follower);
         craft->velocity = Vector3{kCruiseSpeed, 0.0f, 0.0f};
-        craft->frameDistance = kCruiseSpeed * s_CruiseDelta;
+        craft->stats->frameDistance = kCruiseSpeed * s_CruiseDelta;
 
         // Per frame: the index of its first write in the record (one more entry ends the last).
         std::vector<CruiseWrite> record;

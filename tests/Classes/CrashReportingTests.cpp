@@ -73,6 +73,45 @@ TEST_F(CrashReportingTest, IdentityRecordBytesAndSecondInstallation)
     EXPECT_EQ(EngineCrashReporterInit(), folder + "/Library/Caches/CrashReports");
 }
 
+// The scripts' start, in a child (it installs the signal handlers): the first call enables the
+// collector and adds the project part to the identity record; a second call with other texts
+// changes nothing. Each failed check ends the child with its own status.
+TEST_F(CrashReportingTest, ScriptStartEnablesTheCollectorOnceAndRecordsTheProject)
+{
+    fflush(stdout);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+    {
+        EngineCrashReporterAddCallback();
+        uint8_t before[256];
+        const size_t beforeSize = CrashReporterEncodeIdentityRecord(before, sizeof(before));
+        if (CrashReporter::Shared().IsEnabled())
+            _exit(10);
+        if (!ShellStartScriptCrashReporting("proj-7", "2.5", ""))
+            _exit(11);
+        if (!CrashReporter::Shared().IsEnabled())
+            _exit(12);
+        if (ShellStartScriptCrashReporting("other", "9.9", "x"))
+            _exit(13);
+        uint8_t after[256];
+        const size_t afterSize = CrashReporterEncodeIdentityRecord(after, sizeof(after));
+        // The project part: tag 3, length 13, then id "proj-7" and version "2.5"; the body length
+        // (the record's second byte) grows by the part's 15 bytes.
+        const std::string project = std::string("\x1A\x0D\x0A\x06", 4) + "proj-7" + "\x12\x03" "2.5";
+        const std::string whole(reinterpret_cast<char*>(after), afterSize);
+        if (afterSize != beforeSize + project.size() || whole.substr(beforeSize) != project)
+            _exit(14);
+        if (uint8_t(whole[2]) != uint8_t(before[2] + project.size()) || whole.compare(3, beforeSize - 3, reinterpret_cast<char*>(before) + 3, beforeSize - 3) != 0)
+            _exit(15);
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
 TEST_F(CrashReportingTest, FatalSignalInChildWritesReportAndNextStartSavesAndPurgesIt)
 {
     const std::string live = CrashReporter::Shared().LiveReportPath();

@@ -1,4 +1,5 @@
 #include "tests/Game/GameTestScene.h"
+#include "Game/Menus/MenuScreen.h"
 #include "tests/Game/World/Steps/StepTestClasses.h"
 #include <map>
 #include <mutex>
@@ -208,8 +209,29 @@ namespace
     }
     MethodRecord s_FixedNextDouble = MakeMethod<&FixedRandom_NextDouble>("NextDouble", kMethodVirtual, &::Double_Class);
 
+    // "GameTests.FallSettings": the two float fields a release-and-fall routine reads by name.
+    struct GameTestFallSettings : ManagedObjectHeader
+    {
+        float gravityFactor;
+        float inheritFactor;
+    };
+    ManagedClassRecord s_FallSettings_Class;
+
+    // "GameTests.PagedScreen": a menu screen whose page operations log "paged next" / "paged previous".
+    ManagedClassRecord s_PagedScreen_Class;
+    void PagedScreen_NextPage(MenuScreen_Instance*, const MethodRecord*) { AddGameTestEvent("paged next"); }
+    void PagedScreen_PreviousPage(MenuScreen_Instance*, const MethodRecord*) { AddGameTestEvent("paged previous"); }
+    MethodRecord s_PagedNext = MakeMethod<&PagedScreen_NextPage>("NextPage", kMethodVirtual);
+    MethodRecord s_PagedPrevious = MakeMethod<&PagedScreen_PreviousPage>("PreviousPage", kMethodVirtual);
+
     void DefineClasses(ManagedImage* image)
     {
+        ManagedClassBuilder(image, s_PagedScreen_Class, "GameTests", "PagedScreen", &MenuScreen_Class, sizeof(MenuScreen_Instance))
+            .Virtual(kSlotMenuScreenNextPage, s_PagedNext)
+            .Virtual(kSlotMenuScreenPreviousPage, s_PagedPrevious);
+        ManagedClassBuilder(image, s_FallSettings_Class, "GameTests", "FallSettings", &::Object_Class, sizeof(GameTestFallSettings))
+            .Field("gravityFactor", offsetof(GameTestFallSettings, gravityFactor), kTypeR4, &::Single_Class)
+            .Field("inheritFactor", offsetof(GameTestFallSettings, inheritFactor), kTypeR4, &::Single_Class);
         ManagedClassBuilder(image, s_FixedRandom_Class, "GameTests", "FixedRandom", &Random_Class, sizeof(GameTestFixedRandom))
             .Field("value", offsetof(GameTestFixedRandom, value), kTypeR8, &::Double_Class, kFieldAttrPrivate)
             .Virtual(kSlotRandomNextDouble, s_FixedNextDouble);
@@ -324,6 +346,16 @@ std::vector<std::string>& GameTestControllerNames()
     return names;
 }
 
+ManagedClassRecord& GameTestPagedScreenClass() { return s_PagedScreen_Class; }
+
+ManagedObjectHeader* NewGameTestFallSettings(float gravityFactor, float inheritFactor)
+{
+    auto* settings = static_cast<GameTestFallSettings*>(NewManagedObject(&s_FallSettings_Class));
+    settings->gravityFactor = gravityFactor;
+    settings->inheritFactor = inheritFactor;
+    return settings;
+}
+
 ManagedObjectHeader* NewGameTestRoutine(const char* label, int32_t yields)
 {
     auto* routine = static_cast<GameTestRoutine*>(NewManagedObject(&s_Routine_Class));
@@ -364,6 +396,16 @@ std::string DescribeGameException(ManagedException* exception)
 void GameSceneTest::SetUp()
 {
     ClockFixture::SetUp();
+    // The renderer, shader and material calls as the engine registers them: a test's doubles of
+    // them (the craft's gauge and hull) do not reach the next test's real materials.
+#define VEXEL_GAME_TEST_FORGET_CALL(Id, Function) VexelEngine::InternalCalls::Id::slot.store(nullptr);
+    RegisterRendererInternalCalls();
+    RegisterShaderInternalCalls();
+    RegisterMaterialInternalCalls();
+    VEXEL_RENDERER_INTERNAL_CALL_BINDINGS(VEXEL_GAME_TEST_FORGET_CALL)
+    VEXEL_SHADER_INTERNAL_CALL_BINDINGS(VEXEL_GAME_TEST_FORGET_CALL)
+    VEXEL_MATERIAL_INTERNAL_CALL_BINDINGS(VEXEL_GAME_TEST_FORGET_CALL)
+#undef VEXEL_GAME_TEST_FORGET_CALL
     m_WasPlaying = IsWorldPlaying;
     IsWorldPlaying = true;
     // The first frame only takes the clock's start.

@@ -18,6 +18,13 @@
 // yields null, until it has yielded the given number of times; -1 yields forever.
 ManagedObjectHeader* NewGameTestRoutine(const char* label, int32_t yields);
 
+// "GameTests.PagedScreen": a MenuScreen whose next-page and previous-page operations log the test
+// events "paged next" and "paged previous".
+ManagedClassRecord& GameTestPagedScreenClass();
+
+// A "GameTests.FallSettings" object: float fields gravityFactor and inheritFactor.
+ManagedObjectHeader* NewGameTestFallSettings(float gravityFactor, float inheritFactor);
+
 // A PooledTask/FinishedHandler that logs "<label> finished <true|false>".
 ManagedDelegate* NewGameTestFinishedHandler(const char* label);
 

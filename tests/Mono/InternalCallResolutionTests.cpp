@@ -95,6 +95,8 @@ namespace
         {"VexelEngine.CharacterController", "INTERNAL_CALL_Move INTERNAL_get_velocity get_radius set_radius get_height set_height INTERNAL_get_center set_detectCollisions"},
         {"VexelEngine.TouchScreenKeyboard", "TouchScreenKeyboard_InternalConstructorHelper Destroy get_text set_text set_hideInput get_active set_active get_done get_wasCanceled"},
         {"VexelEngine.iOS.LocalNotification", "InitWrapper GetFireDate SetFireDate get_timeZone set_timeZone get_repeatInterval set_repeatInterval get_repeatCalendar set_repeatCalendar get_alertBody set_alertBody get_alertAction set_alertAction get_hasAction set_hasAction get_alertLaunchImage set_alertLaunchImage get_applicationIconBadgeNumber set_applicationIconBadgeNumber get_soundName set_soundName get_defaultSoundName get_userInfo set_userInfo Destroy"},
+        {"VexelEngine.iOS.Device", "get_generation"},
+        {"VexelEngine.CrashLog.CrashReporting", "Init"},
         {"VexelEngine.iOS.RemoteNotification", "get_alertBody get_hasAction get_applicationIconBadgeNumber get_soundName get_userInfo Destroy"},
         {"VexelEngine.Shader", "Find get_isSupported EnableKeyword DisableKeyword set_maximumLOD INTERNAL_CALL_SetGlobalMatrix PropertyToID"},
         {"VexelEngine.Light", "get_type INTERNAL_get_color INTERNAL_set_color set_intensity"},

@@ -50,12 +50,6 @@ namespace
         GameObject_Instance* sphereObject;
     };
 
-    StepRegistry_Instance* Registry()
-    {
-        auto* found = Object_FindObjectOfType(nullptr, TypeFromHandle(&StepRegistry_Class), nullptr);
-        return WidgetKit::Alive(found) ? static_cast<StepRegistry_Instance*>(found) : nullptr;
-    }
-
     void AddLoose(GameObject_Instance* object)
     {
         WorldController_Instance* controller = WorldControllerStatics()->current;
@@ -109,7 +103,7 @@ namespace
         GameObject_Instance* object = nullptr;
         Transform_Instance* drawn = nullptr;
         Vector3 baseScale{1.0f, 1.0f, 1.0f};
-        StepRegistry_Instance* registry = step->drawSphere != 0 ? Registry() : nullptr;
+        StepRegistry_Instance* registry = step->drawSphere != 0 ? StepRegistry_FindInScene() : nullptr;
         auto* prefab = registry != nullptr
                            ? static_cast<GameObject_Instance*>(IsInst(StepRegistry_FindAsset(registry, Game::Text(kHitSpherePrefabName), nullptr), &GameObject_Class))
                            : nullptr;

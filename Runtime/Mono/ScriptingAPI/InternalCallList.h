@@ -218,6 +218,8 @@ namespace VexelEngine
     X(VexelAnalyticsSettings_get_testEventUrl, "VexelEngine.Connect.VexelAnalyticsSettings::get_testEventUrl()", ManagedString* (*)()) \
     X(VexelAnalyticsSettings_get_testConfigUrl, "VexelEngine.Connect.VexelAnalyticsSettings::get_testConfigUrl()", ManagedString* (*)()) \
     X(Coroutine_ReleaseCoroutine, "VexelEngine.Coroutine::ReleaseCoroutine()", void (*)(Coroutine_Instance* self)) \
+    /* VexelEngine.CrashLog.CrashReporting: the shell's crash collector, started once with the project's identity */ \
+    X(CrashReporting_Init, "VexelEngine.CrashLog.CrashReporting::Init(System.String,System.String,System.String)", void (*)(ManagedString* projectId, ManagedString* version, ManagedString* extra)) \
     /* VexelEngine.CullingGroup: the native group's end, disposed or collected */ \
     X(CullingGroup_Dispose, "VexelEngine.CullingGroup::Dispose()", void (*)(ManagedObjectHeader* self)) \
     X(CullingGroup_FinalizerFailure, "VexelEngine.CullingGroup::FinalizerFailure()", void (*)(ManagedObjectHeader* self)) \
@@ -1581,7 +1583,7 @@ namespace VexelEngine
 // Binding rows whose engine functions live in the engine's iOS layer (Runtime/Platform/iOS, above the
 // player; the bundle's identity, install mode, reachability, URL opening and advertising identifier,
 // the device facts of SystemInfo, the touches and controller names, the ads' release, the device generation,
-// the notifications, Game Center, the keyboard and the forced crash): RegisterPlatformInternalCalls (Runtime/Platform/iOS/PlatformInternalCalls.h) registers
+// the crash reporting's start, the notifications, Game Center, the keyboard and the forced crash): RegisterPlatformInternalCalls (Runtime/Platform/iOS/PlatformInternalCalls.h) registers
 // them; the no-graphics start runs it once the script runtime is up.
 #define VEXEL_PLATFORM_IOS_INTERNAL_CALL_BINDINGS(X) \
     X(Application_get_version, ApplicationPlatformScriptBindings::get_version) \
@@ -1597,6 +1599,7 @@ namespace VexelEngine
     X(ADBannerView_Native_DestroyBanner, ADBannerViewScriptBindings::Native_DestroyBanner) \
     X(ADInterstitialAd_Native_DestroyInterstitial, ADInterstitialAdScriptBindings::Native_DestroyInterstitial) \
     X(Device_get_generation, DeviceScriptBindings::get_generation) \
+    X(CrashReporting_Init, CrashReportingScriptBindings::Init) \
     X(LocalNotification_InitWrapper, LocalNotificationScriptBindings::InitWrapper) \
     X(LocalNotification_GetFireDate, LocalNotificationScriptBindings::GetFireDate) \
     X(LocalNotification_SetFireDate, LocalNotificationScriptBindings::SetFireDate) \

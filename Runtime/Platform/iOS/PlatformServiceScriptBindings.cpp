@@ -93,3 +93,12 @@ namespace DeviceScriptBindings
 {
     int32_t get_generation() { return ShellGetDeviceGeneration(); }
 }
+
+namespace CrashReportingScriptBindings
+{
+    void Init(ManagedString* projectId, ManagedString* version, ManagedString* extra)
+    {
+        const auto text = [](ManagedString* value) { return value != nullptr ? ScriptingStringToUtf8(value) : EngineString(); };
+        ShellStartScriptCrashReporting(text(projectId).c_str(), text(version).c_str(), text(extra).c_str());
+    }
+}

@@ -1,7 +1,7 @@
 // The engine side of the small platform-service calls of the script API: the application's
 // identity, install mode, reachability, URL opening and advertising identifier, the device facts
 // of SystemInfo, the native ad objects' release by the script classes ADBannerView
-// and ADInterstitialAd, and Device.generation. Each forwards to the shell.
+// and ADInterstitialAd, Device.generation and CrashReporting.Init. Each forwards to the shell.
 #pragma once
 #include <cstdint>
 #include "Platform/ManagedRuntime/ManagedObjectModel.h"
@@ -53,4 +53,10 @@ namespace ADInterstitialAdScriptBindings
 namespace DeviceScriptBindings
 {
     int32_t get_generation();
+}
+
+namespace CrashReportingScriptBindings
+{
+    // Null texts pass as empty ones.
+    void Init(ManagedString* projectId, ManagedString* version, ManagedString* extra);
 }

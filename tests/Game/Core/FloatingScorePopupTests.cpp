@@ -6,7 +6,8 @@
 #include <gtest/gtest.h>
 #include "Game/Core/FloatingScorePopup.h"
 #include "Game/Core/GameSession.h"
-#include "Game/World/PlayerCraft.h"
+#include "Game/World/Craft/PlayerCraft.h"
+#include "Game/World/Craft/RunStats.h"
 #include "Game/World/Steps/GameCallbacks.h"
 #include "Runtime/Mono/ScriptingAPI/ScriptingBridge.h"
 #include "Runtime/Text/TextMesh.h"
@@ -34,6 +35,9 @@ namespace
             GameObject_Instance* craftObject = NewObject("Craft", Vector3{0.0f, 0.0f, 0.0f});
             m_Craft = static_cast<PlayerCraft_Instance*>(GameObject_AddComponent(craftObject, TypeFromHandle(&PlayerCraft_Class), nullptr));
             ASSERT_NE(m_Craft, nullptr);
+            m_Craft->stats = NewRunStats();
+            m_Craft->stats->multiplier = 1;
+            m_Craft->distanceScoreFactor = 1.0f;
             auto* session = static_cast<GameSession_Instance*>(
                 GameObject_AddComponent(NewObject("Session", Vector3{}), TypeFromHandle(&GameSession_Class), nullptr));
             ASSERT_NE(session, nullptr);
@@ -123,7 +127,7 @@ TEST_F(FloatingScorePopupTest, SetupWritesTheLabelTurnsTheObjectAndKeepsTheCallb
     EXPECT_EQ(m_Popup->data.value, 7000);
     SetUpEntry(9000, nullptr, "Rival ");
     EXPECT_EQ(LabelText(), "Rival 9000");
-    m_Craft->scoreValue = 9001;
+    m_Craft->stats->score = 9001;
     RunFrame(kPopupFrame);
     EXPECT_EQ(TakeGameTestEvents(), std::vector<std::string>{"best pressed"});
     EXPECT_TRUE(Errors().empty());
@@ -131,8 +135,8 @@ TEST_F(FloatingScorePopupTest, SetupWritesTheLabelTurnsTheObjectAndKeepsTheCallb
 
 TEST_F(FloatingScorePopupTest, TheCallbackFiresOncePerCrossingAndNotWhileTheScoreOnlyEqualsTheValue)
 {
-    m_Craft->scoreRate = 2.0f;
-    m_Craft->scoreKeeperFactor = 5;
+    m_Craft->distanceScoreFactor = 2.0f;
+    m_Craft->stats->multiplier = 5;
     SetUpEntry(10000, NewGameTestPressCallback("pass"));
     struct Step
     {
@@ -147,7 +151,7 @@ TEST_F(FloatingScorePopupTest, TheCallbackFiresOncePerCrossingAndNotWhileTheScor
     };
     for (const Step& step : steps)
     {
-        m_Craft->scoreValue = step.score;
+        m_Craft->stats->score = step.score;
         EXPECT_FLOAT_EQ(FloatingScorePopup_GetDistanceAhead(m_Popup, m_Craft, nullptr), step.distance);
         RunFrame(kPopupFrame);
         EXPECT_EQ(TakeGameTestEvents().size(), step.fires ? 1u : 0u) << "at score " << step.score;
@@ -182,7 +186,7 @@ TEST_F(FloatingScorePopupTest, AFarPopupStaysHiddenAndKeepsItsFadeWhichResumesWh
 TEST_F(FloatingScorePopupTest, ThePopupFollowsTowardItsPlaceAheadOfTheCraftAtAFixedHeight)
 {
     Transform_set_position(TransformOf(m_Craft), Vector3{100.0f, 3.0f, 40.0f}, nullptr);
-    m_Craft->scoreValue = 500;
+    m_Craft->stats->score = 500;
     SetUpEntry(1500, nullptr);
     RunFrame(kPopupFrame);
     // One frame covers follow speed 5 x 0.02 = 0.1 of the way to (100 + 1000, 100, 40).
@@ -195,11 +199,11 @@ TEST_F(FloatingScorePopupTest, ThePopupFollowsTowardItsPlaceAheadOfTheCraftAtAFi
 TEST_F(FloatingScorePopupTest, WithoutACraftOrAScoreRateThePopupNeitherMovesFadesNorFires)
 {
     SetUpEntry(100, NewGameTestPressCallback("pass"));
-    m_Craft->scoreValue = 200;
-    m_Craft->scoreRate = 0.0f;
+    m_Craft->stats->score = 200;
+    m_Craft->distanceScoreFactor = 0.0f;
     RunFrame(kPopupFrame);
     GameSessionStatics()->instance->craft = nullptr;
-    m_Craft->scoreRate = 1.0f;
+    m_Craft->distanceScoreFactor = 1.0f;
     RunFrame(kPopupFrame);
     EXPECT_TRUE(TakeGameTestEvents().empty());
     EXPECT_EQ(m_Popup->fadeTime, 0.0f);
@@ -213,7 +217,7 @@ TEST_F(FloatingScorePopupTest, ALabelWithoutATextMeshIsReportedAndStillSetUp)
     SetUpEntry(8000, NewGameTestPressCallback("bare"));
     EXPECT_EQ(m_Popup->value, 8000);
     EXPECT_EQ(LoggedWith(kScorePopupNoTextMeshMessage).size(), 1u);
-    m_Craft->scoreValue = 8001;
+    m_Craft->stats->score = 8001;
     RunFrame(kPopupFrame);
     EXPECT_EQ(TakeGameTestEvents(), std::vector<std::string>{"bare pressed"});
 }

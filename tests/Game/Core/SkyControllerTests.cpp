@@ -12,7 +12,7 @@
 #include "Game/Core/ScreenTintOverlay.h"
 #include "Game/Core/SkyController.h"
 #include "Game/Core/StandInCalls.h"
-#include "Game/World/PlayerCraft.h"
+#include "Game/World/Craft/PlayerCraft.h"
 #include "Runtime/Lighting/RenderSettings.h"
 #include "Runtime/Objects/Input/InputManager.h"
 #include "ScriptApi/GameObjects/Behaviour.h"
@@ -332,7 +332,7 @@ TEST_F(SkyControllerTest, TheSunlightReachesTheCraftAndAStraySkyOnlyLogs)
     auto* craft = static_cast<PlayerCraft_Instance*>(GameObject_AddComponent(craftObject, TypeFromHandle(&PlayerCraft_Class), nullptr));
     SkyController_SetCraft(m_Sky, craft, nullptr);
     // A frozen craft stops the frame after the blend.
-    craft->frozen = 1;
+    craft->stopped = 1;
     RunFrame(0.05);
     RunFrame(0.05);
     EXPECT_TRUE(TakeStandInCalls().empty());

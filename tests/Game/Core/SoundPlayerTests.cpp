@@ -6,7 +6,7 @@
 #include "Game/Core/GameSession.h"
 #include "Game/Core/SkyController.h"
 #include "Game/Core/SoundPlayer.h"
-#include "Game/World/PlayerCraft.h"
+#include "Game/World/Craft/PlayerCraft.h"
 #include "Platform/WidgetKit/UITools.h"
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Mono/ScriptingAPI/InternalCall.h"

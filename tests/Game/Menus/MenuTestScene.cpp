@@ -1,4 +1,5 @@
 #include "tests/Game/Menus/MenuTestScene.h"
+#include "Game/Core/Input/InputBinder.h"
 #include "Platform/WidgetKit/KitControls.h"
 #include "Platform/WidgetKit/KitEventListener.h"
 #include "Platform/WidgetKit/KitLayout.h"
@@ -72,6 +73,10 @@ void MenuSceneTest::TearDown()
 {
     if (WidgetKit::Alive(m_Root))
         Object_DestroyImmediate(nullptr, m_Root, nullptr);
+    // A binder the menus made on demand goes with the test: a later test would find its object by
+    // name and read input through it.
+    if (MonoBehaviour_Instance* binder = InputBinderStatics()->instance; WidgetKit::Alive(binder))
+        Object_DestroyImmediate(nullptr, WidgetKit::GameObjectOf(binder), nullptr);
     SetManagerInContext(kInputManager, nullptr);
     Object::DeleteObject(m_Input);
     ResetKit();

@@ -6,6 +6,8 @@
 #include <set>
 #include <gtest/gtest.h>
 #include "Game/Core/GameSession.h"
+#include "Game/World/Craft/RunStats.h"
+#include "tests/Game/World/CraftPrefabSupport.h"
 #include "Game/World/Steps/GameRandom.h"
 #include "Game/World/WorldController.h"
 #include "Runtime/Objects/BaseClasses/Object.h"
@@ -52,7 +54,8 @@ namespace
             Behaviour_set_enabled(m_Session, 0, nullptr);
             GameSessionStatics()->instance = m_Session;
             GameObject_Instance* craftPrefab = NewAmbientObject("CraftPrefab");
-            GameObject_AddComponent(craftPrefab, TypeFromHandle(&PlayerCraft_Class), nullptr);
+            AddFlyableCraft(craftPrefab, [this](const char* name) { return NewAmbientObject(name); });
+            m_Session->runRecord = NewRunStats();
             m_Session->craftPrefabs = NewManagedArray(ArrayClassOf(&GameObject_Class), 1);
             m_Session->craftPrefabs->At<GameObject_Instance*>(0) = craftPrefab;
             // The sun's progress is the sky's z angle over 0..100.
@@ -71,6 +74,7 @@ namespace
         }
         void TearDown() override
         {
+            DestroyFlyableCraftMaterials();
             SetWorldPopupSource(nullptr);
             s_PopupPrefab = nullptr;
             GameSessionStatics()->instance = nullptr;
@@ -152,6 +156,8 @@ namespace
     TEST_F(WorldAmbientTest, TheStageDecidesTheAmbientChance)
     {
         WorldController_NewWorld(m_Controller, m_World, nullptr);
+        // The stages go to the craft of a run.
+        m_Controller->craft->stats = m_Session->runRecord;
         struct Case { const char* name; bool spawns; bool always; float chance; };
         const Case cases[] = {
             {"spawns", true, false, 1.0f},
@@ -256,6 +262,8 @@ namespace
         const int looseId = loose->m_ObjectInstanceID;
         WorldController_AddLooseObject(m_Controller, loose, nullptr);
         PlayerCraft_Instance* craft = m_Controller->craft;
+        // The craft's own frames (its buttons, its flight) are not under test here.
+        Behaviour_set_enabled(craft, 0, nullptr);
         const std::set<int> loaded = LiveGameObjectIds();
 
         WorldController_UnloadUnused(m_Controller, 0, nullptr);
@@ -276,7 +284,8 @@ namespace
         EXPECT_FALSE(WidgetKit::Alive(craft));
         EXPECT_EQ(Count(m_Controller->ambientPool), 0);
         EXPECT_EQ(Stack_get_Count(m_Controller->soundPool, nullptr), 0);
-        EXPECT_EQ(LiveGameObjectIds().size(), kept.size() - 1 - kWorldAmbientPrecreated - kWorldSoundPoolSize);
+        // The craft goes with its model, camera-mount and gauge children.
+        EXPECT_EQ(LiveGameObjectIds().size(), kept.size() - 4 - kWorldAmbientPrecreated - kWorldSoundPoolSize);
         EXPECT_TRUE(Errors().empty());
     }
 }

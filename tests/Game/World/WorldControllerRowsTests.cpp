@@ -6,6 +6,8 @@
 #include <set>
 #include <gtest/gtest.h>
 #include "Game/Core/GameSession.h"
+#include "Game/World/Craft/RunStats.h"
+#include "tests/Game/World/CraftPrefabSupport.h"
 #include "Game/Core/PatternGrid.h"
 #include "Game/World/Steps/SpawnStep.h"
 #include "Game/World/WorldController.h"
@@ -41,7 +43,8 @@ namespace
             Behaviour_set_enabled(m_Session, 0, nullptr);
             GameSessionStatics()->instance = m_Session;
             GameObject_Instance* craftPrefab = NewObject("CraftPrefab");
-            GameObject_AddComponent(craftPrefab, TypeFromHandle(&PlayerCraft_Class), nullptr);
+            AddFlyableCraft(craftPrefab, [this](const char* name) { return NewObject(name); });
+            m_Session->runRecord = NewRunStats();
             m_Session->craftPrefabs = NewManagedArray(ArrayClassOf(&GameObject_Class), 1);
             m_Session->craftPrefabs->At<GameObject_Instance*>(0) = craftPrefab;
             m_Controller = static_cast<WorldController_Instance*>(
@@ -53,6 +56,7 @@ namespace
         }
         void TearDown() override
         {
+            DestroyFlyableCraftMaterials();
             GameSessionStatics()->instance = nullptr;
             // Everything the test made, copies and craft included.
             for (int id : LiveGameObjectIds())

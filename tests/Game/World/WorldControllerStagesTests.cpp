@@ -1,4 +1,4 @@
-// The world controller's stages and blocks with a stand-in craft flown forward in the test at
+// The world controller's stages and blocks with the run's craft placed forward by the test at
 // 600 units per second: stage lengths from the craft's speed in single precision (15 s gives 10
 // pattern blocks, 16 s gives 11), the world's override (5, and negative for a stage that never
 // ends), the detour question before each ordinary stage change, a "NextPattern" forcing the block
@@ -11,6 +11,8 @@
 #include <sstream>
 #include <gtest/gtest.h>
 #include "Game/Core/GameSession.h"
+#include "Game/World/Craft/RunStats.h"
+#include "tests/Game/World/CraftPrefabSupport.h"
 #include "Game/Core/StandInCalls.h"
 #include "Game/World/ChanceWorldObject.h"
 #include "Game/World/WorldController.h"
@@ -57,11 +59,12 @@ namespace
             Behaviour_set_enabled(m_Session, 0, nullptr);
             m_Session->state = kWorldRunState;
             m_Session->seedOverride = kRunSeed;
+            // The run's counters, as the session's run start makes them.
+            m_Session->runRecord = NewRunStats();
             GameSessionStatics()->instance = m_Session;
             // The craft prefab the controller makes the run's craft from.
             GameObject_Instance* prefab = NewObject("CraftPrefab");
-            auto* craft = static_cast<PlayerCraft_Instance*>(GameObject_AddComponent(prefab, TypeFromHandle(&PlayerCraft_Class), nullptr));
-            craft->maxForwardSpeed = kCraftSpeed;
+            AddFlyableCraft(prefab, [this](const char* name) { return NewObject(name); });
             m_Session->craftPrefabs = NewManagedArray(ArrayClassOf(&GameObject_Class), 1);
             ArrayElement<GameObject_Instance*>(m_Session->craftPrefabs, 0) = prefab;
             NewController();
@@ -71,6 +74,9 @@ namespace
         {
             m_World = NewWorldData();
             m_World->ambientSpawns = 0;
+            // One speed in every region, so that the stage lengths stay those of kCraftSpeed.
+            m_World->craft->max_speed = kCraftSpeed;
+            m_World->craft->speed_increase_per_region = 0.0f;
         }
         void NewController()
         {
@@ -82,6 +88,7 @@ namespace
         }
         void TearDown() override
         {
+            DestroyFlyableCraftMaterials();
             GameSessionStatics()->instance = nullptr;
             for (GameObject_Instance* object : m_Objects)
                 if (WidgetKit::Alive(object))
@@ -120,7 +127,10 @@ namespace
             m_Objects.push_back(Component_get_gameObject(m_Craft, nullptr));
             m_Objects.push_back(m_Controller->follower);
             m_Craft->velocity = Vector3{kCraftSpeed, 0.0f, 0.0f};
-            m_Craft->frameDistance = 0.0f;
+            // The test places the craft itself: its own flight stays off.
+            Behaviour_set_enabled(m_Craft, 0, nullptr);
+            ASSERT_NE(m_Craft->stats, nullptr);
+            m_Craft->stats->frameDistance = 0.0;
             Record();
         }
         void PlaceCraft(Vector3 position) { Transform_set_position(WidgetKit::TransformOf(static_cast<Component_Instance*>(m_Craft)), position, nullptr); }
@@ -134,7 +144,7 @@ namespace
                 Vector3 at = CraftAt();
                 at.x += kWorldBlockSize / 4.0f;
                 PlaceCraft(at);
-                m_Craft->frameDistance = kWorldBlockSize / 4.0f;
+                m_Craft->stats->frameDistance = kWorldBlockSize / 4.0f;
                 WorldController_Tick(m_Controller, nullptr);
                 Record();
                 RunFrame(1.0 / 60.0);  // the pool-filling routine of a new stage moves on
@@ -167,6 +177,21 @@ namespace
             for (int32_t i = 0; i < count; ++i)
                 values.push_back(first + i);
             return values;
+        }
+        // The stage the craft was last told of, as its run shows it (region + 1; 0: never told).
+        int32_t CraftStageShown()
+        {
+            ManagedObjectHeader* value = GameSession_TryGetRunValue(m_Session, Text(kCraftRegionKey), nullptr);
+            return value != nullptr ? *static_cast<int32_t*>(UnboxValue(value)) : 0;
+        }
+        // The errors beyond the craft's own note that the test scene has no run display.
+        Lines ErrorsBesideTheDisplayNote()
+        {
+            Lines kept;
+            for (const std::string& line : Errors())
+                if (line.rfind(kCraftNoHudMessage, 0) != 0)
+                    kept.push_back(line);
+            return kept;
         }
         static Lines Only(const Lines& lines, const std::string& prefix)
         {
@@ -233,10 +258,10 @@ namespace
             EXPECT_EQ(m_Controller->region, 2);
             EXPECT_EQ(m_Controller->originOffset, double(2 * c.blocks + 7) * double(kWorldBlockSize))
                 << "shifted once, on entering the second block of stage 1's gap";
-            EXPECT_EQ(Only(TakeStandInCalls(), "PlayerCraft.OnRegionReached"),
-                      (Lines{"PlayerCraft.OnRegionReached 0", "PlayerCraft.OnRegionReached 1", "PlayerCraft.OnRegionReached 2"}));
+            EXPECT_EQ(CraftStageShown(), 3) << "the craft is told of stage 2";
+            EXPECT_EQ(PlayerCraft_GetRegionIndex(m_Craft, nullptr), 2);
         }
-        EXPECT_EQ(Errors(), Lines{});
+        EXPECT_EQ(ErrorsBesideTheDisplayNote(), Lines{});
     }
 
     TEST_F(WorldControllerStagesTest, ANegativeOverrideNeverEndsTheFirstStage)
@@ -249,9 +274,9 @@ namespace
         EXPECT_EQ(m_Controller->region, 0);
         EXPECT_EQ(PatternBlocks(0), Range(2, 41)) << "every block from the end of the gap to two ahead of the craft";
         const Lines calls = TakeStandInCalls();
-        EXPECT_EQ(Only(calls, "PlayerCraft.OnRegionReached"), Lines{"PlayerCraft.OnRegionReached 0"});
+        EXPECT_EQ(CraftStageShown(), 1) << "the craft is told of stage 0 only";
         EXPECT_EQ(Only(calls, kTryReturnFromDetourCall), Lines{});
-        EXPECT_EQ(Errors(), Lines{});
+        EXPECT_EQ(ErrorsBesideTheDisplayNote(), Lines{});
     }
 
     TEST_F(WorldControllerStagesTest, TheDetourIsAskedBeforeEachOrdinaryStageChange)
@@ -287,7 +312,7 @@ namespace
                 ASSERT_TRUE(m_Log.count({x, z}));
                 EXPECT_EQ(m_Log.at({x, z}).pattern, x % 2 == 0 ? 0 : 1);
             }
-        EXPECT_EQ(Errors(), Lines{}) << "a forced pattern without stages is no error";
+        EXPECT_EQ(ErrorsBesideTheDisplayNote(), Lines{}) << "a forced pattern without stages is no error";
     }
 
     // The draw of every block of a 12 x 3 area with four candidates: written once from this run
@@ -516,7 +541,7 @@ namespace
             NewController();
             StartRun();
             EXPECT_EQ(m_Controller->region, 2);
-            EXPECT_EQ(Only(TakeStandInCalls(), "PlayerCraft.OnRegionReached"), Lines{"PlayerCraft.OnRegionReached 2"});
+            EXPECT_EQ(CraftStageShown(), 3) << "the craft is told of the start stage";
             Fly(4);
             ASSERT_FALSE(PatternBlocks(2).empty());
             EXPECT_EQ(PatternBlocks(2).front(), c.firstPatternBlock);

@@ -1,5 +1,5 @@
-// vexel-player on the game's own data ("game") with the course's stand-in craft (Driven.CourseProbe)
-// flying the test world for 30 s under the virtual clock: the world is built from the step
+// vexel-player on the game's own data ("game") with the course's run (Driven.CourseProbe): the craft
+// from its prefab flying the test world for 30 s under the virtual clock: the world is built from the step
 // registry's prefabs and played by the world controller from its prefab without an error line, every
 // piece a block spawned stands on the centre of a cell of its block's pattern that places its
 // definition (the merged static pieces of a pattern on cell 0), the same blocks get the same patterns

@@ -107,6 +107,12 @@ void ShellWWWDestroy(void* request);
 // result is reported.
 void OpenURL(const char* url);
 
+// The scripts' crash reporting (Classes/CrashReporting): the first call starts the crash collector
+// unless the shell's start already did, records the project id and version (UTF-8; null as empty)
+// in the identity record appended to a crash report, logs the start and answers true; later calls
+// change nothing and answer false.
+bool ShellStartScriptCrashReporting(const char* projectId, const char* version, const char* extra);
+
 // Executes a trap instruction; never returns.
 [[noreturn]] void ShellForceCrash();
 

@@ -1,15 +1,21 @@
 // The step types that show text, end the run, shake the camera, wait and start events, run on
 // scripted objects beside a craft: one table of what each asks of the craft and how many frames it
 // takes; the shake's strength by distance; the events started from their own run, which stop at
-// the nesting limit with one warning; and each type's defaults through the world file.
+// the nesting limit with one warning; the sound on its target's source and the sky's override;
+// and each type's defaults through the world file.
 #include <gtest/gtest.h>
 #include <algorithm>
 #include "Game/Core/CameraShake.h"
 #include "Game/Core/GameSession.h"
+#include "Game/Core/SkyController.h"
 #include "Game/Core/StandInCalls.h"
 #include "Game/World/PlayerCraft.h"
 #include "Game/World/Steps/StepRecords.h"
+#include "Game/World/Steps/StepRegistry.h"
 #include "Game/World/Steps/StepRunner.h"
+#include "Runtime/Audio/AudioClip.h"
+#include "Runtime/Mono/ScriptingAPI/ScriptingBridge.h"
+#include "ScriptApi/Audio/AudioClasses.h"
 #include "Game/World/WorldFiles.h"
 #include "ScriptApi/GameObjects/Behaviour.h"
 #include "ScriptApi/GameObjects/Component.h"
@@ -291,22 +297,48 @@ TEST_F(StepTypesMessagesTest, WaitForEventRunsTheEventUntilItsEndCondition)
     WorldData_Instance* world = NewWorldData();
     StepEvent_AddChild(world->steps->root, repeated);
     StepRunner_SetWorld(Runner(), world, nullptr);
-    Session(true, 0.0f);
-    auto* wait = Fresh<WaitForEventStep_Instance>(WaitForEventStep_Class);
-    wait->event = Text("Repeated");
-    wait->endCondition = kEndCount;
-    wait->endConditionParm = 3.0f;
-    StepEvent_Instance* event = NewStepEvent("E");
-    StepEvent_AddChild(event, wait);
-    StepRunner_StartEvent(Runner(), event, Owner(0.0f), 2, nullptr);
-    Lines events;
-    for (int i = 0; i < 20; ++i)
+    struct Case
     {
-        RunFrame();
-        Lines frame = TakeGameTestEvents();
-        events.insert(events.end(), frame.begin(), frame.end());
+        const char* name;
+        int32_t condition;
+        float parameter;
+        float craftX;
+        size_t fewest, most;  // runs of the event
+        bool ended;           // within the frames
+    };
+    const Case cases[] = {
+        {"a count of 3 runs it four times", kEndCount, 3.0f, 0.0f, 4, 4, true},
+        {"a craft passed by more ends after one run", kEndDistance, 10.0f, 50.0f, 1, 1, true},
+        {"a craft not yet past keeps it running", kEndDistance, 10.0f, 5.0f, 15, 60, false},
+        {"time ends once its seconds are over", kEndTime, 0.05f, 0.0f, 2, 60, true},
+        {"time not over keeps it running", kEndTime, 100.0f, 0.0f, 15, 60, false},
+    };
+    WaitForEventStep_Instance* wait = nullptr;
+    for (const Case& c : cases)
+    {
+        Session(true, c.craftX);
+        wait = Fresh<WaitForEventStep_Instance>(WaitForEventStep_Class);
+        wait->event = Text("Repeated");
+        wait->endCondition = c.condition;
+        wait->endConditionParm = c.parameter;
+        StepEvent_Instance* event = NewStepEvent("E");
+        StepEvent_AddChild(event, wait);
+        StepEvent_AddChild(event, NewProbeStep("After", 0));
+        StepRunner_StartEvent(Runner(), event, Owner(0.0f), 2, nullptr);
+        Lines events = TakeGameTestEvents();
+        for (int i = 0; i < 20; ++i)
+        {
+            RunFrame();
+            Lines frame = TakeGameTestEvents();
+            events.insert(events.end(), frame.begin(), frame.end());
+        }
+        const size_t runs = StartsOf(events, "Round");
+        EXPECT_GE(runs, c.fewest) << c.name;
+        EXPECT_LE(runs, c.most) << c.name;
+        EXPECT_EQ(StartsOf(events, "After"), c.ended ? 1u : 0u) << c.name;
+        GameSessionStatics()->instance = nullptr;
+        StepRunner_SetWorld(Runner(), world, nullptr);
     }
-    EXPECT_EQ(StartsOf(events, "Round"), 4u) << "a parameter of 3 runs the event four times";
     EXPECT_EQ(wait->cachedEvent, static_cast<Step_Instance*>(repeated)) << "kept in the record";
     // An unknown path is not kept and is looked up again next time.
     auto* unknown = Fresh<WaitForEventStep_Instance>(WaitForEventStep_Class);
@@ -366,4 +398,64 @@ TEST_F(StepTypesMessagesTest, EachTypeKeepsItsDefaultsThroughTheWorldFile)
     EXPECT_EQ(tint->override_->screencolor->a, 0);
     EXPECT_EQ(tint->override_->skycolor->a, 255);
     EXPECT_TRUE(Errors().empty()) << Errors().front();
+}
+
+TEST_F(StepTypesMessagesTest, SoundPlaysOnItsTargetsSourceAndTheSkyTakesTheOverrideItself)
+{
+    auto* clip = static_cast<::AudioClip*>(Object::Produce(::AudioClip::kClassID, 0, kMemBaseObject, kRegisterLocking));
+    clip->SetDefaultValues();
+    auto* clipObject = static_cast<AudioClip_Instance*>(ScriptingWrapperForInstanceID(clip->GetInstanceID(), 0));
+    auto* registry = AddAt<StepRegistry_Instance>("Registry", StepRegistry_Class, 0.0f);
+    List_Add<ManagedObjectHeader*>(registry->sounds, NewRegistryEntry(&RegistryEntry_Class, "Horn", clipObject));
+    Session(true, 0.0f);
+    struct Case
+    {
+        const char* name;
+        const char* sound;
+        int32_t target;
+        bool loop;
+        bool sourceAdded;
+        bool clipSet;  // the source's own clip replaced (an empty clip does not keep playing)
+        size_t errors;
+    };
+    const Case cases[] = {
+        {"looped: the source's clip plays", "Horn", kTargetOwner, true, true, true, 0},
+        {"once: played over the source", "Horn", kTargetOwner, false, true, false, 0},
+        {"unknown sound: nothing", "Whistle", kTargetOwner, true, false, false, 1},
+        {"no target: nothing", "Horn", kTargetNone, true, false, false, 0},
+    };
+    for (const Case& c : cases)
+    {
+        auto* step = Fresh<SoundStep_Instance>(SoundStep_Class);
+        step->audioReferenceName = Text(c.sound);
+        step->target->type = c.target;
+        step->loop = c.loop ? 1 : 0;
+        step->volume = 0.25f;
+        SpawnedObject_Instance* owner = Owner(0.0f);
+        const size_t errorsBefore = Errors().size();
+        EXPECT_EQ(YieldsOf(step, owner, 3), 0) << c.name;
+        auto* source = static_cast<AudioSource_Instance*>(
+            GameObject_GetComponent(Component_get_gameObject(owner, nullptr), TypeFromHandle(&AudioSource_Class), nullptr));
+        EXPECT_EQ(WidgetKit::Alive(source), c.sourceAdded) << c.name;
+        if (c.clipSet)
+        {
+            EXPECT_EQ(AudioSource_get_clip(source, nullptr), clipObject) << c.name;
+            EXPECT_FLOAT_EQ(AudioSource_get_volume(source, nullptr), 0.25f) << c.name;
+        }
+        else if (WidgetKit::Alive(source))
+            EXPECT_EQ(AudioSource_get_clip(source, nullptr), nullptr) << c.name;
+        EXPECT_EQ(Errors().size() - errorsBefore, c.errors) << c.name;
+    }
+
+    // The sky keeps the step's own record; without a sky nothing happens.
+    auto* tint = Fresh<ColorOverrideStep_Instance>(ColorOverrideStep_Class);
+    EXPECT_EQ(YieldsOf(tint, Owner(0.0f), 3), 0);
+    auto* sky = AddAt<SkyController_Instance>("Sky", SkyController_Class, 0.0f);
+    Behaviour_set_enabled(sky, 0, nullptr);
+    GameSessionStatics()->instance->sky = sky;
+    EXPECT_EQ(YieldsOf(tint, Owner(0.0f), 3), 0);
+    ASSERT_NE(sky->overrides, nullptr);
+    ASSERT_EQ(List_get_Count(sky->overrides), 1);
+    EXPECT_EQ(List_get_Item<ActiveOverride_Instance*>(sky->overrides, 0)->request, tint->override_);
+    Object::DeleteObject(clip);
 }

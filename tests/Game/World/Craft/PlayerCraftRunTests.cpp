@@ -1,0 +1,566 @@
+// The craft's run flow on the craft scene with a progression catalog and the recording run display:
+// multiplied points and the whole-point rule of the fraction, the coin streak and its pitch, the
+// multiplier a scrape takes (through the contact's recover routine), the message queue's
+// priorities and expiries, the stage goals and bonus, the reset, the pickup capacities, jumps,
+// the boost's end, the hints, the time-scale keys and the distance a run's frames score.
+#include <algorithm>
+#include "Game/Core/HintMessages.h"
+#include "Game/Core/ProgressionCatalog.h"
+#include "Game/Core/ProgressionRecords.h"
+#include "Game/Core/SaveData.h"
+#include "Game/Core/SoundPlayer.h"
+#include "Game/Menus/RunHudScreen.h"
+#include "Game/Services/PlatformServices.h"
+#include "Runtime/Audio/AudioClip.h"
+#include "Runtime/Audio/AudioSource.h"
+#include "Runtime/Mono/ScriptingAPI/ScriptingBridge.h"
+#include "ScriptApi/Audio/AudioClasses.h"
+#include "ScriptApi/Rendering/Renderer.h"
+#include "tests/Game/Services/ScriptedPlatformServices.h"
+#include "tests/Game/World/Craft/CraftFixture.h"
+
+namespace
+{
+    using RunLines = std::vector<std::string>;
+
+    // The test scene has no materials: the power gauge's material is a plain live object and the
+    // power step's material writes go nowhere.
+    ManagedObjectHeader* s_RunGaugeMaterial = nullptr;
+    ManagedObjectHeader* RunRendererMaterial(ManagedObjectHeader*) { return s_RunGaugeMaterial; }
+    int32_t RunPropertyId(ManagedString*) { return 1; }
+    void RunSetColor(Object_Instance*, int32_t, Color*) {}
+    void RunSetFloat(Object_Instance*, int32_t, float) {}
+    void RunSetOffset(Object_Instance*, ManagedString*, Vector2*) {}
+
+    class PlayerCraftRunTest : public CraftTests::CraftSceneTest
+    {
+    protected:
+        void SetUp() override
+        {
+            CraftSceneTest::SetUp();
+            GameObject_Instance* holder = WidgetKit::GameObjectOf(m_Session);
+            m_Catalog = static_cast<ProgressionCatalog_Instance*>(GameObject_AddComponent(holder, TypeFromHandle(&ProgressionCatalog_Class), nullptr));
+            m_Services = static_cast<ScriptedPlatformServices_Instance*>(GameObject_AddComponent(holder, TypeFromHandle(&ScriptedPlatformServices_Class), nullptr));
+            m_Services->available = 1;
+            PlatformServices_SetImplementation(nullptr, m_Services, nullptr);
+            m_Session->progression = m_Catalog;
+            m_Catalog->levels = NewManagedArray(ArrayClassOf(&LevelEntry_Class), 24);
+            for (int32_t i = 0; i < 24; ++i)
+                ArrayStoreReference(m_Catalog->levels, i, NewLevelEntry({}, 2));
+            m_Catalog->goals = NewManagedArray(ArrayClassOf(&GoalDefinition_Class), 0);
+            m_Catalog->items = NewManagedArray(ArrayClassOf(&ItemDefinition_Class), kProgressionItemCount);
+            for (int32_t item = 0; item < kProgressionItemCount; ++item)
+                ArrayStoreReference(m_Catalog->items, item, NewItemDefinition(item));
+            // One loadout option per item the capacities read.
+            const int32_t options[] = {4, 10, 12, 13};
+            m_Catalog->loadoutOptions = NewManagedArray(ArrayClassOf(&LoadoutOption_Class), 4);
+            for (int32_t i = 0; i < 4; ++i)
+                ArrayStoreReference(m_Catalog->loadoutOptions, i, NewLoadoutOption("option", options[i], 0));
+            SaveData_Init(nullptr, nullptr);
+            SaveData_Attach(nullptr, NewSaveValueMap(), nullptr);
+            m_Progress = NewPlayerProgress();
+            ProgressionCatalog_InitProgress(m_Catalog, m_Progress, nullptr);
+            m_Session->progress = m_Progress;
+
+            // The power step's gauge and roll material.
+            RegisterInternalCallDouble<InternalCalls::Shader_PropertyToID>(&RunPropertyId);
+            RegisterInternalCallDouble<InternalCalls::Material_INTERNAL_CALL_SetColor>(&RunSetColor);
+            RegisterInternalCallDouble<InternalCalls::Material_SetFloat>(&RunSetFloat);
+            RegisterInternalCallDouble<InternalCalls::Material_INTERNAL_CALL_SetTextureOffset>(&RunSetOffset);
+            RegisterInternalCallDouble<InternalCalls::Renderer_get_material>(&RunRendererMaterial);
+            RegisterInternalCallDouble<InternalCalls::Renderer_get_sharedMaterial>(&RunRendererMaterial);
+            s_RunGaugeMaterial = NewObject("GaugeMaterial");
+            GameObject_Instance* gauge = NewObject("Gauge");
+            m_Craft->powerGauge = static_cast<Renderer_Instance*>(GameObject_AddComponent(gauge, TypeFromHandle(&MeshRenderer_Class), nullptr));
+            m_Craft->rollMaterial = NewObject("RollMaterial");
+
+            m_MenuRoot = NewObject("MenuRoot");
+            m_Hud = static_cast<RunHudScreen_Instance*>(GameObject_AddComponent(m_MenuRoot, TypeFromHandle(&RunHudScreen_Class), nullptr));
+            m_Session->menuRootObject = m_MenuRoot;
+        }
+
+        void TearDown() override
+        {
+            for (::AudioClip* clip : m_Clips)
+                Object::DeleteObject(clip);
+            PlatformServices_SetImplementation(nullptr, nullptr, nullptr);
+            CraftSceneTest::TearDown();
+            s_RunGaugeMaterial = nullptr;
+        }
+
+        // A run under way with the display and the given multiplier.
+        void StartScoring(int32_t multiplier)
+        {
+            StartRun(100.0, 3.4f);
+            m_Craft->hud = m_Hud;
+            m_Craft->stats->multiplier = multiplier;
+            m_Craft->stats->bestMultiplier = multiplier;
+            TakeStandInCalls();
+            ResetEventCounts();
+        }
+
+        void Unlock(std::initializer_list<int32_t> items)
+        {
+            for (int32_t item : items)
+                ArrayElement<ManagedBool>(m_Progress->unlocked, item) = 1;
+        }
+        // Unlocks and equips the items (4, 10, 12 or 13), one slot each.
+        void Equip(const std::vector<int32_t>& items)
+        {
+            int32_t slot = 0;
+            for (int32_t i = 0; i < kProgressSlotCount; ++i)
+                ArrayElement<int32_t>(m_Progress->equippedSlots, i) = -1;
+            for (int32_t item : items)
+            {
+                Unlock({item});
+                const int32_t option = item == 4 ? 0 : item == 10 ? 1 : item == 12 ? 2 : 3;
+                ArrayElement<int32_t>(m_Progress->equippedSlots, slot++) = option;
+            }
+        }
+        int64_t Events(int32_t kind) { return ArrayElement<int64_t>(m_Progress->eventCounts, kind); }
+        void ResetEventCounts()
+        {
+            for (int32_t i = 0; i < m_Progress->eventCounts->GetLength(); ++i)
+                ArrayElement<int64_t>(m_Progress->eventCounts, i) = 0;
+        }
+
+        AudioClip_Instance* Clip()
+        {
+            auto* clip = static_cast<::AudioClip*>(Object::Produce(::AudioClip::kClassID, 0, kMemBaseObject, kRegisterLocking));
+            clip->SetDefaultValues();
+            m_Clips.push_back(clip);
+            return static_cast<AudioClip_Instance*>(ScriptingWrapperForInstanceID(clip->GetInstanceID(), 0));
+        }
+
+        // Frames of the given total time at 60 a second, no steering.
+        void Wait(double seconds)
+        {
+            for (int i = 0, n = int(seconds * 60.0 + 0.5); i < n; ++i)
+                Step(kFlightFrame);
+        }
+
+        static size_t CountOf(const RunLines& lines, const std::string& line) { return size_t(std::count(lines.begin(), lines.end(), line)); }
+        std::string Label() { return m_Hud->messageText != nullptr ? Game::Utf8(m_Hud->messageText) : std::string("<null>"); }
+
+        ProgressionCatalog_Instance* m_Catalog = nullptr;
+        ScriptedPlatformServices_Instance* m_Services = nullptr;
+        PlayerProgress_Instance* m_Progress = nullptr;
+        GameObject_Instance* m_MenuRoot = nullptr;
+        RunHudScreen_Instance* m_Hud = nullptr;
+        std::vector<::AudioClip*> m_Clips;
+    };
+}
+
+TEST_F(PlayerCraftRunTest, PointsAreMultipliedIntoScoreBonusAndDisplay)
+{
+    StartScoring(3);
+    PlayerCraft_AddScore(m_Craft, 100, nullptr);
+    EXPECT_EQ(m_Craft->stats->score, 300);
+    EXPECT_EQ(m_Craft->stats->regionScore, 300);
+    EXPECT_EQ(m_Craft->stats->bonusPoints, 300);
+    EXPECT_EQ(TakeStandInCalls(), RunLines{"RunHudScreen.ShowValuePopup 300"});
+    // The points count for goals 2 and 19, and for 20 while nothing is equipped.
+    EXPECT_EQ(Events(2), 300);
+    EXPECT_EQ(Events(19), 300);
+    EXPECT_EQ(Events(20), 300);
+    Equip({4});
+    PlayerCraft_AddScore(m_Craft, 10, nullptr);
+    EXPECT_EQ(Events(2), 330);
+    EXPECT_EQ(Events(20), 300);
+}
+
+TEST_F(PlayerCraftRunTest, OnlyMoreThanOneWholePointLeavesTheFraction)
+{
+    StartScoring(1);
+    const struct { float add; int64_t score; float fraction; } steps[] = {
+        {0.5f, 0, 0.5f},
+        {0.5f, 0, 1.0f},   // exactly one stays
+        {0.25f, 1, 0.25f}, // more than one moves its whole part
+        {2.75f, 4, 0.0f},
+    };
+    for (const auto& step : steps)
+    {
+        PlayerCraft_AddScoreFraction(m_Craft, step.add, nullptr);
+        EXPECT_EQ(m_Craft->stats->score, step.score) << step.add;
+        EXPECT_FLOAT_EQ(m_Craft->stats->scoreFraction, step.fraction) << step.add;
+    }
+}
+
+TEST_F(PlayerCraftRunTest, TheFifthCoinInARowRaisesTheMultiplierAtPitchOneAndFourTwelfths)
+{
+    StartScoring(1);
+    Unlock({kCraftStreakItem});
+    AudioClip_Instance* clip = Clip();
+    std::vector<float> pitches;
+    for (int i = 0; i < 5; ++i)
+    {
+        // Each coin sounds higher than the last: 1 + streak / 12 on the pickup source.
+        PlayerCraft_OnPickup(m_Craft, 2, clip, nullptr);
+        pitches.push_back(static_cast<::AudioSource*>(ScriptingObjectGetCachedPtr(static_cast<ScriptingObject>(m_Craft->pickupSource)))->GetPitch());
+        if (i < 4)
+        {
+            EXPECT_EQ(m_Craft->stats->streak, i + 1);
+            EXPECT_EQ(m_Craft->stats->multiplier, 1);
+        }
+    }
+    EXPECT_FLOAT_EQ(pitches[4], 1.0f + 4.0f / 12.0f);
+    EXPECT_FLOAT_EQ(pitches[1], 1.0f + 1.0f / 12.0f);
+    EXPECT_EQ(m_Craft->stats->multiplier, 2);
+    EXPECT_EQ(m_Craft->stats->streak, 0);
+    EXPECT_EQ(m_Craft->stats->bestMultiplier, 2);
+    EXPECT_EQ(Events(21), 1);
+    EXPECT_EQ(m_Craft->stats->coins, 5);
+    EXPECT_EQ(m_Craft->stats->regionCoins, 5);
+    EXPECT_EQ(Events(1), 5);
+    EXPECT_EQ(Events(11), 5);
+    // All five at multiplier 1 (the bonus raises the next coin's).
+    EXPECT_EQ(m_Craft->stats->score, 500);
+    const RunLines calls = TakeStandInCalls();
+    EXPECT_EQ(CountOf(calls, "RunHudScreen.StepStreak"), 5u);
+    EXPECT_EQ(CountOf(calls, "RunHudScreen.SetMultiplierText x2"), 1u);
+
+    // Without the streak item coins keep no streak.
+    StartScoring(1);
+    ArrayElement<ManagedBool>(m_Progress->unlocked, kCraftStreakItem) = 0;
+    for (int i = 0; i < 6; ++i)
+        PlayerCraft_OnPickup(m_Craft, 2, clip, nullptr);
+    EXPECT_EQ(m_Craft->stats->streak, 0);
+    EXPECT_EQ(m_Craft->stats->multiplier, 1);
+}
+
+TEST_F(PlayerCraftRunTest, AScrapeTakesFiveStepsOfTheMultiplierATenthOfASecondLater)
+{
+    GameObject_Instance* rock = Box("Rock", Vector3{0.0f, 3.4f, -30.0f}, Vector3{1.0f, 1.0f, 1.0f}, true);
+    Unlock({kCraftStreakItem});
+    // The craft tier is 1: the tier items are not among the game's items.
+    const struct { int32_t before; bool shielded; int32_t after; } cases[] = {{9, false, 4}, {4, false, 1}, {1, false, 1}, {9, true, 9}};
+    for (const auto& c : cases)
+    {
+        StartScoring(c.before);
+        m_Craft->stats->streak = 3;
+        m_Craft->messagePriority = -1;
+        m_Craft->velocity = Vector3{50.0f, 0.0f, -100.0f};
+        m_Craft->lastHitTime = -1.0f;
+        PlayerCraft_OnControllerColliderHit(m_Craft, Contact(rock, Vector3{0.0f, 3.4f, -0.5f}, Vector3{0.0f, 0.0f, 1.0f}), nullptr);
+        EXPECT_EQ(m_Craft->stats->multiplier, c.before) << "at once, " << c.before;
+        m_Craft->frozenByShield = c.shielded ? 1 : 0;
+        Wait(0.15);
+        m_Craft->frozenByShield = 0;
+        EXPECT_EQ(m_Craft->stats->multiplier, c.after) << c.before << (c.shielded ? " shielded" : "");
+        EXPECT_EQ(m_Craft->stats->streak, c.shielded ? 3 : 0) << c.before;
+        const RunLines calls = TakeStandInCalls();
+        EXPECT_EQ(CountOf(calls, "RunHudScreen.ResetCells"), c.shielded ? 0u : 1u) << c.before;
+        EXPECT_EQ(CountOf(calls, std::string("RunHudScreen.SetMessageText ") + kCraftMultiplierLostText) >= 1, !c.shielded) << c.before;
+    }
+}
+
+TEST_F(PlayerCraftRunTest, AHigherPriorityMessageStaysUntilItsOwnExpiry)
+{
+    StartScoring(1);
+    PlayerCraft_ShowMessage(m_Craft, Game::Text("first"), 5, 0, 3.0f, nullptr);
+    Wait(0.5);
+    EXPECT_EQ(Label(), "first");
+    PlayerCraft_ShowMessage(m_Craft, Game::Text("lower"), 0, 0, 3.0f, nullptr);
+    Wait(1.0);
+    EXPECT_EQ(Label(), "first");
+    EXPECT_EQ(m_Craft->messagePriority, 5);
+    Wait(2.0);
+    EXPECT_EQ(Label(), "");
+    EXPECT_EQ(m_Craft->messagePriority, -1);
+    EXPECT_EQ(m_Craft->currentMessage, nullptr);
+    PlayerCraft_ShowMessage(m_Craft, Game::Text("later"), 0, 0, 1.0f, nullptr);
+    Wait(0.1);
+    EXPECT_EQ(Label(), "later");
+}
+
+TEST_F(PlayerCraftRunTest, AnOlderMessagesExpiryNeverClearsANewerOne)
+{
+    StartScoring(1);
+    PlayerCraft_ShowMessage(m_Craft, Game::Text("old"), 0, 1, 1.0f, nullptr);
+    Wait(0.5);
+    PlayerCraft_ShowMessage(m_Craft, Game::Text("new"), 0, 0, 3.0f, nullptr);
+    Wait(1.0);
+    // Past the old one's second: the new one is up, steady (the old one's blinking stopped).
+    EXPECT_EQ(Label(), "new");
+    EXPECT_EQ(Game::Utf8(m_Craft->currentMessage), "new");
+    Wait(0.6);
+    EXPECT_EQ(Label(), "new");
+    Wait(2.0);
+    EXPECT_EQ(Label(), "");
+    EXPECT_EQ(m_Craft->currentMessage, nullptr);
+
+    // A blinking message: shown, empty, shown by halves of a second; once expired it stays empty.
+    PlayerCraft_ShowMessage(m_Craft, Game::Text("blink"), 0, 1, 2.0f, nullptr);
+    const struct { double wait; const char* label; } blinks[] = {{0.25, "blink"}, {0.5, ""}, {0.5, "blink"}, {1.0, ""}, {1.0, ""}};
+    for (const auto& b : blinks)
+    {
+        Wait(b.wait);
+        EXPECT_EQ(Label(), b.label) << b.wait;
+    }
+
+    // A clear while a timed message is up hides the panel at once.
+    GameObject_Instance* panel = NewObject("Panel");
+    m_Hud->messagePanel = panel;
+    GameObject_SetActive(panel, 0, nullptr);
+    PlayerCraft_ShowMessage(m_Craft, Game::Text("up"), 0, 0, 3.0f, nullptr);
+    Wait(0.1);
+    GameObject_SetActive(panel, 1, nullptr);
+    TakeStandInCalls();
+    PlayerCraft_ShowMessage(m_Craft, nullptr, 0, 0, -1.0f, nullptr);
+    Wait(0.1);
+    EXPECT_EQ(Label(), "<null>");
+    EXPECT_EQ(CountOf(TakeStandInCalls(), "RunHudScreen.HideMessagePanel"), 1u);
+}
+
+TEST_F(PlayerCraftRunTest, WithoutADisplayTheMessageRoutineLogsAnError)
+{
+    StartScoring(1);
+    m_Craft->hud = nullptr;
+    const size_t before = LoggedWith(kCraftNoHudMessage).size();
+    PlayerCraft_ShowMessage(m_Craft, Game::Text("lost"), 0, 0, 1.0f, nullptr);
+    Wait(0.1);
+    EXPECT_EQ(LoggedWith(kCraftNoHudMessage).size(), before + 1);
+}
+
+TEST_F(PlayerCraftRunTest, EnteringAStageReportsTheFinishedStagesGoals)
+{
+    const struct {
+        const char* what;
+        int32_t region;
+        int32_t coins;
+        bool left, right, scraped;
+        int64_t goal3, goal18, goal26, goal27;
+        int64_t bonus;
+    } cases[] = {
+        {"no coin, only left", 1, 0, true, false, false, 1, 1, 0, 1, 1000},
+        {"coins, both sides", 2, 3, true, true, false, 1, 0, 0, 0, 1000},
+        {"scraped, no steering", 1, 2, false, false, true, 1, 0, 1, 1, 0},
+        {"the first stage", 0, 0, false, false, false, 0, 0, 0, 0, 0},
+    };
+    for (const auto& c : cases)
+    {
+        StartScoring(1);
+        RunStats_Instance* stats = m_Craft->stats;
+        stats->regionCoins = c.coins;
+        stats->regionScore = 70;
+        stats->regionBoosts = 2;
+        stats->regionRolls = 1;
+        stats->steeredLeft = c.left ? 1 : 0;
+        stats->steeredRight = c.right ? 1 : 0;
+        m_Progress->scrapedInRegion = c.scraped ? 1 : 0;
+        PlayerCraft_OnRegionReached(m_Craft, c.region, nullptr);
+        EXPECT_EQ(Events(3), c.goal3) << c.what;
+        EXPECT_EQ(Events(18), c.goal18) << c.what;
+        EXPECT_EQ(Events(26), c.goal26) << c.what;
+        EXPECT_EQ(Events(27), c.goal27) << c.what;
+        EXPECT_EQ(stats->bonusPoints, c.bonus) << c.what;
+        if (c.goal3 != 0)
+        {
+            // The stage's counts are rolled back out of the per-stage goals and start again.
+            EXPECT_EQ(Events(11), -c.coins) << c.what;
+            EXPECT_EQ(Events(13), -2) << c.what;
+            EXPECT_EQ(Events(29), -1) << c.what;
+            // The stage's points, its bonus among them, come out again.
+            EXPECT_EQ(Events(19), -70) << c.what;
+            EXPECT_EQ(stats->regionCoins, 0) << c.what;
+            EXPECT_EQ(stats->regionScore, 0) << c.what;
+            EXPECT_EQ(stats->steeredLeft, 0) << c.what;
+        }
+        else
+            EXPECT_EQ(stats->regionCoins, c.coins) << c.what;
+        ManagedObjectHeader* shown = GameSession_TryGetRunValue(m_Session, Game::Text(kCraftRegionKey), nullptr);
+        ASSERT_NE(shown, nullptr) << c.what;
+        EXPECT_EQ(*static_cast<int32_t*>(UnboxValue(shown)), c.region + 1) << c.what;
+    }
+}
+
+TEST_F(PlayerCraftRunTest, ResetPreparesTheCraftForARunAtFullCruiseSpeed)
+{
+    StartScoring(1);
+    auto* steps = NewManagedArray(ArrayClassOf(&SpeedStep_Class), 3);
+    for (int32_t i = 0; i < 3; ++i)
+        ArrayStoreReference(steps, i, NewManagedObject(&SpeedStep_Class));
+    m_Craft->speedSteps = steps;
+    m_Session->startPosition = Vector3{5.0f, 7.0f, -2.0f};
+    m_Session->startRotation = Quaternion_Euler(nullptr, 0.0f, 90.0f, 0.0f, nullptr);
+    m_Craft->destroyed = 1;
+    m_Craft->fallReported = 1;
+    m_Craft->controlsEnabled = 0;
+    m_Craft->boostTimer = 2.0f;
+    m_Craft->messagePriority = 9;
+    m_Craft->targetPower = 0.2f;
+    RunStats_Instance* stats = NewRunStats();
+    stats->jumps = 1;
+    stats->steeredLeft = 1;
+    m_Settings->speed_increase_per_region = 0.0f;
+    try
+    {
+        PlayerCraft_Reset(m_Craft, stats, m_Settings, nullptr);
+    }
+    catch (const KavrelExceptionWrapper& wrapper)
+    {
+        FAIL() << "Reset raised " << DescribeGameException(wrapper.exception);
+    }
+    EXPECT_EQ(m_Craft->stats, stats);
+    const Vector3 position = Position();
+    Vector3 start;
+    Quaternion rotation;
+    GameSession_GetStartPose(m_Session, &start, &rotation, nullptr);
+    EXPECT_FLOAT_EQ(position.x, start.x);
+    EXPECT_FLOAT_EQ(position.y, start.y + m_Craft->controllerGrowth);
+    EXPECT_FLOAT_EQ(stats->lastX, position.x);
+    EXPECT_EQ(m_Craft->velocity.x, m_Settings->max_speed);
+    EXPECT_EQ(m_Craft->velocity.y, 0.0f);
+    EXPECT_EQ(m_Craft->cruiseSpeed, m_Settings->max_speed);
+    EXPECT_EQ(m_Craft->targetSpeed, m_Settings->max_speed);
+    EXPECT_EQ(m_Craft->destroyed, 0);
+    // A new run that falls below the world asks the session again.
+    EXPECT_EQ(m_Craft->fallReported, 0);
+    EXPECT_EQ(m_Craft->controlsEnabled, 1);
+    EXPECT_EQ(m_Craft->boostTimer, 0.0f);
+    EXPECT_EQ(m_Craft->speedStepIndex, 2);
+    EXPECT_EQ(m_Craft->targetPower, 1.0f);
+    EXPECT_EQ(stats->steeredLeft, 0);
+    // The message is cleared whatever its priority; the rows show the new counts.
+    EXPECT_EQ(m_Craft->messagePriority, 0);
+    const RunLines calls = TakeStandInCalls();
+    EXPECT_EQ(CountOf(calls, "RunHudScreen.SetRow 0 1 0"), 1u);
+    EXPECT_EQ(CountOf(calls, "RunHudScreen.SetRow 1 0 0"), 1u);
+    Wait(0.1);
+    EXPECT_EQ(Label(), "<null>");
+    // No hull renderer: said, and the reset went on.
+    EXPECT_FALSE(LoggedWith(kCraftNoBodyMessage).empty());
+}
+
+TEST_F(PlayerCraftRunTest, PickupsAreCollectedOnlyUpToTheirItemCapacity)
+{
+    const struct { int32_t type; std::vector<int32_t> equipped; int32_t held; bool destroyed; bool collect; } cases[] = {
+        {1, {}, 0, false, true},        {1, {}, 1, false, false},     {1, {4}, 1, false, true},   {1, {4}, 2, false, false},
+        {1, {10}, 2, false, true},      {1, {4, 10}, 3, false, false}, {5, {}, 0, false, true},   {5, {}, 1, false, false},
+        {5, {12}, 1, false, true},      {5, {13}, 2, false, true},    {5, {12, 13}, 3, false, false},
+        {2, {}, 99, false, true},       {7, {}, 0, false, true},      {-1, {}, 0, false, true},  {2, {}, 0, true, false},
+        {1, {10}, 0, true, false},
+    };
+    StartScoring(1);
+    for (const auto& c : cases)
+    {
+        Equip(c.equipped);
+        m_Craft->stats->jumps = c.held;
+        m_Craft->stats->shields = c.held;
+        m_Craft->destroyed = c.destroyed ? 1 : 0;
+        EXPECT_EQ(PlayerCraft_CanCollectPickup(m_Craft, c.type, nullptr) != 0, c.collect) << "type " << c.type << " holding " << c.held;
+    }
+}
+
+TEST_F(PlayerCraftRunTest, AJumpNeedsAJumpAndAnUnfrozenCraft)
+{
+    StartScoring(1);
+    RunStats_Instance* stats = m_Craft->stats;
+    PlayerCraft_Jump(m_Craft, nullptr);
+    EXPECT_EQ(Events(9), 0);
+    stats->jumps = 1;
+    m_Craft->frozenByWarp = 1;
+    PlayerCraft_Jump(m_Craft, nullptr);
+    EXPECT_EQ(stats->jumps, 1);
+    m_Craft->frozenByWarp = 0;
+    // Asked for by the flight: the frame's bank-and-check step jumps.
+    m_Craft->jumpRequested = 1;
+    m_Craft->airborne = 0;
+    Step(kFlightFrame);
+    EXPECT_EQ(stats->jumps, 0);
+    EXPECT_EQ(Events(9), 1);
+    EXPECT_GT(m_Craft->velocity.y, 0.5f * m_Craft->jumpSpeed);
+    EXPECT_EQ(CountOf(TakeStandInCalls(), "RunHudScreen.SetRow 0 0 0"), 1u);
+    // Airborne, a jump counts for goal 25 too.
+    stats->jumps = 1;
+    m_Craft->airborne = 1;
+    PlayerCraft_Jump(m_Craft, nullptr);
+    EXPECT_EQ(Events(25), 1);
+    EXPECT_EQ(m_Craft->velocity.y, m_Craft->jumpSpeed);
+    // The tap that resumes the game does not jump.
+    PlayerCraft_OnPauseChanged(m_Craft, 0, nullptr);
+    EXPECT_FLOAT_EQ(m_Craft->jumpBlockedUntil, VEXEL_ICALL(Time_get_time)() + 0.05f);
+}
+
+TEST_F(PlayerCraftRunTest, TheBoostEndsInTheFlightBackAtTheWorldsSpeed)
+{
+    StartScoring(1);
+    m_Craft->boostDuration = 0.05f;
+    m_Craft->boostSpeedFactor = 1.5f;
+    PlayerCraft_OnPickup(m_Craft, 0, nullptr, nullptr);
+    EXPECT_EQ(m_Craft->targetSpeed, 1.5f * m_Settings->max_speed);
+    EXPECT_EQ(m_Craft->stats->regionBoosts, 1);
+    EXPECT_EQ(Events(8), 1);
+    EXPECT_EQ(Events(13), 1);
+    TakeStandInCalls();
+    Wait(0.1);
+    EXPECT_EQ(m_Craft->targetSpeed, m_Settings->max_speed);
+}
+
+TEST_F(PlayerCraftRunTest, HintsShowThroughTheSessionsCraft)
+{
+    StartScoring(1);
+    const struct { int32_t kind; const char* text; } cases[] = {{0, kHintSteerText}, {2, kHintPauseText}, {3, nullptr}, {-1, nullptr}};
+    for (const auto& c : cases)
+    {
+        PlayerCraft_ShowMessage(m_Craft, nullptr, 0, 0, -1.0f, nullptr);
+        Wait(0.05);
+        HintMessages_Show(nullptr, c.kind, nullptr);
+        Wait(0.05);
+        EXPECT_EQ(Label(), c.text != nullptr ? c.text : "<null>") << c.kind;
+    }
+}
+
+TEST_F(PlayerCraftRunTest, TheTimeScaleKeysScaleWithinAQuarterAndTwo)
+{
+    StartScoring(1);
+    const struct { float from, factor, to; } cases[] = {{1.0f, 2.0f, 2.0f}, {1.5f, 2.0f, 2.0f}, {1.0f, 0.5f, 0.5f}, {0.3f, 0.5f, 0.25f}};
+    for (const auto& c : cases)
+    {
+        VEXEL_ICALL(Time_set_timeScale)(c.from);
+        m_Craft->messagePriority = -1;
+        PlayerCraft_ScaleTimeScale(m_Craft, c.factor, nullptr);
+        EXPECT_FLOAT_EQ(VEXEL_ICALL(Time_get_timeScale)(), c.to) << c.from << " x " << c.factor;
+        EXPECT_EQ(m_Craft->messagePriority, 10);
+    }
+    VEXEL_ICALL(Time_set_timeScale)(1.0f);
+}
+
+TEST_F(PlayerCraftRunTest, OnlyARunsFramesScoreTheirDistance)
+{
+    // 1 run: scored; 0 menus: flown, not scored; 2 run over: the frame stops before the flight.
+    const struct { int32_t state; bool scores, flies; } cases[] = {{1, true, true}, {0, false, true}, {2, false, false}};
+    for (const auto& c : cases)
+    {
+        StartScoring(2);
+        m_Craft->distanceScoreFactor = 0.5f;
+        m_Session->state = c.state;
+        const float x = Position().x;
+        m_Craft->stats->lastX = x;
+        m_Craft->stats->distance = 100.0;
+        Wait(0.5);
+        m_Session->state = 0;
+        EXPECT_EQ(Position().x - x > 100.0f, c.flies) << c.state;
+        RunStats_Instance* stats = m_Craft->stats;
+        const RunLines calls = TakeStandInCalls();
+        const size_t labels = size_t(std::count_if(calls.begin(), calls.end(), [](const std::string& line) { return line.rfind("RunHudScreen.SetScoreText ", 0) == 0; }));
+        if (c.scores)
+        {
+            // Each frame counts what the flight moved before it: up to the last frame's start.
+            const double counted = double(stats->lastX - x);
+            EXPECT_GT(counted, 100.0) << c.state;
+            EXPECT_NEAR(stats->distance - 100.0, counted, 1e-3) << c.state;
+            // Half a point a unit at multiplier 2: the distance itself, whole points and a fraction.
+            EXPECT_NEAR(double(stats->score) + stats->scoreFraction, counted, 1e-3 * counted) << c.state;
+            EXPECT_EQ(stats->wholeDistance, int32_t(std::floor(stats->distance))) << c.state;
+            // The label on every other frame.
+            EXPECT_NEAR(double(labels), 15.0, 1.0) << c.state;
+        }
+        else
+        {
+            EXPECT_EQ(stats->score, 0) << c.state;
+            EXPECT_EQ(stats->distance, 100.0) << c.state;
+            EXPECT_EQ(labels, 0u) << c.state;
+        }
+    }
+}
