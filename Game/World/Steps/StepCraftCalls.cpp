@@ -1,6 +1,5 @@
 #include "Game/World/Steps/StepCraftCalls.h"
 #include "Game/Core/GameSession.h"
-#include "Game/Core/StandInCalls.h"
 #include "ScriptApi/GameObjects/Component.h"
 #include "ScriptApi/Transforms/Transform.h"
 
@@ -19,21 +18,18 @@ Vector3 StepCraftPosition(PlayerCraft_Instance* craft)
     return Transform_get_position(static_cast<Transform_Instance*>(Component_get_transform(craft, nullptr)), nullptr);
 }
 
-GameObject_Instance* StepCraftFloatingText(PlayerCraft_Instance* craft, ManagedString* text, Vector3)
+GameObject_Instance* StepCraftFloatingText(PlayerCraft_Instance* craft, ManagedString* text, Vector3 position)
 {
-    NullCheck(craft);
-    RecordStandInCall("PlayerCraft.SpawnFloatingText " + Game::Utf8(text));
-    return nullptr;
+    return PlayerCraft_SpawnFloatingText(craft, text, 1, position, nullptr, -1.0f, 0.0f, 1.0f, nullptr);
 }
 
-void StepCraftKill(PlayerCraft_Instance* craft, ManagedString* cause)
-{
-    NullCheck(craft);
-    RecordStandInCall("PlayerCraft.Kill " + Game::Utf8(cause));
-}
+void StepCraftKill(PlayerCraft_Instance* craft, ManagedString* cause) { PlayerCraft_Kill(craft, cause, nullptr); }
 
 float StepCraftCruiseLimit(PlayerCraft_Instance* craft)
 {
     NullCheck(craft);
-    return PlayerCraft_GetMaxForwardSpeed(craft, nullptr);
+    // A craft not yet set up for a world does not cruise.
+    if (craft->settings == nullptr)
+        return 0.0f;
+    return PlayerCraft_GetCruiseLimit(craft, nullptr);
 }

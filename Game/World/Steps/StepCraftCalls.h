@@ -1,9 +1,7 @@
 // The calls the step types make into the session's craft, in one place: its liveness, position,
-// floating texts, kill and cruise limit. The craft's run and effect calls are recorded through
-// StandInCalls.h ("PlayerCraft.SpawnFloatingText <text>", "PlayerCraft.Kill <cause>") until the
-// craft's own class is linked.
+// floating texts, kill and cruise limit.
 #pragma once
-#include "Game/World/PlayerCraft.h"
+#include "Game/World/Craft/PlayerCraft.h"
 #include "ScriptApi/GameObjects/GameObject.h"
 
 // The session's craft while it and the session are alive, else null.
@@ -15,5 +13,5 @@ VexelEngine::Vector3 StepCraftPosition(PlayerCraft_Instance* craft);
 VexelEngine::GameObject_Instance* StepCraftFloatingText(PlayerCraft_Instance* craft, ManagedString* text, VexelEngine::Vector3 position);
 // Ends the run with the cause of death.
 void StepCraftKill(PlayerCraft_Instance* craft, ManagedString* cause);
-// The forward speed the craft cruises at, in units per second.
+// The forward speed the craft cruises at, in units per second; 0 before it is set up for a world.
 float StepCraftCruiseLimit(PlayerCraft_Instance* craft);

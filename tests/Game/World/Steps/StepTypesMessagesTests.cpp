@@ -9,7 +9,7 @@
 #include "Game/Core/GameSession.h"
 #include "Game/Core/SkyController.h"
 #include "Game/Core/StandInCalls.h"
-#include "Game/World/PlayerCraft.h"
+#include "Game/World/Craft/PlayerCraft.h"
 #include "Game/World/Steps/StepRecords.h"
 #include "Game/World/Steps/StepRegistry.h"
 #include "Game/World/Steps/StepRunner.h"
@@ -63,17 +63,27 @@ namespace
             return static_cast<T*>(GameObject_AddComponent(object, TypeFromHandle(&klass), nullptr));
         }
         SpawnedObject_Instance* Owner(float x) { return AddAt<SpawnedObject_Instance>("Owner", SpawnedObject_Class, x); }
-        // A session whose frame work stays off, holding a craft at x unless there is none.
-        void Session(bool withCraft, float craftX, float cruise = 40.0f)
+        // A session whose frame work stays off, holding a craft at x unless there is none: set up
+        // with the world's default settings, cruising at the given speed, its floating texts made
+        // from a plain label object; its own frame stays off too.
+        PlayerCraft_Instance* Session(bool withCraft, float craftX, float cruise = 40.0f)
         {
             auto* session = AddAt<GameSession_Instance>("Session", GameSession_Class, 0.0f);
             Behaviour_set_enabled(session, 0, nullptr);
             GameSessionStatics()->instance = session;
             if (!withCraft)
-                return;
+                return nullptr;
             auto* craft = AddAt<PlayerCraft_Instance>("Craft", PlayerCraft_Class, craftX);
-            craft->maxForwardSpeed = cruise;
+            Behaviour_set_enabled(craft, 0, nullptr);
+            craft->settings = NewCraftSettings();
+            craft->cruiseSpeed = cruise;
+            craft->speedCap = 1000.0f;
+            craft->craftTransform = static_cast<Transform_Instance*>(Component_get_transform(craft, nullptr));
+            auto* label = static_cast<GameObject_Instance*>(NewManagedObject(&GameObject_Class));
+            GameObject_ctor_Name(label, Text("Label"), nullptr);
+            craft->floatingTextPrefab = label;
             session->craft = craft;
+            return craft;
         }
         StepRunner_Instance* Runner()
         {
@@ -131,7 +141,8 @@ TEST_F(StepTypesMessagesTest, EachTypeAsksTheCraftAndTakesItsFrames)
         float ownerX;
         float cruise;
         int frames;  // yields before it ends; limit + 1: still waiting
-        Lines calls;
+        int32_t texts;  // floating texts parented to the owner
+        bool kills;     // the craft's run ends with the message
         size_t errors;
     };
     auto* text = Fresh<TextStep_Instance>(TextStep_Class);
@@ -150,28 +161,37 @@ TEST_F(StepTypesMessagesTest, EachTypeAsksTheCraftAndTakesItsFrames)
     runEmpty->name = Text("Nowhere");
     constexpr int kLimit = 30;
     const Case cases[] = {
-        {"text shows both lines on the craft", text, true, 0.0f, 20.0f, 40.0f, 0, {"PlayerCraft.SpawnFloatingText Gate ahead", "PlayerCraft.SpawnFloatingText keep left"}, 0},
-        {"text without a craft shows nothing", text, false, 0.0f, 20.0f, 40.0f, 0, {}, 0},
-        {"message ends the run with its text", message, true, 0.0f, 20.0f, 40.0f, 1, {"PlayerCraft.Kill Hit the gate"}, 0},
-        {"message without a craft", message, false, 0.0f, 20.0f, 40.0f, 1, {}, 0},
-        {"distance: owner behind the craft ends at once", delay(kDelayDistance, 10.0f), true, 50.0f, 0.0f, 40.0f, 0, {}, 0},
-        {"distance: owner far ahead waits", delay(kDelayDistance, 10.0f), true, 0.0f, 100.0f, 40.0f, kLimit + 1, {}, 0},
-        {"distance: within the units ends at once", delay(kDelayDistance, 10.0f), true, 95.0f, 100.0f, 40.0f, 0, {}, 0},
-        {"arrival without a craft ends at once", delay(kDelayArrivalTime, 2.0f), false, 0.0f, 100.0f, 40.0f, 0, {}, 0},
-        {"arrival at a cruise limit of 0.01 waits", delay(kDelayArrivalTime, 100.0f), true, 0.0f, 100.0f, 0.01f, kLimit + 1, {}, 0},
-        {"arrival within the seconds ends at once", delay(kDelayArrivalTime, 3.0f), true, 0.0f, 100.0f, 40.0f, 0, {}, 0},
-        {"arrival beyond the seconds waits", delay(kDelayArrivalTime, 2.0f), true, 0.0f, 100.0f, 40.0f, kLimit + 1, {}, 0},
-        {"time waits its seconds once", delay(kDelayTime, 0.1f), true, 0.0f, 0.0f, 40.0f, 1, {}, 0},
-        {"unknown delay type ends at once", delay(7, 5.0f), true, 0.0f, 100.0f, 40.0f, 0, {}, 0},
-        {"wait for an empty event waits one frame", waitEmpty, true, 0.0f, 0.0f, 40.0f, 1, {}, 0},
-        {"run an empty path logs and waits one frame", runEmpty, true, 0.0f, 0.0f, 40.0f, 1, {}, 1},
+        {"text shows both lines on the craft", text, true, 0.0f, 20.0f, 40.0f, 0, 2, false, 0},
+        {"text without a craft shows nothing", text, false, 0.0f, 20.0f, 40.0f, 0, 0, false, 0},
+        {"message ends the run with its text", message, true, 0.0f, 20.0f, 40.0f, 1, 0, true, 0},
+        {"message without a craft", message, false, 0.0f, 20.0f, 40.0f, 1, 0, false, 0},
+        {"distance: owner behind the craft ends at once", delay(kDelayDistance, 10.0f), true, 50.0f, 0.0f, 40.0f, 0, 0, false, 0},
+        {"distance: owner far ahead waits", delay(kDelayDistance, 10.0f), true, 0.0f, 100.0f, 40.0f, kLimit + 1, 0, false, 0},
+        {"distance: within the units ends at once", delay(kDelayDistance, 10.0f), true, 95.0f, 100.0f, 40.0f, 0, 0, false, 0},
+        {"arrival without a craft ends at once", delay(kDelayArrivalTime, 2.0f), false, 0.0f, 100.0f, 40.0f, 0, 0, false, 0},
+        {"arrival at a cruise limit of 0.01 waits", delay(kDelayArrivalTime, 100.0f), true, 0.0f, 100.0f, 0.01f, kLimit + 1, 0, false, 0},
+        {"arrival within the seconds ends at once", delay(kDelayArrivalTime, 3.0f), true, 0.0f, 100.0f, 40.0f, 0, 0, false, 0},
+        {"arrival beyond the seconds waits", delay(kDelayArrivalTime, 2.0f), true, 0.0f, 100.0f, 40.0f, kLimit + 1, 0, false, 0},
+        {"time waits its seconds once", delay(kDelayTime, 0.1f), true, 0.0f, 0.0f, 40.0f, 1, 0, false, 0},
+        {"unknown delay type ends at once", delay(7, 5.0f), true, 0.0f, 100.0f, 40.0f, 0, 0, false, 0},
+        {"wait for an empty event waits one frame", waitEmpty, true, 0.0f, 0.0f, 40.0f, 1, 0, false, 0},
+        {"run an empty path logs and waits one frame", runEmpty, true, 0.0f, 0.0f, 40.0f, 1, 0, false, 1},
     };
     for (const Case& c : cases)
     {
-        Session(c.craft, c.craftX, c.cruise);
+        PlayerCraft_Instance* craft = Session(c.craft, c.craftX, c.cruise);
         const size_t errorsBefore = Errors().size();
-        EXPECT_EQ(YieldsOf(c.step, Owner(c.ownerX), kLimit), c.frames) << c.name;
-        EXPECT_EQ(TakeStandInCalls(), c.calls) << c.name;
+        SpawnedObject_Instance* owner = Owner(c.ownerX);
+        EXPECT_EQ(YieldsOf(c.step, owner, kLimit), c.frames) << c.name;
+        EXPECT_EQ(Transform_get_childCount(static_cast<Transform_Instance*>(Component_get_transform(owner, nullptr)), nullptr), c.texts) << c.name;
+        if (craft != nullptr)
+        {
+            EXPECT_EQ(PlayerCraft_IsDestroyed(craft, nullptr) != 0, c.kills) << c.name;
+        }
+        const Lines calls = TakeStandInCalls();
+        const std::string results = "ResultsScreen.Setup Hit the gate";
+        EXPECT_EQ(std::count_if(calls.begin(), calls.end(), [&](const std::string& line) { return line.rfind(results, 0) == 0; }), c.kills ? 1 : 0)
+            << c.name;
         EXPECT_EQ(Errors().size() - errorsBefore, c.errors) << c.name;
         GameSessionStatics()->instance = nullptr;
     }
@@ -443,7 +463,9 @@ TEST_F(StepTypesMessagesTest, SoundPlaysOnItsTargetsSourceAndTheSkyTakesTheOverr
             EXPECT_FLOAT_EQ(AudioSource_get_volume(source, nullptr), 0.25f) << c.name;
         }
         else if (WidgetKit::Alive(source))
+        {
             EXPECT_EQ(AudioSource_get_clip(source, nullptr), nullptr) << c.name;
+        }
         EXPECT_EQ(Errors().size() - errorsBefore, c.errors) << c.name;
     }
 

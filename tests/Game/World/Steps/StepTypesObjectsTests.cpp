@@ -8,6 +8,7 @@
 #include <functional>
 #include "Game/Core/GameSession.h"
 #include "Game/Core/StepMover.h"
+#include "Game/World/Craft/RunStats.h"
 #include "Game/World/Steps/DespawnStep.h"
 #include "Game/World/Steps/FollowStep.h"
 #include "Game/World/Steps/GravityStep.h"
@@ -28,6 +29,7 @@
 #include "ScriptApi/Objects/Object.h"
 #include "ScriptApi/Transforms/Transform.h"
 #include "tests/Game/GameTestScene.h"
+#include "tests/Game/World/CraftPrefabSupport.h"
 #include "tests/Game/World/Steps/StepTestClasses.h"
 #include "tests/Game/World/WorldTestSupport.h"
 #include "tests/Platform/ManagedRuntime/ManagedTestText.h"
@@ -69,6 +71,7 @@ namespace
         }
         void TearDown() override
         {
+            DestroyFlyableCraftMaterials();
             GameSessionStatics()->instance = nullptr;
             GameSceneTest::TearDown();
         }
@@ -85,11 +88,12 @@ namespace
             return static_cast<SpawnedObject_Instance*>(GameObject_AddComponent(NewObject(name, position), TypeFromHandle(&SpawnedObject_Class), nullptr));
         }
         StepRunner_Instance* Runner() { return StepRunner_GetInstance(nullptr, nullptr); }
-        // The craft the session runs: any component's object will do for the steps.
+        // The craft the session runs, its own frame off: the steps only read where it is.
         Transform_Instance* AddCraft(Vector3 position)
         {
             GameObject_Instance* craft = NewObject("Craft", position);
             m_Session->craft = GameObject_AddComponent(craft, TypeFromHandle(&PlayerCraft_Class), nullptr);
+            Behaviour_set_enabled(static_cast<Behaviour_Instance*>(m_Session->craft), 0, nullptr);
             return WidgetKit::TransformOf(craft);
         }
         // A world controller over a world with one definition "gate" whose template is parked.
@@ -104,7 +108,8 @@ namespace
             List_Add<ManagedObjectHeader*>(m_World->objects, definition);
             m_World->ambientSpawns = 0;
             GameObject_Instance* craftPrefab = NewObject("CraftPrefab");
-            GameObject_AddComponent(craftPrefab, TypeFromHandle(&PlayerCraft_Class), nullptr);
+            AddFlyableCraft(craftPrefab, [this](const char* name) { return NewObject(name); });
+            m_Session->runRecord = NewRunStats();
             m_Session->craftPrefabs = NewManagedArray(ArrayClassOf(&GameObject_Class), 1);
             m_Session->craftPrefabs->At<GameObject_Instance*>(0) = craftPrefab;
             auto* controller = static_cast<WorldController_Instance*>(
@@ -112,6 +117,9 @@ namespace
             Behaviour_set_enabled(controller, 0, nullptr);
             WorldController_NewWorld(controller, m_World, nullptr);
             EXPECT_EQ(WorldControllerStatics()->current, controller);
+            // The world's craft keeps its own frame off: these steps do not fly it.
+            if (WidgetKit::Alive(controller->craft))
+                Behaviour_set_enabled(controller->craft, 0, nullptr);
             return controller;
         }
         // An event of the steps followed by a probe "After", started on the owner; answers the frames
