@@ -5,6 +5,7 @@
 #include "Game/Core/PatternGrid.h"
 #include "Game/Core/StepMover.h"
 #include "Game/World/Steps/StepRecords.h"
+#include "Game/World/Steps/SpawnStep.h"
 #include "Game/World/Steps/StepRunner.h"
 #include "Game/World/WorldController.h"
 #include "Platform/ManagedRuntime/ClassLibrary/NumberParsing.h"

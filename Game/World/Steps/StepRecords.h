@@ -1,9 +1,9 @@
-// The fifteen concrete step types. Those that show text, end the run, shake the camera, tint the
-// sky, play a sound, wait and start events live in their own files (included here) with their
-// runs; the stored form of the others and of the records they hold (MoveSettings,
-// RotateSettings, ObjectRef) with their enumerations is here: members, defaults and XML. Their
-// Execute bodies come with the steps themselves; until then each runs as the base step (one
-// frame).
+// The stored form of the records steps hold (MoveSettings, RotateSettings, ObjectRef) with their
+// enumerations: members, defaults and XML. Every concrete step type lives in its own file with its
+// run: those that show text, end the run, shake the camera, tint the sky, play a sound, wait and
+// start events are included here; those that act on world objects (DespawnStep.h, GravityStep.h,
+// FollowStep.h, MoveStep.h, RotateStep.h, HitSphereStep.h, SpawnStep.h) include this file and are
+// defined by DefineStepRecordClasses after these records.
 #pragma once
 #include "Game/World/AssetLink.h"
 #include "Game/World/Steps/CameraShakeStep.h"
@@ -20,17 +20,6 @@
 enum MoveType : int32_t { kMoveLinear = 0, kMoveSmoothStep = 1, kMoveEaseInSine = 2, kMoveEaseInQuad = 3, kMoveAccelerate = 4 };
 enum OffsetSpace : int32_t { kOffsetWorld = 0, kOffsetTargetLocal = 1 };
 
-struct DespawnStep_Instance : Step_Instance { StepTarget_Instance* target; };
-struct GravityStep_Instance : Step_Instance { StepTarget_Instance* target; float gravityScale; float addParentVelocityFactor; };
-struct FollowStep_Instance : Step_Instance
-{
-    StepTarget_Instance* follower;
-    StepTarget_Instance* leader;
-    Vector3Data_Instance* offset;
-    ManagedBool followX;
-    ManagedBool followY;
-    ManagedBool followZ;
-};
 struct MoveSettings_Instance : ManagedObjectHeader
 {
     int32_t moveType;
@@ -50,49 +39,8 @@ struct RotateSettings_Instance : ManagedObjectHeader
     int32_t targetOffsetSpace;
     Vector3Data_Instance* angles;
 };
-struct MoveStep_Instance : Step_Instance
-{
-    StepTarget_Instance* mover;
-    StepTarget_Instance* destination;
-    MoveSettings_Instance* motion;
-    ManagedObjectHeader* cachedWait;  // not stored
-};
-struct RotateStep_Instance : Step_Instance
-{
-    StepTarget_Instance* rotated;
-    StepTarget_Instance* reference;
-    RotateSettings_Instance* motion;
-    ManagedObjectHeader* cachedWait;  // not stored
-};
-struct HitSphereStep_Instance : Step_Instance
-{
-    StepTarget_Instance* target;
-    float startRadius;
-    float endRadius;
-    float duration;
-    ManagedString* hitPlayerEventID;
-    ManagedBool drawSphere;
-    AssetLink_Instance* sphereMaterial;
-};
 struct ObjectRef_Instance : ManagedObjectHeader { ManagedString* objectID; };
-struct SpawnStep_Instance : Step_Instance
-{
-    Vector3Data_Instance* offset;
-    ObjectRef_Instance* objectRef;
-    StepTarget_Instance* relativeTo;
-    ManagedBool attachToRelativeObj;
-    ManagedString* spawnedObjectName;
-    float lifetime;
-    ManagedString* spawnFireEvent;
-};
 
-extern ManagedClassRecord DespawnStep_Class;
-extern ManagedClassRecord GravityStep_Class;
-extern ManagedClassRecord FollowStep_Class;
-extern ManagedClassRecord MoveStep_Class;
-extern ManagedClassRecord RotateStep_Class;
-extern ManagedClassRecord HitSphereStep_Class;
-extern ManagedClassRecord SpawnStep_Class;
 extern ManagedClassRecord MoveSettings_Class;
 extern ManagedClassRecord RotateSettings_Class;
 extern ManagedClassRecord ObjectRef_Class;

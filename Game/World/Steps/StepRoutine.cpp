@@ -19,9 +19,15 @@ namespace
 
 void DefineStepRoutineClass(ManagedImage* image, ManagedClassRecord& klass, const char* name, MethodRecord& moveNext)
 {
+    DefineStepRoutineClass(image, klass, name, moveNext, sizeof(StepRoutine), {});
+}
+
+void DefineStepRoutineClass(ManagedImage* image, ManagedClassRecord& klass, const char* name, MethodRecord& moveNext, uint32_t size,
+                            std::initializer_list<StepRoutineField> fields)
+{
     using R = StepRoutine;
-    ManagedClassBuilder(image, klass, "", name, &::Object_Class, sizeof(R))
-        .Sealed()
+    ManagedClassBuilder builder(image, klass, "", name, &::Object_Class, size);
+    builder.Sealed()
         .Field("step", offsetof(R, step), kTypeClass, &Step_Class, kFieldAttrPrivate)
         .Field("owner", offsetof(R, owner), kTypeClass, &MonoBehaviour_Class, kFieldAttrPrivate)
         .Field("current", offsetof(R, current), kTypeObject, &::Object_Class, kFieldAttrPrivate)
@@ -29,8 +35,10 @@ void DefineStepRoutineClass(ManagedImage* image, ManagedClassRecord& klass, cons
         .Field("contextId", offsetof(R, contextId), kTypeI4, &::Int32_Class, kFieldAttrPrivate)
         .Field("state", offsetof(R, state), kTypeI4, &::Int32_Class, kFieldAttrPrivate)
         .Field("count", offsetof(R, count), kTypeI4, &::Int32_Class, kFieldAttrPrivate)
-        .Field("startTime", offsetof(R, startTime), kTypeR4, &::Single_Class, kFieldAttrPrivate)
-        .Virtual(int32_t(kObjectVirtualSlotCount) + kEnumeratorMoveNext, moveNext)
+        .Field("startTime", offsetof(R, startTime), kTypeR4, &::Single_Class, kFieldAttrPrivate);
+    for (const StepRoutineField& field : fields)
+        builder.Field(field.name, field.offset, field.typeCode, field.fieldClass, kFieldAttrPrivate);
+    builder.Virtual(int32_t(kObjectVirtualSlotCount) + kEnumeratorMoveNext, moveNext)
         .Virtual(int32_t(kObjectVirtualSlotCount) + kEnumeratorGetCurrent, s_Current)
         .Virtual(int32_t(kObjectVirtualSlotCount) + kEnumeratorReset, s_Reset)
         .Implements(&IEnumerator_Class, kObjectVirtualSlotCount);
@@ -51,11 +59,16 @@ ManagedBool StepRoutineYieldFrame(StepRoutine* self)
     return 1;
 }
 
-ManagedBool StepRoutineYieldSeconds(StepRoutine* self, float seconds)
+WaitForSeconds_Instance* NewStepWait(float seconds)
 {
     auto* wait = static_cast<WaitForSeconds_Instance*>(NewManagedObject(&WaitForSeconds_Class));
     wait->m_WaitSeconds = seconds;
-    self->current = wait;
+    return wait;
+}
+
+ManagedBool StepRoutineYieldSeconds(StepRoutine* self, float seconds)
+{
+    self->current = NewStepWait(seconds);
     return 1;
 }
 

@@ -1,6 +1,13 @@
 #include "Game/World/Steps/StepTypes.h"
 #include "Game/World/Steps/RandomStepEvent.h"
 #include "Game/World/Steps/StepRecords.h"
+#include "Game/World/Steps/DespawnStep.h"
+#include "Game/World/Steps/FollowStep.h"
+#include "Game/World/Steps/GravityStep.h"
+#include "Game/World/Steps/HitSphereStep.h"
+#include "Game/World/Steps/MoveStep.h"
+#include "Game/World/Steps/RotateStep.h"
+#include "Game/World/Steps/SpawnStep.h"
 #include "Game/World/WorldXmlNames.h"
 #include "Platform/ManagedRuntime/ClassLibrary/Xml/XmlRecord.h"
 

@@ -9,7 +9,7 @@
 #include "Game/World/Craft/RunStats.h"
 #include "tests/Game/World/CraftPrefabSupport.h"
 #include "Game/Core/PatternGrid.h"
-#include "Game/World/Steps/StepRecords.h"
+#include "Game/World/Steps/SpawnStep.h"
 #include "Game/World/WorldController.h"
 #include "Runtime/Objects/BaseClasses/Object.h"
 #include "Runtime/Objects/GameObjects/GameObject.h"

@@ -2,6 +2,13 @@
 #include <vector>
 #include "Game/World/Steps/RandomStepEvent.h"
 #include "Game/World/Steps/StepRecords.h"
+#include "Game/World/Steps/DespawnStep.h"
+#include "Game/World/Steps/FollowStep.h"
+#include "Game/World/Steps/GravityStep.h"
+#include "Game/World/Steps/HitSphereStep.h"
+#include "Game/World/Steps/MoveStep.h"
+#include "Game/World/Steps/RotateStep.h"
+#include "Game/World/Steps/SpawnStep.h"
 #include "Game/World/WorldFiles.h"
 #include "Platform/ManagedRuntime/ClassLibrary/Streams.h"
 #include "Platform/ManagedRuntime/ClassLibrary/Xml/XmlTypeMapping.h"
