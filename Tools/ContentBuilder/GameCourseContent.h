@@ -13,7 +13,7 @@
 // prefabs; the session's craft start point is the root kCraftStartObjectName, turned to +x; and the
 // score popups' label (kScorePopupLabelName, a TextMesh on its renderer). The level's main camera
 // carries the CameraShake. The resources
-// hold the course's test world (CourseWorld.h) beside the built-in worlds. The scenes named by the
+// hold the course's test world (CourseWorld.h) and the craft run's (CraftWorld.h) beside the built-in worlds. The scenes named by the
 // built-in worlds 1 to 4 and 6 to 10 (build indices 1 to 9) hold each world's templates, one per
 // definition in definition order, named, tagged and parked as the builder leaves them, each with its
 // SpawnedObject holding the definition's index, cost and analysis, listed in that order by the
@@ -30,6 +30,7 @@
 #include "Game/World/WorldXmlNames.h"
 #include "Runtime/Objects/BaseClasses/ObjectDefines.h"
 #include "Tools/ContentBuilder/CourseWorld.h"
+#include "Tools/ContentBuilder/CraftWorld.h"
 #include "Tools/ContentBuilder/GamePickupContent.h"
 #include "Tools/VexelPlayer/CourseProbe.h"
 
@@ -58,6 +59,7 @@ namespace GameCourse
         kPrebuiltWorldScriptPathID = 27,
         kCameraShakeScriptPathID = 28,
         kCourseProbeScriptPathID = 54,
+        kCraftWorldPathID = 55,
     };
     constexpr const char* kStepRegistryObjectName = "StepRegistry";
     constexpr const char* kWorldPrefabsObjectName = "WorldPrefabs";
@@ -139,7 +141,7 @@ public:
     void AddAssets(SerializedFileWriter& writer, PreloadData& preload) const;
     // Registers the obstacle tag and the builder's tags when the manager is the tag manager.
     void FillTags(Object& manager) const;
-    // Lists the test world under its resource path.
+    // Lists the test worlds under their resource paths.
     void FillResources(Object& resourceManager) const;
     // The scene paths of the built-in worlds' scenes, in build order after level0.
     static std::vector<std::string> ScenePaths();
@@ -169,6 +171,7 @@ private:
     Object* m_PrebuiltScript = nullptr;
     Object* m_ShakeScript = nullptr;
     Object* m_CourseWorld = nullptr;
+    Object* m_CraftWorld = nullptr;
     Vexel::Material* m_Surface = nullptr;
     Vexel::Material* m_Obstacle = nullptr;
     InstanceID m_RegistryComponent = 0;
