@@ -313,6 +313,12 @@ bool GameCourseContent::AddToFirstLevel(GameObject& camera, std::vector<GameObje
     if (probeComponent == nullptr)
         return false;
     m_ProbeComponent = probeComponent->GetInstanceID();
+    GameObject& craftProbe = NewObject(kCraftProbeObjectName, nullptr, levelObjects, kTransformOnly);
+    roots.push_back(&craftProbe);
+    Object* craftProbeComponent = AddScriptComponent(craftProbe, *m_ProbeScript);
+    if (craftProbeComponent == nullptr)
+        return false;
+    m_CraftProbeComponent = craftProbeComponent->GetInstanceID();
 
     GameObject& registry = NewObject(GameCourse::kStepRegistryObjectName, nullptr, levelObjects, kTransformOnly);
     roots.push_back(&registry);
@@ -425,7 +431,11 @@ void GameCourseContent::SetFields(SerializedFileWriter& writer) const
     writer.SetComponentScriptFields(m_ProbeComponent, ToScriptFieldData({Value::Int("runKey", CourseRun::kRunKey),
                                                                          Value::String("worldName", CourseWorld::kCourseWorldName),
                                                                          Value::Reference("controllerPrefab", "GameObject", m_ControllerPrefab),
-                                                                         Value::Int("viewFrame", CourseRun::kViewFrame)}));
+                                                                         Value::Int("viewFrame", CourseRun::kViewFrame), Value::Bool("craftRun", false)}));
+    writer.SetComponentScriptFields(m_CraftProbeComponent, ToScriptFieldData({Value::Int("runKey", CourseRun::kCraftRunKey),
+                                                                              Value::String("worldName", CraftWorld::kCraftWorldName),
+                                                                              Value::Reference("controllerPrefab", "GameObject", m_ControllerPrefab),
+                                                                              Value::Int("viewFrame", 0), Value::Bool("craftRun", true)}));
     std::vector<std::vector<ScriptFieldValue>> prefabs;
     for (const Registered& prefab : m_Prefabs)
         prefabs.push_back({Value::String("name", prefab.name), Value::Reference("asset", "Object", prefab.prefab)});

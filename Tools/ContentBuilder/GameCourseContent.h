@@ -21,7 +21,8 @@
 // The scripts and materials sit among the global managers' assets, so every scene finds them.
 // The course's probe "Driven.CourseProbe" (Tools/VexelPlayer/CourseProbe.h) waits on its own root of
 // level0 for its run key, with the test world and the controller prefab as field values, and starts
-// a run of it.
+// a run of it; a second root kCraftProbeObjectName holds it for the craft run's test world
+// (CraftWorld.h) with its own key and craftRun set.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -178,6 +179,7 @@ private:
     InstanceID m_ControllerComponent = 0;
     InstanceID m_ControllerPrefab = 0;
     InstanceID m_ProbeComponent = 0;
+    InstanceID m_CraftProbeComponent = 0;
     InstanceID m_CraftPrefab = 0;
     InstanceID m_CraftComponent = 0;
     InstanceID m_AmbientPrefab = 0;
