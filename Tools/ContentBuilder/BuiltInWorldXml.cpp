@@ -7,6 +7,7 @@
 #include "Game/World/WorldXmlNames.h"
 #include "Platform/ManagedRuntime/ClassLibrary/NumberFormatting.h"
 #include "Tools/ContentBuilder/CourseWorld.h"
+#include "Tools/ContentBuilder/CraftWorld.h"
 
 using namespace WorldXml;
 
@@ -126,12 +127,12 @@ namespace
         }
     }
 
-    // The course's test world: its definitions (the pillar row with its three pillars), the gate's
-    // event and the patterns of CourseWorld.h.
-    void CourseObjects(pugi::xml_node objects)
+    // A test world's definitions (the course's pillar row with its three pillars).
+    void TestWorldObjects(pugi::xml_node objects, const CourseWorld::Definition* definitions, int count)
     {
-        for (const CourseWorld::Definition& definition : CourseWorld::kDefinitions)
+        for (int d = 0; d < count; ++d)
         {
+            const CourseWorld::Definition& definition = definitions[d];
             pugi::xml_node node = objects.append_child(kWorldObjectDef);
             Attribute(node, kId, definition.id);
             Attribute(node, kPrimitiveId, definition.primitive);
@@ -154,32 +155,35 @@ namespace
         }
     }
 
+    void TestWorldPattern(pugi::xml_node items, const CourseWorld::PatternTraits& traits, const std::vector<CourseWorld::Cell>& patternCells)
+    {
+        pugi::xml_node pattern = items.append_child(kPatternData);
+        Attribute(pattern, kMinStage, traits.minStage);
+        Attribute(pattern, kMaxStage, traits.maxStage);
+        Attribute(pattern, kNextPattern, traits.nextPattern);
+        RealAttribute(pattern, kStageFrequency, traits.frequency);
+        pugi::xml_node cells = pattern.append_child(kCells);
+        for (const CourseWorld::Cell& c : patternCells)
+        {
+            pugi::xml_node cell = cells.append_child(kPatternCell);
+            Attribute(cell, kLoc, c.index);
+            Attribute(cell, kClass, c.objectIndex);
+        }
+    }
+
     void CoursePatterns(pugi::xml_node world)
     {
         pugi::xml_node items = world.append_child(kPatterns).append_child(kItems);
         for (int p = 0; p < CourseWorld::kPatternCount; ++p)
-        {
-            const CourseWorld::PatternTraits& traits = CourseWorld::kPatterns[p];
-            pugi::xml_node pattern = items.append_child(kPatternData);
-            Attribute(pattern, kMinStage, traits.minStage);
-            Attribute(pattern, kMaxStage, traits.maxStage);
-            Attribute(pattern, kNextPattern, traits.nextPattern);
-            RealAttribute(pattern, kStageFrequency, traits.frequency);
-            pugi::xml_node cells = pattern.append_child(kCells);
-            for (const CourseWorld::Cell& c : CourseWorld::PatternCells(p))
-            {
-                pugi::xml_node cell = cells.append_child(kPatternCell);
-                Attribute(cell, kLoc, c.index);
-                Attribute(cell, kClass, c.objectIndex);
-            }
-        }
+            TestWorldPattern(items, CourseWorld::kPatterns[p], CourseWorld::PatternCells(p));
     }
 
     enum class Shape
     {
         kGenerated,
         kShared,
-        kCourse
+        kCourse,
+        kCraft
     };
 
     std::string Document(const std::string& name, int entry, int patterns, int cellsPerPattern, Shape shape)
@@ -224,11 +228,15 @@ namespace
             for (const BuiltInDefinition& definition : kBuiltInWorldDefinitions)
                 ObjectDefinition(objects, definition);
         if (shape == Shape::kCourse)
-            CourseObjects(objects);
+            TestWorldObjects(objects, CourseWorld::kDefinitions, CourseWorld::kDefinitionCount);
+        if (shape == Shape::kCraft)
+            TestWorldObjects(objects, CraftWorld::kDefinitions, CraftWorld::kDefinitionCount);
         Steps(world, shared, shape == Shape::kCourse ? CourseWorld::kDefinitions[CourseWorld::kGate].eventName : "Gate");
         Craft(world);
         if (shape == Shape::kCourse)
             CoursePatterns(world);
+        else if (shape == Shape::kCraft)
+            TestWorldPattern(world.append_child(kPatterns).append_child(kItems), CraftWorld::kPattern, CraftWorld::PatternCells());
         else
             Patterns(world, entry, shared ? 0 : patterns, cellsPerPattern);
         std::ostringstream out;
@@ -245,6 +253,11 @@ std::string GeneratedWorldDocument(const std::string& name, int entry, int patte
 std::string CourseWorldDocument()
 {
     return Document(CourseWorld::kCourseWorldName, 0, 0, 0, Shape::kCourse);
+}
+
+std::string CraftWorldDocument()
+{
+    return Document(CraftWorld::kCraftWorldName, 0, 0, 0, Shape::kCraft);
 }
 
 std::vector<BuiltInWorldText> BuiltInWorldDocuments()

@@ -29,3 +29,5 @@ std::vector<BuiltInWorldText> BuiltInWorldDocuments();
 std::string GeneratedWorldDocument(const std::string& name, int entry, int patterns, int cellsPerPattern);
 // The course's test world (CourseWorld.h), kept under its name beside the built-in worlds.
 std::string CourseWorldDocument();
+// The craft run's test world (CraftWorld.h), kept the same way.
+std::string CraftWorldDocument();

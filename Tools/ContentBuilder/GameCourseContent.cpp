@@ -94,7 +94,7 @@ int32_t GameCourse::BuiltInWorldSceneIndex(int32_t entry)
 
 GameCourseContent::~GameCourseContent()
 {
-    for (Object* asset : {m_SpawnedObjectScript, m_RegistryScript, m_ControllerScript, m_ProbeScript, m_CraftScript, m_PrebuiltScript, m_ShakeScript, m_CourseWorld,
+    for (Object* asset : {m_SpawnedObjectScript, m_RegistryScript, m_ControllerScript, m_ProbeScript, m_CraftScript, m_PrebuiltScript, m_ShakeScript, m_CourseWorld, m_CraftWorld,
                           static_cast<Object*>(m_Surface),
                           static_cast<Object*>(m_Obstacle)})
         if (asset != nullptr)
@@ -114,12 +114,18 @@ bool GameCourseContent::MakeAssets(const std::string& assetsFile, InstanceID unl
     m_Obstacle = MakeContentMaterial(GameCourse::kObstacleMaterialName, unlitColorShader, {{"_Color", GameCourse::kObstacleColor}}, {});
     auto* world = static_cast<TextAsset*>(Object::Produce(kClassID_TextAsset, 0, kMemBaseObject, kRegisterLocking));
     m_CourseWorld = world;
+    auto* craftWorld = static_cast<TextAsset*>(Object::Produce(kClassID_TextAsset, 0, kMemBaseObject, kRegisterLocking));
+    m_CraftWorld = craftWorld;
     if (m_SpawnedObjectScript == nullptr || m_RegistryScript == nullptr || m_ControllerScript == nullptr || m_ProbeScript == nullptr || m_CraftScript == nullptr || m_PrebuiltScript == nullptr || m_ShakeScript == nullptr || m_Surface == nullptr || m_Obstacle == nullptr || world == nullptr)
         return false;
     world->SetDefaultValues();
     world->SetName((std::string(kBuiltInWorldPrefix) + CourseWorld::kCourseWorldName).c_str());
     const std::string xml = CourseWorldDocument();
     world->AssignScript(EngineString(xml.c_str(), xml.size()));
+    craftWorld->SetDefaultValues();
+    craftWorld->SetName((std::string(kBuiltInWorldPrefix) + CraftWorld::kCraftWorldName).c_str());
+    const std::string craftXml = CraftWorldDocument();
+    craftWorld->AssignScript(EngineString(craftXml.c_str(), craftXml.size()));
     m_Identifiers.SetObjectLocation(m_SpawnedObjectScript->GetInstanceID(), assetsFile, GameCourse::kSpawnedObjectScriptPathID);
     m_Identifiers.SetObjectLocation(m_RegistryScript->GetInstanceID(), assetsFile, GameCourse::kStepRegistryScriptPathID);
     m_Identifiers.SetObjectLocation(m_ControllerScript->GetInstanceID(), assetsFile, GameCourse::kWorldControllerScriptPathID);
@@ -130,6 +136,7 @@ bool GameCourseContent::MakeAssets(const std::string& assetsFile, InstanceID unl
     m_Identifiers.SetObjectLocation(m_Surface->GetInstanceID(), assetsFile, GameCourse::kSurfaceMaterialPathID);
     m_Identifiers.SetObjectLocation(m_Obstacle->GetInstanceID(), assetsFile, GameCourse::kObstacleMaterialPathID);
     m_Identifiers.SetObjectLocation(m_CourseWorld->GetInstanceID(), assetsFile, GameCourse::kCourseWorldPathID);
+    m_Identifiers.SetObjectLocation(m_CraftWorld->GetInstanceID(), assetsFile, GameCourse::kCraftWorldPathID);
     return m_Pickups.MakeAssets(assetsFile, unlitColorShader);
 }
 
@@ -147,6 +154,7 @@ void GameCourseContent::AddAssets(SerializedFileWriter& writer, PreloadData& pre
     writer.AddObject(*m_Surface, GameCourse::kSurfaceMaterialPathID);
     writer.AddObject(*m_Obstacle, GameCourse::kObstacleMaterialPathID);
     writer.AddObject(*m_CourseWorld, GameCourse::kCourseWorldPathID);
+    writer.AddObject(*m_CraftWorld, GameCourse::kCraftWorldPathID);
     for (Object* asset : {m_SpawnedObjectScript, m_RegistryScript, m_ControllerScript, m_ProbeScript, m_CraftScript, m_PrebuiltScript, m_ShakeScript, static_cast<Object*>(m_Surface),
                           static_cast<Object*>(m_Obstacle)})
         preload.m_Assets.push_back(PPtr<Object>(asset));
@@ -170,9 +178,11 @@ void GameCourseContent::FillTags(Object& manager) const
 void GameCourseContent::FillResources(Object& resourceManager) const
 {
     ResourceManager* resources = dynamic_pptr_cast<ResourceManager>(&resourceManager);
-    if (resources != nullptr && m_CourseWorld != nullptr)
-        // The table holds its paths in lower case, as lookups compare them.
-        resources->AddResource(Lower(m_CourseWorld->GetName()).c_str(), m_CourseWorld->GetInstanceID());
+    if (resources == nullptr || m_CourseWorld == nullptr || m_CraftWorld == nullptr)
+        return;
+    // The table holds its paths in lower case, as lookups compare them.
+    for (const Object* world : {m_CourseWorld, m_CraftWorld})
+        resources->AddResource(Lower(world->GetName()).c_str(), world->GetInstanceID());
 }
 
 std::vector<std::string> GameCourseContent::ScenePaths()
@@ -303,6 +313,12 @@ bool GameCourseContent::AddToFirstLevel(GameObject& camera, std::vector<GameObje
     if (probeComponent == nullptr)
         return false;
     m_ProbeComponent = probeComponent->GetInstanceID();
+    GameObject& craftProbe = NewObject(kCraftProbeObjectName, nullptr, levelObjects, kTransformOnly);
+    roots.push_back(&craftProbe);
+    Object* craftProbeComponent = AddScriptComponent(craftProbe, *m_ProbeScript);
+    if (craftProbeComponent == nullptr)
+        return false;
+    m_CraftProbeComponent = craftProbeComponent->GetInstanceID();
 
     GameObject& registry = NewObject(GameCourse::kStepRegistryObjectName, nullptr, levelObjects, kTransformOnly);
     roots.push_back(&registry);
@@ -415,7 +431,11 @@ void GameCourseContent::SetFields(SerializedFileWriter& writer) const
     writer.SetComponentScriptFields(m_ProbeComponent, ToScriptFieldData({Value::Int("runKey", CourseRun::kRunKey),
                                                                          Value::String("worldName", CourseWorld::kCourseWorldName),
                                                                          Value::Reference("controllerPrefab", "GameObject", m_ControllerPrefab),
-                                                                         Value::Int("viewFrame", CourseRun::kViewFrame)}));
+                                                                         Value::Int("viewFrame", CourseRun::kViewFrame), Value::Bool("craftRun", false)}));
+    writer.SetComponentScriptFields(m_CraftProbeComponent, ToScriptFieldData({Value::Int("runKey", CourseRun::kCraftRunKey),
+                                                                              Value::String("worldName", CraftWorld::kCraftWorldName),
+                                                                              Value::Reference("controllerPrefab", "GameObject", m_ControllerPrefab),
+                                                                              Value::Int("viewFrame", 0), Value::Bool("craftRun", true)}));
     std::vector<std::vector<ScriptFieldValue>> prefabs;
     for (const Registered& prefab : m_Prefabs)
         prefabs.push_back({Value::String("name", prefab.name), Value::Reference("asset", "Object", prefab.prefab)});

@@ -13,7 +13,7 @@
 // prefabs; the session's craft start point is the root kCraftStartObjectName, turned to +x; and the
 // score popups' label (kScorePopupLabelName, a TextMesh on its renderer). The level's main camera
 // carries the CameraShake. The resources
-// hold the course's test world (CourseWorld.h) beside the built-in worlds. The scenes named by the
+// hold the course's test world (CourseWorld.h) and the craft run's (CraftWorld.h) beside the built-in worlds. The scenes named by the
 // built-in worlds 1 to 4 and 6 to 10 (build indices 1 to 9) hold each world's templates, one per
 // definition in definition order, named, tagged and parked as the builder leaves them, each with its
 // SpawnedObject holding the definition's index, cost and analysis, listed in that order by the
@@ -21,7 +21,8 @@
 // The scripts and materials sit among the global managers' assets, so every scene finds them.
 // The course's probe "Driven.CourseProbe" (Tools/VexelPlayer/CourseProbe.h) waits on its own root of
 // level0 for its run key, with the test world and the controller prefab as field values, and starts
-// a run of it.
+// a run of it; a second root kCraftProbeObjectName holds it for the craft run's test world
+// (CraftWorld.h) with its own key and craftRun set.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -30,6 +31,7 @@
 #include "Game/World/WorldXmlNames.h"
 #include "Runtime/Objects/BaseClasses/ObjectDefines.h"
 #include "Tools/ContentBuilder/CourseWorld.h"
+#include "Tools/ContentBuilder/CraftWorld.h"
 #include "Tools/ContentBuilder/GamePickupContent.h"
 #include "Tools/VexelPlayer/CourseProbe.h"
 
@@ -58,6 +60,7 @@ namespace GameCourse
         kPrebuiltWorldScriptPathID = 27,
         kCameraShakeScriptPathID = 28,
         kCourseProbeScriptPathID = 54,
+        kCraftWorldPathID = 55,
     };
     constexpr const char* kStepRegistryObjectName = "StepRegistry";
     constexpr const char* kWorldPrefabsObjectName = "WorldPrefabs";
@@ -139,7 +142,7 @@ public:
     void AddAssets(SerializedFileWriter& writer, PreloadData& preload) const;
     // Registers the obstacle tag and the builder's tags when the manager is the tag manager.
     void FillTags(Object& manager) const;
-    // Lists the test world under its resource path.
+    // Lists the test worlds under their resource paths.
     void FillResources(Object& resourceManager) const;
     // The scene paths of the built-in worlds' scenes, in build order after level0.
     static std::vector<std::string> ScenePaths();
@@ -169,12 +172,14 @@ private:
     Object* m_PrebuiltScript = nullptr;
     Object* m_ShakeScript = nullptr;
     Object* m_CourseWorld = nullptr;
+    Object* m_CraftWorld = nullptr;
     Vexel::Material* m_Surface = nullptr;
     Vexel::Material* m_Obstacle = nullptr;
     InstanceID m_RegistryComponent = 0;
     InstanceID m_ControllerComponent = 0;
     InstanceID m_ControllerPrefab = 0;
     InstanceID m_ProbeComponent = 0;
+    InstanceID m_CraftProbeComponent = 0;
     InstanceID m_CraftPrefab = 0;
     InstanceID m_CraftComponent = 0;
     InstanceID m_AmbientPrefab = 0;

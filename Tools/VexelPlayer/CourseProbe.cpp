@@ -4,6 +4,8 @@
 #include <string>
 #include "Game/Core/GameSession.h"
 #include "Game/GameScript.h"
+#include "Game/World/Craft/PlayerCraft.h"
+#include "Game/World/Craft/PlayerCraftItems.h"
 #include "Game/World/Craft/RunStats.h"
 #include "Game/World/WorldController.h"
 #include "Game/World/WorldFiles.h"
@@ -36,6 +38,10 @@ namespace
         int32_t loggedSequence;  // blocks with a lower sequence are logged
         ManagedArray* loggedPieces;  // int[SlotCount]: the pieces of each slot logged so far
         ManagedArray* slotSequence;  // int[SlotCount]: the block the counts belong to
+        ManagedBool craftRun;  // log the craft's score, coins, end and screenshot instead of the course
+        int64_t loggedScore;
+        int32_t loggedCoins;
+        ManagedBool loggedEnd;
     };
 
     void Fail(CourseProbe_Instance* self, const std::string& reason)
@@ -60,6 +66,9 @@ namespace
         // The session runs the world as a run does (a new run record, the spawn pose, the run state); then the
         // controller is made and set up with it, which makes the craft and resets it for the run.
         session->runRecord = NewRunStats();
+        // The run's multiplier starts at the craft's tier, its clock now.
+        session->runRecord->multiplier = PlayerCraft_GetCraftTier(nullptr, nullptr);
+        session->runRecord->startTime = VEXEL_ICALL(Time_get_time)();
         // The craft's spawn pose, which the session's start-up will keep: the start point's.
         if (WidgetKit::Alive(session->craftStartPoint))
         {
@@ -181,10 +190,43 @@ namespace
             ShowTopView(self);
     }
 
+    // The craft's run: a line per change of score or coins, the cause once the craft is destroyed,
+    // and the screenshot's path once the craft holds it (saved here as the share menu will).
+    void LogCraft(CourseProbe_Instance* self)
+    {
+        PlayerCraft_Instance* craft = self->controller->craft;
+        if (!WidgetKit::Alive(craft) || craft->stats == nullptr)
+            return;
+        const std::string frame = std::to_string(VEXEL_ICALL(Time_get_frameCount)());
+        if (craft->stats->score != self->loggedScore || craft->stats->coins != self->loggedCoins)
+        {
+            self->loggedScore = craft->stats->score;
+            self->loggedCoins = craft->stats->coins;
+            Game::Log(std::string(kCourseProbeLogPrefix) + "frame " + frame + " score " + std::to_string(self->loggedScore) + " coins " +
+                      std::to_string(self->loggedCoins));
+        }
+        if (craft->destroyed != 0 && self->loggedEnd == 0)
+        {
+            self->loggedEnd = 1;
+            Game::Log(std::string(kCourseProbeLogPrefix) + "frame " + frame + " destroyed: " + Game::Utf8(PlayerCraft_GetDeathCause(craft, nullptr)));
+        }
+        if (WidgetKit::Alive(craft->screenshot))
+        {
+            PlayerCraft_SaveScreenshot(craft, nullptr);
+            GameSession_Instance* session = GameSession_GetInstance(nullptr, nullptr);
+            if (session != nullptr)
+                Game::Log(std::string(kCourseProbeLogPrefix) + "frame " + frame + " screenshot " + Game::Utf8(GameSession_GetDataFilePath(session, nullptr)));
+        }
+    }
+
     void Probe_LateUpdate(CourseProbe_Instance* self, const MethodRecord*)
     {
         NullCheck(self);
-        if (self->running != 0 && self->failed == 0 && WidgetKit::Alive(self->controller))
+        if (self->running == 0 || self->failed != 0 || !WidgetKit::Alive(self->controller))
+            return;
+        if (self->craftRun != 0)
+            LogCraft(self);
+        else
             LogCourse(self);
     }
 
@@ -208,6 +250,10 @@ void DefineCourseProbeClass(ManagedImage* image)
         .Field("loggedSequence", offsetof(T, loggedSequence), kTypeI4, &::Int32_Class, kFieldAttrPrivate)
         .Field("loggedPieces", offsetof(T, loggedPieces), kTypeSzArray, intArray, kFieldAttrPrivate)
         .Field("slotSequence", offsetof(T, slotSequence), kTypeSzArray, intArray, kFieldAttrPrivate)
+        .Field("craftRun", offsetof(T, craftRun), kTypeBoolean, &::Boolean_Class)
+        .Field("loggedScore", offsetof(T, loggedScore), kTypeI8, &::Int64_Class, kFieldAttrPrivate)
+        .Field("loggedCoins", offsetof(T, loggedCoins), kTypeI4, &::Int32_Class, kFieldAttrPrivate)
+        .Field("loggedEnd", offsetof(T, loggedEnd), kTypeBoolean, &::Boolean_Class, kFieldAttrPrivate)
         .Method(s_Update)
         .Method(s_LateUpdate);
 }

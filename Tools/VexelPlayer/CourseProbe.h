@@ -14,6 +14,12 @@
 // over exactly that block (screen right +x, screen up +z), clearing to black, and logs
 //   Driven.CourseProbe: view block <x> <z> frame <n>
 // A run that cannot start logs "Driven.CourseProbe: no run: <reason>" once.
+// With craftRun set (the craft run's probe object kCraftProbeObjectName, started by its own key)
+// it starts the run with the multiplier at the craft's tier and the run's clock now, and logs the
+// craft instead of the course:
+//   Driven.CourseProbe: frame <n> score <score> coins <coins>     (on each change)
+//   Driven.CourseProbe: frame <n> destroyed: <cause>              (once)
+//   Driven.CourseProbe: frame <n> screenshot <path>               (once the craft holds it; saved there)
 #pragma once
 #include <cstdint>
 
@@ -21,6 +27,7 @@ struct ManagedImage;
 
 constexpr const char* kCourseProbeLogPrefix = "Driven.CourseProbe: ";
 constexpr const char* kCourseProbeObjectName = "CourseProbe";
+constexpr const char* kCraftProbeObjectName = "CraftProbe";
 
 namespace CourseRun
 {
@@ -34,6 +41,8 @@ namespace CourseRun
     // The top view's camera height above the ground and its depth among the cameras.
     constexpr float kViewHeight = 500.0f;
     constexpr float kViewDepth = 50.0f;
+    // The key that starts the craft's run of its test world (F11).
+    constexpr int32_t kCraftRunKey = 292;
 }
 
 void DefineCourseProbeClass(ManagedImage* image);
