@@ -66,7 +66,9 @@ TEST(CraftRun, ThePilotsCoinsRaiseTheScoreTheWallEndsTheRunAndTheSavedScreenshot
         if (std::sscanf(line.c_str(), "frame %d score %lld coins %d", &frame, &nowScore, &nowCoins) == 3)
         {
             if (nowCoins > coins)
+            {
                 EXPECT_GE(nowScore - before, 100) << line;
+            }
             coins = nowCoins;
             before = score = nowScore;
         }
