@@ -51,7 +51,6 @@ namespace
     std::vector<Vector3> s_CraftMoves;
     bool s_RecordCraftMoves = false;
     TagManager* s_CraftTags = nullptr;
-    TimeManager* s_CraftTime = nullptr;
 
     int32_t RecordCraftMove(CharacterController_Instance* self, Vector3* motion)
     {
@@ -82,16 +81,9 @@ namespace
         tags->SetDefaultValues();
         SetManagerInContext(kTagManager, tags);
         s_CraftTags = tags;
-        // The engine's clock at 60 frames a second: the controller's velocity is its last move over
-        // the frame's time.
-        auto* time = static_cast<TimeManager*>(::Object::Produce(TimeManager::kClassID, 0, kMemBaseObject, kRegisterLocking));
-        time->SetDefaultValues();
-        time->SetCaptureFrameRate(60);
-        SetManagerInContext(kTimeManager, time);
-        s_CraftTime = time;
-        time->ResetTime(true);
-        time->Update();
-        if (time->GetInvDeltaTime() <= 0.0f)
+        // The controller's velocity is its last move over the engine's frame time.
+        TimeManager* time = GetTimeManagerPtr();
+        if (time == nullptr || time->GetInvDeltaTime() <= 0.0f)
         {
             state.SkipWithError("the engine's clock has no frame time");
             return;
@@ -222,12 +214,6 @@ namespace
                 Object_DestroyImmediate(nullptr, *it, nullptr);
         DestroyFlyableCraftMaterials();
         GameSessionStatics()->instance = nullptr;
-        if (s_CraftTime != nullptr)
-        {
-            SetManagerInContext(kTimeManager, nullptr);
-            ::Object::DeleteObject(s_CraftTime);
-            s_CraftTime = nullptr;
-        }
         if (s_CraftTags != nullptr)
         {
             SetManagerInContext(kTagManager, nullptr);

@@ -21,6 +21,7 @@
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics/PhysicsModule.h"
 #include "Runtime/Objects/Managers/ManagerTable.h"
+#include "Runtime/Objects/Time/TimeManager.h"
 #include "Tools/BuildPaths/BuildPaths.h"
 #include "tests/Common/ObjectClassRegistration.h"
 #include "tests/Common/ScriptRuntimeTestSupport.h"
@@ -58,6 +59,14 @@ bool StartGameBenchEngine()
         modules.moduleStart.Invoke();
         auto* physics = static_cast<PhysicsManager*>(Object::Produce(kClassID_PhysicsManager, 0, kMemBaseObject, kRegisterLocking));
         SetManagerInContext(kPhysicsManager, physics);
+        // The engine's clock at 60 frames a second, one frame on: a character controller's velocity
+        // is its last move over the frame's time.
+        auto* time = static_cast<TimeManager*>(Object::Produce(TimeManager::kClassID, 0, kMemBaseObject, kRegisterLocking));
+        time->SetDefaultValues();
+        time->SetCaptureFrameRate(60);
+        SetManagerInContext(kTimeManager, time);
+        time->ResetTime(true);
+        time->Update();
         return true;
     }();
     return started;
