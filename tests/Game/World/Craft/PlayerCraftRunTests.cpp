@@ -232,10 +232,14 @@ TEST_F(PlayerCraftRunTest, AScrapeTakesFiveStepsOfTheMultiplierATenthOfASecondLa
 {
     GameObject_Instance* rock = Box("Rock", Vector3{0.0f, 3.4f, -30.0f}, Vector3{1.0f, 1.0f, 1.0f}, true);
     Unlock({kCraftStreakItem});
-    // The craft tier is 1: the tier items are not among the game's items.
-    const struct { int32_t before; bool shielded; int32_t after; } cases[] = {{9, false, 4}, {4, false, 1}, {1, false, 1}, {9, true, 9}};
+    // The craft tier floors what a scrape leaves; the tier-2 cases come last, as items stay unlocked.
+    const struct { int32_t before; int32_t tier; bool shielded; int32_t after; } cases[] = {
+        {9, 1, false, 4}, {4, 1, false, 1}, {1, 1, false, 1}, {9, 1, true, 9}, {4, 2, false, 2}, {9, 2, false, 4}};
     for (const auto& c : cases)
     {
+        if (c.tier == 2)
+            Unlock({kItemCraftBase, kItemCraftTier2});
+        ASSERT_EQ(PlayerCraft_GetCraftTier(nullptr, nullptr), c.tier);
         StartScoring(c.before);
         m_Craft->stats->streak = 3;
         m_Craft->messagePriority = -1;
@@ -246,7 +250,7 @@ TEST_F(PlayerCraftRunTest, AScrapeTakesFiveStepsOfTheMultiplierATenthOfASecondLa
         m_Craft->frozenByShield = c.shielded ? 1 : 0;
         Wait(0.15);
         m_Craft->frozenByShield = 0;
-        EXPECT_EQ(m_Craft->stats->multiplier, c.after) << c.before << (c.shielded ? " shielded" : "");
+        EXPECT_EQ(m_Craft->stats->multiplier, c.after) << c.before << " tier " << c.tier << (c.shielded ? " shielded" : "");
         EXPECT_EQ(m_Craft->stats->streak, c.shielded ? 3 : 0) << c.before;
         const RunLines calls = TakeStandInCalls();
         EXPECT_EQ(CountOf(calls, "RunHudScreen.ResetCells"), c.shielded ? 0u : 1u) << c.before;
