@@ -4,6 +4,7 @@
 // priorities and expiries, the stage goals and bonus, the reset, the pickup capacities, jumps,
 // the boost's end, the hints, the time-scale keys and the distance a run's frames score.
 #include <algorithm>
+#include "Game/Core/PickupSpawner.h"
 #include "Game/Core/HintMessages.h"
 #include "Game/Core/ProgressionCatalog.h"
 #include "Game/Core/ProgressionRecords.h"
@@ -499,6 +500,19 @@ TEST_F(PlayerCraftRunTest, TheBoostEndsInTheFlightBackAtTheWorldsSpeed)
     TakeStandInCalls();
     Wait(0.1);
     EXPECT_EQ(m_Craft->targetSpeed, m_Settings->max_speed);
+}
+
+TEST_F(PlayerCraftRunTest, AWarpPickupGivesTheSpawnerItsTimeAndStartsTheWarp)
+{
+    StartScoring(1);
+    ResetPickupSpawnerStatics();
+    Wait(0.5);
+    PlayerCraft_OnPickup(m_Craft, 4, nullptr, nullptr);
+    const float now = VEXEL_ICALL(Time_get_time)();
+    EXPECT_GT(now, 0.0f);
+    EXPECT_EQ(PickupSpawnerStatics()->lastWarpPickupTime, now);
+    EXPECT_NE(m_Craft->frozenByWarp, 0);
+    ResetPickupSpawnerStatics();
 }
 
 TEST_F(PlayerCraftRunTest, HintsShowThroughTheSessionsCraft)
