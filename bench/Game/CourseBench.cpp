@@ -7,13 +7,14 @@
 // leave the same final positions (their sum); every frame's collector bytes are counted and must
 // be 0 once the first round made the lists' storage. The release build's mover logs nothing.
 // Beside it, the world controller's frame on the dense world (the world-loading bench's generated
-// world: 40 patterns of 600 cells, parked templates for its three definitions) at cruise speed, 600
-// units a second in frames of 1/60 s over an endless first stage, beside a plain loop of the same
-// transform writes: the craft's and the follower's, and each piece's position and rotation as the
-// controller placed it, replayed from a record of that iteration's pieces. Both must make the same
-// number of writes and leave the same sum of positions read back; a steady frame of the controller
-// (after the first iteration, whose blocks first take pieces out of the pools) must allocate no
-// collector bytes and make no game object.
+// world: 40 patterns of 600 cells, parked templates for its three definitions) with the craft the
+// controller made from the session's prefab flying its own frames (PlayerCraft::Update, at the
+// world's cruise speed, in frames of 1/60 s over an endless first stage), beside a plain loop of the
+// same transform writes: the craft's and the follower's, and each piece's position and rotation as
+// the controller placed it, replayed from a record of that iteration's pieces. Both must make the
+// same number of writes and leave the same sum of positions read back; a steady frame of the
+// controller (after the first iteration, whose blocks first take pieces out of the pools) must
+// allocate no collector bytes and make no game object. The craft's own bytes are counted apart.
 #include <algorithm>
 #include <cstring>
 #include <benchmark/benchmark.h>
@@ -30,6 +31,10 @@
 #include "Runtime/Objects/GameObjects/GameObject.h"
 #include "Runtime/Objects/Managers/ManagerTable.h"
 #include "Runtime/Objects/Managers/TagManager.h"
+#include "Runtime/Objects/Time/TimeManager.h"
+#include "ScriptApi/Math/Quaternion.h"
+#include "ScriptApi/Rendering/Renderer.h"
+#include "tests/Game/World/CraftPrefabSupport.h"
 #include "ScriptApi/GameObjects/Behaviour.h"
 #include "ScriptApi/Objects/Object.h"
 #include "Tools/ContentBuilder/BuiltInWorldXml.h"
@@ -311,6 +316,15 @@ namespace
         RegisterInternalCallDouble<InternalCalls::Time_get_deltaTime>(+[] { return s_CruiseDelta; });
         RegisterInternalCallDouble<InternalCalls::Debug_get_isDebugBuild>(&CourseReleaseBuild);
         RegisterInternalCallDouble<InternalCalls::SystemInfo_get_graphicsShaderLevel>(+[] { return int32_t(30); });
+        // The craft's clock and its missing main camera.
+        RegisterInternalCallDouble<InternalCalls::Time_get_time>(&CourseLevelTime);
+        RegisterInternalCallDouble<InternalCalls::Time_get_frameCount>(&CourseFrameCount);
+        RegisterInternalCallDouble<InternalCalls::Camera_get_main>(+[]() -> Camera_Instance* { return nullptr; });
+        if (TimeManager* time = GetTimeManagerPtr(); time == nullptr || time->GetInvDeltaTime() <= 0.0f)
+        {
+            state.SkipWithError("the engine's clock has no frame time");
+            return;
+        }
         ResetStepMoverStatics();
         ResetWorldControllerStatics();
         StepMover_FillPool(nullptr, nullptr);
@@ -321,10 +335,20 @@ namespace
         auto* session = static_cast<GameSession_Instance*>(GameObject_AddComponent(sessionObject, TypeFromHandle(&GameSession_Class), nullptr));
         Behaviour_set_enabled(session, 0, nullptr);
         GameSessionStatics()->instance = session;
-        // No craft prefab: the benchmark's engine has no physics to set a craft up with (its
-        // character controller), so the controller's run starts without one; without a craft the
-        // controller lays out no blocks, and the benchmark says so rather than measure nothing.
-        session->craftPrefabs = NewManagedArray(ArrayClassOf(&GameObject_Class), 0);
+        // The craft prefab the controller makes its craft from: its character controller, model and
+        // gauge, scoring a point per 100 units as the course's craft does.
+        GameObject_Instance* craftPrefab = NewCruiseObject("CruiseCraftPrefab");
+        made.push_back(craftPrefab);
+        PlayerCraft_Instance* prefabCraft = AddFlyableCraft(craftPrefab, [&](const char* name) {
+            GameObject_Instance* object = NewCruiseObject(name);
+            made.push_back(object);
+            return object;
+        });
+        prefabCraft->rollMaterial = reinterpret_cast<decltype(prefabCraft->rollMaterial)>(Renderer_get_sharedMaterial(prefabCraft->powerGauge, nullptr));
+        prefabCraft->distanceScoreFactor = 0.01f;
+        Behaviour_set_enabled(prefabCraft, 0, nullptr);
+        session->craftPrefabs = NewManagedArray(ArrayClassOf(&GameObject_Class), 1);
+        session->craftPrefabs->At<GameObject_Instance*>(0) = craftPrefab;
         GameObject_Instance* controllerObject = NewCruiseObject("CruiseController");
         made.push_back(controllerObject);
         auto* controller =
@@ -342,9 +366,10 @@ namespace
         session->state = 1;  // in a run: the blocks ahead advance the stage count
         session->runRecord = NewRunStats();
         WorldController_Setup(controller, world, nullptr);
-        if (controller->slots == nullptr)
+        PlayerCraft_Instance* craft = controller->craft;
+        if (controller->slots == nullptr || !WidgetKit::Alive(craft))
         {
-            state.SkipWithError("the controller laid out no blocks: a run needs a craft set up, and this engine has no physics for one");
+            state.SkipWithError(controller->slots == nullptr ? "the controller laid out no blocks" : "the controller made no craft");
             for (GameObject_Instance* object : made)
                 if (WidgetKit::Alive(object))
                     Object_DestroyImmediate(nullptr, object, nullptr);
@@ -353,21 +378,19 @@ namespace
             ::Object::DeleteObject(tags);
             return;
         }
-        GameObject_Instance* craftObject = NewCruiseObject("CruiseCraft");
-        made.push_back(craftObject);
-        auto* craft = static_cast<PlayerCraft_Instance*>(GameObject_AddComponent(craftObject, TypeFromHandle(&PlayerCraft_Class), nullptr));
-        if (!WidgetKit::Alive(craft))
-        {
-            state.SkipWithError("no craft for the controller");
-            return;
-        }
+        made.push_back(static_cast<GameObject_Instance*>(WidgetKit::GameObjectOf(craft)));
         Behaviour_set_enabled(craft, 0, nullptr);
         craft->stats = session->runRecord;
-        controller->craft = craft;
+        craft->stats->multiplier = 1;
+        craft->introActive = 0;
+        craft->controlsEnabled = 1;
+        GameObject_Instance* craftObject = static_cast<GameObject_Instance*>(WidgetKit::GameObjectOf(craft));
         Transform_Instance* craftTransform = CourseTransformOf(craftObject);
         Transform_Instance* followerTransform = CourseTransformOf(controller->follower);
+        // Forward along +x, as the craft's own tests fly it: the controller makes its craft unturned.
+        Transform_set_rotation(craftTransform, Quaternion_Euler(nullptr, 0.0f, 90.0f, 0.0f, nullptr), nullptr);
+        craft->cruiseSpeed = kCruiseSpeed;
         craft->velocity = Vector3{kCruiseSpeed, 0.0f, 0.0f};
-        craft->stats->frameDistance = kCruiseSpeed * s_CruiseDelta;
 
         // Per frame: the index of its first write in the record (one more entry ends the last).
         std::vector<CruiseWrite> record;
@@ -377,6 +400,7 @@ namespace
         frameStarts.reserve(size_t(kCruiseFramesPerRound) + 1);
         std::vector<int32_t> slotCounts(kWorldSlotCount, 0), slotSequences(kWorldSlotCount, -1);
         size_t steadyBytes = 0;
+        size_t craftBytes = 0;
         int64_t steadyFrames = 0;
         bool firstRound = true;
         size_t liveObjects = 0;
@@ -411,15 +435,17 @@ namespace
                     liveObjects = LiveGameObjects();
                 for (int32_t frame = 0; frame < kCruiseFramesPerRound; ++frame)
                 {
+                    NextCourseFrame();
+                    const size_t beforeCraft = GCGetTotalAllocatedBytes();
+                    PlayerCraft_Update(craft, nullptr);
                     const size_t before = GCGetTotalAllocatedBytes();
-                    Vector3 at = Transform_get_position(craftTransform, nullptr);
-                    at.x += kCruiseSpeed * s_CruiseDelta;
-                    Transform_set_position(craftTransform, at, nullptr);
-                    craftPath[size_t(frame)] = at;
+                    craftPath[size_t(frame)] = Transform_get_position(craftTransform, nullptr);
                     WorldController_Tick(controller, nullptr);
                     if (!firstRound)
                     {
+                        // The controller's frame must allocate nothing; the craft's is counted apart.
                         steadyBytes += GCGetTotalAllocatedBytes() - before;
+                        craftBytes += before - beforeCraft;
                         ++steadyFrames;
                     }
                     // The craft's and the follower's writes, then the pieces this frame placed.
@@ -469,6 +495,7 @@ namespace
                 return vexelbench::DifferentSums("piece position sum", ours.pieceSum, peer.pieceSum);
             });
         state.counters["collector_bytes_per_steady_frame"] = steadyFrames > 0 ? double(steadyBytes) / double(steadyFrames) : 0.0;
+        state.counters["craft_collector_bytes_per_steady_frame"] = steadyFrames > 0 ? double(craftBytes) / double(steadyFrames) : 0.0;
         state.counters["pieces_per_frame"] = frameStarts.empty() ? 0.0 : double(record.size()) / double(kCruiseFramesPerRound);
         WorldController_UnloadUnused(controller, 1, nullptr);
         WorldController_ReleaseSlots(controller, 1, nullptr);

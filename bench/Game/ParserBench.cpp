@@ -398,21 +398,6 @@ namespace
     VEXEL_PEER_BENCHMARK(BM_JsonReaderBesideAPlainReader)->UseManualTime()->Unit(benchmark::kMillisecond);
 }
 
-bool StartGameBenchEngine()
-{
-    static const bool started = [] {
-        StaticCallbackRegistry::RunInitCallbacks();
-        RegisterObjectClassesWithTransfers();
-        RegisterMonoBehaviourClasses();
-        Object::InitializeAllClasses();
-        Object::CallInitializeClassCallbacks();
-        Object::CallPostInitializeClassCallbacks();
-        ManagerTable::InitializeClassIDs(GetManagerTable());
-        return StartScriptRuntimeForTests(VEXEL_MANAGED_METADATA_FILE, {GetWidgetKitImage(), GetGameImage()});
-    }();
-    return started;
-}
-
 int main(int argc, char** argv)
 {
     RuntimeInitialize();

@@ -16,6 +16,9 @@
 #include "Game/Core/ScreenController.h"
 #include "Game/World/Craft/PlayerCraftRunParts.h"
 #include "Game/World/Craft/RunStats.h"
+#include "Game/Core/SkyController.h"
+#include "Game/World/WorldController.h"
+#include "Game/World/WorldObjectDef.h"
 #include "Game/Core/ProgressionRecords.h"
 #include "Game/World/Steps/StepRunner.h"
 #include "Runtime/Mono/ScriptingAPI/InternalCall.h"
@@ -747,8 +750,10 @@ void PlayerCraft_OnControllerColliderHit(Craft* self, ControllerColliderHit_Inst
                 PlayerCraft_StartShieldSequence(self, nullptr);
             else
             {
-                // The cause is the obstacle's definition name once the world controller answers it.
-                PlayerCraft_Crash(self, nullptr, nullptr);
+                // The cause is the name of the obstacle's world definition, when it has one.
+                WorldController_Instance* world = CraftWorldController();
+                WorldObjectDef_Instance* definition = world != nullptr ? WorldController_FindDefinitionOf(world, other, nullptr) : nullptr;
+                PlayerCraft_Crash(self, definition != nullptr ? definition->name : nullptr, nullptr);
                 PlayClip(self, self->crashClip);
                 bounce = false;
             }
@@ -774,7 +779,12 @@ void PlayerCraft_OnControllerColliderHit(Craft* self, ControllerColliderHit_Inst
         PlayClip(self, self->hitClip);
     FireStepEvent(self, self->destroyed != 0 ? kCraftDestroyedScrapeEvent : kCraftScrapeEvent);
     if (Dot(self->velocity, Transform_get_forward(own, nullptr)) < 0.8f * forwardBefore)
-        RecordStandInCall("SkyController.OnHardHit");
+    {
+        GameSession_Instance* session = Session();
+        if (session != nullptr && WidgetKit::Alive(session->sky))
+            if (auto* sky = IsInst<SkyController_Instance>(session->sky, &SkyController_Class))
+                SkyController_AdvanceSunSlightly(sky, nullptr);
+    }
     SendHitSpark(self, ControllerColliderHit_get_point(hit, nullptr), dir);
     PlayerCraft_StartHitRecover(self, nullptr);
 }

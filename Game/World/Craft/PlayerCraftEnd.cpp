@@ -2,6 +2,7 @@
 // world, the best scores kept per world and per period, the stat reported to the platform, and
 // the screenshot of the run's last moment.
 #include <algorithm>
+#include "Game/World/Craft/PlayerCraftRunParts.h"
 #include <cmath>
 #include "Game/Core/AnalyticsTracker.h"
 #include "Game/Core/GameSession.h"
@@ -46,7 +47,7 @@ namespace
                                                                     Transform_get_rotation(own, nullptr), nullptr);
         auto* effect = IsInst<GameObject_Instance>(made, &GameObject_Class);
         if (effect != nullptr)
-            RecordStandInCall("WorldController.AddLooseObject " + Game::Utf8(Object_get_name(effect, nullptr)));
+            CraftAddLooseObject(effect);
         return effect;
     }
 

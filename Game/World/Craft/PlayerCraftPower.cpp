@@ -4,6 +4,7 @@
 // their fade and watcher, the world title and delayed message routines, the pickup burst, the item
 // textures and the end of a run.
 #include <algorithm>
+#include "Game/World/Craft/PlayerCraftRunParts.h"
 #include <cmath>
 #include <limits>
 #include "Game/Core/AnalyticsTracker.h"
@@ -471,7 +472,7 @@ GameObject_Instance* PlayerCraft_SpawnFloatingText(Craft* self, ManagedString* t
 
     // The world controller keeps it among its loose objects once it joins the craft, so that
     // unloading the world removes it.
-    RecordStandInCall("WorldController.AddLooseObject " + Game::Utf8(Object_get_name(object, nullptr)));
+    CraftAddLooseObject(object);
     PowerRoutine* watcher = NewRoutine(self, kTextWatcher);
     watcher->object = object;
     MonoBehaviour_StartCoroutine(self, watcher, nullptr);

@@ -13,6 +13,8 @@
 #include "Game/Core/ProgressionCatalog.h"
 #include "Game/Core/ProgressionRecords.h"
 #include "Game/Core/SkyController.h"
+#include "Game/Core/PickupSpawner.h"
+#include "Game/World/WorldController.h"
 #include "Game/Core/SoundPlayer.h"
 #include "Game/Core/SpawnedObject.h"
 #include "Game/Core/StandInCalls.h"
@@ -173,7 +175,7 @@ namespace
             case 4:
                 if (Debug_get_isDebugBuild(nullptr, nullptr) != 0)
                     Game::Log(kCraftWarpDebugMessage);
-                RecordStandInCall("PickupSpawner.SetLastWarpTime " + Number(VEXEL_ICALL(Time_get_time)()));
+                PickupSpawnerStatics()->lastWarpPickupTime = VEXEL_ICALL(Time_get_time)();
                 PlayerCraft_StartWarpSequence(self, nullptr);
                 break;
             case 5:
@@ -185,6 +187,18 @@ namespace
                 break;
         }
     }
+}
+
+WorldController_Instance* CraftWorldController()
+{
+    WorldController_Instance* current = WorldControllerStatics()->current;
+    return WidgetKit::Alive(current) ? current : nullptr;
+}
+
+void CraftAddLooseObject(GameObject_Instance* object)
+{
+    if (WorldController_Instance* controller = CraftWorldController())
+        WorldController_AddLooseObject(controller, object, nullptr);
 }
 
 void CraftReportGoal(int32_t kind, int32_t count)

@@ -6,6 +6,10 @@
 
 // Goal event of the kind with the count; nothing without a catalog.
 void CraftReportGoal(int32_t kind, int32_t count);
+// The running world's controller; null between runs.
+struct WorldController_Instance* CraftWorldController();
+// Hands an object made during the run to the world controller, which removes it with the world.
+void CraftAddLooseObject(VexelEngine::GameObject_Instance* object);
 void CraftFireStepEvent(PlayerCraft_Instance* self, const char* name, bool warn);
 // The main camera's audio source, or null.
 VexelEngine::AudioSource_Instance* CraftCameraSource();

@@ -2,6 +2,8 @@
 // free height above the crash point, and the warp, which carries the craft to the end of the
 // current stage. Both freeze the craft's own frame work until they end.
 #include <cmath>
+#include "Game/World/Craft/PlayerCraftRunParts.h"
+#include "Game/World/WorldController.h"
 #include <limits>
 #include "Game/Core/GameSession.h"
 #include "Game/Core/ProgressionCatalog.h"
@@ -286,7 +288,8 @@ namespace
                 return 1;
             case 2:
             {
-                RecordStandInCall("WorldController.SkipToStageEnd");
+                if (WorldController_Instance* controller = CraftWorldController())
+                    WorldController_SkipToStageEnd(controller, nullptr);
                 self->start = Transform_get_position(Own(craft), nullptr);
                 if (WidgetKit::Alive(craft->warpEffectPrefab))
                     if (GameObject_Instance* effect = Spawn(craft->warpEffectPrefab, self->start, Transform_get_rotation(Own(craft), nullptr), 5.0f))

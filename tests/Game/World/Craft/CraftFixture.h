@@ -6,6 +6,9 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include "Game/Core/GameSession.h"
+#include "Game/World/WorldController.h"
+#include "Game/World/WorldData.h"
+#include "Game/World/WorldObjectDef.h"
 #include "Game/Core/Input/ControlsManager.h"
 #include "Game/Core/StandInCalls.h"
 #include "Game/World/Craft/PlayerCraft.h"
@@ -35,6 +38,18 @@ namespace CraftTests
 
     inline VexelEngine::Camera_Instance* NoMainCamera() { return nullptr; }
     inline ManagedBool NoTouchPressure() { return 0; }
+
+    // Makes the holder a bare running-world controller (its containers only, no world loaded), the one
+    // the craft reaches during a run. Fixtures clear WorldControllerStatics()->current on tear-down.
+    inline WorldController_Instance* MakeRunningWorld(VexelEngine::GameObject_Instance* holder)
+    {
+        auto* controller = static_cast<WorldController_Instance*>(
+            GameObject_AddComponent(holder, TypeFromHandle(&WorldController_Class), nullptr));
+        Behaviour_set_enabled(controller, 0, nullptr);
+        WorldController_MakeContainers(controller, nullptr);
+        WorldControllerStatics()->current = controller;
+        return controller;
+    }
 
     class CraftSceneTest : public InputBinderSceneTest
     {
@@ -84,6 +99,7 @@ namespace CraftTests
                     Object_DestroyImmediate(nullptr, *it, nullptr);
             m_Objects.clear();
             GameSessionStatics()->instance = nullptr;
+            WorldControllerStatics()->current = nullptr;
             TakeStandInCalls();
             InputBinderSceneTest::TearDown();
             SetManagerInContext(kPhysicsManager, nullptr);

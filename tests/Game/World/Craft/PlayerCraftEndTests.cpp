@@ -8,6 +8,7 @@
 #include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
+#include "tests/Game/World/Craft/CraftFixture.h"
 #include "Game/Core/GameSession.h"
 #include "Game/Core/Input/ControlsManager.h"
 #include "Game/Core/SaveData.h"
@@ -139,6 +140,7 @@ namespace
             Physics_IgnoreLayerCollision(nullptr, kWorldLayer, kCraftOwnLayer, 0, nullptr);
             SetDateTimeClock(nullptr);
             GameSessionStatics()->instance = nullptr;
+            WorldControllerStatics()->current = nullptr;
             TakeStandInCalls();
             InputBinderSceneTest::TearDown();
             SetManagerInContext(kPhysicsManager, nullptr);
@@ -413,6 +415,12 @@ TEST_F(PlayerCraftEndTest, AShieldUnderARoofTwoThousandUnitsHighEndsTheRunAsACra
 
 TEST_F(PlayerCraftEndTest, TheWarpFreezesTheCraftSkipsTheStageAndReleasesItAtCruiseSpeed)
 {
+    // A running world three blocks from its stage's end; the craft is its craft. Placing blocks waits
+    // (activatingBlocks), so the skip shows only the move and the stage's last block.
+    WorldController_Instance* world = CraftTests::MakeRunningWorld(NewObject("RunningWorld"));
+    world->craft = m_Craft;
+    world->blocksLeft = 3;
+    world->activatingBlocks = 1;
     Fly(10);
     PlayerCraft_StartWarpSequence(m_Craft, nullptr);
     EXPECT_NE(m_Craft->frozenByWarp, 0);
@@ -425,8 +433,8 @@ TEST_F(PlayerCraftEndTest, TheWarpFreezesTheCraftSkipsTheStageAndReleasesItAtCru
     EXPECT_EQ(m_Craft->frozenByWarp, 0);
     EXPECT_EQ(m_Craft->velocity.x, PlayerCraft_GetCruiseLimit(m_Craft, nullptr));
     EXPECT_NE(DetectsCollisions(), 0);
-    const std::vector<std::string> calls = TakeStandInCalls();
-    EXPECT_EQ(CountOf(calls, "WorldController.SkipToStageEnd"), 1u);
+    EXPECT_EQ(world->blocksLeft, 1) << "the stage was skipped to its last block";
+    EXPECT_GT(Position().x, start.x + 2.0f * kWorldBlockSize);
     EXPECT_EQ(m_Craft->destroyed, 0);
 }
 

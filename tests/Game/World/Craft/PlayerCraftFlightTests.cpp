@@ -5,6 +5,7 @@
 // wall met inside the controller's move, the fall below the world asked once, and the set-up's
 // replacement of unusable world values.
 #include "tests/Game/World/Craft/CraftFixture.h"
+#include "Game/Core/SkyController.h"
 
 namespace
 {
@@ -166,6 +167,26 @@ TEST_F(PlayerCraftFlightTest, AWallAheadMetInsideTheMoveDestroysTheCraftOnce)
     EXPECT_LT(Position().x, x + 60.0f);
 }
 
+TEST_F(PlayerCraftFlightTest, AHeadOnCrashIsCausedByTheWallsWorldDefinitionName)
+{
+    // The running world knows two definitions; the wall is named by the index of the second.
+    WorldController_Instance* world = CraftTests::MakeRunningWorld(NewObject("RunningWorld"));
+    world->world = NewWorldData();
+    for (const char* name : {"Arch", "Pylon"})
+    {
+        WorldObjectDef_Instance* definition = NewWorldObjectDef(name);
+        definition->name = Game::Text(name);
+        List_Add<ManagedObjectHeader*>(world->world->objects, definition);
+    }
+    StartRun(100.0, 3.4f);
+    Fly(30, 0.0f);
+    const float x = Position().x;
+    Box("1", Vector3{x + 60.0f, 3.4f, 0.0f}, Vector3{2.0f, 20.0f, 40.0f}, true);
+    Fly(30, 0.0f);
+    EXPECT_NE(m_Craft->destroyed, 0);
+    EXPECT_EQ(Game::Utf8(PlayerCraft_GetDeathCause(m_Craft, nullptr)), "Pylon");
+}
+
 TEST_F(PlayerCraftFlightTest, ACraftBelowTheWorldAsksTheSessionOnce)
 {
     // A roof just above holds it down there.
@@ -223,6 +244,10 @@ TEST_F(PlayerCraftFlightTest, TwoContactsWithinATenthOfASecondBothBounceAndHeatB
     GameObject_Instance* rock = Box("Rock", Vector3{0.0f, 3.4f, -30.0f}, Vector3{1.0f, 1.0f, 1.0f}, true);
     m_Craft->impactHeat = 0.0f;
     m_Craft->velocity = Vector3{600.0f, 0.0f, 0.0f};
+    auto* sky = static_cast<SkyController_Instance*>(GameObject_AddComponent(NewObject("Sky"), TypeFromHandle(&SkyController_Class), nullptr));
+    Behaviour_set_enabled(sky, 0, nullptr);
+    m_Session->sky = sky;
+    const float turnBefore = sky->turnTo;
     TakeStandInCalls();
     // Straight ahead of the craft's centre, with nothing on the forward rays: a hard bounce, no crash.
     const Vector3 ahead = Vector3_op_Addition(nullptr, Transform_TransformPoint(Own(), CharacterController_get_center(m_Controller, nullptr), nullptr), Vector3{1.0f, 0.0f, 0.0f}, nullptr);
@@ -233,6 +258,7 @@ TEST_F(PlayerCraftFlightTest, TwoContactsWithinATenthOfASecondBothBounceAndHeatB
     EXPECT_NEAR(m_Craft->impactHeat, 0.2f, 1e-6f);
     EXPECT_EQ(m_Craft->destroyed, 0);
     const std::vector<std::string> calls = TakeStandInCalls();
-    EXPECT_EQ(std::count(calls.begin(), calls.end(), std::string("SkyController.OnHardHit")), 1);
+    // The hard hit turns the sun on a little, once.
+    EXPECT_FLOAT_EQ(sky->turnTo, turnBefore + 1.5f);
     EXPECT_EQ(std::count(calls.begin(), calls.end(), std::string("GameSession.OnCraftDestroyed")), 0);
 }

@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <gtest/gtest.h>
+#include "tests/Game/World/Craft/CraftFixture.h"
 #include "Game/Core/GameSession.h"
 #include "Game/Core/ProgressionCatalog.h"
 #include "Game/Core/ProgressionRecords.h"
@@ -92,15 +93,6 @@ namespace
         if (material == nullptr)
             material = s_Materials.newMaterial();
         return material;
-    }
-
-    std::vector<std::string> CallsStartingWith(const std::string& prefix)
-    {
-        std::vector<std::string> found;
-        for (const std::string& call : TakeStandInCalls())
-            if (call.rfind(prefix, 0) == 0)
-                found.push_back(call);
-        return found;
     }
 
     class PlayerCraftPowerTest : public GameSceneTest
@@ -195,6 +187,7 @@ namespace
             s_PowerCamera = nullptr;
             s_Materials = PowerMaterialStore{};
             GameSessionStatics()->instance = nullptr;
+            WorldControllerStatics()->current = nullptr;
             TakeStandInCalls();
             GameSceneTest::TearDown();
         }
@@ -478,6 +471,7 @@ TEST_F(PlayerCraftPowerTest, TheIntroWaitsTenUnitsAndTakesTheWorldsTime)
 
 TEST_F(PlayerCraftPowerTest, FloatingTextsStandAheadAtTheirLeadsHeightAndGoOnceThePassed)
 {
+    WorldController_Instance* world = CraftTests::MakeRunningWorld(NewObject("RunningWorld"));
     GameObject_Instance* prefab = NewObject("FloatingText");
     EXPECT_EQ(PlayerCraft_SpawnFloatingText(m_Craft, Game::Text("none"), 0, Vector3{}, nullptr, 3.0f, 0.0f, 1.0f, nullptr), nullptr);
     m_Craft->floatingTextPrefab = prefab;
@@ -499,7 +493,10 @@ TEST_F(PlayerCraftPowerTest, FloatingTextsStandAheadAtTheirLeadsHeightAndGoOnceT
         EXPECT_NEAR(at.x, c.at.x, 1e-3f) << c.lead;
         EXPECT_NEAR(at.y, c.at.y, 1e-3f) << c.lead;
     }
-    EXPECT_EQ(CallsStartingWith("WorldController.AddLooseObject").size(), 3u);
+    // Each joins the running world's loose objects, so that unloading the world removes it.
+    ASSERT_EQ(List_get_Count(world->looseObjects), 3);
+    for (int32_t i = 0; i < 3; ++i)
+        EXPECT_EQ(List_get_Item<GameObject_Instance*>(world->looseObjects, i), texts[size_t(i)]);
     // A given position is kept.
     GameObject_Instance* placed = PlayerCraft_SpawnFloatingText(m_Craft, Game::Text("here"), 1, Vector3{1.0f, 2.0f, 3.0f}, nullptr, 6.0f, 0.0f, 1.0f, nullptr);
     m_Objects.push_back(placed);
@@ -516,17 +513,18 @@ TEST_F(PlayerCraftPowerTest, FloatingTextsStandAheadAtTheirLeadsHeightAndGoOnceT
     EXPECT_FALSE(WidgetKit::Alive(texts[2]));
 
     // The region text comes only past the first region.
-    TakeStandInCalls();
+    const int32_t before = List_get_Count(world->looseObjects);
     m_Craft->regionIndex = 0;
     PlayerCraft_ShowRegionText(m_Craft, 3.0f, nullptr);
-    EXPECT_TRUE(CallsStartingWith("WorldController.AddLooseObject").empty());
+    EXPECT_EQ(List_get_Count(world->looseObjects), before);
     m_Craft->regionIndex = 2;
     PlayerCraft_ShowRegionText(m_Craft, 3.5f, nullptr);
-    EXPECT_EQ(CallsStartingWith("WorldController.AddLooseObject").size(), 1u);
+    EXPECT_EQ(List_get_Count(world->looseObjects), before + 1);
 }
 
 TEST_F(PlayerCraftPowerTest, TheWorldTitleAndTheDelayedMessageComeAfterTheirWait)
 {
+    WorldController_Instance* world = CraftTests::MakeRunningWorld(NewObject("RunningWorld"));
     GameObject_Instance* title = NewObject("WorldTitle");
     m_Craft->worldTitlePrefab = title;
     auto* picker = static_cast<RandomTextPicker_Instance*>(GameObject_AddComponent(NewObject("Titles"), TypeFromHandle(&RandomTextPicker_Class), nullptr));
@@ -535,18 +533,19 @@ TEST_F(PlayerCraftPowerTest, TheWorldTitleAndTheDelayedMessageComeAfterTheirWait
     picker->keys = NewManagedArray(ArrayClassOf(&::String_Class), 0);
     MonoBehaviour_StartCoroutine_Name(m_Craft, Game::Text(kCraftWorldTitleRoutine), nullptr);
     Frames(70);
-    EXPECT_TRUE(CallsStartingWith("WorldController.AddLooseObject").empty());
+    EXPECT_EQ(List_get_Count(world->looseObjects), 0);
 
     picker->keys = NewManagedArray(ArrayClassOf(&::String_Class), 1);
     ArrayStoreReference(picker->keys, 0, Game::Text("TitleKey"));
     MonoBehaviour_StartCoroutine_Name(m_Craft, Game::Text(kCraftWorldTitleRoutine), nullptr);
     MonoBehaviour_StartCoroutine_Name(m_Craft, Game::Text(kCraftDelayedMessageRoutine), nullptr);
     Frames(55);
-    EXPECT_TRUE(CallsStartingWith("WorldController.AddLooseObject").empty()) << "the title waits a second";
+    EXPECT_EQ(List_get_Count(world->looseObjects), 0) << "the title waits a second";
     Frames(10);
-    EXPECT_EQ(CallsStartingWith("WorldController.AddLooseObject").size(), 1u);
+    ASSERT_EQ(List_get_Count(world->looseObjects), 1);
     GameObject_Instance* shown = GameObject_Find(nullptr, Game::Text("WorldTitle(Clone)"), nullptr);
     ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(List_get_Item<GameObject_Instance*>(world->looseObjects, 0), shown);
     m_Objects.push_back(shown);
     const Vector3 at = Transform_get_position(WidgetKit::TransformOf(shown), nullptr);
     EXPECT_NEAR(Vector3_Distance(nullptr, at, Vector3{kCraftWorldTitleX, kCraftWorldTitleY, kCraftWorldTitleZ}, nullptr), 0.0f, 1e-3f);

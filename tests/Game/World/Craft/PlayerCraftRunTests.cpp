@@ -4,6 +4,7 @@
 // priorities and expiries, the stage goals and bonus, the reset, the pickup capacities, jumps,
 // the boost's end, the hints, the time-scale keys and the distance a run's frames score.
 #include <algorithm>
+#include "Game/Core/PickupSpawner.h"
 #include "Game/Core/HintMessages.h"
 #include "Game/Core/ProgressionCatalog.h"
 #include "Game/Core/ProgressionRecords.h"
@@ -232,10 +233,14 @@ TEST_F(PlayerCraftRunTest, AScrapeTakesFiveStepsOfTheMultiplierATenthOfASecondLa
 {
     GameObject_Instance* rock = Box("Rock", Vector3{0.0f, 3.4f, -30.0f}, Vector3{1.0f, 1.0f, 1.0f}, true);
     Unlock({kCraftStreakItem});
-    // The craft tier is 1: the tier items are not among the game's items.
-    const struct { int32_t before; bool shielded; int32_t after; } cases[] = {{9, false, 4}, {4, false, 1}, {1, false, 1}, {9, true, 9}};
+    // The craft tier floors what a scrape leaves; the tier-2 cases come last, as items stay unlocked.
+    const struct { int32_t before; int32_t tier; bool shielded; int32_t after; } cases[] = {
+        {9, 1, false, 4}, {4, 1, false, 1}, {1, 1, false, 1}, {9, 1, true, 9}, {4, 2, false, 2}, {9, 2, false, 4}};
     for (const auto& c : cases)
     {
+        if (c.tier == 2)
+            Unlock({kItemCraftBase, kItemCraftTier2});
+        ASSERT_EQ(PlayerCraft_GetCraftTier(nullptr, nullptr), c.tier);
         StartScoring(c.before);
         m_Craft->stats->streak = 3;
         m_Craft->messagePriority = -1;
@@ -246,7 +251,7 @@ TEST_F(PlayerCraftRunTest, AScrapeTakesFiveStepsOfTheMultiplierATenthOfASecondLa
         m_Craft->frozenByShield = c.shielded ? 1 : 0;
         Wait(0.15);
         m_Craft->frozenByShield = 0;
-        EXPECT_EQ(m_Craft->stats->multiplier, c.after) << c.before << (c.shielded ? " shielded" : "");
+        EXPECT_EQ(m_Craft->stats->multiplier, c.after) << c.before << " tier " << c.tier << (c.shielded ? " shielded" : "");
         EXPECT_EQ(m_Craft->stats->streak, c.shielded ? 3 : 0) << c.before;
         const RunLines calls = TakeStandInCalls();
         EXPECT_EQ(CountOf(calls, "RunHudScreen.ResetCells"), c.shielded ? 0u : 1u) << c.before;
@@ -495,6 +500,19 @@ TEST_F(PlayerCraftRunTest, TheBoostEndsInTheFlightBackAtTheWorldsSpeed)
     TakeStandInCalls();
     Wait(0.1);
     EXPECT_EQ(m_Craft->targetSpeed, m_Settings->max_speed);
+}
+
+TEST_F(PlayerCraftRunTest, AWarpPickupGivesTheSpawnerItsTimeAndStartsTheWarp)
+{
+    StartScoring(1);
+    ResetPickupSpawnerStatics();
+    Wait(0.5);
+    PlayerCraft_OnPickup(m_Craft, 4, nullptr, nullptr);
+    const float now = VEXEL_ICALL(Time_get_time)();
+    EXPECT_GT(now, 0.0f);
+    EXPECT_EQ(PickupSpawnerStatics()->lastWarpPickupTime, now);
+    EXPECT_NE(m_Craft->frozenByWarp, 0);
+    ResetPickupSpawnerStatics();
 }
 
 TEST_F(PlayerCraftRunTest, HintsShowThroughTheSessionsCraft)
