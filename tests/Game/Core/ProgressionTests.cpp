@@ -493,6 +493,28 @@ TEST_F(ProgressionTest, EventsDuringARunCountOnlyInAWorldThatCounts)
     EXPECT_EQ(LoggedWith(kProgressNoRecordMessage).size(), 1u);
 }
 
+TEST_F(ProgressionTest, ARegionWithoutAScrapeReportsItsOwnFinishedRegionEvent)
+{
+    // Kind 3 (a new region) first reports kind 7 (the region before had no scrape), then clears the
+    // scrape flag; kind 4 (a scrape) sets it, so only the region without one is counted.
+    Report(3, 1);
+    Report(3, 1);
+    EXPECT_EQ(Count(m_Record->eventCounts, 7), 2);
+    Report(4, 1);
+    EXPECT_TRUE(m_Record->scrapedInRegion != 0);
+    Report(3, 1);
+    EXPECT_EQ(Count(m_Record->eventCounts, 7), 2) << "the scraped region is not counted";
+    EXPECT_EQ(m_Record->scrapedInRegion, 0);
+    Report(3, 1);
+    EXPECT_EQ(Count(m_Record->eventCounts, 7), 3);
+    // A zero count is no event of either kind.
+    Report(4, 0);
+    EXPECT_EQ(m_Record->scrapedInRegion, 0);
+    Report(3, 0);
+    EXPECT_EQ(Count(m_Record->eventCounts, 7), 3);
+    EXPECT_EQ(Count(m_Record->eventCounts, 3), 4);
+}
+
 TEST_F(ProgressionTest, CompleteGoalTakesTheRequestedOpenSlotOnly)
 {
     ArrayElement<ManagedBool>(m_Record->goalDone, 1) = 1;  // slot 1's goal
