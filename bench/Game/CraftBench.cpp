@@ -5,11 +5,16 @@
 // the move's call that keeps the motion; the peer puts the craft back at the start and makes the
 // same moves, in the same order, in a plain loop. Both must make the same number of moves and end
 // at the same position; the run must have scored. Each frame's collector bytes are counted (the
-// first round excluded: it makes the craft's first texts and lists).
+// first round excluded: it makes the craft's first texts and lists): a frame whose score label
+// shows a new score makes that text and is counted apart; any other frame that makes collector
+// bytes fails the row.
 #include <benchmark/benchmark.h>
 #include <string>
 #include <vector>
 #include "Game/Core/GameSession.h"
+#include "Game/Core/Input/ControlsManager.h"
+#include "Game/Core/Input/InputBinder.h"
+#include "Game/Core/MenuHub.h"
 #include "Game/World/Craft/PlayerCraft.h"
 #include "Game/World/Craft/RunStats.h"
 #include "Game/World/CraftSettings.h"
@@ -44,6 +49,12 @@ namespace
     int32_t CraftFrameCount() { return s_CraftFrame; }
     ManagedBool CraftReleaseBuild() { return 0; }
     Camera_Instance* CraftNoMainCamera() { return nullptr; }
+    // No controllers: the same empty list on every poll.
+    ManagedArray* CraftNoJoysticks()
+    {
+        static ManagedArray* none = NewManagedArray(ArrayClassOf(&::String_Class), 0);
+        return none;
+    }
 
     // The engine's move, and the motions of the round being recorded.
     using CraftMoveCall = int32_t (*)(CharacterController_Instance*, Vector3*);
@@ -93,6 +104,17 @@ namespace
         RegisterInternalCallDouble<InternalCalls::Time_get_frameCount>(&CraftFrameCount);
         RegisterInternalCallDouble<InternalCalls::Debug_get_isDebugBuild>(&CraftReleaseBuild);
         RegisterInternalCallDouble<InternalCalls::Camera_get_main>(&CraftNoMainCamera);
+        // The game's controls, as the start-up defines them: the craft reads the steering axis
+        // every frame, and an undefined axis would log an error (and make its texts) each time.
+        RegisterInternalCallDouble<InternalCalls::Input_GetJoystickNames>(&CraftNoJoysticks);
+        ControlsManager_Init(nullptr, nullptr);
+        InputBinder_BuildKeyNameTable(nullptr, nullptr);
+        InputBinder_LoadFromPreferences(nullptr, nullptr);
+        if (InputBinder_FindAxis(nullptr, MenuHubSteerAxisName(), nullptr) < 0)
+        {
+            state.SkipWithError("the controls define no steering axis");
+            return;
+        }
         // The engine's move behind the recorder.
         if (s_EngineMove == nullptr)
             s_EngineMove = VEXEL_ICALL(CharacterController_INTERNAL_CALL_Move);
@@ -125,6 +147,9 @@ namespace
         s_CraftMoves.reserve(size_t(kCraftFramesPerRound) * 2);
         size_t steadyBytes = 0;
         int64_t steadyFrames = 0;
+        size_t labelBytes = 0;
+        int64_t labelFrames = 0;
+        std::string firstAllocating;
         bool firstRound = true;
         RunBesidePeer(
             state,
@@ -147,13 +172,23 @@ namespace
                 for (int32_t frame = 0; frame < kCraftFramesPerRound; ++frame)
                 {
                     ++s_CraftFrame;
+                    const ManagedString* label = craft->scoreLabel;
                     const size_t before = GCGetTotalAllocatedBytes();
                     PlayerCraft_Update(craft, nullptr);
-                    if (!firstRound)
+                    const size_t made = GCGetTotalAllocatedBytes() - before;
+                    if (firstRound)
+                        continue;
+                    // A new score label's text, apart from the steady frames.
+                    if (craft->scoreLabel != label)
                     {
-                        steadyBytes += GCGetTotalAllocatedBytes() - before;
-                        ++steadyFrames;
+                        labelBytes += made;
+                        ++labelFrames;
+                        continue;
                     }
+                    steadyBytes += made;
+                    ++steadyFrames;
+                    if (made != 0 && firstAllocating.empty())
+                        firstAllocating = "frame " + std::to_string(frame) + " of a round made " + std::to_string(made) + " collector bytes";
                 }
                 s_RecordCraftMoves = false;
                 firstRound = false;
@@ -174,6 +209,8 @@ namespace
             [&](const CraftWork& ours, const CraftWork& peer) {
                 if (ours.moves != uint64_t(kCraftFramesPerRound))
                     return "the craft made " + std::to_string(ours.moves) + " moves in " + std::to_string(kCraftFramesPerRound) + " frames";
+                if (steadyBytes != 0)
+                    return "a steady craft frame made collector bytes: " + firstAllocating;
                 if (ours.score <= 0)
                     return "the craft's run scored nothing, ending at x " + std::to_string(ours.end.x) + " y " + std::to_string(ours.end.y) + " after " + std::to_string(stats->distance) + " units" + (craft->destroyed != 0 ? ", destroyed" : "");
                 if (std::string why = vexelbench::DifferentWork("controller moves", ours.moves, peer.moves); !why.empty())
@@ -185,6 +222,8 @@ namespace
                 return vexelbench::DifferentSums("end position", double(ours.end.x), double(peer.end.x));
             });
         state.counters["collector_bytes_per_frame"] = steadyFrames > 0 ? double(steadyBytes) / double(steadyFrames) : 0.0;
+        state.counters["score_label_frames"] = double(labelFrames);
+        state.counters["collector_bytes_per_label_frame"] = labelFrames > 0 ? double(labelBytes) / double(labelFrames) : 0.0;
         state.counters["score_per_round"] = double(stats->score);
     }
 

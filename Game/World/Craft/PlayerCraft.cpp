@@ -11,6 +11,7 @@
 #include "Game/Core/Input/ControlActions.h"
 #include "Game/Core/Input/ControlsManager.h"
 #include "Game/Core/Input/TouchJoystick.h"
+#include "Game/Core/MenuHub.h"
 #include "Game/Core/ProgressionCatalog.h"
 #include "Game/Core/SaveData.h"
 #include "Game/Core/ScreenController.h"
@@ -211,6 +212,14 @@ namespace
 }
 
 PlayerCraft_Statics* PlayerCraftStatics() { return WidgetKit::StaticsOf<PlayerCraft_Statics>(PlayerCraft_Class); }
+
+ManagedString* CraftName(ManagedString* PlayerCraft_Statics::*slot, const char* text)
+{
+    ManagedString*& name = PlayerCraftStatics()->*slot;
+    if (name == nullptr)
+        name = Game::Text(text);
+    return name;
+}
 
 ManagedBool PlayerCraft_IsFrozen(Craft* self, const MethodRecord*)
 {
@@ -588,7 +597,7 @@ void PlayerCraft_Drive(Craft* self, const MethodRecord*)
         s = PlayerCraft_GetTouchSteer(nullptr, nullptr);
     if (s == 0.0f)
     {
-        s = Clamp(ControlsManager_GetAxis(nullptr, Game::Text(kControlSteerAxis), nullptr) / 0.95f, -1.0f, 1.0f);
+        s = Clamp(ControlsManager_GetAxis(nullptr, MenuHubSteerAxisName(), nullptr) / 0.95f, -1.0f, 1.0f);
         if (RunStats_Instance* stats = Stats(self))
         {
             if (s > 0.05f)
@@ -911,7 +920,18 @@ void DefinePlayerCraftClass(ManagedImage* image)
         .Field("sunRay", offsetof(T, sunRay), kTypeValueType, &Ray_Class)
         .Field("regionIndex", offsetof(T, regionIndex), kTypeI4, &::Int32_Class)
         .Field("fallReported", offsetof(T, fallReported), kTypeBoolean, &::Boolean_Class)
+        .Field("scoreLabel", offsetof(T, scoreLabel), kTypeString, &::String_Class)
+        .Field("shownScore", offsetof(T, shownScore), kTypeI8, &::Int64_Class)
         .StaticField("streakLength", offsetof(S, streakLength), kTypeI4, &::Int32_Class)
+        // Held names are references the collector must trace: each is a field of the static block.
+        .StaticField("jumpButtonName", offsetof(S, jumpButtonName), kTypeString, &::String_Class, kFieldAttrPrivate)
+        .StaticField("viewButtonName", offsetof(S, viewButtonName), kTypeString, &::String_Class, kFieldAttrPrivate)
+        .StaticField("glowPropertyName", offsetof(S, glowPropertyName), kTypeString, &::String_Class, kFieldAttrPrivate)
+        .StaticField("mainColorPropertyName", offsetof(S, mainColorPropertyName), kTypeString, &::String_Class, kFieldAttrPrivate)
+        .StaticField("gaugePropertyName", offsetof(S, gaugePropertyName), kTypeString, &::String_Class, kFieldAttrPrivate)
+        .StaticField("rollPropertyName", offsetof(S, rollPropertyName), kTypeString, &::String_Class, kFieldAttrPrivate)
+        .StaticField("groundColorPropertyName", offsetof(S, groundColorPropertyName), kTypeString, &::String_Class, kFieldAttrPrivate)
+        .StaticField("groundTexturePropertyName", offsetof(S, groundTexturePropertyName), kTypeString, &::String_Class, kFieldAttrPrivate)
         .StaticSize(sizeof(S))
         .StaticConstructor(s_Cctor)
         .Method(s_Ctor);

@@ -59,9 +59,19 @@ struct SpeedStep_Instance : ManagedObjectHeader
     float speedFactor;
 };
 
+// The names the craft's frames pass to the engine, made once (CraftName) and held here, where the
+// collector sees them: a frame of flight makes no texts of its own.
 struct PlayerCraft_Statics
 {
     int32_t streakLength;  // 5
+    ManagedString* jumpButtonName;
+    ManagedString* viewButtonName;
+    ManagedString* glowPropertyName;
+    ManagedString* mainColorPropertyName;
+    ManagedString* gaugePropertyName;
+    ManagedString* rollPropertyName;
+    ManagedString* groundColorPropertyName;
+    ManagedString* groundTexturePropertyName;
 };
 
 struct PlayerCraft_Instance : VexelEngine::MonoBehaviour_Instance
@@ -181,12 +191,17 @@ struct PlayerCraft_Instance : VexelEngine::MonoBehaviour_Instance
     VexelEngine::Ray sunRay;
     int32_t regionIndex;
     ManagedBool fallReported;
+    // The score label's text and the score it shows: a new text only when the score changes.
+    ManagedString* scoreLabel;
+    int64_t shownScore;
 };
 
 extern ManagedClassRecord PlayerCraft_Class;
 extern ManagedClassRecord SpeedStep_Class;
 
 PlayerCraft_Statics* PlayerCraftStatics();
+// The managed text of the fixed name in the slot of the craft's statics, made on first use.
+ManagedString* CraftName(ManagedString* PlayerCraft_Statics::*slot, const char* text);
 
 // Binds the craft to a loaded world. A max_speed, strafe_max_speed or player_scale of 0 or not
 // finite would reach the transforms and the physics kit as NaN or a zero-size controller: each is
@@ -300,6 +315,8 @@ void DefinePlayerCraftRunRoutines(ManagedImage* image);
 // Fixed names of the power, camera and effect side: shader properties, routines (started by name
 // so that a reset or a new run can stop them by name), step event and text-table keys.
 constexpr const char* kCraftGlowProperty = "_HullGlow";
+// The material's main colour (Material.color's property), named here so that it is made once.
+constexpr const char* kCraftMainColorProperty = "_Color";
 constexpr const char* kCraftGaugeProperty = "_GaugeLevel";
 constexpr const char* kCraftGroundColorProperty = "_WakeTint";
 constexpr const char* kCraftGroundTextureProperty = "_WakeTex";

@@ -186,7 +186,7 @@ namespace
         const float t = Clamp(self->elapsed / 1.0f, 0.0f, 1.0f);
         Object_Instance* material = Renderer_get_material(renderer, nullptr);
         NullCheck(material);
-        Material_set_color(material, Color_Lerp(nullptr, self->from, self->to, t, nullptr), nullptr);
+        Material_SetColor_Name(material, CraftName(&PlayerCraft_Statics::mainColorPropertyName, kCraftMainColorProperty), Color_Lerp(nullptr, self->from, self->to, t, nullptr), nullptr);
         return t < 1.0f ? 1 : 0;
     }
 
@@ -301,7 +301,7 @@ void PlayerCraft_UpdatePower(Craft* self, float dt, const MethodRecord*)
         NullCheck(self->powerGauge);
         Object_Instance* gauge = Renderer_get_material(self->powerGauge, nullptr);
         NullCheck(gauge);
-        Material_SetTextureOffset(gauge, Game::Text(kCraftGaugeProperty), Vector2{0.1f + 0.4f * self->power, 0.0f}, nullptr);
+        Material_SetTextureOffset(gauge, CraftName(&PlayerCraft_Statics::gaugePropertyName, kCraftGaugeProperty), Vector2{0.1f + 0.4f * self->power, 0.0f}, nullptr);
     }
 
     Color gaugeColor{1.0f, 1.0f, 1.0f, 1.0f};
@@ -325,11 +325,11 @@ void PlayerCraft_UpdatePower(Craft* self, float dt, const MethodRecord*)
     NullCheck(self->powerGauge);
     Object_Instance* gauge = Renderer_get_material(self->powerGauge, nullptr);
     NullCheck(gauge);
-    Material_set_color(gauge, gaugeColor, nullptr);
+    Material_SetColor_Name(gauge, CraftName(&PlayerCraft_Statics::mainColorPropertyName, kCraftMainColorProperty), gaugeColor, nullptr);
     if (WidgetKit::Alive(self->bodyMaterial))
-        Material_SetColor_Name(self->bodyMaterial, Game::Text(kCraftGlowProperty), glow, nullptr);
+        Material_SetColor_Name(self->bodyMaterial, CraftName(&PlayerCraft_Statics::glowPropertyName, kCraftGlowProperty), glow, nullptr);
     NullCheck(self->rollMaterial);
-    Material_SetColor_Name(self->rollMaterial, Game::Text(kCraftGlowProperty), glow, nullptr);
+    Material_SetColor_Name(self->rollMaterial, CraftName(&PlayerCraft_Statics::glowPropertyName, kCraftGlowProperty), glow, nullptr);
 }
 
 ManagedObjectHeader* PlayerCraft_PowerWarningRoutine(Craft* self, const MethodRecord*)
@@ -354,11 +354,11 @@ void PlayerCraft_UpdateGroundEffect(Craft* self, const MethodRecord*)
     {
         Object_Instance* material = Renderer_get_material(renderer, nullptr);
         NullCheck(material);
-        ManagedString* colorName = Game::Text(kCraftGroundColorProperty);
+        ManagedString* colorName = CraftName(&PlayerCraft_Statics::groundColorPropertyName, kCraftGroundColorProperty);
         Color color = Material_GetColor_Name(material, colorName, nullptr);
         color.a = t * t;
         Material_SetColor_Name(material, colorName, color, nullptr);
-        ManagedString* textureName = Game::Text(kCraftGroundTextureProperty);
+        ManagedString* textureName = CraftName(&PlayerCraft_Statics::groundTexturePropertyName, kCraftGroundTextureProperty);
         Vector2 offset = Material_GetTextureOffset(material, textureName, nullptr);
         offset.y += -0.02f * speed * FrameTime();
         Material_SetTextureOffset(material, textureName, offset, nullptr);
@@ -385,7 +385,7 @@ void PlayerCraft_UpdateRollVisual(Craft* self, float rate, const MethodRecord*)
         Transform_set_localEulerAngles(receiver, Vector3{euler.x, euler.y, self->smoothedRoll}, nullptr);
     }
     if (WidgetKit::Alive(self->rollMaterial))
-        Material_SetFloat_Name(self->rollMaterial, Game::Text(kCraftRollProperty), self->smoothedRoll * -0.017453292f, nullptr);
+        Material_SetFloat_Name(self->rollMaterial, CraftName(&PlayerCraft_Statics::rollPropertyName, kCraftRollProperty), self->smoothedRoll * -0.017453292f, nullptr);
 }
 
 void PlayerCraft_SetModelVisible(Craft* self, ManagedBool visible, const MethodRecord*)

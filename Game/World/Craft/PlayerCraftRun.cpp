@@ -379,9 +379,9 @@ void PlayerCraft_Update(Craft* self, const MethodRecord*)
     const bool paused = session != nullptr && session->paused != 0;
     const float now = VEXEL_ICALL(Time_get_time)();
     if (!paused && self->stats != nullptr && self->stats->jumps >= 1 && now > self->jumpBlockedUntil &&
-        InputBinder_GetButtonDown(nullptr, Game::Text(kCraftJumpButton), nullptr) != 0)
+        InputBinder_GetButtonDown(nullptr, CraftName(&PlayerCraft_Statics::jumpButtonName, kCraftJumpButton), nullptr) != 0)
         self->jumpRequested = 1;
-    if (!paused && self->destroyed == 0 && InputBinder_GetButtonDown(nullptr, Game::Text(kCraftViewButton), nullptr) != 0)
+    if (!paused && self->destroyed == 0 && InputBinder_GetButtonDown(nullptr, CraftName(&PlayerCraft_Statics::viewButtonName, kCraftViewButton), nullptr) != 0)
         PlayerCraft_OnActionButton(self, nullptr);
     if (WidgetKit::Alive(self->engineSource))
         AudioSource_set_pitch(self->engineSource, std::clamp(self->velocity.x / self->settings->max_speed, 0.25f, 1.5f), nullptr);
@@ -401,7 +401,14 @@ void PlayerCraft_Update(Craft* self, const MethodRecord*)
             PlayerCraft_AddScoreFraction(self, float(stats->frameDistance) * self->distanceScoreFactor, nullptr);
         if (VEXEL_ICALL(Time_get_frameCount)() % 2 == 0)
             if (RunHudScreen_Instance* hud = Hud(self))
-                RunHudScreen_SetScoreText(hud, Game::Text(ScoreText(stats->score)), nullptr);
+            {
+                if (self->scoreLabel == nullptr || self->shownScore != stats->score)
+                {
+                    self->scoreLabel = Game::Text(ScoreText(stats->score));
+                    self->shownScore = stats->score;
+                }
+                RunHudScreen_SetScoreText(hud, self->scoreLabel, nullptr);
+            }
     }
     if (Debug_get_isDebugBuild(nullptr, nullptr) != 0)
         PlayerCraft_RunDebugKeys(self, nullptr);

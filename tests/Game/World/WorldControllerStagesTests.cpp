@@ -10,6 +10,7 @@
 #include <set>
 #include <sstream>
 #include <gtest/gtest.h>
+#include "Platform/ManagedRuntime/GarbageCollector.h"
 #include "Game/Core/GameSession.h"
 #include "Game/World/Craft/RunStats.h"
 #include "tests/Game/World/CraftPrefabSupport.h"
@@ -73,6 +74,10 @@ namespace
         void NewWorld()
         {
             m_World = NewWorldData();
+            // The fixture's memory is not scanned by the collector: a handle keeps the world alive.
+            if (m_WorldHandle != 0)
+                GCHandleFree(m_WorldHandle);
+            m_WorldHandle = GCHandleNew(m_World, false);
             m_World->ambientSpawns = 0;
             // One speed in every region, so that the stage lengths stay those of kCraftSpeed.
             m_World->craft->max_speed = kCraftSpeed;
@@ -88,6 +93,9 @@ namespace
         }
         void TearDown() override
         {
+            if (m_WorldHandle != 0)
+                GCHandleFree(m_WorldHandle);
+            m_WorldHandle = 0;
             DestroyFlyableCraftMaterials();
             GameSessionStatics()->instance = nullptr;
             for (GameObject_Instance* object : m_Objects)
@@ -225,6 +233,7 @@ namespace
         PlayerCraft_Instance* m_Craft = nullptr;
         WorldController_Instance* m_Controller = nullptr;
         WorldData_Instance* m_World = nullptr;
+        uint32_t m_WorldHandle = 0;
         std::vector<GameObject_Instance*> m_Objects;
         BlockLog m_Log;
     };

@@ -12,6 +12,7 @@
 #include "Game/Core/SoundPlayer.h"
 #include "Game/Menus/RunHudScreen.h"
 #include "Game/Services/PlatformServices.h"
+#include "Platform/ManagedRuntime/GarbageCollector.h"
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/AudioSource.h"
 #include "Runtime/Mono/ScriptingAPI/ScriptingBridge.h"
@@ -580,5 +581,59 @@ TEST_F(PlayerCraftRunTest, OnlyARunsFramesScoreTheirDistance)
             EXPECT_EQ(stats->distance, 100.0) << c.state;
             EXPECT_EQ(labels, 0u) << c.state;
         }
+    }
+}
+
+TEST_F(PlayerCraftRunTest, ASteadyFlyingFrameMakesNoCollectorGarbage)
+{
+    // Steady flight, steered or not, with the game core's catalog and progress or without them (the
+    // benchmark's session has neither). Only a frame whose score label shows a new score may make a
+    // text; every other frame of PlayerCraft.Update makes no managed object at all.
+    const struct { float stick; bool progression; } cases[] = {{0.0f, true}, {1.0f, true}, {0.0f, false}, {-1.0f, false}};
+    for (const auto& c : cases)
+    {
+        m_Session->progression = c.progression ? m_Catalog : nullptr;
+        m_Session->progress = c.progression ? m_Progress : nullptr;
+        StartScoring(1);
+        m_Craft->distanceScoreFactor = 0.01f;
+        m_Session->state = 1;
+        // The frames are the craft's own calls: the scene's other scripts are not measured.
+        Behaviour_set_enabled(m_Craft, 0, nullptr);
+        m_Craft->stats->lastX = Position().x;
+        int32_t steadyFrames = 0, labelFrames = 0;
+        size_t steadyBytes = 0;
+        std::string allocating;
+        // The first frames make the craft's first texts; a second of flight after them is measured.
+        for (int frame = 0; frame < 90; ++frame)
+        {
+            SetStick(1, 1, c.stick);
+            Step(kFlightFrame);
+            const ManagedString* label = m_Craft->scoreLabel;
+            const size_t before = GCGetTotalAllocatedBytes();
+            PlayerCraft_Update(m_Craft, nullptr);
+            const size_t made = GCGetTotalAllocatedBytes() - before;
+            if (frame < 30)
+                continue;
+            // A label frame (every other one) whose score moved makes its text: counted apart.
+            if (m_Craft->scoreLabel != label)
+            {
+                ++labelFrames;
+                continue;
+            }
+            ++steadyFrames;
+            steadyBytes += made;
+            if (made != 0 && allocating.size() < 200)
+                allocating += " " + std::to_string(frame) + ":" + std::to_string(made);
+        }
+        Behaviour_set_enabled(m_Craft, 1, nullptr);
+        m_Session->state = 0;
+        EXPECT_GT(steadyFrames, 30) << c.stick << " " << c.progression;
+        EXPECT_EQ(steadyBytes, 0u) << c.stick << " " << c.progression << " frame:bytes" << allocating;
+        // The run scored while it was measured; the label shows the score at its last label frame.
+        EXPECT_GT(labelFrames, 0) << c.stick << " " << c.progression;
+        EXPECT_LT(labelFrames, steadyFrames) << c.stick << " " << c.progression;
+        ASSERT_NE(m_Craft->scoreLabel, nullptr);
+        EXPECT_EQ(Game::Utf8(m_Craft->scoreLabel), std::to_string(m_Craft->shownScore)) << c.stick << " " << c.progression;
+        EXPECT_EQ(m_Craft->destroyed, 0) << c.stick << " " << c.progression;
     }
 }
