@@ -20,7 +20,7 @@ namespace
 {
     namespace fs = std::filesystem;
 
-    // The crash comes at frame 245; the craft holds its screenshot 90 frames later, and the
+    // The crash comes at frame 244; the craft holds its screenshot 90 frames later, and the
     // player's frame 336 is the one it read back.
     constexpr int kCraftRunFrames = 340;
     constexpr int kCraftRunShotFrame = 336;
