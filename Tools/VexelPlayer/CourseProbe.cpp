@@ -1,4 +1,5 @@
 #include "Tools/VexelPlayer/CourseProbe.h"
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -42,6 +43,7 @@ namespace
         int64_t loggedScore;
         int32_t loggedCoins;
         ManagedBool loggedEnd;
+        float widestSwerve;  // the craft's farthest distance sideways off its lane (z = 0) so far
     };
 
     void Fail(CourseProbe_Instance* self, const std::string& reason)
@@ -205,9 +207,12 @@ namespace
             Game::Log(std::string(kCourseProbeLogPrefix) + "frame " + frame + " score " + std::to_string(self->loggedScore) + " coins " +
                       std::to_string(self->loggedCoins));
         }
+        if (craft->destroyed == 0)
+            self->widestSwerve = std::max(self->widestSwerve, std::fabs(Transform_get_position(WidgetKit::TransformOf(craft), nullptr).z));
         if (craft->destroyed != 0 && self->loggedEnd == 0)
         {
             self->loggedEnd = 1;
+            Game::Log(std::string(kCourseProbeLogPrefix) + "frame " + frame + " widest swerve " + Number(self->widestSwerve));
             Game::Log(std::string(kCourseProbeLogPrefix) + "frame " + frame + " destroyed: " + Game::Utf8(PlayerCraft_GetDeathCause(craft, nullptr)));
         }
         if (WidgetKit::Alive(craft->screenshot))
@@ -254,6 +259,7 @@ void DefineCourseProbeClass(ManagedImage* image)
         .Field("loggedScore", offsetof(T, loggedScore), kTypeI8, &::Int64_Class, kFieldAttrPrivate)
         .Field("loggedCoins", offsetof(T, loggedCoins), kTypeI4, &::Int32_Class, kFieldAttrPrivate)
         .Field("loggedEnd", offsetof(T, loggedEnd), kTypeBoolean, &::Boolean_Class, kFieldAttrPrivate)
+        .Field("widestSwerve", offsetof(T, widestSwerve), kTypeR4, &::Single_Class, kFieldAttrPrivate)
         .Method(s_Update)
         .Method(s_LateUpdate);
 }

@@ -18,6 +18,7 @@
 // it starts the run with the multiplier at the craft's tier and the run's clock now, and logs the
 // craft instead of the course:
 //   Driven.CourseProbe: frame <n> score <score> coins <coins>     (on each change)
+//   Driven.CourseProbe: frame <n> widest swerve <units>           (once, at the end: farthest off the lane)
 //   Driven.CourseProbe: frame <n> destroyed: <cause>              (once)
 //   Driven.CourseProbe: frame <n> screenshot <path>               (once the craft holds it; saved there)
 #pragma once

@@ -22,6 +22,7 @@
 #include "Game/World/WorldObjectDef.h"
 #include "Game/Core/ProgressionRecords.h"
 #include "Game/World/Steps/StepRunner.h"
+#include "Platform/ManagedRuntime/ClassLibrary/StringMethods.h"
 #include "Runtime/Mono/ScriptingAPI/InternalCall.h"
 #include "ScriptApi/Application/Application.h"
 #include "ScriptApi/Input/Input.h"
@@ -730,8 +731,12 @@ void PlayerCraft_OnControllerColliderHit(Craft* self, ControllerColliderHit_Inst
         return;
     if (self->destroyed != 0 || self->stopped != 0)
         return;
+    // A piece the world controller spawned carries its template tag in place of the prefab's own,
+    // so a course piece counts as an obstacle as well as an object tagged as one. The template tag
+    // is compared as text: a scene without a world need not define it.
     GameObject_Instance* other = ControllerColliderHit_get_gameObject(hit, nullptr);
-    if (!WidgetKit::Alive(other) || GameObject_CompareTag(other, Game::Text(kCraftObstacleTag), nullptr) == 0)
+    if (!WidgetKit::Alive(other) || (GameObject_CompareTag(other, Game::Text(kCraftObstacleTag), nullptr) == 0 &&
+                                     !StringEqualsUtf8(GameObject_get_tag(other, nullptr), kWorldTemplateTag)))
         return;
     if (RunDistance(self) <= 10.0)
         return;

@@ -1,6 +1,7 @@
 // vexel-player on the game's own data ("game") with the craft's run (the course probe on its
-// craft-run object): the pilot script starts a run of the craft test world at once; the craft
-// takes the lane's coins and ends at the wall. The probe's log (score and coin changes, the end)
+// craft-run object): the pilot script starts a run of the craft test world at once, then steers
+// the craft out of its lane and back before the coins; the craft takes the lane's coins and ends
+// head-on at the wall. The probe's log (score and coin changes, the end)
 // matches the committed one frame for frame, and the screenshot the craft takes after its crash,
 // saved under the persistent data path about 90 frames later, equals the player's own frame of
 // that moment pixel for pixel.
@@ -11,6 +12,7 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#include "Game/World/Craft/PlayerCraft.h"
 #include "Tools/ContentBuilder/CraftWorld.h"
 #include "Tools/VexelPlayer/CourseProbe.h"
 #include "tests/Player/Tests/ExpectedFrame.h"
@@ -20,7 +22,7 @@ namespace
 {
     namespace fs = std::filesystem;
 
-    // The crash comes at frame 245; the craft holds its screenshot 90 frames later, and the
+    // The crash comes at frame 244; the craft holds its screenshot 90 frames later, and the
     // player's frame 336 is the one it read back.
     constexpr int kCraftRunFrames = 340;
     constexpr int kCraftRunShotFrame = 336;
@@ -58,6 +60,7 @@ TEST(CraftRun, ThePilotsCoinsRaiseTheScoreTheWallEndsTheRunAndTheSavedScreenshot
 
     // Every coin of the lane is taken, and the score rose with each.
     int coins = 0, destroyedAt = 0;
+    float swerve = 0.0f;
     long long score = 0, before = 0;
     for (const std::string& line : log)
     {
@@ -74,7 +77,14 @@ TEST(CraftRun, ThePilotsCoinsRaiseTheScoreTheWallEndsTheRunAndTheSavedScreenshot
         }
         else if (line.find(" destroyed:") != std::string::npos)
             std::sscanf(line.c_str(), "frame %d", &destroyedAt);
+        else if (line.find(" widest swerve ") != std::string::npos)
+            std::sscanf(line.c_str(), "frame %d widest swerve %f", &frame, &swerve);
     }
+    // The pilot's keys steer: the craft went well out of its lane (the wall is 50 units wide) and
+    // came back for the coins. The wall's head-on contact ends the run, not a stall.
+    EXPECT_GT(swerve, 10.0f);
+    EXPECT_LT(swerve, 25.0f);
+    EXPECT_EQ(r.output.find(kCraftStallMessage), std::string::npos) << r.output;
     EXPECT_EQ(int(std::size(CraftWorld::kCoinRows)), coins);
     ASSERT_GT(destroyedAt, 0) << r.output;
     // The screenshot is taken 1.5 s after the crash and saved on the frame the probe sees it.

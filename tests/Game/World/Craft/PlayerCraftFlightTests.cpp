@@ -2,7 +2,7 @@
 // shell writes it, in a real physics scene: the hover spring's rest height and the strafe limit,
 // a frame of no time, one barrel roll from a full reversal, steering ignored at the start of a run,
 // contacts at the 40-degree border, two contacts in a tenth of a second counted once, a head-on
-// wall met inside the controller's move, the fall below the world asked once, and the set-up's
+// wall met inside the controller's move (tagged as an obstacle or as a spawned course piece), the fall below the world asked once, and the set-up's
 // replacement of unusable world values.
 #include "tests/Game/World/Craft/CraftFixture.h"
 #include "Game/Core/SkyController.h"
@@ -185,6 +185,37 @@ TEST_F(PlayerCraftFlightTest, AHeadOnCrashIsCausedByTheWallsWorldDefinitionName)
     Fly(30, 0.0f);
     EXPECT_NE(m_Craft->destroyed, 0);
     EXPECT_EQ(Game::Utf8(PlayerCraft_GetDeathCause(m_Craft, nullptr)), "Pylon");
+}
+
+TEST_F(PlayerCraftFlightTest, AWallMetHeadOnIsAnObstacleByItsOwnTagOrAsASpawnedCoursePiece)
+{
+    // The world controller gives every piece it spawns its template tag in place of the prefab's,
+    // so a course wall carries that one; an untagged wall is no obstacle and only stalls the craft.
+    GetTagManager()->RegisterTag(CraftTests::kFlightObstacleTagId + 1, kWorldTemplateTag);
+    struct Case
+    {
+        const char* tag;
+        bool obstacle;
+    };
+    const Case cases[] = {{kCraftObstacleTag, true}, {kWorldTemplateTag, true}, {"Untagged", false}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.tag);
+        StartRun(100.0, 3.4f);
+        m_Craft->lastHitTime = -10.0f;
+        m_Craft->stopped = 0;
+        Fly(30, 0.0f);
+        const float x = Position().x;
+        GameObject_Instance* wall = Box("Wall", Vector3{x + 60.0f, 3.4f, 0.0f}, Vector3{2.0f, 20.0f, 40.0f}, false);
+        GameObject_set_tag(wall, Game::Text(c.tag), nullptr);
+        Fly(30, 0.0f);
+        // Either way the run ends at the wall; only an obstacle's contact counted.
+        EXPECT_NE(m_Craft->destroyed, 0);
+        EXPECT_EQ(m_Craft->lastHitTime > -10.0f, c.obstacle) << m_Craft->lastHitTime;
+        EXPECT_LT(Position().x, x + 60.0f);
+        // Out of the next case's way.
+        Transform_set_position(WidgetKit::TransformOf(wall), Vector3{0.0f, -10000.0f, 0.0f}, nullptr);
+    }
 }
 
 TEST_F(PlayerCraftFlightTest, ACraftBelowTheWorldAsksTheSessionOnce)
