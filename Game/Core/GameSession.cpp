@@ -1,6 +1,8 @@
 #include "Game/Core/GameSession.h"
 #include "Game/Services/Plugins/ShareSheet.h"
 #include "Game/World/WorldEntry.h"
+#include "Game/World/WorldController.h"
+#include "Game/World/WorldData.h"
 #include <array>
 #include "Game/Core/AnalyticsTracker.h"
 #include "Game/Core/GameVersion.h"
@@ -31,6 +33,7 @@ ManagedClassRecord GameSession_Class;
 namespace
 {
     ManagedClassRecord* s_RunValuesClass;
+    ManagedClassRecord* s_BuiltInWorldsClass;
     GameLocalClock s_LocalClock = nullptr;
 
     constexpr const char* kApplicationPauseMessage = "GameSession: application pause ";
@@ -485,6 +488,7 @@ void ResetGameSessionStatics()
 void DefineGameSessionClass(ManagedImage* image)
 {
     s_RunValuesClass = MakeGenericClass(&Dictionary_Class, std::array<ManagedClassRecord*, 2>{&::String_Class, &::Object_Class}.data(), 2);
+    s_BuiltInWorldsClass = MakeGenericClass(&Dictionary_Class, std::array<ManagedClassRecord*, 2>{&::String_Class, &WorldData_Class}.data(), 2);
     using T = GameSession_Instance;
     using S = GameSession_Statics;
     ManagedClassBuilder builder(image, GameSession_Class, "", "GameSession", &MonoBehaviour_Class, sizeof(T));
@@ -529,6 +533,22 @@ void DefineGameSessionClass(ManagedImage* image)
         .Field("progress", offsetof(T, progress), kTypeClass, &PlayerProgress_Class, kFieldAttrPrivate)
         .Field("mainWorlds", offsetof(T, mainWorlds), kTypeGenericInst, WidgetKit::ListClassOf(&WorldEntry_Class), kFieldAttrPrivate)
         .Field("craftPrefabs", offsetof(T, craftPrefabs), kTypeSzArray, ArrayClassOf(&GameObject_Class))
+        .Field("worldControllerPrefab", offsetof(T, worldControllerPrefab), kTypeClass, &Component_Class)
+        .Field("worldController", offsetof(T, worldController), kTypeClass, &WorldController_Class, kFieldAttrPrivate)
+        .Field("worldEditorPrefab", offsetof(T, worldEditorPrefab), kTypeClass, &Component_Class)
+        .Field("worldEditor", offsetof(T, worldEditor), kTypeClass, &MonoBehaviour_Class, kFieldAttrPrivate)
+        .Field("skyPrefab", offsetof(T, skyPrefab), kTypeClass, &Component_Class)
+        .Field("soundPlayerPrefab", offsetof(T, soundPlayerPrefab), kTypeClass, &Component_Class)
+        .Field("startupPrefab", offsetof(T, startupPrefab), kTypeClass, &Component_Class)
+        .Field("cameraRoot", offsetof(T, cameraRoot), kTypeClass, &GameObject_Class)
+        .Field("worldTitleText", offsetof(T, worldTitleText), kTypeClass, &TextMesh_Class)
+        .Field("namedWorldObject", offsetof(T, namedWorldObject), kTypeClass, &GameObject_Class, kFieldAttrPrivate)
+        .Field("stepOwner", offsetof(T, stepOwner), kTypeClass, &Component_Class, kFieldAttrPrivate)
+        .Field("builtInWorlds", offsetof(T, builtInWorlds), kTypeGenericInst, s_BuiltInWorldsClass, kFieldAttrPrivate)
+        .Field("currentWorld", offsetof(T, currentWorld), kTypeClass, &WorldData_Class, kFieldAttrPrivate)
+        .Field("currentEntry", offsetof(T, currentEntry), kTypeClass, &WorldEntry_Class, kFieldAttrPrivate)
+        .Field("dailyWorlds", offsetof(T, dailyWorlds), kTypeGenericInst, WidgetKit::ListClassOf(&WorldEntry_Class), kFieldAttrPrivate)
+        .Field("returnPoint", offsetof(T, returnPoint), kTypeClass, &ReturnPoint_Class, kFieldAttrPrivate)
         .StaticField("worldLayer", offsetof(S, worldLayer), kTypeI4, &::Int32_Class)
         .StaticField("worldLayer2", offsetof(S, worldLayer2), kTypeI4, &::Int32_Class)
         .StaticField("skyLayer", offsetof(S, skyLayer), kTypeI4, &::Int32_Class)

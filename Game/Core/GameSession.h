@@ -10,6 +10,7 @@
 #include "Game/World/Steps/GameRules.h"
 #include "ScriptApi/Math/Quaternion.h"
 #include "ScriptApi/Math/Vector3.h"
+#include "ScriptApi/Text/TextClasses.h"
 
 // The layers of 15's statics; the craft, the pickups, the sky and the menus' previews read them.
 constexpr int32_t kWorldLayer = 10;
@@ -103,6 +104,24 @@ struct GameSession_Instance : VexelEngine::MonoBehaviour_Instance
     struct PlayerProgress_Instance* progress;         // made with the catalog's start
     ManagedList* mainWorlds;  // List<WorldEntry>: the main world list, null until the start-up sequence builds it
     ManagedArray* craftPrefabs;  // scene: GameObject[]; the world controller makes the run's craft from element 0
+    // The run flow's and the start-up's objects: prefabs and scene references (scene), and what the
+    // session makes from them.
+    VexelEngine::Component_Instance* worldControllerPrefab;  // scene
+    struct WorldController_Instance* worldController;
+    VexelEngine::Component_Instance* worldEditorPrefab;  // scene
+    VexelEngine::MonoBehaviour_Instance* worldEditor;   // the editor while the state is 3
+    VexelEngine::Component_Instance* skyPrefab;          // scene
+    VexelEngine::Component_Instance* soundPlayerPrefab;  // scene
+    VexelEngine::Component_Instance* startupPrefab;      // scene
+    VexelEngine::GameObject_Instance* cameraRoot;        // scene: the main camera's object
+    VexelEngine::TextMesh_Instance* worldTitleText;      // scene
+    VexelEngine::GameObject_Instance* namedWorldObject;  // found by name at start-up
+    VexelEngine::Component_Instance* stepOwner;          // added at start-up; the run start event's owner
+    ManagedDictionary* builtInWorlds;                    // Dictionary<string, WorldData>, filled at start-up
+    struct WorldData_Instance* currentWorld;             // the world being played
+    struct WorldEntry_Instance* currentEntry;            // its list entry
+    ManagedList* dailyWorlds;                            // List<WorldEntry>, built at start-up
+    struct ReturnPoint_Instance* returnPoint;            // where a detour returns to
 };
 
 extern ManagedClassRecord GameSession_Class;

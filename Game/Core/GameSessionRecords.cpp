@@ -1,7 +1,9 @@
 #include "Game/Core/GameSessionRecords.h"
+#include "Game/World/WorldEntry.h"
 
 ManagedClassRecord GameSettings_Class;
 ManagedClassRecord PlayRequest_Class;
+ManagedClassRecord ReturnPoint_Class;
 
 namespace
 {
@@ -37,4 +39,8 @@ void DefineGameSessionRecordClasses(ManagedImage* image)
         .Field("worldFolder", offsetof(R, worldFolder), kTypeString, &::String_Class)
         .Field("mode", offsetof(R, mode), kTypeI4, &::Int32_Class)
         .Method(s_RequestCtor);
+    using P = ReturnPoint_Instance;
+    ManagedClassBuilder(image, ReturnPoint_Class, "", "ReturnPoint", &::Object_Class, sizeof(P))
+        .Field("entry", offsetof(P, entry), kTypeClass, &WorldEntry_Class)
+        .Field("region", offsetof(P, region), kTypeI4, &::Int32_Class);
 }

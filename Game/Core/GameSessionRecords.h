@@ -21,7 +21,15 @@ struct PlayRequest_Instance : ManagedObjectHeader
     int32_t mode;
 };
 
+// Where a detour comes back to: the entry left and the region reached when the detour began.
+struct ReturnPoint_Instance : ManagedObjectHeader
+{
+    struct WorldEntry_Instance* entry;
+    int32_t region;
+};
+
 extern ManagedClassRecord GameSettings_Class;
+extern ManagedClassRecord ReturnPoint_Class;
 extern ManagedClassRecord PlayRequest_Class;
 
 // Both volumes 1.
