@@ -7,6 +7,8 @@
 #include "Game/Core/OrbitCamera.h"
 #include "Game/Menus/SwipePager.h"
 #include "Game/World/Steps/NamedReference.h"
+#include "Game/Core/FollowRoutines.h"
+#include "Game/Core/TransientSpawnedObject.h"
 #include "Game/Core/BallisticRelease.h"
 #include "Game/Core/FogSpawnTestPanel.h"
 #include "Game/Core/FrameRateReporter.h"
@@ -178,6 +180,8 @@ namespace
         DefineLocalizedLabelClass(image);
         DefineOrbitCameraClass(image);
         DefineNamedReferenceClass(image);
+        DefineFollowRoutinesClasses(image);
+        DefineTransientSpawnedObjectClass(image);
         DefineSkyControllerClasses(image);
         DefineScreenTintOverlayClass(image);
         DefineEffectClasses(image);

@@ -57,7 +57,11 @@ float FrameRateReporter_End(FrameRateReporter_Instance* self, const MethodRecord
 {
     NullCheck(self);
     self->counting = 0;
-    return float(self->frameCount) / (RealTime() - self->startTime);
+    // No real time since Begin (End in the same frame): no rate can be told, so none is given.
+    const float elapsed = RealTime() - self->startTime;
+    if (!(elapsed > 0.0f))
+        return 0.0f;
+    return float(self->frameCount) / elapsed;
 }
 
 void FrameRateReporter_Report(void*, float framesPerSecond, const MethodRecord*)

@@ -29,7 +29,8 @@ FrameRateReporter_Statics* FrameRateReporterStatics();
 FrameRateReporter_Instance* FrameRateReporter_GetInstance(void*, const MethodRecord* method);
 void FrameRateReporter_Update(FrameRateReporter_Instance* self, const MethodRecord* method);
 void FrameRateReporter_Begin(FrameRateReporter_Instance* self, const MethodRecord* method);
-// Stops counting; the frames counted over the real time since Begin (since start-up without one).
+// Stops counting; the frames counted over the real time since Begin (since start-up without one),
+// 0 when no real time has passed since then.
 float FrameRateReporter_End(FrameRateReporter_Instance* self, const MethodRecord* method);
 void FrameRateReporter_Report(void*, float framesPerSecond, const MethodRecord* method);
 

@@ -34,5 +34,6 @@ void HintMessages_Show(void*, int32_t kind, const MethodRecord*)
 
 void DefineHintMessagesClass(ManagedImage* image)
 {
-    ManagedClassBuilder(image, HintMessages_Class, "", "HintMessages", &::Object_Class, sizeof(ManagedObjectHeader)).Method(s_Show);
+    // A script component, so a scene may carry it; its one operation is static.
+    ManagedClassBuilder(image, HintMessages_Class, "", "HintMessages", &MonoBehaviour_Class, sizeof(MonoBehaviour_Instance)).Method(s_Show);
 }

@@ -5,9 +5,11 @@ ManagedClassRecord NamedReference_Class;
 namespace
 {
     ManagedClassRecord* const s_Values[] = {&::String_Class, &::Object_Class};
+    ManagedClassRecord* const s_Owner[] = {&::Object_Class};
     MethodRecord s_Methods[] = {
         MakeMethod<&NamedReference_ctor>(".ctor"),
         WithParameterClasses(MakeMethod<&NamedReference_ctor_Values>(".ctor"), s_Values),
+        WithParameterClasses(MakeMethod<&NamedReference_ctor_Owner>(".ctor"), s_Owner),
     };
 }
 
@@ -23,6 +25,11 @@ void NamedReference_ctor_Values(NamedReference_Instance* self, ManagedString* te
     NullCheck(self);
     self->text = text;
     self->reference = reference;
+}
+
+void NamedReference_ctor_Owner(NamedReference_Instance* self, ManagedObjectHeader*, const MethodRecord* method)
+{
+    NamedReference_ctor(self, method);
 }
 
 void DefineNamedReferenceClass(ManagedImage* image)

@@ -1,9 +1,9 @@
 // The small utility behaviours on the engine's script passes: the release-and-fall routine (one
 // fixed step from height 0, a fall step by step like a plain loop of the same sums, the parent's
 // velocity taken over when the routine starts while parented, nothing for null settings, an error
-// for settings without the fields); the frame-rate sampler and its analytics report; the text log
-// file's folder rule, lines and the missing folder's error; the hierarchy warning; the test
-// panel's scatter and the empty prefab list.
+// for settings without the fields); the frame-rate sampler (no rate from zero time) and its
+// analytics report; the text log file's folder rule, lines and the missing folder's error; the
+// hierarchy warning; the test panel's scatter and the empty prefab list.
 #include <gtest/gtest.h>
 #include <cmath>
 #include <filesystem>
@@ -197,6 +197,25 @@ TEST_F(UtilityBehaviourTest, FrameRateEndTwiceGivesTheSameCountOverALongerTime)
     RunFrame(0.1);
     EXPECT_EQ(reporter->frameCount, 3);
     EXPECT_NEAR(FrameRateReporter_End(reporter, nullptr), 3.0f / 0.4f, 1e-3f);
+}
+
+TEST_F(UtilityBehaviourTest, FrameRateEndWithNoRealTimeSinceBeginGivesNoRate)
+{
+    FrameRateReporter_Instance* reporter = FrameRateReporter_GetInstance(nullptr, nullptr);
+    RunFrame(0.25);
+    // Ended in the frame it began, and again after frames counted but with the clock not moved on.
+    FrameRateReporter_Begin(reporter, nullptr);
+    const float atOnce = FrameRateReporter_End(reporter, nullptr);
+    EXPECT_EQ(atOnce, 0.0f);
+    EXPECT_EQ(reporter->counting, 0);
+    FrameRateReporter_Begin(reporter, nullptr);
+    reporter->frameCount = 5;
+    const float counted = FrameRateReporter_End(reporter, nullptr);
+    EXPECT_EQ(counted, 0.0f) << "no rate from zero time, whatever was counted";
+    EXPECT_EQ(reporter->frameCount, 5);
+    // Time passing afterwards gives the rate again.
+    RunFrame(0.5);
+    EXPECT_NEAR(FrameRateReporter_End(reporter, nullptr), 5.0f / 0.5f, 1e-3f);
 }
 
 TEST_F(UtilityBehaviourTest, FrameRateReportRecordsOneEventWithRateModelAndVersion)

@@ -3,12 +3,20 @@
 // advertising-identifier request is answered by the shell, to native callers and to a script's
 // delegate; the shell's ad events reach the script
 // classes' static events in the next step, in the order they come; the player's screenshot request
-// stays inside the documents folder.
+// stays inside the documents folder; the scripts' Device.generation is the generation of the
+// profile's model, and the scripts' CrashReporting.Init started twice enables the collector once.
 #include <gtest/gtest.h>
+#include <cstdlib>
+#include <filesystem>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <string>
 #include <vector>
+#include "Classes/CrashReporting.h"
 #include "Classes/DeviceSettings.h"
+#include "Platform/CrashReporter/CrashReporter.h"
 #include "Platform/Darwin/DeviceProfile.h"
+#include "Platform/ShellPaths/ShellPaths.h"
 #include "Platform/ManagedRuntime/ClassLibrary/CoreLibrary.h"
 #include "Runtime/GraphicsDevice/Screenshot/Screenshot.h"
 #include "Runtime/Objects/Misc/AdvertisingIdRequest.h"
@@ -16,7 +24,9 @@
 #include "Runtime/Platform/iOS/PlatformServiceScriptBindings.h"
 #include "Runtime/Player/PlayerScriptBindings.h"
 #include "ScriptApi/Application/Application.h"
+#include "ScriptApi/Application/CrashReporting.h"
 #include "ScriptApi/iOS/Ads.h"
+#include "ScriptApi/iOS/Device.h"
 #include "tests/Platform/iOS/PlatformScriptTestSupport.h"
 
 namespace
@@ -193,4 +203,71 @@ TEST(PlayerScriptBindings, AScreenshotNameStaysInsideTheDocumentsFolder)
     }
     ManagedException* raised = Catch([] { ApplicationPlayerScriptBindings::CaptureScreenshot(nullptr, 0); });
     EXPECT_EQ(&NullReferenceException_Class, raised != nullptr ? raised->klass : nullptr);
+}
+
+TEST(PlatformServiceScriptBindings, TheScriptsDeviceGenerationIsTheProfileModelsGeneration)
+{
+    ASSERT_TRUE(StartPlatformScriptRuntime());
+    const DeviceProfile saved = GetDeviceProfile();
+    const struct
+    {
+        const char* model;
+        int32_t generation;
+    } cases[] = {{"iPhone5,3", 17}, {"iPhone5,1", 13}, {"iPad4,7", 23}, {"x86_64", 0}};
+    for (const auto& c : cases)
+    {
+        DeviceProfile profile = saved;
+        profile.model = c.model;
+        SetDeviceProfile(profile);
+        ShellDeviceSettingsResetForTests();
+        EXPECT_EQ(VexelEngine::iOS::Device_get_generation(nullptr, nullptr), c.generation) << c.model;
+    }
+    SetDeviceProfile(saved);
+    ShellDeviceSettingsResetForTests();
+}
+
+// In a child (the start installs the signal handlers): the scripts' first Init enables the
+// collector and adds the project to the identity record; the second, with other texts, changes
+// nothing.
+// Each failed check ends the child with its own status.
+TEST(PlatformServiceScriptBindings, TheScriptsCrashReportingInitTwiceStartsTheCollectorOnce)
+{
+    ASSERT_TRUE(StartPlatformScriptRuntime());
+    const char* base = std::getenv("TEST_TMPDIR");
+    std::string sandbox = std::string(base != nullptr ? base : "/tmp") + "/script-crash-XXXXXX";
+    ASSERT_NE(mkdtemp(sandbox.data()), nullptr);
+    fflush(stdout);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+    {
+        // The collector's folder lies in a sandbox of the test's own.
+        DeviceProfile profile = GetDeviceProfile();
+        profile.sandboxPath = sandbox;
+        SetDeviceProfile(profile);
+        ShellPathsReset();
+        CrashReporterGlueResetForTests();
+        EngineCrashReporterAddCallback();
+        if (CrashReporter::Shared().IsEnabled())
+            _exit(10);
+        uint8_t first[256];
+        VexelEngine::CrashLog::CrashReporting_Init(nullptr, Text("proj-3"), Text("4.1"), Text(""), nullptr);
+        if (!CrashReporter::Shared().IsEnabled())
+            _exit(11);
+        const size_t firstSize = CrashReporterEncodeIdentityRecord(first, sizeof(first));
+        const std::string project = std::string("\x0A\x06", 2) + "proj-3" + "\x12\x03" "4.1";
+        if (std::string(reinterpret_cast<char*>(first), firstSize).find(project) == std::string::npos)
+            _exit(12);
+        VexelEngine::CrashLog::CrashReporting_Init(nullptr, Text("other"), Text("9.9"), nullptr, nullptr);
+        uint8_t second[256];
+        const size_t secondSize = CrashReporterEncodeIdentityRecord(second, sizeof(second));
+        if (secondSize != firstSize || std::string(reinterpret_cast<char*>(second), secondSize) != std::string(reinterpret_cast<char*>(first), firstSize))
+            _exit(13);
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    std::filesystem::remove_all(sandbox);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }

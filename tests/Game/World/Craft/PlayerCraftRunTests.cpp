@@ -4,12 +4,15 @@
 // priorities and expiries, the stage goals and bonus, the reset, the pickup capacities, jumps,
 // the boost's end, the hints, the time-scale keys and the distance a run's frames score.
 #include <algorithm>
+#include <array>
 #include "Game/Core/PickupSpawner.h"
 #include "Game/Core/HintMessages.h"
 #include "Game/Core/ProgressionCatalog.h"
 #include "Game/Core/ProgressionRecords.h"
 #include "Game/Core/SaveData.h"
 #include "Game/Core/SoundPlayer.h"
+#include "Game/Core/TextKeys.h"
+#include "Game/Core/TextTable.h"
 #include "Game/Menus/RunHudScreen.h"
 #include "Game/Services/PlatformServices.h"
 #include "Platform/ManagedRuntime/GarbageCollector.h"
@@ -527,6 +530,43 @@ TEST_F(PlayerCraftRunTest, HintsShowThroughTheSessionsCraft)
         HintMessages_Show(nullptr, c.kind, nullptr);
         Wait(0.05);
         EXPECT_EQ(Label(), c.text != nullptr ? c.text : "<null>") << c.kind;
+    }
+}
+
+// The table's hint: its text when the loaded table has the key; with the key missing the table's
+// line for the key is logged and nothing is shown, as before any table is loaded.
+TEST_F(PlayerCraftRunTest, TheTableHintShowsTheTablesTextAndNothingWhenTheTableLacksIt)
+{
+    StartScoring(1);
+    ManagedClassRecord* textMap = MakeGenericClass(&Dictionary_Class, std::array<ManagedClassRecord*, 2>{&::String_Class, &::String_Class}.data(), 2);
+    const struct
+    {
+        const char* table;  // null: no table loaded; else the one key it holds
+        const char* shown;
+        const char* logged;
+    } cases[] = {{kTextHintJump, "Jump now", nullptr},
+                 {"other.key", "<null>", "error: TextTable: there is no text for the key hint.jump"},
+                 {nullptr, "<null>", "warning: TextTable: the texts are not loaded; asked for hint.jump"}};
+    StaticConstructorGuard(&TextTable_Class);  // its start would clear the table set here
+    for (const auto& c : cases)
+    {
+        TextTable_Statics* table = TextTableStatics();
+        table->baseTable = nullptr;
+        if (c.table != nullptr)
+        {
+            table->baseTable = static_cast<ManagedDictionary*>(CreateInstanceOfClass(textMap));
+            table->resolved = static_cast<ManagedDictionary*>(CreateInstanceOfClass(textMap));
+            Dictionary_Add<ManagedString*, ManagedString*>(table->baseTable, Game::Text(c.table), Game::Text("Jump now"));
+        }
+        PlayerCraft_ShowMessage(m_Craft, nullptr, 0, 0, -1.0f, nullptr);
+        Wait(0.05);
+        const size_t before = Logged().size();
+        HintMessages_Show(nullptr, 1, nullptr);
+        Wait(0.05);
+        EXPECT_EQ(Label(), c.shown) << (c.table != nullptr ? c.table : "no table");
+        const std::vector<std::string> lines(Logged().begin() + long(before), Logged().end());
+        const std::vector<std::string> expected = c.logged != nullptr ? std::vector<std::string>{c.logged} : std::vector<std::string>{};
+        EXPECT_EQ(lines, expected) << (c.table != nullptr ? c.table : "no table");
     }
 }
 
