@@ -62,20 +62,24 @@ namespace
     }
 
     // The events of a world: the shared world holds the library every world can start, the others
-    // the gate's own event.
-    void Steps(pugi::xml_node world, bool shared, const char* gateEvent)
+    // their own event (the gate's, or the craft world's wall's): a pause and, when given, a text.
+    void Steps(pugi::xml_node world, bool shared, const char* ownEvent, const char* ownText)
     {
         pugi::xml_node root = world.append_child(kSteps).append_child(kRoot);
         Attribute(root, kEventId, kRootEventName);
         pugi::xml_node events = root.append_child(kChildren);
-        pugi::xml_node first = StepElement(events, kStepEvent, shared ? "RunStart" : gateEvent);
+        pugi::xml_node first = StepElement(events, kStepEvent, shared ? "RunStart" : ownEvent);
         pugi::xml_node firstChildren = first.append_child(kChildren);
         pugi::xml_node delay = StepElement(firstChildren, "DelayStep", "");
         RealAttribute(delay, "delayTime", shared ? 0.5f : 1.0f);
         Attribute(delay, "delayType", "Time");
-        pugi::xml_node text = StepElement(firstChildren, "TextStep", "");
-        Attribute(text, "text", shared ? "Go!" : "Through the gate");
-        Attribute(text, "subtext", "");
+        const char* text = shared ? "Go!" : ownText;
+        if (text != nullptr)
+        {
+            pugi::xml_node step = StepElement(firstChildren, "TextStep", "");
+            Attribute(step, "text", text);
+            Attribute(step, "subtext", "");
+        }
         if (!shared)
             return;
         pugi::xml_node crash = StepElement(events, kStepEvent, "Crash");
@@ -127,8 +131,9 @@ namespace
         }
     }
 
-    // A test world's definitions (the course's pillar row with its three pillars).
-    void TestWorldObjects(pugi::xml_node objects, const CourseWorld::Definition* definitions, int count)
+    // A test world's definitions (the course's pillar row with its three pillars), with their
+    // display names when given.
+    void TestWorldObjects(pugi::xml_node objects, const CourseWorld::Definition* definitions, int count, const char* const* names)
     {
         for (int d = 0; d < count; ++d)
         {
@@ -137,6 +142,8 @@ namespace
             Attribute(node, kId, definition.id);
             Attribute(node, kPrimitiveId, definition.primitive);
             Attribute(node, kEventName, definition.eventName);
+            if (names != nullptr)
+                Attribute(node, kName, names[d]);
             Attribute(node, kNoCollision, Flag(false));
             node.append_child(kMaterial).append_attribute(kName) = definition.material;
             pugi::xml_node children = node.append_child(kChildren);
@@ -228,10 +235,15 @@ namespace
             for (const BuiltInDefinition& definition : kBuiltInWorldDefinitions)
                 ObjectDefinition(objects, definition);
         if (shape == Shape::kCourse)
-            TestWorldObjects(objects, CourseWorld::kDefinitions, CourseWorld::kDefinitionCount);
+            TestWorldObjects(objects, CourseWorld::kDefinitions, CourseWorld::kDefinitionCount, nullptr);
         if (shape == Shape::kCraft)
-            TestWorldObjects(objects, CraftWorld::kDefinitions, CraftWorld::kDefinitionCount);
-        Steps(world, shared, shape == Shape::kCourse ? CourseWorld::kDefinitions[CourseWorld::kGate].eventName : "Gate");
+            TestWorldObjects(objects, CraftWorld::kDefinitions, CraftWorld::kDefinitionCount, CraftWorld::kDisplayNames);
+        if (shape == Shape::kCourse)
+            Steps(world, shared, CourseWorld::kDefinitions[CourseWorld::kGate].eventName, "Through the gate");
+        else if (shape == Shape::kCraft)
+            Steps(world, shared, CraftWorld::kWallEventName, nullptr);
+        else
+            Steps(world, shared, "Gate", "Through the gate");
         Craft(world);
         if (shape == Shape::kCourse)
             CoursePatterns(world);

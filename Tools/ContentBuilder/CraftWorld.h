@@ -21,11 +21,17 @@ namespace CraftWorld
     // The wall: the obstacle cube (edge 10) stretched to 50 units across the lane, so no strafe
     // of the pilot slips past it.
     constexpr float kWallWidthScale = 5.0f;
+    // The wall starts the world's own event (a short pause, nothing shown): a piece with an event
+    // is never merged into its pattern's combined object, so every wall is a copy of the wall's
+    // own template and the craft's head-on crash finds the wall's definition and names it.
+    constexpr const char* kWallEventName = "WallSpawned";
     constexpr CourseWorld::Definition kDefinitions[kDefinitionCount] = {
-        {"Wall", "Obstacle", "", "Obstacle", {0.0f, 5.0f, kLaneOffset}, {1.0f, 1.0f, kWallWidthScale}},
+        {"Wall", "Obstacle", kWallEventName, "Obstacle", {0.0f, 5.0f, kLaneOffset}, {1.0f, 1.0f, kWallWidthScale}},
         {"Coin", GamePickups::kPickupSpawnerPrefabName, "", WorldXml::kDefaultMaterialName, {0.0f, 0.0f, kLaneOffset}, {1.0f, 1.0f, 1.0f}},
         {"Ramp", "Ramp", "", WorldXml::kDefaultMaterialName, {0.0f, 1.5f, kLaneOffset}, {1.0f, 1.0f, 1.0f}},
     };
+    // The definitions' display names ("name"): the cause a crash into one of them reports.
+    constexpr const char* kDisplayNames[kDefinitionCount] = {"Wall", "Coin", "Ramp"};
 
     // The rows (15 units each along +x from the block's start) of the lane's coins and wall, and
     // the ramp's cell beside the lane.

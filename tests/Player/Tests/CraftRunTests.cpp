@@ -1,13 +1,14 @@
 // vexel-player on the game's own data ("game") with the craft's run (the course probe on its
 // craft-run object): the pilot script starts a run of the craft test world at once, then steers
 // the craft out of its lane and back before the coins; the craft takes the lane's coins and ends
-// head-on at the wall. The probe's log (score and coin changes, the end)
+// head-on at the wall, the logged cause naming it. The probe's log (score and coin changes, the end)
 // matches the committed one frame for frame, and the screenshot the craft takes after its crash,
 // saved under the persistent data path about 90 frames later, equals the player's own frame of
 // that moment pixel for pixel.
 #include <gtest/gtest.h>
 #include "tests/Player/Tests/PlayerRun.h"
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -60,6 +61,7 @@ TEST(CraftRun, ThePilotsCoinsRaiseTheScoreTheWallEndsTheRunAndTheSavedScreenshot
 
     // Every coin of the lane is taken, and the score rose with each.
     int coins = 0, destroyedAt = 0;
+    std::string cause;
     float swerve = 0.0f;
     long long score = 0, before = 0;
     for (const std::string& line : log)
@@ -75,8 +77,11 @@ TEST(CraftRun, ThePilotsCoinsRaiseTheScoreTheWallEndsTheRunAndTheSavedScreenshot
             coins = nowCoins;
             before = score = nowScore;
         }
-        else if (line.find(" destroyed:") != std::string::npos)
+        else if (const size_t at = line.find(" destroyed: "); at != std::string::npos)
+        {
             std::sscanf(line.c_str(), "frame %d", &destroyedAt);
+            cause = line.substr(at + std::strlen(" destroyed: "));
+        }
         else if (line.find(" widest swerve ") != std::string::npos)
             std::sscanf(line.c_str(), "frame %d widest swerve %f", &frame, &swerve);
     }
@@ -87,9 +92,13 @@ TEST(CraftRun, ThePilotsCoinsRaiseTheScoreTheWallEndsTheRunAndTheSavedScreenshot
     EXPECT_EQ(r.output.find(kCraftStallMessage), std::string::npos) << r.output;
     EXPECT_EQ(int(std::size(CraftWorld::kCoinRows)), coins);
     ASSERT_GT(destroyedAt, 0) << r.output;
-    // The screenshot is taken 1.5 s after the crash and saved on the frame the probe sees it.
+    // The wall stays a piece of its own in the prepared world, so the crash names its definition.
+    EXPECT_EQ(cause, CraftWorld::kDisplayNames[CraftWorld::kWall]);
+    // The screenshot is taken 1.5 s after the crash and saved on the frame the probe sees it, the
+    // frame the player is asked to write; a slower or faster capture fails here.
     EXPECT_GE(shotFrame - destroyedAt, 90);
     EXPECT_LE(shotFrame - destroyedAt, 93);
+    EXPECT_EQ(shotFrame, kCraftRunShotFrame);
 
     uint32_t w = 0, h = 0, ew = 0, eh = 0;
     std::vector<uint8_t> saved, frame;

@@ -247,6 +247,61 @@ TEST_F(PlayerCraftEndTest, AHeadOnWallEndsTheRunOnceAndKeepsItsScore)
     EXPECT_TRUE(m_Physics->GetIgnoreCollision(kWorldLayer, kCraftOwnLayer));
 }
 
+// The screen read of the craft's screenshot, recorded: the test scene has no screen to read.
+namespace
+{
+    GameObject_Instance* s_EndShotModel = nullptr;
+    int s_EndShotReads = 0;
+    bool s_EndShotModelShown = true;
+    void EndShotCreate(Object_Instance*, int32_t, int32_t, int32_t, ManagedBool, ManagedBool, intptr_t) {}
+    void EndShotRead(Object_Instance*, Rect*, int32_t, int32_t, ManagedBool)
+    {
+        ++s_EndShotReads;
+        s_EndShotModelShown = GameObject_get_activeSelf(s_EndShotModel, nullptr) != 0;
+    }
+    void EndShotApply(Object_Instance*, ManagedBool, ManagedBool) {}
+}
+
+// The crash hides the model at once and keeps it hidden; the screen is read once, a frame and
+// 1.5 s later (90 frames at 60 a second), with the model still hidden, and not before.
+TEST_F(PlayerCraftEndTest, TheCrashHidesTheModelAndReadsTheScreenOneAndAHalfSecondsLater)
+{
+    RegisterInternalCallDouble<InternalCalls::Texture2D_Internal_Create>(&EndShotCreate);
+    RegisterInternalCallDouble<InternalCalls::Texture2D_INTERNAL_CALL_ReadPixels>(&EndShotRead);
+    RegisterInternalCallDouble<InternalCalls::Texture2D_Apply>(&EndShotApply);
+    s_EndShotModel = WidgetKit::GameObjectOf(m_Craft->model);
+    s_EndShotReads = 0;
+    s_EndShotModelShown = true;
+    WallAhead(20.0f);
+    int crashFrame = -1, shotFrame = -1;
+    for (int frame = 0; frame < 200 && shotFrame < 0; ++frame)
+    {
+        Fly(1);
+        if (crashFrame < 0 && m_Craft->destroyed != 0)
+            crashFrame = frame;
+        if (crashFrame < 0)
+        {
+            ASSERT_NE(GameObject_get_activeSelf(s_EndShotModel, nullptr), 0) << "frame " << frame;
+        }
+        else if (frame > crashFrame)
+        {
+            ASSERT_EQ(GameObject_get_activeSelf(s_EndShotModel, nullptr), 0) << "frame " << frame;
+        }
+        if (s_EndShotReads > 0)
+            shotFrame = frame;
+    }
+    ASSERT_GE(crashFrame, 0) << "the wall was not met";
+    ASSERT_GE(shotFrame, 0) << "the screen was never read";
+    EXPECT_GE(shotFrame - crashFrame, 90);
+    EXPECT_LE(shotFrame - crashFrame, 92);
+    EXPECT_FALSE(s_EndShotModelShown) << "the model was shown when the screen was read";
+    EXPECT_NE(m_Craft->screenshot, nullptr);
+    Fly(120);
+    EXPECT_EQ(s_EndShotReads, 1);
+    m_Craft->screenshot = nullptr;
+    s_EndShotModel = nullptr;
+}
+
 TEST_F(PlayerCraftEndTest, TheBestIsBeatenOnlyByAHigherScoreAndTheStatIsCappedAtThe32BitLimit)
 {
     const struct

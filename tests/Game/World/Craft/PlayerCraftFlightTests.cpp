@@ -124,7 +124,9 @@ TEST_F(PlayerCraftFlightTest, ContactsFlatterThanFortyDegreesAreGroundAndTheBord
     StartRun(100.0, 3.4f);
     GameObject_Instance* rock = Box("Rock", Vector3{0.0f, 3.4f, -30.0f}, Vector3{1.0f, 1.0f, 1.0f}, true);
     GameObject_Instance* plain = Box("Plain", Vector3{0.0f, 3.4f, 30.0f}, Vector3{1.0f, 1.0f, 1.0f}, false);
-    const float cos40 = kCraftFlatContactCosine;
+    // The border is 40 degrees itself, not a rounded cosine near it.
+    const float cos40 = float(std::cos(40.0 * 3.14159265358979323846 / 180.0));
+    ASSERT_EQ(kCraftFlatContactCosine, cos40);
     const float sin40 = std::sqrt(1.0f - cos40 * cos40);
     const struct { const char* what; GameObject_Instance* other; Vector3 normal; double distance; bool handled; } cases[] = {
         {"39 degrees", rock, Vector3{0.0f, std::cos(39.0f * 3.14159265f / 180.0f), std::sin(39.0f * 3.14159265f / 180.0f)}, 100.0, false},

@@ -439,7 +439,8 @@ TEST_F(PlayerCraftPowerTest, TheIntroWaitsTenUnitsAndTakesTheWorldsTime)
     {
         bool skip;
         int frames;  // from the frame the craft is ten units ahead to the intro's end
-    } cases[] = {{true, 1}, {false, 60}};
+        int slack;   // the skipped intro's 0.01 s is less than a frame: exactly one
+    } cases[] = {{true, 1, 0}, {false, 60, 1}};
     for (const Case& c : cases)
     {
         WorldData_Instance* world = NewWorldData();
@@ -459,7 +460,7 @@ TEST_F(PlayerCraftPowerTest, TheIntroWaitsTenUnitsAndTakesTheWorldsTime)
             RunFrame(kPowerFrame);
             ++frames;
         }
-        EXPECT_NEAR(frames, c.frames, 1) << c.skip;
+        EXPECT_NEAR(frames, c.frames, c.slack) << c.skip;
         EXPECT_EQ(Transform_get_parent(m_Craft->cameraTransform, nullptr), m_Craft->cameraAnchor);
         EXPECT_NEAR(Vector3_Distance(nullptr, Transform_get_position(m_Craft->cameraTransform, nullptr), Transform_get_position(m_Craft->cameraAnchor, nullptr), nullptr),
                     0.0f, 1e-3f);

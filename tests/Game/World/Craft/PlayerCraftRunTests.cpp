@@ -441,6 +441,36 @@ TEST_F(PlayerCraftRunTest, ResetPreparesTheCraftForARunAtFullCruiseSpeed)
     EXPECT_FALSE(LoggedWith(kCraftNoBodyMessage).empty());
 }
 
+// A world file without a speed: the set-up's default carries through the reset into the flight,
+// and the replacement is said once, not again by the reset or the frames.
+TEST_F(PlayerCraftRunTest, AWorldWithoutASpeedFliesAtTheDefaultSpeedAfterOneWarning)
+{
+    m_Settings->max_speed = 0.0f;
+    m_Settings->speed_increase_per_region = 0.0f;
+    m_Craft->hud = m_Hud;
+    m_Session->startPosition = Vector3{0.0f, 3.4f, 0.0f};
+    m_Session->startRotation = Quaternion_Euler(nullptr, 0.0f, 90.0f, 0.0f, nullptr);
+    try
+    {
+        PlayerCraft_Setup(m_Craft, m_Settings, nullptr);
+        PlayerCraft_Reset(m_Craft, NewRunStats(), m_Settings, nullptr);
+    }
+    catch (const KavrelExceptionWrapper& wrapper)
+    {
+        FAIL() << "set-up or reset raised " << DescribeGameException(wrapper.exception);
+    }
+    const float startX = Position().x;
+    Wait(0.5);
+    EXPECT_EQ(m_Craft->cruiseSpeed, 600.0f);
+    EXPECT_EQ(PlayerCraft_GetCruiseLimit(m_Craft, nullptr), 600.0f);
+    EXPECT_NEAR(m_Craft->velocity.x, 600.0f, 0.01f);
+    EXPECT_NEAR(Position().x - startX, 300.0f, 15.0f) << "half a second at 600";
+    EXPECT_EQ(m_Craft->destroyed, 0);
+    const std::vector<std::string> warnings = LoggedWith(kCraftSettingReplacedMessage);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("max_speed"), std::string::npos) << warnings[0];
+}
+
 TEST_F(PlayerCraftRunTest, PickupsAreCollectedOnlyUpToTheirItemCapacity)
 {
     const struct { int32_t type; std::vector<int32_t> equipped; int32_t held; bool destroyed; bool collect; } cases[] = {
