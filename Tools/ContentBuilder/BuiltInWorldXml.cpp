@@ -88,8 +88,8 @@ namespace
     }
 
     // The step world's events (StepWorld.h): each record's attributes and elements are its own XML
-    // text, parsed inside a step element of its type.
-    void StepWorldSteps(pugi::xml_node world)
+    // text, parsed inside a step element of its type. False when a record's text does not parse.
+    bool StepWorldSteps(pugi::xml_node world)
     {
         pugi::xml_node root = world.append_child(kSteps).append_child(kRoot);
         Attribute(root, kEventId, kRootEventName);
@@ -102,10 +102,12 @@ namespace
                 const std::string text = std::string("<") + kStep + " " + kXsiType + "=\"" + record.type + "\" " + kEventId + "=\"" + record.name + "\" " +
                                          record.attributes + ">" + record.elements + "</" + kStep + ">";
                 pugi::xml_document fragment;
-                if (fragment.load_string(text.c_str()))
-                    children.append_copy(fragment.first_child());
+                if (!fragment.load_string(text.c_str()))
+                    return false;
+                children.append_copy(fragment.first_child());
             }
         }
+        return true;
     }
 
     void Craft(pugi::xml_node world)
@@ -257,7 +259,8 @@ namespace
         if (shape == Shape::kStep)
         {
             TestWorldObjects(objects, StepWorld::kDefinitions, StepWorld::kDefinitionCount);
-            StepWorldSteps(world);
+            if (!StepWorldSteps(world))
+                return std::string();
         }
         else
             Steps(world, shared, shape == Shape::kCourse ? CourseWorld::kDefinitions[CourseWorld::kGate].eventName : "Gate");

@@ -134,6 +134,8 @@ bool GameCourseContent::MakeAssets(const std::string& assetsFile, InstanceID unl
     stepWorld->SetDefaultValues();
     stepWorld->SetName((std::string(kBuiltInWorldPrefix) + StepWorld::kStepWorldName).c_str());
     const std::string stepXml = StepWorldDocument();
+    if (stepXml.empty())
+        return false;
     stepWorld->AssignScript(EngineString(stepXml.c_str(), stepXml.size()));
     m_Identifiers.SetObjectLocation(m_SpawnedObjectScript->GetInstanceID(), assetsFile, GameCourse::kSpawnedObjectScriptPathID);
     m_Identifiers.SetObjectLocation(m_RegistryScript->GetInstanceID(), assetsFile, GameCourse::kStepRegistryScriptPathID);

@@ -1,15 +1,18 @@
 // The "game" data's step world: one pattern on every block holding, in the craft's lane (z = 0), a
 // coin, then a wall beside the lane with a coin behind it, then the stepper: an empty piece whose
 // event (kTourEvent) runs every step type once. Written as a built-in world under kStepWorldName
-// beside the craft's (BuiltInWorldXml.h writes its document with CraftWorld.h's craft and cells),
+// beside the craft's (BuiltInWorldXml.h writes its document with these definitions, cells and events),
 // so the step world's probe, its pilot script and its player test read the layout from here.
 //
 // The tour, in the order its steps run (each logs "Step run: <type> <name> context <id>" with the
-// step run log on): a text, a sky tint, a sound, then the crate (an empty piece) spawned 500 ahead
-// in the lane, dropped, followed, moved 100 further and turned; an event run aside and one waited
-// for; then the hit sphere around the crate. The craft flies through it and fires kHitEvent: the
-// crate goes back to its pool, the message ends the run, and after a delay (the craft's death
-// zoom is over by then) the camera shakes while nothing else in the view moves.
+// step run log on): a text, a sky tint and a sound; the crate (a small obstacle cube) spawned at
+// the world's origin, in front of the level's main camera (which stays where it is), and dropped
+// to the ground; the camera shake, held by a delay while the crate stands still in that view;
+// the crate followed, moved ahead of the craft beside the lane and turned; an event run aside and
+// one waited for (both empty); then the hit sphere around the crate. The craft flies through it
+// and fires kHitEvent: the crate goes back to its pool and the message ends the run. Every block
+// beside the lane's gets the pattern too, so their steppers run the same tour on their own context
+// ids, but the craft never flies through their spheres.
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -92,7 +95,7 @@ namespace StepWorld
                  {"FollowStep", "Follow", "",
                   R"(<follower type="NamedObject" optionalObjectName="Crate"/><followX>false</followX><followY>false</followY><followZ>false</followZ>)"},
                  {"MoveStep", "Move", "",
-                  R"(<mover type="NamedObject" optionalObjectName="Crate"/><motion moveType="Linear" Interpolate_Time="0.1"><offset x="900" y="0" z="30"/></motion>)"},
+                  R"(<mover type="NamedObject" optionalObjectName="Crate"/><motion moveType="Linear" Interpolate_Time="0.1"><offset x="700" y="0" z="30"/></motion>)"},
                  {"RotateStep", "Turn", "",
                   R"(<rotated type="NamedObject" optionalObjectName="Crate"/><motion moveType="Linear" Interpolate_Time="0.1"><angles x="0" y="90" z="0"/></motion>)"},
                  {"RunEventStep", "Aside", R"(eventPath="StepSide")", ""},

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include "Game/Core/CameraShake.h"
 #include "Game/Core/GameSession.h"
 #include "Game/GameScript.h"
 #include "Game/World/Craft/PlayerCraft.h"
@@ -10,7 +11,6 @@
 #include "Game/World/Craft/RunStats.h"
 #include "Game/World/WorldController.h"
 #include "Game/World/WorldFiles.h"
-#include "Game/Core/CameraShake.h"
 #include "Game/World/Steps/Step.h"
 #include "Game/World/Steps/StepRunner.h"
 #include "Platform/ManagedRuntime/ManagedClassBuilder.h"

@@ -25,9 +25,9 @@ namespace
 {
     namespace fs = std::filesystem;
 
-    // The lane's hit comes at frame 303 and ends the run. The shake runs over frames 203 to 229 of
+    // The lane's hit comes at frame 283 and ends the run. The shake runs over frames 203 to 229 of
     // the frames read back; the crate stands still in view from 201 to 242.
-    constexpr int kStepWorldFrames = 306;
+    constexpr int kStepWorldFrames = 286;
     constexpr int kStepShotBefore = 201;
     constexpr int kStepShotDuring = 215;
     constexpr int kStepShotAfter = 236;
