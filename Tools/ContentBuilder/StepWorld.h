@@ -38,7 +38,6 @@ namespace StepWorld
     constexpr const char* kSideEvent = "StepSide";
     constexpr const char* kInnerEvent = "StepInner";
     constexpr const char* kCrateName = "Crate";
-    constexpr const char* kMessage = "Through the sphere";
     constexpr CourseWorld::Definition kDefinitions[kDefinitionCount] = {
         {"Stepper", WorldXml::kEmptyGroupPrimitive, kTourEvent, WorldXml::kDefaultMaterialName, {0.0f, 0.0f, kLaneOffset}, {1.0f, 1.0f, 1.0f}},
         {"LaneCoin", GamePickups::kPickupSpawnerPrefabName, "", WorldXml::kDefaultMaterialName, {0.0f, 0.0f, kLaneOffset}, {1.0f, 1.0f, 1.0f}},
