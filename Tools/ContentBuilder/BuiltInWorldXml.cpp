@@ -8,6 +8,7 @@
 #include "Platform/ManagedRuntime/ClassLibrary/NumberFormatting.h"
 #include "Tools/ContentBuilder/CourseWorld.h"
 #include "Tools/ContentBuilder/CraftWorld.h"
+#include "Tools/ContentBuilder/StepWorld.h"
 
 using namespace WorldXml;
 
@@ -88,6 +89,29 @@ namespace
         RealAttribute(crash, kRepeatValue, 2.0f);
         pugi::xml_node message = StepElement(crash.append_child(kChildren), "MessageStep", "");
         Attribute(message, "message", "Crashed");
+    }
+
+    // The step world's events (StepWorld.h): each record's attributes and elements are its own XML
+    // text, parsed inside a step element of its type. False when a record's text does not parse.
+    bool StepWorldSteps(pugi::xml_node world)
+    {
+        pugi::xml_node root = world.append_child(kSteps).append_child(kRoot);
+        Attribute(root, kEventId, kRootEventName);
+        pugi::xml_node events = root.append_child(kChildren);
+        for (const StepWorld::EventRecord& event : StepWorld::Events())
+        {
+            pugi::xml_node children = StepElement(events, kStepEvent, event.name).append_child(kChildren);
+            for (const StepWorld::StepRecord& record : event.steps)
+            {
+                const std::string text = std::string("<") + kStep + " " + kXsiType + "=\"" + record.type + "\" " + kEventId + "=\"" + record.name + "\" " +
+                                         record.attributes + ">" + record.elements + "</" + kStep + ">";
+                pugi::xml_document fragment;
+                if (!fragment.load_string(text.c_str()))
+                    return false;
+                children.append_copy(fragment.first_child());
+            }
+        }
+        return true;
     }
 
     void Craft(pugi::xml_node world)
@@ -190,7 +214,8 @@ namespace
         kGenerated,
         kShared,
         kCourse,
-        kCraft
+        kCraft,
+        kStep
     };
 
     std::string Document(const std::string& name, int entry, int patterns, int cellsPerPattern, Shape shape)
@@ -238,7 +263,13 @@ namespace
             TestWorldObjects(objects, CourseWorld::kDefinitions, CourseWorld::kDefinitionCount, nullptr);
         if (shape == Shape::kCraft)
             TestWorldObjects(objects, CraftWorld::kDefinitions, CraftWorld::kDefinitionCount, CraftWorld::kDisplayNames);
-        if (shape == Shape::kCourse)
+        if (shape == Shape::kStep)
+        {
+            TestWorldObjects(objects, StepWorld::kDefinitions, StepWorld::kDefinitionCount, nullptr);
+            if (!StepWorldSteps(world))
+                return std::string();
+        }
+        else if (shape == Shape::kCourse)
             Steps(world, shared, CourseWorld::kDefinitions[CourseWorld::kGate].eventName, "Through the gate");
         else if (shape == Shape::kCraft)
             Steps(world, shared, CraftWorld::kWallEventName, nullptr);
@@ -249,6 +280,8 @@ namespace
             CoursePatterns(world);
         else if (shape == Shape::kCraft)
             TestWorldPattern(world.append_child(kPatterns).append_child(kItems), CraftWorld::kPattern, CraftWorld::PatternCells());
+        else if (shape == Shape::kStep)
+            TestWorldPattern(world.append_child(kPatterns).append_child(kItems), StepWorld::kPattern, StepWorld::PatternCells());
         else
             Patterns(world, entry, shared ? 0 : patterns, cellsPerPattern);
         std::ostringstream out;
@@ -270,6 +303,11 @@ std::string CourseWorldDocument()
 std::string CraftWorldDocument()
 {
     return Document(CraftWorld::kCraftWorldName, 0, 0, 0, Shape::kCraft);
+}
+
+std::string StepWorldDocument()
+{
+    return Document(StepWorld::kStepWorldName, 0, 0, 0, Shape::kStep);
 }
 
 std::vector<BuiltInWorldText> BuiltInWorldDocuments()

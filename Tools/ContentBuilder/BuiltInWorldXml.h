@@ -31,3 +31,5 @@ std::string GeneratedWorldDocument(const std::string& name, int entry, int patte
 std::string CourseWorldDocument();
 // The craft run's test world (CraftWorld.h), kept the same way.
 std::string CraftWorldDocument();
+// The step world (StepWorld.h), kept the same way; empty when one of its step records does not parse.
+std::string StepWorldDocument();

@@ -8,6 +8,7 @@
 #include "Game/World/WorldController.h"
 #include "Game/World/WorldData.h"
 #include "Game/World/WorldFiles.h"
+#include "Game/World/Steps/HitSphereStep.h"
 #include "Runtime/Audio/AudioSource.h"
 #include "Runtime/Foundation/Math/EulerAngles.h"
 #include "Runtime/Foundation/Math/MathUtility.h"
@@ -95,7 +96,7 @@ int32_t GameCourse::BuiltInWorldSceneIndex(int32_t entry)
 GameCourseContent::~GameCourseContent()
 {
     for (Object* asset : {m_SpawnedObjectScript, m_RegistryScript, m_ControllerScript, m_ProbeScript, m_CraftScript, m_PrebuiltScript, m_ShakeScript, m_CourseWorld, m_CraftWorld,
-                          static_cast<Object*>(m_Surface),
+                          m_StepWorld, static_cast<Object*>(m_Surface),
                           static_cast<Object*>(m_Obstacle)})
         if (asset != nullptr)
             Object::DeleteObject(asset);
@@ -116,6 +117,10 @@ bool GameCourseContent::MakeAssets(const std::string& assetsFile, InstanceID unl
     m_CourseWorld = world;
     auto* craftWorld = static_cast<TextAsset*>(Object::Produce(kClassID_TextAsset, 0, kMemBaseObject, kRegisterLocking));
     m_CraftWorld = craftWorld;
+    auto* stepWorld = static_cast<TextAsset*>(Object::Produce(kClassID_TextAsset, 0, kMemBaseObject, kRegisterLocking));
+    m_StepWorld = stepWorld;
+    if (stepWorld == nullptr || craftWorld == nullptr)
+        return false;
     if (m_SpawnedObjectScript == nullptr || m_RegistryScript == nullptr || m_ControllerScript == nullptr || m_ProbeScript == nullptr || m_CraftScript == nullptr || m_PrebuiltScript == nullptr || m_ShakeScript == nullptr || m_Surface == nullptr || m_Obstacle == nullptr || world == nullptr)
         return false;
     world->SetDefaultValues();
@@ -126,6 +131,12 @@ bool GameCourseContent::MakeAssets(const std::string& assetsFile, InstanceID unl
     craftWorld->SetName((std::string(kBuiltInWorldPrefix) + CraftWorld::kCraftWorldName).c_str());
     const std::string craftXml = CraftWorldDocument();
     craftWorld->AssignScript(EngineString(craftXml.c_str(), craftXml.size()));
+    stepWorld->SetDefaultValues();
+    stepWorld->SetName((std::string(kBuiltInWorldPrefix) + StepWorld::kStepWorldName).c_str());
+    const std::string stepXml = StepWorldDocument();
+    if (stepXml.empty())
+        return false;
+    stepWorld->AssignScript(EngineString(stepXml.c_str(), stepXml.size()));
     m_Identifiers.SetObjectLocation(m_SpawnedObjectScript->GetInstanceID(), assetsFile, GameCourse::kSpawnedObjectScriptPathID);
     m_Identifiers.SetObjectLocation(m_RegistryScript->GetInstanceID(), assetsFile, GameCourse::kStepRegistryScriptPathID);
     m_Identifiers.SetObjectLocation(m_ControllerScript->GetInstanceID(), assetsFile, GameCourse::kWorldControllerScriptPathID);
@@ -137,6 +148,7 @@ bool GameCourseContent::MakeAssets(const std::string& assetsFile, InstanceID unl
     m_Identifiers.SetObjectLocation(m_Obstacle->GetInstanceID(), assetsFile, GameCourse::kObstacleMaterialPathID);
     m_Identifiers.SetObjectLocation(m_CourseWorld->GetInstanceID(), assetsFile, GameCourse::kCourseWorldPathID);
     m_Identifiers.SetObjectLocation(m_CraftWorld->GetInstanceID(), assetsFile, GameCourse::kCraftWorldPathID);
+    m_Identifiers.SetObjectLocation(m_StepWorld->GetInstanceID(), assetsFile, GameCourse::kStepWorldPathID);
     return m_Pickups.MakeAssets(assetsFile, unlitColorShader);
 }
 
@@ -155,6 +167,7 @@ void GameCourseContent::AddAssets(SerializedFileWriter& writer, PreloadData& pre
     writer.AddObject(*m_Obstacle, GameCourse::kObstacleMaterialPathID);
     writer.AddObject(*m_CourseWorld, GameCourse::kCourseWorldPathID);
     writer.AddObject(*m_CraftWorld, GameCourse::kCraftWorldPathID);
+    writer.AddObject(*m_StepWorld, GameCourse::kStepWorldPathID);
     for (Object* asset : {m_SpawnedObjectScript, m_RegistryScript, m_ControllerScript, m_ProbeScript, m_CraftScript, m_PrebuiltScript, m_ShakeScript, static_cast<Object*>(m_Surface),
                           static_cast<Object*>(m_Obstacle)})
         preload.m_Assets.push_back(PPtr<Object>(asset));
@@ -178,10 +191,10 @@ void GameCourseContent::FillTags(Object& manager) const
 void GameCourseContent::FillResources(Object& resourceManager) const
 {
     ResourceManager* resources = dynamic_pptr_cast<ResourceManager>(&resourceManager);
-    if (resources == nullptr || m_CourseWorld == nullptr || m_CraftWorld == nullptr)
+    if (resources == nullptr || m_CourseWorld == nullptr || m_CraftWorld == nullptr || m_StepWorld == nullptr)
         return;
     // The table holds its paths in lower case, as lookups compare them.
-    for (const Object* world : {m_CourseWorld, m_CraftWorld})
+    for (const Object* world : {m_CourseWorld, m_CraftWorld, m_StepWorld})
         resources->AddResource(Lower(world->GetName()).c_str(), world->GetInstanceID());
 }
 
@@ -245,7 +258,20 @@ bool GameCourseContent::AddToFirstLevel(GameObject& camera, std::vector<GameObje
     GameObject& group = NewObject("group", &holder, levelObjects, kTransformOnly);
     group.SetLayer(kWorldLayer);
 
-    const std::pair<const char*, GameObject*> prefabs[] = {{"Obstacle", &obstacle}, {"Ramp", &ramp}, {"Pillar", &pillar}, {"Gate", &gate}, {"group", &group}};
+    // The hit sphere: the unit icosphere drawn in the surface colour, nothing to collide with (the
+    // step tests the craft's path itself); its scale of 1 makes the step's radius its size.
+    static const char* const kDrawn[] = {"Transform", "MeshFilter", "MeshRenderer", nullptr};
+    GameObject& sphere = NewObject(kHitSpherePrefabName, &holder, levelObjects, kDrawn);
+    MeshFilter* sphereFilter = sphere.QueryComponent<MeshFilter>();
+    MeshRenderer* sphereRenderer = sphere.QueryComponent<MeshRenderer>();
+    if (sphereFilter == nullptr || sphereRenderer == nullptr)
+        return false;
+    sphereFilter->SetSharedMesh(m_Identifiers.GetOrAssignInstanceID(kBuiltinResourcesReferencePath, kBuiltinIcosphereMeshPathID));
+    sphereRenderer->SetMaterialCount(1);
+    sphereRenderer->SetMaterial(m_Surface->GetInstanceID(), 0);
+
+    const std::pair<const char*, GameObject*> prefabs[] = {{"Obstacle", &obstacle}, {"Ramp", &ramp}, {"Pillar", &pillar}, {"Gate", &gate}, {"group", &group},
+                                                           {kHitSpherePrefabName, &sphere}};
     m_Prefabs.clear();
     for (const GameCourse::PrefabName& name : GameCourse::kPrefabNames)
         for (const auto& prefab : prefabs)
@@ -319,6 +345,12 @@ bool GameCourseContent::AddToFirstLevel(GameObject& camera, std::vector<GameObje
     if (craftProbeComponent == nullptr)
         return false;
     m_CraftProbeComponent = craftProbeComponent->GetInstanceID();
+    GameObject& stepProbe = NewObject(kStepProbeObjectName, nullptr, levelObjects, kTransformOnly);
+    roots.push_back(&stepProbe);
+    Object* stepProbeComponent = AddScriptComponent(stepProbe, *m_ProbeScript);
+    if (stepProbeComponent == nullptr)
+        return false;
+    m_StepProbeComponent = stepProbeComponent->GetInstanceID();
 
     GameObject& registry = NewObject(GameCourse::kStepRegistryObjectName, nullptr, levelObjects, kTransformOnly);
     roots.push_back(&registry);
@@ -431,11 +463,18 @@ void GameCourseContent::SetFields(SerializedFileWriter& writer) const
     writer.SetComponentScriptFields(m_ProbeComponent, ToScriptFieldData({Value::Int("runKey", CourseRun::kRunKey),
                                                                          Value::String("worldName", CourseWorld::kCourseWorldName),
                                                                          Value::Reference("controllerPrefab", "GameObject", m_ControllerPrefab),
-                                                                         Value::Int("viewFrame", CourseRun::kViewFrame), Value::Bool("craftRun", false)}));
+                                                                         Value::Int("viewFrame", CourseRun::kViewFrame), Value::Bool("craftRun", false),
+                                                                         Value::Bool("stepWorld", false)}));
     writer.SetComponentScriptFields(m_CraftProbeComponent, ToScriptFieldData({Value::Int("runKey", CourseRun::kCraftRunKey),
                                                                               Value::String("worldName", CraftWorld::kCraftWorldName),
                                                                               Value::Reference("controllerPrefab", "GameObject", m_ControllerPrefab),
-                                                                              Value::Int("viewFrame", 0), Value::Bool("craftRun", true)}));
+                                                                              Value::Int("viewFrame", 0), Value::Bool("craftRun", true),
+                                                                              Value::Bool("stepWorld", false)}));
+    writer.SetComponentScriptFields(m_StepProbeComponent, ToScriptFieldData({Value::Int("runKey", CourseRun::kStepRunKey),
+                                                                             Value::String("worldName", StepWorld::kStepWorldName),
+                                                                             Value::Reference("controllerPrefab", "GameObject", m_ControllerPrefab),
+                                                                             Value::Int("viewFrame", 0), Value::Bool("craftRun", true),
+                                                                             Value::Bool("stepWorld", true)}));
     std::vector<std::vector<ScriptFieldValue>> prefabs;
     for (const Registered& prefab : m_Prefabs)
         prefabs.push_back({Value::String("name", prefab.name), Value::Reference("asset", "Object", prefab.prefab)});

@@ -11,9 +11,11 @@
 // renderer), its roll pivot (the roll receiver) and two bank glows, the camera
 // mount kCraftCameraMountName as its camera anchor, one speed step), the first of the session's craft
 // prefabs; the session's craft start point is the root kCraftStartObjectName, turned to +x; and the
-// score popups' label (kScorePopupLabelName, a TextMesh on its renderer). The level's main camera
+// score popups' label (kScorePopupLabelName, a TextMesh on its renderer), and the hit sphere the step
+// type draws (kHitSpherePrefabName: the unit icosphere, no collider). The level's main camera
 // carries the CameraShake. The resources
-// hold the course's test world (CourseWorld.h) and the craft run's (CraftWorld.h) beside the built-in worlds. The scenes named by the
+// hold the course's test world (CourseWorld.h), the craft run's (CraftWorld.h) and the step world
+// (StepWorld.h) beside the built-in worlds. The scenes named by the
 // built-in worlds 1 to 4 and 6 to 10 (build indices 1 to 9) hold each world's templates, one per
 // definition in definition order, named, tagged and parked as the builder leaves them, each with its
 // SpawnedObject holding the definition's index, cost and analysis, listed in that order by the
@@ -22,17 +24,20 @@
 // The course's probe "Driven.CourseProbe" (Tools/VexelPlayer/CourseProbe.h) waits on its own root of
 // level0 for its run key, with the test world and the controller prefab as field values, and starts
 // a run of it; a second root kCraftProbeObjectName holds it for the craft run's test world
-// (CraftWorld.h) with its own key and craftRun set.
+// (CraftWorld.h) with its own key and craftRun set, a third kStepProbeObjectName for the step world
+// (StepWorld.h) with its own key, craftRun and stepWorld set.
 #pragma once
 #include <cstdint>
 #include <string>
 #include <vector>
 #include "Runtime/Foundation/Math/Color.h"
+#include "Game/World/Steps/HitSphereStep.h"
 #include "Game/World/WorldXmlNames.h"
 #include "Runtime/Objects/BaseClasses/ObjectDefines.h"
 #include "Tools/ContentBuilder/CourseWorld.h"
 #include "Tools/ContentBuilder/CraftWorld.h"
 #include "Tools/ContentBuilder/GamePickupContent.h"
+#include "Tools/ContentBuilder/StepWorld.h"
 #include "Tools/VexelPlayer/CourseProbe.h"
 
 class ContentIdentifiers;
@@ -61,6 +66,7 @@ namespace GameCourse
         kCameraShakeScriptPathID = 28,
         kCourseProbeScriptPathID = 54,
         kCraftWorldPathID = 55,
+        kStepWorldPathID = 56,
     };
     constexpr const char* kStepRegistryObjectName = "StepRegistry";
     constexpr const char* kWorldPrefabsObjectName = "WorldPrefabs";
@@ -120,7 +126,8 @@ namespace GameCourse
         const char* prefab;  // the object below kWorldPrefabsObjectName
     };
     constexpr PrefabName kPrefabNames[] = {{"Obstacle", "Obstacle"}, {"Ramp", "Ramp"},         {"Pillar", "Pillar"}, {"Gate", "Gate"},
-                                           {WorldXml::kEmptyGroupPrimitive, "group"},       {"Cube", "Obstacle"},     {"Cylinder", "Pillar"}};
+                                           {WorldXml::kEmptyGroupPrimitive, "group"},       {"Cube", "Obstacle"},     {"Cylinder", "Pillar"},
+                                           {kHitSpherePrefabName, kHitSpherePrefabName}};
 
     // The build index of the scene of built-in world entry (1 to 4 and 6 to 10), or -1 for the
     // others (the shared step world and the entries past 10 have no scene).
@@ -173,6 +180,7 @@ private:
     Object* m_ShakeScript = nullptr;
     Object* m_CourseWorld = nullptr;
     Object* m_CraftWorld = nullptr;
+    Object* m_StepWorld = nullptr;
     Vexel::Material* m_Surface = nullptr;
     Vexel::Material* m_Obstacle = nullptr;
     InstanceID m_RegistryComponent = 0;
@@ -180,6 +188,7 @@ private:
     InstanceID m_ControllerPrefab = 0;
     InstanceID m_ProbeComponent = 0;
     InstanceID m_CraftProbeComponent = 0;
+    InstanceID m_StepProbeComponent = 0;
     InstanceID m_CraftPrefab = 0;
     InstanceID m_CraftComponent = 0;
     InstanceID m_AmbientPrefab = 0;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include "Game/Core/CameraShake.h"
 #include "Game/Core/GameSession.h"
 #include "Game/GameScript.h"
 #include "Game/World/Craft/PlayerCraft.h"
@@ -10,6 +11,8 @@
 #include "Game/World/Craft/RunStats.h"
 #include "Game/World/WorldController.h"
 #include "Game/World/WorldFiles.h"
+#include "Game/World/Steps/Step.h"
+#include "Game/World/Steps/StepRunner.h"
 #include "Platform/ManagedRuntime/ManagedClassBuilder.h"
 #include "ScriptApi/Application/Application.h"
 #include "ScriptApi/Rendering/Camera.h"
@@ -44,6 +47,9 @@ namespace
         int32_t loggedCoins;
         ManagedBool loggedEnd;
         float widestSwerve;  // the craft's farthest distance sideways off its lane (z = 0) so far
+        ManagedBool stepWorld;  // bind the step runner, log the steps, the coins' speeds and the camera
+        float lastSpeed;        // the craft's forward speed on the frame before
+        ManagedBool cameraShaking;  // the shake's state on the frame before
     };
 
     void Fail(CourseProbe_Instance* self, const std::string& reason)
@@ -182,7 +188,15 @@ namespace
         if (self->running == 0)
         {
             if (Input_GetKeyDownInt(nullptr, self->runKey, nullptr) != 0)
+            {
+                if (self->stepWorld != 0)
+                    SetStepRunLog(true);
                 StartRun(self);
+                // The run's world binds the step runner, so the pieces placed from now on start their events.
+                if (self->stepWorld != 0 && self->running != 0)
+                    if (StepRunner_Instance* runner = StepRunner_GetInstance(nullptr, nullptr))
+                        StepRunner_SetWorld(runner, self->controller->world, nullptr);
+            }
             return;
         }
         if (!WidgetKit::Alive(self->controller) || !WidgetKit::Alive(self->controller->craft))
@@ -190,6 +204,29 @@ namespace
         ++self->runFrames;
         if (self->viewFrame > 0 && self->runFrames == self->viewFrame)
             ShowTopView(self);
+    }
+
+    // The main camera's pose as its transform holds it (the shake moves only its view).
+    void LogCamera(CourseProbe_Instance* self, const std::string& frame)
+    {
+        CameraShake_Instance* shake = CameraShakeStatics()->instance;
+        if (!WidgetKit::Alive(shake) || shake->cameras == nullptr || List_get_Count(shake->cameras) == 0)
+            return;
+        auto* camera = List_get_Item<Camera_Instance*>(shake->cameras, 0);
+        if (!WidgetKit::Alive(camera))
+            return;
+        // Every frame of a shake and the frame after it.
+        const ManagedBool shaking = shake->shaking;
+        const bool log = shaking != 0 || self->cameraShaking != 0;
+        self->cameraShaking = shaking;
+        if (!log)
+            return;
+        Transform_Instance* transform = WidgetKit::TransformOf(camera);
+        const Vector3 p = Transform_get_position(transform, nullptr);
+        const Quaternion q = Transform_get_rotation(transform, nullptr);
+        Game::Log(std::string(kCourseProbeLogPrefix) + "frame " + frame + " camera " + Number(p.x) + " " + Number(p.y) + " " + Number(p.z) + " " +
+                  Number(q.x) + " " + Number(q.y) + " " + Number(q.z) + " " + Number(q.w) + " shaking " +
+                  std::to_string(int(shaking != 0)));
     }
 
     // The craft's run: a line per change of score or coins, the cause once the craft is destroyed,
@@ -200,6 +237,12 @@ namespace
         if (!WidgetKit::Alive(craft) || craft->stats == nullptr)
             return;
         const std::string frame = std::to_string(VEXEL_ICALL(Time_get_frameCount)());
+        const float speed = craft->velocity.x;
+        if (self->stepWorld != 0 && craft->stats->coins != self->loggedCoins)
+            Game::Log(std::string(kCourseProbeLogPrefix) + "frame " + frame + " coin speed " + Number(self->lastSpeed) + " " + Number(speed));
+        self->lastSpeed = speed;
+        if (self->stepWorld != 0)
+            LogCamera(self, frame);
         if (craft->stats->score != self->loggedScore || craft->stats->coins != self->loggedCoins)
         {
             self->loggedScore = craft->stats->score;
@@ -260,6 +303,9 @@ void DefineCourseProbeClass(ManagedImage* image)
         .Field("loggedCoins", offsetof(T, loggedCoins), kTypeI4, &::Int32_Class, kFieldAttrPrivate)
         .Field("loggedEnd", offsetof(T, loggedEnd), kTypeBoolean, &::Boolean_Class, kFieldAttrPrivate)
         .Field("widestSwerve", offsetof(T, widestSwerve), kTypeR4, &::Single_Class, kFieldAttrPrivate)
+        .Field("stepWorld", offsetof(T, stepWorld), kTypeBoolean, &::Boolean_Class)
+        .Field("lastSpeed", offsetof(T, lastSpeed), kTypeR4, &::Single_Class, kFieldAttrPrivate)
+        .Field("cameraShaking", offsetof(T, cameraShaking), kTypeBoolean, &::Boolean_Class, kFieldAttrPrivate)
         .Method(s_Update)
         .Method(s_LateUpdate);
 }

@@ -21,6 +21,12 @@
 //   Driven.CourseProbe: frame <n> widest swerve <units>           (once, at the end: farthest off the lane)
 //   Driven.CourseProbe: frame <n> destroyed: <cause>              (once)
 //   Driven.CourseProbe: frame <n> screenshot <path>               (once the craft holds it; saved there)
+// With stepWorld set as well (the step world's probe object kStepProbeObjectName, its own key) it
+// binds the step runner to the run's world and turns the step run log on (StepRoutine.h), so every
+// step the world's pieces run logs its line among the probe's; it logs the craft's forward speed
+// on the frame before and the frame of each coin taken, and the main camera while it shakes:
+//   Driven.CourseProbe: frame <n> coin speed <before> <after>
+//   Driven.CourseProbe: frame <n> camera <x> <y> <z> <rx> <ry> <rz> <rw> shaking <0|1>   (each frame of a shake and the one after)
 #pragma once
 #include <cstdint>
 
@@ -29,6 +35,7 @@ struct ManagedImage;
 constexpr const char* kCourseProbeLogPrefix = "Driven.CourseProbe: ";
 constexpr const char* kCourseProbeObjectName = "CourseProbe";
 constexpr const char* kCraftProbeObjectName = "CraftProbe";
+constexpr const char* kStepProbeObjectName = "StepProbe";
 
 namespace CourseRun
 {
@@ -44,6 +51,8 @@ namespace CourseRun
     constexpr float kViewDepth = 50.0f;
     // The key that starts the craft's run of its test world (F11).
     constexpr int32_t kCraftRunKey = 292;
+    // The key that starts the craft's run of the step world (F12).
+    constexpr int32_t kStepRunKey = 293;
 }
 
 void DefineCourseProbeClass(ManagedImage* image);

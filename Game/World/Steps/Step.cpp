@@ -102,8 +102,17 @@ ManagedString* Step_GetListLabel(Step_Instance* self) { return VirtualCall<Manag
 ManagedList* Step_GetChildren(Step_Instance* self) { return VirtualCall<ManagedList*>(kSlotStepGetChildren, self); }
 ManagedString* Step_GetTitle(Step_Instance* self) { return VirtualCall<ManagedString*>(kSlotStepGetTitle, self); }
 Step_Instance* Step_FindChild(Step_Instance* self, ManagedString* name) { return VirtualCall<Step_Instance*, ManagedString*>(kSlotStepFindChild, self, name); }
+namespace
+{
+    bool s_StepRunLog = false;
+}
+
+void SetStepRunLog(bool on) { s_StepRunLog = on; }
+
 ManagedObjectHeader* Step_Execute(Step_Instance* self, MonoBehaviour_Instance* owner, int32_t contextId)
 {
+    if (s_StepRunLog && self != nullptr && Step_GetChildren(self) == nullptr)
+        Game::Log(std::string(kStepRunLogPrefix) + StepTypeName(self) + " " + Game::Utf8(self->name) + " context " + std::to_string(contextId));
     return VirtualCall<ManagedObjectHeader*, MonoBehaviour_Instance*, int32_t>(kSlotStepExecute, self, owner, contextId);
 }
 

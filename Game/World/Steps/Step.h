@@ -46,6 +46,13 @@ ManagedString* Step_GetTitle(Step_Instance* self);
 Step_Instance* Step_FindChild(Step_Instance* self, ManagedString* name);
 // The routine of the step on the owner (a SpawnedObject) with the context id.
 ManagedObjectHeader* Step_Execute(Step_Instance* self, VexelEngine::MonoBehaviour_Instance* owner, int32_t contextId);
+// With the run log on, every run of a leaf step (one without children: each concrete step type,
+// not the events) logs one line as it starts,
+//   Step run: <type> <name> context <id>
+// so a test can follow a world's events step by step. Off by default: the line's text is made for
+// each run, which a steady frame of running events must not pay for.
+constexpr const char* kStepRunLogPrefix = "Step run: ";
+void SetStepRunLog(bool on);
 
 // True when the conditions are null or empty, else their evaluation.
 ManagedBool Step_ConditionsMet(Step_Instance* self, const MethodRecord* method);

@@ -307,3 +307,39 @@ TEST_F(StepRunnerTest, RandomEventRunsOneChildPerRoundAndEmptyEventsEnd)
     Frames(3);
     EXPECT_TRUE(Errors().empty());
 }
+
+TEST_F(StepRunnerTest, TheRunLogHasOneLinePerLeafStepRunAndNoneForEventsOrWhenOff)
+{
+    // A tour of a leaf, a nested event with two leaves (one gated off by a failing condition) and
+    // a leaf run twice by a repeating event: only the leaves that start are logged, in order.
+    StepEvent_Instance* inner = NewStepEvent("Inner");
+    StepEvent_AddChild(inner, NewProbeStep("B", 1));
+    ProbeStep_Instance* gated = NewProbeStep("Gated", 0);
+    gated->conditions = NewStepConditionSet(kConditionAll);
+    List_Add<ManagedObjectHeader*>(gated->conditions->conditions, NewStepCondition("missing", kCompareGreater, 0.0f));
+    StepEvent_AddChild(inner, gated);
+    StepEvent_Instance* twice = NewStepEvent("Twice");
+    twice->repeat = 1;
+    twice->repeat_condition = kRepeatCount;
+    twice->repeat_value = 2.0f;
+    StepEvent_AddChild(twice, NewProbeStep("C", 0));
+    StepEvent_Instance* tour = NewStepEvent("Tour");
+    StepEvent_AddChild(tour, NewProbeStep("A", 0));
+    StepEvent_AddChild(tour, inner);
+    StepEvent_AddChild(tour, twice);
+
+    SetStepRunLog(true);
+    StepRunner_StartEvent(Runner(), tour, Owner(), 7, nullptr);
+    Frames(12);
+    SetStepRunLog(false);
+    const std::string type = std::string(kStepRunLogPrefix) + StepTypeName(NewProbeStep("", 0)) + " ";
+    const std::vector<std::string> expected = {"log: " + type + "A context 7", "log: " + type + "B context 7", "log: " + type + "C context 7",
+                                               "log: " + type + "C context 7"};
+    EXPECT_EQ(LoggedWith(kStepRunLogPrefix), expected);
+    EXPECT_EQ(Starts(TakeGameTestEvents(), "C"), 2u);
+
+    // Off, the same tour logs nothing.
+    StepRunner_StartEvent(Runner(), tour, Owner(), 8, nullptr);
+    Frames(12);
+    EXPECT_EQ(LoggedWith(kStepRunLogPrefix).size(), expected.size());
+}

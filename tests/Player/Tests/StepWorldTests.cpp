@@ -1,0 +1,178 @@
+// vexel-player on the game's own data ("game") with the step world's run (the course probe on its
+// step-world object): the pilot starts a run of the step world at once and the craft flies its
+// lane. It takes the lane's coin at full speed, leaves the coin behind the wall, and each block's
+// stepper runs its tour of every step type; the lane's tour ends the run when the craft flies
+// through its hit sphere. The log (the probe's lines and the step runs, in output order) matches
+// the committed one, and three frames read back around the tour's camera shake show the shake in
+// the view while the shaken camera's transform never moves.
+#include <gtest/gtest.h>
+#include "tests/Player/Tests/PlayerRun.h"
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+#include "Game/World/Steps/Step.h"
+#include "Tools/ContentBuilder/StepWorld.h"
+#include "Tools/VexelPlayer/CourseProbe.h"
+#include "tests/Player/Tests/ExpectedFrame.h"
+
+#if defined(VEXEL_PLAYER_EXECUTABLE) && defined(VEXEL_PLAYER_TEST_DATA_DIR)
+namespace
+{
+    namespace fs = std::filesystem;
+
+    // The lane's hit comes at frame 283 and ends the run. The shake runs over frames 203 to 229 of
+    // the frames read back; the crate stands still in view from 201 to 242.
+    constexpr int kStepWorldFrames = 286;
+    constexpr int kStepShotBefore = 201;
+    constexpr int kStepShotDuring = 215;
+    constexpr int kStepShotAfter = 236;
+
+    // The output's probe lines and step runs, whole, in their order.
+    std::vector<std::string> StepWorldLogLines(const std::string& output)
+    {
+        std::vector<std::string> lines;
+        std::istringstream in(output);
+        for (std::string line; std::getline(in, line);)
+            if (line.rfind(kCourseProbeLogPrefix, 0) == 0 || line.rfind(kStepRunLogPrefix, 0) == 0)
+                lines.push_back(line);
+        return lines;
+    }
+
+    std::vector<std::string> StepWorldFileLines(const std::string& path)
+    {
+        std::ifstream in(path);
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(in, line);)
+            if (!line.empty())
+                lines.push_back(line);
+        return lines;
+    }
+
+    std::vector<uint8_t> StepWorldShot(const fs::path& folder, int frame)
+    {
+        char name[32];
+        std::snprintf(name, sizeof(name), "shot-%05d.png", frame);
+        uint32_t w = 0, h = 0;
+        std::vector<uint8_t> pixels;
+        EXPECT_TRUE(ReadRGBAPNG((folder / name).string(), w, h, pixels)) << name;
+        return pixels;
+    }
+}
+
+TEST(StepWorldRun, TheLaneCoinIsTakenAtSpeedTheWallsCoinStaysEveryStepRunsOnceInOrderAndTheShakeMovesOnlyTheView)
+{
+    const fs::path folder = PlayerTestFolder("vexel_player_step_world");
+    std::ofstream(folder / "profile.txt") << "screen = 180x320@1\n";
+    const std::string data = VEXEL_PLAYER_TEST_DATA_DIR;
+    const ChildProcessResult r = RunPlayer(folder, "-frames " + std::to_string(kStepWorldFrames) + " -virtual-clock 60 -batchmode -input '" + data +
+                                                       "/StepWorldPilot.txt' -device-profile '" + (folder / "profile.txt").string() + "' -screenshot '" +
+                                                       (folder / "shot.png").string() + "' -screenshot-at " + std::to_string(kStepShotBefore) + "," +
+                                                       std::to_string(kStepShotDuring) + "," + std::to_string(kStepShotAfter) + " -datafolder '" +
+                                                       FixtureFolder("game") + "'");
+    ASSERT_EQ(0, r.status) << r.output;
+    const std::vector<std::string> log = StepWorldLogLines(r.output);
+    ASSERT_FALSE(log.empty()) << r.output;
+    EXPECT_EQ(StepWorldFileLines(data + "/StepWorldLog.txt"), log) << r.output;
+
+    // The coin: taken once, the score up by its worth, the craft's speed on that frame not below
+    // the frame before's (its trigger does not hold the craft back). The wall's coin is never taken.
+    const std::string probe = kCourseProbeLogPrefix;
+    int coinLines = 0, coins = 0, destroyedAt = 0, shakeFirst = 0, shakeEnd = 0;
+    long long score = 0, scoreBefore = 0, coinGain = 0;
+    std::vector<std::string> cameraPoses;
+    std::map<int, std::vector<std::string>> runsByContext;
+    int endContext = -1;
+    for (const std::string& line : log)
+    {
+        if (line.rfind(kStepRunLogPrefix, 0) == 0)
+        {
+            char type[64] = {}, name[64] = {};
+            int context = -1;
+            ASSERT_EQ(3, std::sscanf(line.c_str() + std::strlen(kStepRunLogPrefix), "%63s %63s context %d", type, name, &context)) << line;
+            runsByContext[context].push_back(std::string(type) + " " + name);
+            if (std::string(type) == "MessageStep")
+                endContext = context;
+            continue;
+        }
+        const char* text = line.c_str() + probe.size();
+        int frame = 0, nowCoins = 0, shaking = 0;
+        long long nowScore = 0;
+        float before = 0.0f, after = 0.0f;
+        char pose[256] = {};
+        if (std::sscanf(text, "frame %d coin speed %f %f", &frame, &before, &after) == 3)
+        {
+            ++coinLines;
+            EXPECT_GE(after, before) << line;
+            EXPECT_GT(after, 0.0f) << line;
+        }
+        else if (std::sscanf(text, "frame %d score %lld coins %d", &frame, &nowScore, &nowCoins) == 3)
+        {
+            if (nowCoins > coins)
+                coinGain = nowScore - scoreBefore;
+            coins = nowCoins;
+            scoreBefore = score = nowScore;
+        }
+        else if (std::sscanf(text, "frame %d camera %255[-0-9. ] shaking %d", &frame, pose, &shaking) == 3)
+        {
+            cameraPoses.push_back(pose);
+            if (shaking != 0 && shakeFirst == 0)
+                shakeFirst = frame;
+            if (shaking == 0 && shakeFirst != 0 && shakeEnd == 0)
+                shakeEnd = frame;
+        }
+        else if (line.find(" destroyed:") != std::string::npos)
+            std::sscanf(text, "frame %d", &destroyedAt);
+    }
+    EXPECT_EQ(1, coinLines);
+    EXPECT_EQ(1, coins) << "the coin behind the wall is not taken";
+    EXPECT_GE(coinGain, 100);
+    EXPECT_GT(score, coinGain);
+
+    // The lane's tour is the one whose hit ended the run: each of its steps ran once, in the order
+    // the world holds them (the tour, then the hit event it fired), and nothing of it ran twice.
+    std::vector<std::string> expected;
+    for (const StepWorld::EventRecord& event : StepWorld::Events())
+        for (const StepWorld::StepRecord& step : event.steps)
+            expected.push_back(std::string(step.type) + " " + step.name);
+    ASSERT_GE(endContext, 0) << "the hit sphere's event never ended the run\n" << r.output;
+    EXPECT_EQ(expected, runsByContext[endContext]);
+    std::vector<std::string> types;
+    for (const std::string& run : runsByContext[endContext])
+        types.push_back(run.substr(0, run.find(' ')));
+    for (const char* type : {"TextStep", "MessageStep", "CameraShakeStep", "ColorOverrideStep", "SoundStep", "DelayStep", "WaitForEventStep", "RunEventStep",
+                             "DespawnStep", "GravityStep", "FollowStep", "MoveStep", "RotateStep", "HitSphereStep", "SpawnStep"})
+        EXPECT_EQ(1, std::count(types.begin(), types.end(), type)) << type;
+    // The other blocks' tours run the same steps but are never hit: no despawn, no message.
+    for (const auto& [context, runs] : runsByContext)
+        if (context != endContext)
+            for (const std::string& run : runs)
+            {
+                EXPECT_EQ(run.find("DespawnStep"), std::string::npos) << "context " << context;
+                EXPECT_EQ(run.find("MessageStep"), std::string::npos) << "context " << context;
+            }
+    ASSERT_GT(destroyedAt, 0) << r.output;
+
+    // The shake: the camera's transform is the same on every frame of it and the one after; the
+    // frame read back during it differs from the still frames before and after, which are equal.
+    ASSERT_GT(shakeFirst, 0) << r.output;
+    ASSERT_GT(shakeEnd, shakeFirst);
+    ASSERT_FALSE(cameraPoses.empty());
+    for (const std::string& pose : cameraPoses)
+        EXPECT_EQ(cameraPoses.front(), pose);
+    EXPECT_LT(kStepShotBefore, shakeFirst - 1);
+    EXPECT_GE(kStepShotDuring, shakeFirst);
+    EXPECT_LT(kStepShotDuring, shakeEnd - 1);
+    EXPECT_GE(kStepShotAfter, shakeEnd);
+    const std::vector<uint8_t> before = StepWorldShot(folder, kStepShotBefore);
+    const std::vector<uint8_t> during = StepWorldShot(folder, kStepShotDuring);
+    const std::vector<uint8_t> after = StepWorldShot(folder, kStepShotAfter);
+    ASSERT_FALSE(before.empty());
+    EXPECT_TRUE(before == after) << "the still frames around the shake differ";
+    EXPECT_FALSE(before == during) << "the shake does not show in the view";
+}
+#endif
