@@ -6,6 +6,7 @@
 #include "Game/Core/SaveData.h"
 #include "Game/Core/TextKeys.h"
 #include "Game/Core/TextTable.h"
+#include "Game/Menus/MessageBox.h"
 #include "Game/Services/IosPlatformServices.h"
 #include "Game/Services/PlatformServices.h"
 #include "Game/Services/Plugins/GameCenterOverlay.h"
@@ -82,7 +83,8 @@ void GameSession_ShowLeaderboard(GameSession_Instance* self, WorldEntry_Instance
     NullCheck(self);
     if (!LocalUserSignedIn())
     {
-        if (WidgetKit::Alive(self->menuHub))
+        // A menu root without its message box tells nobody.
+        if (WidgetKit::Alive(self->menuHub) && WidgetKit::Alive(self->menuHub->messageBox))
             MenuHub_ShowMessageBox(self->menuHub, Game::Text(kLeaderboardSignedOutTitle), TextTable_Get(nullptr, Game::Text(kTextLeaderboardSignedOut), 1, nullptr),
                                    0, nullptr, nullptr, nullptr, nullptr);
         return;
