@@ -229,12 +229,9 @@ namespace
         List_Add<FloatingScoreData>(self->rows, row);
     }
 
-    // A text missing from the table (logged by the table) reads as empty.
-    std::string TextOrEmpty(ManagedString* text) { return text != nullptr ? Game::Utf8(text) : std::string(); }
-
     ManagedString* OwnLabel(ScoreListRoutine* self, ManagedString* kind)
     {
-        return Game::Text(TextOrEmpty(self->playerText) + kScoreRowSeparator + TextOrEmpty(kind) + kScoreRowSuffix);
+        return Game::Text(Game::Utf8(self->playerText) + kScoreRowSeparator + Game::Utf8(kind) + kScoreRowSuffix);
     }
 
     ManagedString* RowText(ManagedDictionary* row, const char* key)
@@ -260,13 +257,13 @@ namespace
             if (text == nullptr ||
                 Int64_TryParse_Style(nullptr, text, kScoreNumberStyle, CultureInfo_get_InvariantCulture(nullptr, nullptr), &value, nullptr) == 0)
             {
-                Game::LogWarning(kUnreadableScoreMessage + TextOrEmpty(text));
+                Game::LogWarning(kUnreadableScoreMessage + Game::Utf8(text));
                 continue;
             }
             if (name != nullptr && localName != nullptr && String_op_Equality(nullptr, name, localName, nullptr) != 0)
                 self->platformScore = value;
             else
-                AddRow(self, Game::Text(TextOrEmpty(name) + kScoreRowNameSeparator), value, 0, 1, nullptr);
+                AddRow(self, Game::Text(Game::Utf8(name) + kScoreRowNameSeparator), value, 0, 1, nullptr);
         }
         self->done = 1;
     }
@@ -276,7 +273,7 @@ namespace
     void ScoreList_OnFailed(ScoreListRoutine* self, ManagedString* text, const MethodRecord*)
     {
         NullCheck(self);
-        Game::LogWarning(kScoreListFailedMessage + TextOrEmpty(text));
+        Game::LogWarning(kScoreListFailedMessage + Game::Utf8(text));
         self->done = 1;
     }
     MethodRecord s_ScoreListOnFailed = WithParameterClasses(MakeMethod<&ScoreList_OnFailed>("OnFailed"), s_TextParam);

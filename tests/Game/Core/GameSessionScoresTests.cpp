@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 #include "Game/Core/FloatingScorePopup.h"
 #include "Game/Core/GameSession.h"
+#include "Game/Core/MenuHub.h"
 #include "Game/Core/SaveData.h"
+#include "Game/Menus/MessageBox.h"
 #include "Game/Services/PlatformServices.h"
 #include "Platform/GameKit/GameKit.h"
 #include "Runtime/Platform/iOS/GameCenter.h"
@@ -16,6 +18,7 @@
 #include "ScriptApi/GameObjects/Behaviour.h"
 #include "ScriptApi/GameObjects/GameObject.h"
 #include "ScriptApi/Objects/Object.h"
+#include "ScriptApi/Transforms/Transform.h"
 #include "Runtime/Foundation/Messaging/NativeEntryPoints.h"
 #include "ScriptApi/GameObjects/MonoBehaviour.h"
 #include "tests/Game/Services/IosServicesScene.h"
@@ -350,6 +353,13 @@ namespace
 
     TEST_F(GameSessionScoresTest, TheLeaderboardViewOpensForTheEntrysBoardOnlyWhenSignedIn)
     {
+        // The menu root with its message box, closed.
+        GameObject_Instance* root = NewObject(kMenuRootObjectName);
+        session->menuHub = static_cast<MenuHub_Instance*>(GameObject_AddComponent(root, TypeFromHandle(&MenuHub_Class), nullptr));
+        GameObject_Instance* box = NewObject("ScoresMessageBox");
+        Transform_set_parent(WidgetKit::TransformOf(box), WidgetKit::TransformOf(root), nullptr);
+        session->menuHub->messageBox = static_cast<MessageBox_Instance*>(GameObject_AddComponent(box, TypeFromHandle(&MessageBox_Class), nullptr));
+        GameObject_SetActive(box, 0, nullptr);
         for (bool signedIn : {false, true})
         {
             SCOPED_TRACE(signedIn ? "signed in" : "signed out");
@@ -361,6 +371,10 @@ namespace
             GameSession_ShowLeaderboard(session, MainEntry(2), nullptr);
             EXPECT_EQ(OverlayBoards(), signedIn ? Lines{std::string(kScoredWorldIds[2]) + kLeaderboardSuffix} : Lines{});
             EXPECT_EQ(UICameraStatics()->inputBlocked, signedIn ? 1 : 0) << "blocked until the view closes";
+            // Signed out, the box tells the player, once per call (here twice); signed in it stays closed.
+            EXPECT_EQ(GameObject_get_activeSelf(box, nullptr) != 0, !signedIn);
+            EXPECT_EQ(LoggedWith(std::string(kLeaderboardSignedOutTitle) + kMessageBoxLogSeparator + "Sign in first.").size(), 2u);
+            GameObject_SetActive(box, 0, nullptr);
         }
         EXPECT_TRUE(Errors().empty()) << Errors().front();
     }
