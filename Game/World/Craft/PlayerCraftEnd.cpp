@@ -178,6 +178,8 @@ void PlayerCraft_Kill(Craft* self, ManagedString* cause, const MethodRecord*)
     // A second end of the same run would record the score and end the session's run again.
     if (self->destroyed != 0)
         return;
+    // The cause of this end, as a crash keeps its own: GetDeathCause must not answer an earlier one.
+    self->deathCause = cause != nullptr ? cause : Game::Text("");
     PlayerCraft_Die(self, cause, nullptr);
 }
 

@@ -410,7 +410,7 @@ TEST_F(PlayerCraftEndTest, EachEndComesOnceAndItsCauseNamesTheResultsTextAndTheD
         {"an empty cause", [](PlayerCraft_Instance* c) { PlayerCraft_Crash(c, Game::Text(""), nullptr); }, kCraftDefaultCause, ""},
         {"a named cause", [](PlayerCraft_Instance* c) { PlayerCraft_Crash(c, Game::Text("Rock"), nullptr); }, "Destroyed by Rock", "Rock"},
         {"power out", [](PlayerCraft_Instance* c) { PlayerCraft_PowerOut(c, nullptr); }, kCraftPowerOutCause, ""},
-        {"a step's kill", [](PlayerCraft_Instance* c) { PlayerCraft_Kill(c, Game::Text("Swallowed"), nullptr); }, "Swallowed", ""},
+        {"a step's kill", [](PlayerCraft_Instance* c) { PlayerCraft_Kill(c, Game::Text("Swallowed"), nullptr); }, "Swallowed", "Swallowed"},
     };
     ASSERT_EQ(std::string("Destroyed by "), kCraftCausePrefix);
     for (const auto& c : cases)
