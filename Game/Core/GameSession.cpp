@@ -17,6 +17,7 @@
 #include "Game/World/Steps/GameCallbacks.h"
 #include "ScriptApi/Coroutines/Coroutine.h"
 #include "Game/Menus/ProgressPanel.h"
+#include "Game/World/Craft/PlayerCraft.h"
 #include "Game/World/Craft/RunStats.h"
 #include "Game/Services/PlatformServices.h"
 #include "Platform/ManagedRuntime/ClassLibrary/ProcessEnvironment.h"
@@ -203,7 +204,12 @@ void GameSession_Update(GameSession_Instance* self, const MethodRecord*)
     {
         if (Input_GetKeyDownInt(nullptr, kDebugWipeKey, nullptr) != 0)
             SaveData_WipeAll(nullptr, nullptr);
-        // The detour key needs a craft (its action) and the run flow's detour: nothing without them.
+        if (Input_GetKeyDownInt(nullptr, kDebugDetourKey, nullptr) != 0 && self->state == 1 && WidgetKit::Alive(self->craft))
+        {
+            if (auto* craft = IsInst<PlayerCraft_Instance>(self->craft, &PlayerCraft_Class))
+                PlayerCraft_OnActionButton(craft, nullptr);
+            GameSession_StartDetour(self, nullptr);
+        }
         if (Input_GetKeyDownInt(nullptr, kDebugHideMenusKey, nullptr) != 0)
             ToggleMenuCamera(self);
     }

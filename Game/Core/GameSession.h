@@ -159,7 +159,8 @@ float GameSession_GetSunProgress(GameSession_Instance* self, const MethodRecord*
 // call until a challenge replaces it; its low 32 bits.
 int32_t GameSession_GetDailySeed(GameSession_Instance* self, const MethodRecord* method);
 // Whether the current world's entry has its leaderboard flag (false without a current world). A
-// recording stand-in until the run flow is built, answered like TryReturnFromDetour.
+// recording stand-in until the scores are built: the call is recorded and answered from
+// StandInCalls.h (false unless a test sets it).
 constexpr const char* kIsLeaderboardWorldCurrentCall = "GameSession.IsLeaderboardWorldCurrent";
 ManagedBool GameSession_IsLeaderboardWorldCurrent(GameSession_Instance* self, const MethodRecord* method);
 void GameSession_OnChallengeReceived(GameSession_Instance* self, DailyChallengeInfo_Instance* challenge, const MethodRecord* method);
