@@ -14,7 +14,10 @@
 #include "Game/Core/SoundPlayer.h"
 #include "Game/Core/StandInCalls.h"
 #include "Game/Core/TextTable.h"
+#include "Game/World/Steps/GameCallbacks.h"
+#include "ScriptApi/Coroutines/Coroutine.h"
 #include "Game/Menus/ProgressPanel.h"
+#include "Game/World/Craft/PlayerCraft.h"
 #include "Game/World/Craft/RunStats.h"
 #include "Game/Services/PlatformServices.h"
 #include "Platform/ManagedRuntime/ClassLibrary/ProcessEnvironment.h"
@@ -100,6 +103,7 @@ namespace
     ManagedClassRecord* const s_Text[] = {&::String_Class};
     ManagedClassRecord* const s_NameValue[] = {&::String_Class, &::Object_Class};
     ManagedClassRecord* const s_Challenge[] = {&DailyChallengeInfo_Class};
+    ManagedClassRecord* const s_PlayParams[] = {&WorldEntry_Class, &PlayRequest_Class, &UiCallback_Class, &UiCallback_Class};
     ManagedClassRecord* const s_TextBool[] = {&::String_Class, &::Boolean_Class};
     ManagedClassRecord* const s_Callback[] = {&Action1_Class};
     ManagedClassRecord* const s_Entry[] = {&WorldEntry_Class};
@@ -142,6 +146,26 @@ namespace
         MakeMethod<&GameSession_GetChallengeTimeLeft>("GetChallengeTimeLeft", 0, &::Int64_Class),
         MakeMethod<&GameSession_ChallengeTimerRoutine>(kChallengeTimerRoutineName, 0, &IEnumerator_Class),
         MakeMethod<&GameSession_GetDayLength>("GetDayLength", 0, &::Int32_Class),
+        // World loading and the run flow.
+        WithParameterClasses(MakeMethod<&GameSession_PlayWorld>("PlayWorld", 0, &Coroutine_Class), s_PlayParams),
+        WithParameterClasses(MakeMethod<&GameSession_LoadWorldRoutine>("LoadWorldRoutine", 0, &IEnumerator_Class), s_PlayParams),
+        MakeMethod<&GameSession_StartRun>("StartRun"),
+        MakeMethod<&GameSession_EndRun>("EndRun"),
+        MakeMethod<&GameSession_OnCraftDestroyed>("OnCraftDestroyed"),
+        MakeMethod<&GameSession_Replay>("Replay"),
+        WithParameterClasses(MakeMethod<&GameSession_ReturnToMenu>("ReturnToMenu"), s_Bool),
+        MakeMethod<&GameSession_CleanupRun>("CleanupRun"),
+        MakeMethod<&GameSession_OpenWorldEditor>("OpenWorldEditor", 0, &::Boolean_Class),
+        MakeMethod<&GameSession_EnsureWorldEditor>("EnsureWorldEditor"),
+        WithParameterClasses(MakeMethod<&GameSession_CloseWorldEditor>("CloseWorldEditor"), s_Bool),
+        MakeMethod<&GameSession_StartDetour>("StartDetour"),
+        MakeMethod<&GameSession_DetourRoutine>("DetourRoutine", 0, &IEnumerator_Class),
+        MakeMethod<&GameSession_ReturnFromDetourRoutine>("ReturnFromDetourRoutine", 0, &IEnumerator_Class),
+        WithParameterClasses(MakeMethod<&GameSession_PlayDailyWorld>("PlayDailyWorld"), s_Text),
+        MakeMethod<&GameSession_ShowWorldTitle>("ShowWorldTitle"),
+        MakeMethod<&GameSession_WorldTitleRoutine>("WorldTitleRoutine", 0, &IEnumerator_Class),
+        MakeMethod<&GameSession_RunTickRoutine>(kRunTickRoutineName, 0, &IEnumerator_Class),
+        MakeMethod<&GameSession_SunSetWatchRoutine>(kSunSetWatchRoutineName, 0, &IEnumerator_Class),
     };
 }
 
@@ -193,7 +217,12 @@ void GameSession_Update(GameSession_Instance* self, const MethodRecord*)
     {
         if (Input_GetKeyDownInt(nullptr, kDebugWipeKey, nullptr) != 0)
             SaveData_WipeAll(nullptr, nullptr);
-        // The detour key needs a craft (its action) and the run flow's detour: nothing without them.
+        if (Input_GetKeyDownInt(nullptr, kDebugDetourKey, nullptr) != 0 && self->state == 1 && WidgetKit::Alive(self->craft))
+        {
+            if (auto* craft = IsInst<PlayerCraft_Instance>(self->craft, &PlayerCraft_Class))
+                PlayerCraft_OnActionButton(craft, nullptr);
+            GameSession_StartDetour(self, nullptr);
+        }
         if (Input_GetKeyDownInt(nullptr, kDebugHideMenusKey, nullptr) != 0)
             ToggleMenuCamera(self);
     }
@@ -358,13 +387,6 @@ int32_t GameSession_GetDailySeed(GameSession_Instance* self, const MethodRecord*
     return int32_t(uint32_t(uint64_t(statics->dailySeed)));
 }
 
-ManagedBool GameSession_TryReturnFromDetour(GameSession_Instance* self, const MethodRecord*)
-{
-    NullCheck(self);
-    RecordStandInCall(kTryReturnFromDetourCall);
-    return StandInAnswer(kTryReturnFromDetourCall) ? 1 : 0;
-}
-
 ManagedBool GameSession_IsLeaderboardWorldCurrent(GameSession_Instance* self, const MethodRecord*)
 {
     NullCheck(self);
@@ -465,6 +487,7 @@ void ResetGameSessionStatics()
     StaticConstructorGuard(&GameSession_Class);
     GameSession_cctor(nullptr, nullptr);
     s_LocalClock = nullptr;
+    ResetGameSessionRunState();
     ResetGameSessionScoreStatics();
 }
 
@@ -549,5 +572,6 @@ void DefineGameSessionClass(ManagedImage* image)
         .StaticConstructor(s_Cctor);
     for (MethodRecord& method : s_Methods)
         builder.Method(method);
+    DefineGameSessionRunRoutines(image);
     DefineGameSessionScoreRoutines(image);
 }

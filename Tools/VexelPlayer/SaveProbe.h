@@ -18,6 +18,6 @@ struct ManagedImage;
 
 constexpr const char* kSaveProbeLogPrefix = "Driven.SaveProbe: ";
 constexpr const char* kSaveProbeObjectName = "SaveProbe";
-constexpr int32_t kSaveProbeStartKey = 292;  // F11
+constexpr int32_t kSaveProbeStartKey = 294;  // F13: apart from the run keys of the course probes (F11, F12), so no run plays beside it
 
 void DefineSaveProbeClass(ManagedImage* image);

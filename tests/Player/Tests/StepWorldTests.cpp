@@ -25,12 +25,12 @@ namespace
 {
     namespace fs = std::filesystem;
 
-    // The lane's hit comes at frame 283 and ends the run. The shake runs over frames 203 to 229 of
-    // the frames read back; the crate stands still in view from 201 to 242.
-    constexpr int kStepWorldFrames = 286;
-    constexpr int kStepShotBefore = 201;
-    constexpr int kStepShotDuring = 215;
-    constexpr int kStepShotAfter = 236;
+    // The lane's hit comes at frame 383 and ends the run. The shake runs over frames 303 to 329 of
+    // the frames read back; the crate stands still in view from 301 to 342.
+    constexpr int kStepWorldFrames = 386;
+    constexpr int kStepShotBefore = 301;
+    constexpr int kStepShotDuring = 315;
+    constexpr int kStepShotAfter = 336;
 
     // The output's probe lines and step runs, whole, in their order.
     std::vector<std::string> StepWorldLogLines(const std::string& output)
