@@ -160,7 +160,8 @@ TEST(CourseRun, ThirtySecondsOfFlightPlaceEveryPieceOnItsCellTheSameWithAndWitho
     }
     // Every piece on the centre of a cell of its block's pattern that places it (block x 960 + 7.5 +
     // 15 x row along x, the same by column along z), at its definition's height; the merged static
-    // pieces of a pattern stand on cell 0 as a definition past the world's own.
+    // pieces of a pattern stand on cell 0 as a definition past the world's own, one per pattern in
+    // pattern order: a block holds its own pattern's merge, never another's.
     ASSERT_FALSE(log.pieces.empty());
     std::set<std::tuple<int, int, int, int>> placed;
     for (const CoursePiece& p : log.pieces)
@@ -171,9 +172,11 @@ TEST(CourseRun, ThirtySecondsOfFlightPlaceEveryPieceOnItsCellTheSameWithAndWitho
         ASSERT_TRUE(NearCellCentre(p.x, float(p.blockX) * 960.0f, row));
         ASSERT_TRUE(NearCellCentre(p.z, float(p.blockZ) * 960.0f, column));
         EXPECT_TRUE(placed.insert({p.blockX, p.blockZ, row, column}).second) << "two pieces on one cell";
-        const std::vector<CourseWorld::Cell> cells = CourseWorld::PatternCells(patternOf[{p.blockX, p.blockZ}]);
+        const int pattern = patternOf[{p.blockX, p.blockZ}];
+        const std::vector<CourseWorld::Cell> cells = CourseWorld::PatternCells(pattern);
         if (p.definition >= CourseWorld::kDefinitionCount)
         {
+            EXPECT_EQ(CourseWorld::kDefinitionCount + pattern, p.definition);
             EXPECT_EQ(0, row);
             EXPECT_EQ(0, column);
             EXPECT_FLOAT_EQ(0.0f, p.y);
@@ -257,6 +260,11 @@ TEST(CourseRun, ThirtySecondsOfFlightPlaceEveryPieceOnItsCellTheSameWithAndWitho
                 expectAt(x, z, black, "an empty cell", checked, wrong);
         }
     EXPECT_GT(obstacles, 50) << "the view shows too few obstacles to tell";
-    EXPECT_EQ(0, wrong) << checked << " cells checked";
+    // A wrong picture names the run's course (blocks, pieces, the view and its frame) and the file.
+    std::string course;
+    if (wrong != 0)
+        for (const std::string& line : LinesWithPrefix(serial.output, kCourseProbeLogPrefix))
+            course += line + "\n";
+    EXPECT_EQ(0, wrong) << checked << " cells checked in " << shot << "\n" << course;
 }
 #endif
