@@ -45,6 +45,10 @@ namespace
         int definition = -1, blockX = 0, blockZ = 0;
         float x = 0, y = 0, z = 0;
         bool beforeView = false;  // logged before the top view was set
+        bool operator==(const CoursePiece& o) const
+        {
+            return definition == o.definition && blockX == o.blockX && blockZ == o.blockZ && x == o.x && y == o.y && z == o.z && beforeView == o.beforeView;
+        }
     };
     struct CourseLog
     {
@@ -144,6 +148,8 @@ TEST(CourseRun, ThirtySecondsOfFlightPlaceEveryPieceOnItsCellTheSameWithAndWitho
     const CourseLog other4 = ReadCourseLog(workers.output);
     EXPECT_TRUE(log.blocks == other4.blocks) << serial.output << workers.output;
     EXPECT_EQ(log.pieces.size(), other4.pieces.size());
+    // ...and the same pieces, each a copy of the same definition on the same spot, in the same order.
+    EXPECT_TRUE(log.pieces == other4.pieces) << serial.output << workers.output;
 
     // 30 s at 600 units a second reach block 18; the second stage has begun by then.
     ASSERT_FALSE(log.blocks.empty());
