@@ -45,6 +45,10 @@ namespace
         int definition = -1, blockX = 0, blockZ = 0;
         float x = 0, y = 0, z = 0;
         bool beforeView = false;  // logged before the top view was set
+        bool operator==(const CoursePiece& o) const
+        {
+            return definition == o.definition && blockX == o.blockX && blockZ == o.blockZ && x == o.x && y == o.y && z == o.z && beforeView == o.beforeView;
+        }
     };
     struct CourseLog
     {
@@ -144,6 +148,8 @@ TEST(CourseRun, ThirtySecondsOfFlightPlaceEveryPieceOnItsCellTheSameWithAndWitho
     const CourseLog other4 = ReadCourseLog(workers.output);
     EXPECT_TRUE(log.blocks == other4.blocks) << serial.output << workers.output;
     EXPECT_EQ(log.pieces.size(), other4.pieces.size());
+    // ...and the same pieces, each a copy of the same definition on the same spot, in the same order.
+    EXPECT_TRUE(log.pieces == other4.pieces) << serial.output << workers.output;
 
     // 30 s at 600 units a second reach block 18; the second stage has begun by then.
     ASSERT_FALSE(log.blocks.empty());
@@ -160,7 +166,8 @@ TEST(CourseRun, ThirtySecondsOfFlightPlaceEveryPieceOnItsCellTheSameWithAndWitho
     }
     // Every piece on the centre of a cell of its block's pattern that places it (block x 960 + 7.5 +
     // 15 x row along x, the same by column along z), at its definition's height; the merged static
-    // pieces of a pattern stand on cell 0 as a definition past the world's own.
+    // pieces of a pattern stand on cell 0 as a definition past the world's own, one per pattern in
+    // pattern order: a block holds its own pattern's merge, never another's.
     ASSERT_FALSE(log.pieces.empty());
     std::set<std::tuple<int, int, int, int>> placed;
     for (const CoursePiece& p : log.pieces)
@@ -171,9 +178,11 @@ TEST(CourseRun, ThirtySecondsOfFlightPlaceEveryPieceOnItsCellTheSameWithAndWitho
         ASSERT_TRUE(NearCellCentre(p.x, float(p.blockX) * 960.0f, row));
         ASSERT_TRUE(NearCellCentre(p.z, float(p.blockZ) * 960.0f, column));
         EXPECT_TRUE(placed.insert({p.blockX, p.blockZ, row, column}).second) << "two pieces on one cell";
-        const std::vector<CourseWorld::Cell> cells = CourseWorld::PatternCells(patternOf[{p.blockX, p.blockZ}]);
+        const int pattern = patternOf[{p.blockX, p.blockZ}];
+        const std::vector<CourseWorld::Cell> cells = CourseWorld::PatternCells(pattern);
         if (p.definition >= CourseWorld::kDefinitionCount)
         {
+            EXPECT_EQ(CourseWorld::kDefinitionCount + pattern, p.definition);
             EXPECT_EQ(0, row);
             EXPECT_EQ(0, column);
             EXPECT_FLOAT_EQ(0.0f, p.y);
@@ -257,6 +266,11 @@ TEST(CourseRun, ThirtySecondsOfFlightPlaceEveryPieceOnItsCellTheSameWithAndWitho
                 expectAt(x, z, black, "an empty cell", checked, wrong);
         }
     EXPECT_GT(obstacles, 50) << "the view shows too few obstacles to tell";
-    EXPECT_EQ(0, wrong) << checked << " cells checked";
+    // A wrong picture names the run's course (blocks, pieces, the view and its frame) and the file.
+    std::string course;
+    if (wrong != 0)
+        for (const std::string& line : LinesWithPrefix(serial.output, kCourseProbeLogPrefix))
+            course += line + "\n";
+    EXPECT_EQ(0, wrong) << checked << " cells checked in " << shot << "\n" << course;
 }
 #endif
