@@ -233,6 +233,9 @@ constexpr int32_t kMainWorldCount = 11;
 constexpr int32_t kDailyWorldCount = 5;
 constexpr int32_t kDailyWorldEntries[kDailyWorldCount] = {6, 7, 8, 9, 10};
 
+// Whether Start starts the start-up coroutine (true by default). A test seam: the game tests' scene
+// turns it off for sessions that only host coroutines and answer calls.
+void SetGameSessionStartupEnabled(bool enabled);
 void GameSession_Awake(GameSession_Instance* self, const MethodRecord* method);
 void GameSession_ApplyCommandLine(GameSession_Instance* self, const MethodRecord* method);
 // The start-up coroutine (GameSessionStartupRoutine.cpp), started by Start on the session.

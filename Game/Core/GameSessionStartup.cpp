@@ -73,6 +73,8 @@ namespace
         {nullptr, "The deep world.", kFlagOn, kFlagOn, false, 0, false},
     };
 
+    bool s_StartupEnabled = true;
+
     GameSession_Statics* Guarded()
     {
         StaticConstructorGuard(&GameSession_Class);
@@ -111,6 +113,8 @@ namespace
     }
 }
 
+void SetGameSessionStartupEnabled(bool enabled) { s_StartupEnabled = enabled; }
+
 void GameSession_Awake(GameSession_Instance* self, const MethodRecord*) { GameSession_ApplyCommandLine(self, nullptr); }
 
 void GameSession_ApplyCommandLine(GameSession_Instance* self, const MethodRecord*)
@@ -143,7 +147,8 @@ void GameSession_Start(GameSession_Instance* self, const MethodRecord*)
     if (VEXEL_ICALL(Screen_get_fullScreen)() == 0 && Application_get_platform(nullptr, nullptr) == 2)
         Screen_SetResolution(nullptr, VEXEL_ICALL(Screen_get_width)(), VEXEL_ICALL(Screen_get_height)(), 0, nullptr);
     self->rootTransform = Transform_get_parent(WidgetKit::TransformOf(self), nullptr);
-    MonoBehaviour_StartCoroutine(self, GameSession_SetupRoutine(self, nullptr), nullptr);
+    if (s_StartupEnabled)
+        MonoBehaviour_StartCoroutine(self, GameSession_SetupRoutine(self, nullptr), nullptr);
 }
 
 ManagedString* GameSession_GetGameRootFolder(void*, const MethodRecord*)

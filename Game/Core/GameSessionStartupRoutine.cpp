@@ -82,6 +82,28 @@ namespace
         return static_cast<ManagedDictionary*>(CreateInstanceOfClass(klass));
     }
 
+    // The start-up copy becomes the live values; without one (the services handed none over) the
+    // store keeps what it holds.
+    void AttachStartupSave(StartupRoutine* self)
+    {
+        if (self->startupSave != nullptr)
+            SaveData_Attach(nullptr, self->startupSave, nullptr);
+        else
+            Game::Log("GameSession: no start-up save data; the store keeps its values.");
+    }
+
+    // The player's cloud option as the start-up copy holds it (the live store holds only the
+    // defaults before that copy is attached), else the store's.
+    int32_t CloudOption(StartupRoutine* self)
+    {
+        ManagedObjectHeader* value = nullptr;
+        if (self->startupSave != nullptr &&
+            Dictionary_TryGetValue<ManagedString*, ManagedObjectHeader*>(self->startupSave, Game::Text(kSaveKeySkipCloudLoad), &value) != 0 &&
+            value != nullptr && value->klass == &::Int32_Class)
+            return *static_cast<int32_t*>(UnboxValue(value));
+        return SaveData_GetInt(nullptr, Game::Text(kSaveKeySkipCloudLoad), 0, nullptr);
+    }
+
     void Startup_OnStartupSave(StartupRoutine* self, ManagedArray* entries, const MethodRecord*)
     {
         NullCheck(self);
@@ -105,7 +127,7 @@ namespace
     {
         NullCheck(self);
         Game::Log("GameSession: the cloud copy was not loaded: " + (text != nullptr ? Game::Utf8(text) : std::string()));
-        SaveData_Attach(nullptr, self->startupSave, nullptr);
+        AttachStartupSave(self);
     }
 
     ManagedClassRecord* const s_EntriesParameter[] = {&::Object_Class};
@@ -162,14 +184,14 @@ namespace
         Resolution resolution = VEXEL_ICALL(Screen_get_currentResolution)();
         LogStep(5, "resolution " + std::to_string(resolution.width) + "x" + std::to_string(resolution.height) + ", screen " +
                        std::to_string(VEXEL_ICALL(Screen_get_width)()) + "x" + std::to_string(VEXEL_ICALL(Screen_get_height)()));
-        if (PlatformServices_IsCloudAvailable(nullptr, nullptr) != 0 && SaveData_GetInt(nullptr, Game::Text(kSaveKeySkipCloudLoad), 0, nullptr) == 0)
+        if (PlatformServices_IsCloudAvailable(nullptr, nullptr) != 0 && CloudOption(self) == 0)
         {
             ManagedDelegate* onData = NewDelegate(&Action1_Class, self, &s_OnCloudSave);
             ManagedDelegate* onFailed = NewDelegate(&PlatformTextCallback_Class, self, &s_OnCloudFailed);
             self->current = StartOn(self->session, PlatformServices_CreateLoadCloudSaveRoutine(nullptr, onData, onFailed, nullptr));
             return true;
         }
-        SaveData_Attach(nullptr, self->startupSave, nullptr);
+        AttachStartupSave(self);
         return false;
     }
 
@@ -247,6 +269,10 @@ namespace
                     continue;
                 case 4:
                 {
+                    // Services not registered yet count as not ready: the shell registers them
+                    // when their object wakes.
+                    if (PlatformServices_IsAvailable(nullptr, nullptr) == 0)
+                        return 1;
                     NullableBool ready = PlatformServices_GetReadyState(nullptr, nullptr);
                     if (ready.hasValue == 0)
                         return 1;
