@@ -123,7 +123,7 @@ namespace
         Game::Log("GameSession: the cloud copy is merged.");
     }
 
-    void Startup_OnCloudFailed(StartupRoutine* self, ManagedString* text, const MethodRecord*)
+    void Startup_OnNoCloudCopy(StartupRoutine* self, ManagedString* text, const MethodRecord*)
     {
         NullCheck(self);
         Game::Log("GameSession: the cloud copy was not loaded: " + (text != nullptr ? Game::Utf8(text) : std::string()));
@@ -134,7 +134,7 @@ namespace
     ManagedClassRecord* const s_TextParameter[] = {&::String_Class};
     MethodRecord s_OnStartupSave = WithParameterClasses(MakeMethod<&Startup_OnStartupSave>("OnStartupSave"), s_EntriesParameter);
     MethodRecord s_OnCloudSave = WithParameterClasses(MakeMethod<&Startup_OnCloudSave>("OnCloudSave"), s_EntriesParameter);
-    MethodRecord s_OnCloudFailed = WithParameterClasses(MakeMethod<&Startup_OnCloudFailed>("OnCloudFailed"), s_TextParameter);
+    MethodRecord s_OnNoCloudCopy = WithParameterClasses(MakeMethod<&Startup_OnNoCloudCopy>("OnNoCloudCopy"), s_TextParameter);
 
     // Step 1: version, time scale, crash reporting, the controls, the menu root. False when there is
     // no menu root.
@@ -187,7 +187,7 @@ namespace
         if (PlatformServices_IsCloudAvailable(nullptr, nullptr) != 0 && CloudOption(self) == 0)
         {
             ManagedDelegate* onData = NewDelegate(&Action1_Class, self, &s_OnCloudSave);
-            ManagedDelegate* onFailed = NewDelegate(&PlatformTextCallback_Class, self, &s_OnCloudFailed);
+            ManagedDelegate* onFailed = NewDelegate(&PlatformTextCallback_Class, self, &s_OnNoCloudCopy);
             self->current = StartOn(self->session, PlatformServices_CreateLoadCloudSaveRoutine(nullptr, onData, onFailed, nullptr));
             return true;
         }
@@ -447,7 +447,7 @@ void DefineGameSessionStartupRoutines(ManagedImage* image)
             .Field("current", offsetof(R, current), kTypeObject, &::Object_Class, kFieldAttrPrivate)
             .Method(s_OnStartupSave)
             .Method(s_OnCloudSave)
-            .Method(s_OnCloudFailed)
+            .Method(s_OnNoCloudCopy)
             .Virtual(int32_t(kObjectVirtualSlotCount) + kEnumeratorMoveNext, s_StartupMoveNext)
             .Virtual(int32_t(kObjectVirtualSlotCount) + kEnumeratorGetCurrent, s_StartupCurrent)
             .Virtual(int32_t(kObjectVirtualSlotCount) + kEnumeratorReset, s_StartupReset)
