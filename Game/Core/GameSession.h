@@ -190,8 +190,11 @@ constexpr const char* kWipeSwitch = "-wipe-preferences";
 constexpr const char* kWipeSwitchMessage = "GameSession: the wipe switch: every player preference is deleted.";
 constexpr const char* kCommandLineMessage = "GameSession: command line: ";
 constexpr const char* kStartMessage = "GameSession: Start at ";
-// Every step of the start-up logs a line that begins with this and its number.
+// Every step of the start-up logs a line that begins with this and its number and ends with the
+// frame: "GameSession: start-up step <n>: <what> (frame <f>)".
 constexpr const char* kStartupStepMessage = "GameSession: start-up step ";
+// Step 8's line once the sound player has heard the menu state.
+constexpr const char* kStartupSoundStepText = "the sound player hears the menu state";
 constexpr const char* kCrashReportingProjectId = "vexel-skyrunner";
 constexpr const char* kGameRootFolderName = "VexelGame";
 constexpr const char* kWorldsFolderName = "Worlds";
@@ -219,7 +222,7 @@ constexpr float kStartupMinimumSeconds = 4.0f;
 constexpr int32_t kStepMoverPoolSize = 350;
 constexpr const char* kAnalyticsUserIdSeparator = "-";
 constexpr const char* kReadyMessage = "GameSession: isReady at ";
-constexpr const char* kReadyElapsedMessage = " s; the steps took ";
+constexpr const char* kReadyElapsedMessage = "; the steps took ";
 // The version service: empty, so the update check asks nobody and only marks itself done.
 constexpr const char* kVersionServiceAddress = "";
 constexpr const char* kVersionFormField = "game";

@@ -69,7 +69,9 @@ namespace
 
     float RealTime() { return VEXEL_ICALL(Time_get_realtimeSinceStartup)(); }
 
-    void LogStep(int32_t step, const std::string& what) { Game::Log(kStartupStepMessage + std::to_string(step) + ": " + what); }
+    std::string FrameText() { return " (frame " + std::to_string(VEXEL_ICALL(Time_get_frameCount)()) + ")"; }
+
+    void LogStep(int32_t step, const std::string& what) { Game::Log(kStartupStepMessage + std::to_string(step) + ": " + what + FrameText()); }
 
     ManagedObjectHeader* StartOn(GameSession_Instance* session, ManagedObjectHeader* routine)
     {
@@ -223,11 +225,11 @@ namespace
         GameSession_Instance* session = self->session;
         LogStep(8, "the challenge is requested");
         RecordStandInCall("GameSession.RequestChallenge");
-        LogStep(8, "the sound player is made");
         GameSession_SyncVolumeSettings(session, 0, nullptr);
         GameSession_CreateSoundPlayer(session, nullptr);
         if (auto* player = IsInst<SoundPlayer_Instance>(WidgetKit::Alive(session->soundPlayer) ? session->soundPlayer : nullptr, &SoundPlayer_Class))
             SoundPlayer_OnStateChanged(player, 0, nullptr);
+        LogStep(8, kStartupSoundStepText);
         self->analyticsUserId = Game::Text(Game::Utf8(Guarded()->versionText) + kAnalyticsUserIdSeparator + Game::Utf8(GameSession_GetBuildTag(session, nullptr)));
         AnalyticsTracker_SetUserId(nullptr, self->analyticsUserId, nullptr);
         StaticConstructorGuard(&PatternGrid_Class);
@@ -242,7 +244,7 @@ namespace
     {
         RecordStandInCall("MainMenuScreen.EnterMainMenu");
         Guarded()->isReady = 1;
-        Game::Log(kReadyMessage + std::to_string(RealTime()) + kReadyElapsedMessage + std::to_string(self->elapsed) + " s");
+        Game::Log(kReadyMessage + std::to_string(RealTime()) + " s" + FrameText() + kReadyElapsedMessage + std::to_string(self->elapsed) + " s");
     }
 
     // The steps by number; a step that waits returns true with current set and the next step stored.
