@@ -20,6 +20,7 @@
 #include "Game/World/WorldData.h"
 #include "Platform/ManagedRuntime/ClassLibrary/NumberParsing.h"
 #include "Platform/ManagedRuntime/ClassLibrary/SystemClasses.h"
+#include "Platform/WidgetKit/UICamera.h"
 #include "Runtime/Mono/ScriptingAPI/InternalCall.h"
 #include "ScriptApi/Application/Application.h"
 #include "ScriptApi/Application/CrashReporting.h"
@@ -167,7 +168,11 @@ namespace
 
     void ThirdStep(StartupRoutine* self)
     {
+        // The main menu screen is recorded until its class exists; its opening lifts the kit's input
+        // block that the hub's set-up left (hiding the text-input screen), so that is done here.
         RecordStandInCall("MainMenuScreen.Open");
+        StaticConstructorGuard(&UICamera_Class);
+        UICameraStatics()->inputBlocked = 0;
         SaveData_Init(nullptr, nullptr);
         LogStep(3, "the save store is ready");
         GameSession_BuildWorldFolders(nullptr, nullptr);

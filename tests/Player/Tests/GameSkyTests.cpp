@@ -103,7 +103,7 @@ namespace
         const std::string allowed[] = {kInputBinderProbeLogPrefix,  kWorldProbeLogPrefix,   kSkyProbeLogPrefix,
                                        kScreenProbeLogPrefix,       "ControlsManager: ",    kWorldLoadingBuiltInMessage,
                                        "GameSession: ",             "SaveData: registered keys", kTextTableLoadedMessage,
-                                       "CrashReporting: started ",  kPrepareBuildingMessage,
+                                       kPrepareBuildingMessage,
                                        kSoundProbeLogPrefix,        kSoundInitMessage,           kProgressProbeLogPrefix,
                                        kProgressStartMessage,            "IosPlatformServices: ",
                                        // the sound player's two new sources, playing on awake with no clip yet
