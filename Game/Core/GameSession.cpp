@@ -14,6 +14,8 @@
 #include "Game/Core/SoundPlayer.h"
 #include "Game/Core/StandInCalls.h"
 #include "Game/Core/TextTable.h"
+#include "Game/World/Steps/GameCallbacks.h"
+#include "ScriptApi/Coroutines/Coroutine.h"
 #include "Game/Menus/ProgressPanel.h"
 #include "Game/World/Craft/RunStats.h"
 #include "Game/Services/PlatformServices.h"
@@ -99,6 +101,7 @@ namespace
     ManagedClassRecord* const s_NameValue[] = {&::String_Class, &::Object_Class};
     ManagedClassRecord* const s_Challenge[] = {&DailyChallengeInfo_Class};
     ManagedClassRecord* const s_TwoTexts[] = {&::String_Class, &::String_Class};
+    ManagedClassRecord* const s_PlayParams[] = {&WorldEntry_Class, &PlayRequest_Class, &UiCallback_Class, &UiCallback_Class};
     MethodRecord s_Cctor = MakeMethod<&GameSession_cctor>(".cctor", kStatic);
     MethodRecord s_Methods[] = {
         MakeMethod<&GameSession_ctor>(".ctor"),
@@ -146,6 +149,26 @@ namespace
         MakeMethod<&GameSession_CreateNamedObject>("CreateNamedObject"),
         MakeMethod<&GameSession_CheckForUpdateRoutine>("CheckForUpdateRoutine", 0, &::Object_Class),
         WithParameterClasses(MakeMethod<&GameSession_ApplyUpdateReply>("ApplyUpdateReply"), s_TwoTexts),
+        // World loading and the run flow.
+        WithParameterClasses(MakeMethod<&GameSession_PlayWorld>("PlayWorld", 0, &Coroutine_Class), s_PlayParams),
+        WithParameterClasses(MakeMethod<&GameSession_LoadWorldRoutine>("LoadWorldRoutine", 0, &IEnumerator_Class), s_PlayParams),
+        MakeMethod<&GameSession_StartRun>("StartRun"),
+        MakeMethod<&GameSession_EndRun>("EndRun"),
+        MakeMethod<&GameSession_OnCraftDestroyed>("OnCraftDestroyed"),
+        MakeMethod<&GameSession_Replay>("Replay"),
+        WithParameterClasses(MakeMethod<&GameSession_ReturnToMenu>("ReturnToMenu"), s_Bool),
+        MakeMethod<&GameSession_CleanupRun>("CleanupRun"),
+        MakeMethod<&GameSession_OpenWorldEditor>("OpenWorldEditor", 0, &::Boolean_Class),
+        MakeMethod<&GameSession_EnsureWorldEditor>("EnsureWorldEditor"),
+        WithParameterClasses(MakeMethod<&GameSession_CloseWorldEditor>("CloseWorldEditor"), s_Bool),
+        MakeMethod<&GameSession_StartDetour>("StartDetour"),
+        MakeMethod<&GameSession_DetourRoutine>("DetourRoutine", 0, &IEnumerator_Class),
+        MakeMethod<&GameSession_ReturnFromDetourRoutine>("ReturnFromDetourRoutine", 0, &IEnumerator_Class),
+        WithParameterClasses(MakeMethod<&GameSession_PlayDailyWorld>("PlayDailyWorld"), s_Text),
+        MakeMethod<&GameSession_ShowWorldTitle>("ShowWorldTitle"),
+        MakeMethod<&GameSession_WorldTitleRoutine>("WorldTitleRoutine", 0, &IEnumerator_Class),
+        MakeMethod<&GameSession_RunTickRoutine>(kRunTickRoutineName, 0, &IEnumerator_Class),
+        MakeMethod<&GameSession_SunSetWatchRoutine>(kSunSetWatchRoutineName, 0, &IEnumerator_Class),
     };
 }
 
@@ -359,13 +382,6 @@ int32_t GameSession_GetDailySeed(GameSession_Instance* self, const MethodRecord*
     return int32_t(uint32_t(uint64_t(statics->dailySeed)));
 }
 
-ManagedBool GameSession_TryReturnFromDetour(GameSession_Instance* self, const MethodRecord*)
-{
-    NullCheck(self);
-    RecordStandInCall(kTryReturnFromDetourCall);
-    return StandInAnswer(kTryReturnFromDetourCall) ? 1 : 0;
-}
-
 ManagedBool GameSession_IsLeaderboardWorldCurrent(GameSession_Instance* self, const MethodRecord*)
 {
     NullCheck(self);
@@ -477,6 +493,7 @@ void ResetGameSessionStatics()
     StaticConstructorGuard(&GameSession_Class);
     GameSession_cctor(nullptr, nullptr);
     s_LocalClock = nullptr;
+    ResetGameSessionRunState();
 }
 
 void DefineGameSessionClass(ManagedImage* image)
@@ -560,4 +577,5 @@ void DefineGameSessionClass(ManagedImage* image)
     for (MethodRecord& method : s_Methods)
         builder.Method(method);
     DefineGameSessionStartupRoutines(image);
+    DefineGameSessionRunRoutines(image);
 }

@@ -158,11 +158,6 @@ float GameSession_GetSunProgress(GameSession_Instance* self, const MethodRecord*
 // seedOverride when 0 or more; else the day of the year of the local date, kept from the first
 // call until a challenge replaces it; its low 32 bits.
 int32_t GameSession_GetDailySeed(GameSession_Instance* self, const MethodRecord* method);
-// Whether a queued return from a detour took the place of a stage change (the world controller asks
-// before each ordinary one). A recording stand-in until the run flow is built: the call is
-// recorded and answered from StandInCalls.h (false unless a test sets it).
-constexpr const char* kTryReturnFromDetourCall = "GameSession.TryReturnFromDetour";
-ManagedBool GameSession_TryReturnFromDetour(GameSession_Instance* self, const MethodRecord* method);
 // Whether the current world's entry has its leaderboard flag (false without a current world). A
 // recording stand-in until the run flow is built, answered like TryReturnFromDetour.
 constexpr const char* kIsLeaderboardWorldCurrentCall = "GameSession.IsLeaderboardWorldCurrent";
@@ -263,5 +258,84 @@ ManagedObjectHeader* GameSession_CheckForUpdateRoutine(GameSession_Instance* sel
 // in every case.
 void GameSession_ApplyUpdateReply(GameSession_Instance* self, ManagedString* reply, ManagedString* error, const MethodRecord* method);
 void DefineGameSessionStartupRoutines(ManagedImage* image);
+// World loading and the run flow (GameSessionRun.cpp, the coroutines in GameSessionRunRoutines.cpp).
+constexpr int32_t kLoadingBoxKind = 6;  // the message box without buttons
+constexpr const char* kLoadingBoxTitle = "Loading";
+constexpr const char* kLoadingBoxText = "Preparing the world...";
+constexpr const char* kLoadingBoxBuildText = "Building the world...";
+constexpr const char* kPlayedKeyPrefix = "WorldPlayed_";
+constexpr const char* kRunStartEventName = "RunStart";
+constexpr const char* kRunTickRoutineName = "RunTickRoutine";
+constexpr const char* kSunSetWatchRoutineName = "SunSetWatchRoutine";
+constexpr const char* kDetourFlashTag = "DetourFlash";
+constexpr const char* kWorldTitleDefault = "Unnamed world";
+constexpr const char* kMenuActivityText = "menus";
+constexpr const char* kDetourFailedReason = "the detour world did not load";
+constexpr const char* kNoDetourWorldReason = "no detour world is offered";
+constexpr int32_t kPlayingTimeStat = 10;
+constexpr int32_t kRunStartedStat = 6;
+constexpr int32_t kRunTierStat = 21;
+constexpr const char* kLoadingNoProgressMessage = "GameSession: loading a world without a progress record.";
+constexpr const char* kLoadingRequestMessage = "GameSession: loading with a request from region ";
+constexpr const char* kLoadingBuiltInMessage = "GameSession: loading the built-in world ";
+constexpr const char* kLoadingNoBuiltInMessage = "GameSession: no built-in world data for ";
+constexpr const char* kLoadingBusyMessage = "GameSession: a world is already loading; the second load is not started.";
+constexpr const char* kLoadedMessage = "GameSession: world loaded in seconds: ";
+constexpr const char* kRunRecordMessage = "GameSession: a new run record.";
+constexpr const char* kReplayRequestMessage = "GameSession: replay with a request from region ";
+constexpr const char* kReplayReturnMessage = "GameSession: replay goes back to ";
+constexpr const char* kOpenEditorMessage = "GameSession: opening the world editor.";
+constexpr const char* kDetourMessage = "GameSession: a detour starts.";
+constexpr const char* kDetourWorldMessage = "GameSession: the detour world is ";
+constexpr const char* kDailyWorldMessage = "GameSession: playing the daily world: ";
+constexpr const char* kNoDailyWorldsMessage = "GameSession: there are no daily worlds to play.";
+constexpr const char* kDailyLoadFailedMessage = "GameSession: the daily world did not load.";
+constexpr const char* kWorldTitleMessage = "GameSession: the world title is shown.";
+constexpr const char* kReturnedMessage = "GameSession: back from the detour.";
+constexpr const char* kReturnFailedMessage = "GameSession: the world the detour left did not load.";
+// The world editor's component comes with the editor; until then its calls are recorded.
+constexpr const char* kWorldEditorInitCall = "WorldEditor.Init";
+constexpr const char* kWorldEditorOpenCall = "WorldEditor.OpenWorld";
+// The stand-in answer that makes the editor fail to open the requested world (it opens by default).
+constexpr const char* kWorldEditorOpenFailsAnswer = "WorldEditor.OpenWorld fails";
+
+// Starts LoadWorldRoutine on the session; null (and nothing started) while another load runs.
+ManagedObjectHeader* GameSession_PlayWorld(GameSession_Instance* self, struct WorldEntry_Instance* entry, PlayRequest_Instance* request,
+                                           ManagedDelegate* onSuccess, ManagedDelegate* onFailure, const MethodRecord* method);
+// The loading coroutine (callbacks are UiCallbacks, each may be null). A built-in entry without
+// data and a world that does not load hide the loading box and run the failure callback.
+ManagedObjectHeader* GameSession_LoadWorldRoutine(GameSession_Instance* self, struct WorldEntry_Instance* entry, PlayRequest_Instance* request,
+                                                  ManagedDelegate* onSuccess, ManagedDelegate* onFailure, const MethodRecord* method);
+// A run of currentWorld; a fresh run (neither in nor returning from a detour) gets a new record.
+void GameSession_StartRun(GameSession_Instance* self, const MethodRecord* method);
+// State 2 once: nothing when the state is 2 already.
+void GameSession_EndRun(GameSession_Instance* self, const MethodRecord* method);
+void GameSession_OnCraftDestroyed(GameSession_Instance* self, const MethodRecord* method);
+// Only in state 2: the same world again, or the world a detour left, reloaded from its start.
+void GameSession_Replay(GameSession_Instance* self, const MethodRecord* method);
+// To state 0 (or back to the editor after a test play), the run's world removed, music stopped.
+void GameSession_ReturnToMenu(GameSession_Instance* self, ManagedBool fade, const MethodRecord* method);
+void GameSession_CleanupRun(GameSession_Instance* self, const MethodRecord* method);
+// False when the editor cannot open the requested world (the state stays).
+ManagedBool GameSession_OpenWorldEditor(GameSession_Instance* self, const MethodRecord* method);
+void GameSession_EnsureWorldEditor(GameSession_Instance* self, const MethodRecord* method);
+void GameSession_CloseWorldEditor(GameSession_Instance* self, ManagedBool toMenu, const MethodRecord* method);
+void GameSession_StartDetour(GameSession_Instance* self, const MethodRecord* method);
+ManagedObjectHeader* GameSession_DetourRoutine(GameSession_Instance* self, const MethodRecord* method);
+// The world controller asks before each ordinary stage change: true lets it advance; with a
+// return point the return starts (once) and the answer is false.
+ManagedBool GameSession_TryReturnFromDetour(GameSession_Instance* self, const MethodRecord* method);
+ManagedObjectHeader* GameSession_ReturnFromDetourRoutine(GameSession_Instance* self, const MethodRecord* method);
+// The daily entry at the seed modulo the list's size, continuing from the return point's region.
+void GameSession_PlayDailyWorld(GameSession_Instance* self, ManagedString* reason, const MethodRecord* method);
+void GameSession_ShowWorldTitle(GameSession_Instance* self, const MethodRecord* method);
+ManagedObjectHeader* GameSession_WorldTitleRoutine(GameSession_Instance* self, const MethodRecord* method);
+// Statistic 10 once a second while the state is 1 (checked first when it starts).
+ManagedObjectHeader* GameSession_RunTickRoutine(GameSession_Instance* self, const MethodRecord* method);
+// Ends one frame after the sun has set (or at once without a sky).
+ManagedObjectHeader* GameSession_SunSetWatchRoutine(GameSession_Instance* self, const MethodRecord* method);
+// Forgets a load in progress (the statics' reset).
+void ResetGameSessionRunState();
+void DefineGameSessionRunRoutines(ManagedImage* image);
 
 void DefineGameSessionClass(ManagedImage* image);

@@ -213,7 +213,11 @@ namespace
             session->builtInWorlds = BuiltInWorldsMap();
         GameSession_LoadBuiltInWorlds(session, nullptr);
         LogStep(7, "the built-in worlds are loaded");
-        RecordStandInCall("GameSession.ReturnToMenu 0");
+        // A run already going (only a driving tool starts one this early) is not torn down.
+        if (session->state != 1)
+            GameSession_ReturnToMenu(session, 0, nullptr);
+        else
+            Game::Log("GameSession: a run is already going; the start-up leaves it.");
         LogStep(7, "the menu state is entered");
         session->progress = NewPlayerProgress();
         if (WidgetKit::Alive(session->progression))

@@ -1,6 +1,7 @@
 // WorldSelectScreen (recording stand-in): the menu hub's world selection screen, a plain screen.
-// It records the two handlers the platform tab's rows call (AskNewWorldName, EditSelected); the
-// screen comes with the world-selection issue.
+// It records the two handlers the platform tab's rows call (AskNewWorldName, EditSelected) and the
+// list flags and mode the session's run flow sets; the screen comes with the world-selection
+// issue.
 #pragma once
 #include "Game/Menus/MenuScreen.h"
 
@@ -8,5 +9,9 @@ extern ManagedClassRecord WorldSelectScreen_Class;
 
 void WorldSelectScreen_AskNewWorldName(MenuScreen_Instance* self, const MethodRecord* method);
 void WorldSelectScreen_EditSelected(MenuScreen_Instance* self, const MethodRecord* method);
+// Recorded as "WorldSelectScreen.SetListFlags <first> <second>" and "WorldSelectScreen.SetMode <mode>"
+// (static: they reach the one screen).
+void WorldSelectScreen_SetListFlags(void*, ManagedBool first, ManagedBool second, const MethodRecord* method);
+void WorldSelectScreen_SetMode(void*, int32_t mode, const MethodRecord* method);
 
 void DefineWorldSelectScreenClass(ManagedImage* image);

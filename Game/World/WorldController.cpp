@@ -401,7 +401,8 @@ void WorldController_AdvanceStage(WorldController_Instance* self, ManagedBool im
     StageState_Instance* state = WorldController_CurrentStage(self, nullptr);
     if (immediate == 0)
     {
-        if (session != nullptr && GameSession_TryReturnFromDetour(session, nullptr) != 0)
+        // The session answers false when a return from a detour takes the place of this change.
+        if (session != nullptr && GameSession_TryReturnFromDetour(session, nullptr) == 0)
             return;
         self->region += 1;
         if (state != nullptr)

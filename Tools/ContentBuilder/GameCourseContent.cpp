@@ -303,6 +303,21 @@ bool GameCourseContent::AddToFirstLevel(GameObject& camera, std::vector<GameObje
         return false;
     labelText->m_Text = EngineString(GameCourse::kScorePopupLabelText);
 
+    // The session's world title: a root text mesh well behind the start, out of every view the
+    // runs show; the run start names the world on it.
+    GameObject& title = NewObject(GameCourse::kWorldTitleObjectName, nullptr, levelObjects, kWithRenderer);
+    roots.push_back(&title);
+    title.GetTransform().SetLocalPosition(Vector3f(GameCourse::kWorldTitleOffset, 0.0f, 0.0f));
+    MeshRenderer* titleRenderer = title.QueryComponent<MeshRenderer>();
+    if (titleRenderer == nullptr)
+        return false;
+    titleRenderer->SetMaterialCount(1);
+    auto* titleText = static_cast<TextMesh*>(AddComponentByName(title, "TextMesh", nullptr));
+    FlushTextMeshGenerators();
+    if (titleText == nullptr)
+        return false;
+    m_WorldTitle = titleText->GetInstanceID();
+
     // The main camera shakes through its view: the shake component registers itself on it.
     if (AddScriptComponent(camera, *m_ShakeScript) == nullptr)
         return false;
@@ -389,7 +404,8 @@ bool GameCourseContent::MakeCraftPrefab(GameObject& holder, std::vector<GameObje
 
 std::vector<ScriptFieldValue> GameCourseContent::SessionFields() const
 {
-    return {Value::References("craftPrefabs", "GameObject", {m_CraftPrefab}), Value::Reference("craftStartPoint", "Transform", m_CraftStart)};
+    return {Value::References("craftPrefabs", "GameObject", {m_CraftPrefab}), Value::Reference("craftStartPoint", "Transform", m_CraftStart),
+            Value::Reference("worldControllerPrefab", "Component", m_ControllerComponent), Value::Reference("worldTitleText", "TextMesh", m_WorldTitle)};
 }
 
 void GameCourseContent::SetFields(SerializedFileWriter& writer) const
@@ -430,12 +446,10 @@ void GameCourseContent::SetFields(SerializedFileWriter& writer) const
                                                          Value::String("textureProperty", "")};
     writer.SetComponentScriptFields(m_ProbeComponent, ToScriptFieldData({Value::Int("runKey", CourseRun::kRunKey),
                                                                          Value::String("worldName", CourseWorld::kCourseWorldName),
-                                                                         Value::Reference("controllerPrefab", "GameObject", m_ControllerPrefab),
                                                                          Value::Int("viewFrame", CourseRun::kViewFrame), Value::Bool("craftRun", false)}));
     writer.SetComponentScriptFields(m_CraftProbeComponent, ToScriptFieldData({Value::Int("runKey", CourseRun::kCraftRunKey),
                                                                               Value::String("worldName", CraftWorld::kCraftWorldName),
-                                                                              Value::Reference("controllerPrefab", "GameObject", m_ControllerPrefab),
-                                                                              Value::Int("viewFrame", 0), Value::Bool("craftRun", true)}));
+                                                                                   Value::Int("viewFrame", 0), Value::Bool("craftRun", true)}));
     std::vector<std::vector<ScriptFieldValue>> prefabs;
     for (const Registered& prefab : m_Prefabs)
         prefabs.push_back({Value::String("name", prefab.name), Value::Reference("asset", "Object", prefab.prefab)});

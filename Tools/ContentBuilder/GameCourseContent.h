@@ -10,8 +10,10 @@
 // kCraftModelChildName over its hull and wing renderers (both groups), its power gauge (also the roll
 // renderer), its roll pivot (the roll receiver) and two bank glows, the camera
 // mount kCraftCameraMountName as its camera anchor, one speed step), the first of the session's craft
-// prefabs; the session's craft start point is the root kCraftStartObjectName, turned to +x; and the
-// score popups' label (kScorePopupLabelName, a TextMesh on its renderer). The level's main camera
+// prefabs, and the session's world controller prefab; the session's craft start point is the root
+// kCraftStartObjectName, turned to +x; the session's world title is the root kWorldTitleObjectName (a
+// TextMesh on its renderer, far behind the start); and the score popups' label
+// (kScorePopupLabelName, a TextMesh on its renderer). The level's main camera
 // carries the CameraShake. The resources
 // hold the course's test world (CourseWorld.h) and the craft run's (CraftWorld.h) beside the built-in worlds. The scenes named by the
 // built-in worlds 1 to 4 and 6 to 10 (build indices 1 to 9) hold each world's templates, one per
@@ -20,8 +22,7 @@
 // scene's PrebuiltWorld (on the root kPrebuiltWorldObjectName).
 // The scripts and materials sit among the global managers' assets, so every scene finds them.
 // The course's probe "Driven.CourseProbe" (Tools/VexelPlayer/CourseProbe.h) waits on its own root of
-// level0 for its run key, with the test world and the controller prefab as field values, and starts
-// a run of it; a second root kCraftProbeObjectName holds it for the craft run's test world
+// level0 for its run key, with the test world as a field value, and has the session play it; a second root kCraftProbeObjectName holds it for the craft run's test world
 // (CraftWorld.h) with its own key and craftRun set.
 #pragma once
 #include <cstdint>
@@ -70,6 +71,8 @@ namespace GameCourse
     constexpr const char* kObstacleTag = "Obstacle";
     // The score popups' label prefab (a TextMesh on its renderer) and the text it holds.
     constexpr const char* kScorePopupLabelName = "ScorePopupLabel";
+    constexpr const char* kWorldTitleObjectName = "WorldTitle";
+    constexpr float kWorldTitleOffset = -5000.0f;  // along x, behind the start
     constexpr const char* kScorePopupLabelText = "0";
     // The course's tags take user tag values from here on (the sky's and the screen's come first);
     // the obstacle's is the first.
@@ -186,6 +189,7 @@ private:
     InstanceID m_SoundPrefab = 0;
     InstanceID m_AlternateBase = 0;
     InstanceID m_CraftStart = 0;
+    InstanceID m_WorldTitle = 0;
     InstanceID m_CraftModel = 0;
     InstanceID m_CraftMount = 0;
     InstanceID m_CraftEngine = 0;

@@ -6,9 +6,9 @@
 #include "Game/Core/GameSession.h"
 #include "Game/GameScript.h"
 #include "Game/World/Craft/PlayerCraft.h"
-#include "Game/World/Craft/PlayerCraftItems.h"
 #include "Game/World/Craft/RunStats.h"
 #include "Game/World/WorldController.h"
+#include "Game/World/WorldEntry.h"
 #include "Game/World/WorldFiles.h"
 #include "Platform/ManagedRuntime/ManagedClassBuilder.h"
 #include "ScriptApi/Application/Application.h"
@@ -30,7 +30,6 @@ namespace
     {
         int32_t runKey;
         ManagedString* worldName;
-        GameObject_Instance* controllerPrefab;
         int32_t viewFrame;  // counted from the run's first frame; 0: no view
         WorldController_Instance* controller;
         ManagedBool running;
@@ -44,7 +43,12 @@ namespace
         int32_t loggedCoins;
         ManagedBool loggedEnd;
         float widestSwerve;  // the craft's farthest distance sideways off its lane (z = 0) so far
+        ManagedBool loading;  // the session loads the world
+        int32_t loadFrames;
     };
+
+    // The frames the session's load may take before the probe gives up.
+    constexpr int32_t kCourseLoadFrameLimit = 30;
 
     void Fail(CourseProbe_Instance* self, const std::string& reason)
     {
@@ -54,35 +58,39 @@ namespace
 
     int32_t CountOf(ManagedList* list) { return list != nullptr ? List_get_Count(list) : 0; }
 
+    // The session plays the world as the menus do: a list entry holding the loaded document.
     void StartRun(CourseProbe_Instance* self)
     {
         WorldFiles_SetRootFolder(nullptr, Application_get_persistentDataPath(nullptr, nullptr), nullptr);
         WorldDocument_Instance* document = WorldFiles_LoadWorldFile(nullptr, self->worldName, 0, Game::Text(kBuiltInWorldsFolder), 1, nullptr);
         if (document == nullptr || document->world == nullptr)
             return Fail(self, "the world does not load");
-        if (!WidgetKit::Alive(self->controllerPrefab))
-            return Fail(self, "no world controller prefab");
         GameSession_Instance* session = GameSession_GetInstance(nullptr, nullptr);
         if (session == nullptr)
             return Fail(self, "no game session");
-        // The session runs the world as a run does (a new run record, the spawn pose, the run state); then the
-        // controller is made and set up with it, which makes the craft and resets it for the run.
-        session->runRecord = NewRunStats();
-        // The run's multiplier starts at the craft's tier, its clock now.
-        session->runRecord->multiplier = PlayerCraft_GetCraftTier(nullptr, nullptr);
-        session->runRecord->startTime = VEXEL_ICALL(Time_get_time)();
+        if (!WidgetKit::Alive(session->worldControllerPrefab))
+            return Fail(self, "the session has no world controller prefab");
         // The craft's spawn pose, which the session's start-up will keep: the start point's.
         if (WidgetKit::Alive(session->craftStartPoint))
         {
             session->startPosition = Transform_get_position(session->craftStartPoint, nullptr);
             session->startRotation = Transform_get_rotation(session->craftStartPoint, nullptr);
         }
-        GameSession_SetState(session, 1, nullptr);
-        auto* copy = static_cast<GameObject_Instance*>(Object_Instantiate(nullptr, self->controllerPrefab, nullptr));
-        self->controller = WidgetKit::Alive(copy) ? WidgetKit::FindComponent<WorldController_Instance>(copy, &WorldController_Class) : nullptr;
-        if (self->controller == nullptr)
-            return Fail(self, "the prefab has no world controller");
-        WorldController_Setup(self->controller, document->world, nullptr);
+        WorldEntry_Instance* entry = NewWorldEntry();
+        entry->title = self->worldName;
+        entry->location->fileName = self->worldName;
+        entry->location->folder = Game::Text(kBuiltInWorldsFolder);
+        entry->cachedFile = document;
+        if (GameSession_PlayWorld(session, entry, nullptr, nullptr, nullptr, nullptr) == nullptr)
+            return Fail(self, "the session does not start the load");
+        self->loading = 1;
+    }
+
+    // Once the session's run is up: the controller it made, and the course's logs start.
+    void RunUp(CourseProbe_Instance* self, GameSession_Instance* session)
+    {
+        self->loading = 0;
+        self->controller = session->worldController;
         if (!WidgetKit::Alive(self->controller->craft))
             return Fail(self, "the run has no craft");
         self->running = 1;
@@ -91,7 +99,7 @@ namespace
         self->slotSequence = NewManagedArray(ArrayClassOf(&::Int32_Class), slots);
         for (int32_t i = 0; i < slots; ++i)
             ArrayElement<int32_t>(self->slotSequence, i) = -1;
-        WorldData_Instance* world = document->world;
+        WorldData_Instance* world = session->currentWorld;
         Game::Log(std::string(kCourseProbeLogPrefix) + "run up, definitions " + std::to_string(CountOf(world->objects)) + " patterns " +
                   std::to_string(world->patterns != nullptr ? CountOf(world->patterns->items) : 0));
     }
@@ -179,6 +187,15 @@ namespace
         NullCheck(self);
         if (self->failed != 0)
             return;
+        if (self->loading != 0)
+        {
+            GameSession_Instance* session = GameSession_GetInstance(nullptr, nullptr);
+            if (session != nullptr && session->state == 1 && WidgetKit::Alive(session->worldController))
+                RunUp(self, session);
+            else if (++self->loadFrames > kCourseLoadFrameLimit)
+                Fail(self, "the session's run does not come up");
+            return;
+        }
         if (self->running == 0)
         {
             if (Input_GetKeyDownInt(nullptr, self->runKey, nullptr) != 0)
@@ -246,7 +263,6 @@ void DefineCourseProbeClass(ManagedImage* image)
     ManagedClassBuilder(image, s_Probe_Class, "Driven", "CourseProbe", &MonoBehaviour_Class, sizeof(T))
         .Field("runKey", offsetof(T, runKey), kTypeI4, &::Int32_Class)
         .Field("worldName", offsetof(T, worldName), kTypeString, &::String_Class)
-        .Field("controllerPrefab", offsetof(T, controllerPrefab), kTypeClass, &GameObject_Class)
         .Field("viewFrame", offsetof(T, viewFrame), kTypeI4, &::Int32_Class)
         .Field("controller", offsetof(T, controller), kTypeClass, &WorldController_Class, kFieldAttrPrivate)
         .Field("running", offsetof(T, running), kTypeBoolean, &::Boolean_Class, kFieldAttrPrivate)
@@ -260,6 +276,8 @@ void DefineCourseProbeClass(ManagedImage* image)
         .Field("loggedCoins", offsetof(T, loggedCoins), kTypeI4, &::Int32_Class, kFieldAttrPrivate)
         .Field("loggedEnd", offsetof(T, loggedEnd), kTypeBoolean, &::Boolean_Class, kFieldAttrPrivate)
         .Field("widestSwerve", offsetof(T, widestSwerve), kTypeR4, &::Single_Class, kFieldAttrPrivate)
+        .Field("loading", offsetof(T, loading), kTypeBoolean, &::Boolean_Class, kFieldAttrPrivate)
+        .Field("loadFrames", offsetof(T, loadFrames), kTypeI4, &::Int32_Class, kFieldAttrPrivate)
         .Method(s_Update)
         .Method(s_LateUpdate);
 }

@@ -1,10 +1,10 @@
 // "Driven.CourseProbe" of the script assembly "DrivenScripts.dll", on the "game" data's level0 object
 // kCourseProbeObjectName (Tools/ContentBuilder/GameCourseContent.h writes its fields: the run key,
-// the world's name, the world controller prefab and the frame of the top view). Silent until the
-// run key goes down, it then brings a run up as the session will (the world loaded and prepared
-// through the world files, a new run record, the spawn pose from the session's craft start point,
-// the session in its run state, a world controller made
-// from its prefab and set up with the world, which makes the craft and resets it); the craft then
+// the world's name and the frame of the top view). Silent until the run key goes down, it then loads
+// the world through the world files and has the session play it (GameSession::PlayWorld with a list
+// entry holding the loaded document: the session's loading box, run record, world controller made
+// from the session's prefab and set up with the world, which makes the craft and resets it; the
+// spawn pose is the session's craft start point's). Once the session's run is up the craft
 // flies itself down its lane. After each frame's updates it logs every block that got a pattern since the last frame and every piece
 // a block slot spawned, with where it stands:
 //   Driven.CourseProbe: run up, definitions <n> patterns <n>
@@ -15,8 +15,8 @@
 //   Driven.CourseProbe: view block <x> <z> frame <n>
 // A run that cannot start logs "Driven.CourseProbe: no run: <reason>" once.
 // With craftRun set (the craft run's probe object kCraftProbeObjectName, started by its own key)
-// it starts the run with the multiplier at the craft's tier and the run's clock now, and logs the
-// craft instead of the course:
+// it logs the craft instead of the course (the session's run starts the multiplier at the craft's
+// tier and the run's clock then):
 //   Driven.CourseProbe: frame <n> score <score> coins <coins>     (on each change)
 //   Driven.CourseProbe: frame <n> widest swerve <units>           (once, at the end: farthest off the lane)
 //   Driven.CourseProbe: frame <n> destroyed: <cause>              (once)
@@ -36,7 +36,7 @@ namespace CourseRun
     // world's max_speed, the world files' default).
     constexpr int32_t kRunKey = 291;
     constexpr float kSpeed = 600.0f;
-    // The frame, counted from the run's start, on which the top view is set up: the craft is then
+    // The frame, counted from the frame the session's run is up, on which the top view is set up: the craft is then
     // well inside the fourth block, the first with a pattern, and stays in it for 30 more frames.
     constexpr int32_t kViewFrame = 345;
     // The top view's camera height above the ground and its depth among the cameras.

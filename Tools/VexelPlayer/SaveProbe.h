@@ -18,6 +18,6 @@ struct ManagedImage;
 
 constexpr const char* kSaveProbeLogPrefix = "Driven.SaveProbe: ";
 constexpr const char* kSaveProbeObjectName = "SaveProbe";
-constexpr int32_t kSaveProbeStartKey = 292;  // F11
+constexpr int32_t kSaveProbeStartKey = 293;  // F12 (F11 starts the craft run)
 
 void DefineSaveProbeClass(ManagedImage* image);

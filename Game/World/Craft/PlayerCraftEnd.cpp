@@ -164,7 +164,8 @@ void PlayerCraft_Die(Craft* self, ManagedString* cause, const MethodRecord*)
     RecordStandInCall("ResultsScreen.Setup " + TextOf(cause) + " " + std::to_string(int(newBest)));
     PlayerCraft_ClearJumps(self, 1, nullptr);
     PlayerCraft_ClearShields(self, 1, nullptr);
-    RecordStandInCall("GameSession.OnCraftDestroyed");
+    if (GameSession_Instance* session = Session())
+        GameSession_OnCraftDestroyed(session, nullptr);
     if (WidgetKit::Alive(self->soundPlayer))
         SoundPlayer_PlayDeathMusic(self->soundPlayer, nullptr);
     if (Debug_get_isDebugBuild(nullptr, nullptr) != 0)
@@ -199,7 +200,8 @@ void PlayerCraft_FallOut(Craft* self, const MethodRecord*)
     if (self->fallReported != 0)
         return;
     self->fallReported = 1;
-    RecordStandInCall("GameSession.ReturnToMenu 1");
+    if (GameSession_Instance* session = Session())
+        GameSession_ReturnToMenu(session, 1, nullptr);
 }
 
 ManagedBool PlayerCraft_RecordScore(void*, int64_t score, const MethodRecord*)

@@ -18,6 +18,7 @@
 #include "Game/World/ChanceWorldObject.h"
 #include "Game/World/WorldController.h"
 #include "ScriptApi/GameObjects/GameObject.h"
+#include "ScriptApi/GameObjects/MonoBehaviour.h"
 #include "ScriptApi/Transforms/Transform.h"
 #include "Tools/BuildPaths/BuildPaths.h"
 #include "tests/Game/GameTestScene.h"
@@ -201,14 +202,6 @@ namespace
                     kept.push_back(line);
             return kept;
         }
-        static Lines Only(const Lines& lines, const std::string& prefix)
-        {
-            Lines kept;
-            for (const std::string& line : lines)
-                if (line.rfind(prefix, 0) == 0)
-                    kept.push_back(line);
-            return kept;
-        }
         void SetCandidates(std::initializer_list<std::pair<int32_t, float>> candidates)
         {
             StageState_Instance* state = WorldController_CurrentStage(m_Controller, nullptr);
@@ -282,9 +275,8 @@ namespace
         Fly(40);
         EXPECT_EQ(m_Controller->region, 0);
         EXPECT_EQ(PatternBlocks(0), Range(2, 41)) << "every block from the end of the gap to two ahead of the craft";
-        const Lines calls = TakeStandInCalls();
         EXPECT_EQ(CraftStageShown(), 1) << "the craft is told of stage 0 only";
-        EXPECT_EQ(Only(calls, kTryReturnFromDetourCall), Lines{});
+        EXPECT_EQ(m_Session->returningFromDetour, 0) << "no stage change asked the session";
         EXPECT_EQ(ErrorsBesideTheDisplayNote(), Lines{});
     }
 
@@ -293,16 +285,21 @@ namespace
         AddPatterns({{}, {}});
         m_World->stage_length_override = 2;
         StartRun();
-        EXPECT_EQ(Only(TakeStandInCalls(), kTryReturnFromDetourCall), Lines{}) << "the first stage starts at once";
+        EXPECT_EQ(m_Controller->region, 0) << "the first stage starts at once";
+        // Without a return point the session lets the stage change happen.
         Fly(5);  // gap 3 + 2 blocks: the craft enters block 5 of stage 1
         EXPECT_EQ(m_Controller->region, 1);
-        EXPECT_EQ(Only(TakeStandInCalls(), kTryReturnFromDetourCall), Lines{kTryReturnFromDetourCall});
+        EXPECT_EQ(m_Session->returningFromDetour, 0);
 
-        // The session takes the run back from a detour instead: the stage stays.
-        SetStandInAnswer(kTryReturnFromDetourCall, true);
+        // In a detour world the session takes the run back instead: the stage stays and the return
+        // begins (its wait outlasts the flight, so no world is loaded here).
+        auto* point = static_cast<ReturnPoint_Instance*>(NewManagedObject(&ReturnPoint_Class));
+        point->region = 1;
+        m_Session->returnPoint = point;
         Fly(6);  // stage 1 (a gap of 4 and 2 blocks) would end on entering block 10
         EXPECT_EQ(m_Controller->region, 1);
-        EXPECT_EQ(Only(TakeStandInCalls(), kTryReturnFromDetourCall), Lines{kTryReturnFromDetourCall});
+        EXPECT_EQ(m_Session->returningFromDetour, 1);
+        MonoBehaviour_StopAllCoroutines(m_Session, nullptr);
     }
 
     TEST_F(WorldControllerStagesTest, NextPatternForcesThePatternOfTheBlockAhead)

@@ -22,10 +22,10 @@ namespace
 {
     namespace fs = std::filesystem;
 
-    // The crash comes at frame 244; the craft holds its screenshot 90 frames later, and the
-    // player's frame 336 is the one it read back.
-    constexpr int kCraftRunFrames = 340;
-    constexpr int kCraftRunShotFrame = 336;
+    // The crash comes at frame 344; the craft holds its screenshot 90 frames later, and the
+    // player's frame 432 is the one it read back.
+    constexpr int kCraftRunFrames = 440;
+    constexpr int kCraftRunShotFrame = 432;
 
     std::vector<std::string> CraftRunFileLines(const std::string& path)
     {

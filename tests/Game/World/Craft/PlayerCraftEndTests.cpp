@@ -236,7 +236,7 @@ TEST_F(PlayerCraftEndTest, AHeadOnWallEndsTheRunOnceAndKeepsItsScore)
     PlayerCraft_Kill(m_Craft, Game::Text("Step"), nullptr);
     Fly(30);
     const std::vector<std::string> calls = TakeStandInCalls();
-    EXPECT_EQ(CountOf(calls, "GameSession.OnCraftDestroyed"), 1u);
+    EXPECT_EQ(m_Session->state, 2) << "the session's run ended";
     EXPECT_EQ(CountOf(calls, std::string("ResultsScreen.Setup ") + kCraftDefaultCause + " 1"), 1u);
     EXPECT_EQ(CountStarting(calls, "ResultsScreen.Setup"), 1u);
     EXPECT_EQ(Game::Utf8(PlayerCraft_GetDeathCause(m_Craft, nullptr)), "");
@@ -343,6 +343,7 @@ TEST_F(PlayerCraftEndTest, EachEndComesOnceAndItsCauseNamesTheResultsTextAndTheD
         m_Craft->destroyed = 0;
         m_Craft->deathCause = Game::Text("");
         m_Craft->stats->shields = 2;
+        m_Session->state = 0;
         // Asked twice, as a step or the frame after a power loss may: the run ends once.
         c.end(m_Craft);
         c.end(m_Craft);
@@ -350,7 +351,7 @@ TEST_F(PlayerCraftEndTest, EachEndComesOnceAndItsCauseNamesTheResultsTextAndTheD
         Fly(2);
         const std::vector<std::string> calls = TakeStandInCalls();
         EXPECT_EQ(CountStarting(calls, "ResultsScreen.Setup " + std::string(c.results) + " "), 1u);
-        EXPECT_EQ(CountOf(calls, "GameSession.OnCraftDestroyed"), 1u);
+        EXPECT_EQ(m_Session->state, 2) << "the session's run ended";
         EXPECT_EQ(Game::Utf8(PlayerCraft_GetDeathCause(m_Craft, nullptr)), c.deathCause);
         // The indicators go off, the counts stay for the results.
         EXPECT_EQ(Renderer_get_enabled(m_Craft->shieldIndicator, nullptr), 0);
@@ -408,7 +409,7 @@ TEST_F(PlayerCraftEndTest, AShieldUnderARoofTwoThousandUnitsHighEndsTheRunAsACra
     EXPECT_LT(Position().y, 1000.0f);
     Fly(10);
     const std::vector<std::string> calls = TakeStandInCalls();
-    EXPECT_EQ(CountOf(calls, "GameSession.OnCraftDestroyed"), 1u);
+    EXPECT_EQ(m_Session->state, 2) << "the session's run ended";
     EXPECT_EQ(CountOf(calls, std::string("ResultsScreen.Setup ") + kCraftDefaultCause + " 1"), 1u);
     EXPECT_EQ(Stored(kSaveKeyBestScore[1]), 70);
 }

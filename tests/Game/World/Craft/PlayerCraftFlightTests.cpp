@@ -160,9 +160,11 @@ TEST_F(PlayerCraftFlightTest, AWallAheadMetInsideTheMoveDestroysTheCraftOnce)
     TakeStandInCalls();
     Fly(30, 0.0f);
     EXPECT_NE(m_Craft->destroyed, 0);
-    // The crash routine ends the run once: the session hears of it once, and no cause was given.
+    // The crash routine ends the run once (one results set-up), the session's run with it, and no
+    // cause was given.
     const std::vector<std::string> calls = TakeStandInCalls();
-    EXPECT_EQ(std::count(calls.begin(), calls.end(), std::string("GameSession.OnCraftDestroyed")), 1);
+    EXPECT_EQ(std::count_if(calls.begin(), calls.end(), [](const std::string& call) { return call.rfind("ResultsScreen.Setup", 0) == 0; }), 1);
+    EXPECT_EQ(m_Session->state, 2) << "the session's run is over";
     EXPECT_EQ(Game::Utf8(PlayerCraft_GetDeathCause(m_Craft, nullptr)), "");
     EXPECT_LT(Position().x, x + 60.0f);
 }
@@ -202,6 +204,7 @@ TEST_F(PlayerCraftFlightTest, AWallMetHeadOnIsAnObstacleByItsOwnTagOrAsASpawnedC
     {
         SCOPED_TRACE(c.tag);
         StartRun(100.0, 3.4f);
+        m_Session->state = 0;  // the last case's crash ended the session's run
         m_Craft->lastHitTime = -10.0f;
         m_Craft->stopped = 0;
         Fly(30, 0.0f);
@@ -223,11 +226,16 @@ TEST_F(PlayerCraftFlightTest, ACraftBelowTheWorldAsksTheSessionOnce)
     // A roof just above holds it down there.
     StartRun(100.0, -300.0f);
     Box("Roof", Vector3{0.0f, -296.0f, 0.0f}, Vector3{4000.0f, 1.0f, 4000.0f}, false);
-    TakeStandInCalls();
+    // The session abandons the run for the menus, once: it leaves the detour the run was in, and
+    // a detour flag set again afterwards stays.
+    m_Session->inDetour = 1;
     Fly(5, 0.0f);
     ASSERT_LT(Position().y, kCraftFallLimit);
-    const std::vector<std::string> calls = TakeStandInCalls();
-    EXPECT_EQ(std::count(calls.begin(), calls.end(), std::string("GameSession.ReturnToMenu 1")), 1);
+    EXPECT_EQ(m_Session->inDetour, 0);
+    EXPECT_EQ(m_Session->state, 0);
+    m_Session->inDetour = 1;
+    Fly(2, 0.0f);
+    EXPECT_EQ(m_Session->inDetour, 1) << "asked again";
 }
 
 TEST_F(PlayerCraftFlightTest, UnusableWorldValuesAreReplacedByTheirDefaultsWithAWarningNamingThem)
@@ -291,5 +299,5 @@ TEST_F(PlayerCraftFlightTest, TwoContactsWithinATenthOfASecondBothBounceAndHeatB
     const std::vector<std::string> calls = TakeStandInCalls();
     // The hard hit turns the sun on a little, once.
     EXPECT_FLOAT_EQ(sky->turnTo, turnBefore + 1.5f);
-    EXPECT_EQ(std::count(calls.begin(), calls.end(), std::string("GameSession.OnCraftDestroyed")), 0);
+    EXPECT_EQ(std::count_if(calls.begin(), calls.end(), [](const std::string& call) { return call.rfind("ResultsScreen.Setup", 0) == 0; }), 0);
 }
