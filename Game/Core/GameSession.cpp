@@ -66,6 +66,7 @@ namespace
         statics->worldsFolderCopy = nullptr;
         statics->isReady = 0;
         statics->instance = nullptr;
+        statics->mainWorldIndex = nullptr;
     }
 
     void GameSession_ctor(GameSession_Instance* self, const MethodRecord*)
@@ -102,6 +103,9 @@ namespace
     ManagedClassRecord* const s_Challenge[] = {&DailyChallengeInfo_Class};
     ManagedClassRecord* const s_TwoTexts[] = {&::String_Class, &::String_Class};
     ManagedClassRecord* const s_PlayParams[] = {&WorldEntry_Class, &PlayRequest_Class, &UiCallback_Class, &UiCallback_Class};
+    ManagedClassRecord* const s_TextBool[] = {&::String_Class, &::Boolean_Class};
+    ManagedClassRecord* const s_Callback[] = {&Action1_Class};
+    ManagedClassRecord* const s_Entry[] = {&WorldEntry_Class};
     MethodRecord s_Cctor = MakeMethod<&GameSession_cctor>(".cctor", kStatic);
     MethodRecord s_Methods[] = {
         MakeMethod<&GameSession_ctor>(".ctor"),
@@ -117,12 +121,10 @@ namespace
         MakeMethod<&GameSession_OnKeySequence>("OnKeySequence"),
         MakeMethod<&GameSession_GetDataFilePath>("GetDataFilePath", 0, &::String_Class),
         MakeMethod<&GameSession_GetSecondDataFilePath>("GetSecondDataFilePath", 0, &::String_Class),
-        MakeMethod<&GameSession_GetScoreKeys>("GetScoreKeys", 0, &::Boolean_Class),
         MakeMethod<&GameSession_GetSunProgress>("GetSunProgress", 0, &::Single_Class),
         MakeMethod<&GameSession_GetDailySeed>("GetDailySeed", 0, &::Int32_Class),
         MakeMethod<&GameSession_TryReturnFromDetour>("TryReturnFromDetour", 0, &::Boolean_Class),
         MakeMethod<&GameSession_IsLeaderboardWorldCurrent>("IsLeaderboardWorldCurrent", 0, &::Boolean_Class),
-        WithParameterClasses(MakeMethod<&GameSession_OnChallengeReceived>("OnChallengeReceived"), s_Challenge),
         WithParameterClasses(MakeMethod<&GameSession_SetRunValue>("SetRunValue"), s_NameValue),
         WithParameterClasses(MakeMethod<&GameSession_TryGetRunValue>("TryGetRunValue", 0, &::Object_Class), s_Text),
         MakeMethod<&GameSession_CountsForSecondWorldGoal>("CountsForSecondWorldGoal", 0, &::Boolean_Class),
@@ -169,6 +171,17 @@ namespace
         MakeMethod<&GameSession_WorldTitleRoutine>("WorldTitleRoutine", 0, &IEnumerator_Class),
         MakeMethod<&GameSession_RunTickRoutine>(kRunTickRoutineName, 0, &IEnumerator_Class),
         MakeMethod<&GameSession_SunSetWatchRoutine>(kSunSetWatchRoutineName, 0, &IEnumerator_Class),
+        // Scores and the daily challenge.
+        MakeMethod<&GameSession_GetScoreKeys>("GetScoreKeys", 0, &::Boolean_Class),
+        WithParameterClasses(MakeMethod<&GameSession_SyncMainWorldScores>("SyncMainWorldScores", 0, &IEnumerator_Class), s_Bool),
+        WithParameterClasses(MakeMethod<&GameSession_SyncWorldScore>("SyncWorldScore", 0, &IEnumerator_Class), s_TextBool),
+        WithParameterClasses(MakeMethod<&GameSession_LoadScoreList>("LoadScoreList", 0, &IEnumerator_Class), s_Callback),
+        WithParameterClasses(MakeMethod<&GameSession_ShowLeaderboard>("ShowLeaderboard"), s_Entry),
+        WithParameterClasses(MakeMethod<&GameSession_OnChallengeReceived>("OnChallengeReceived"), s_Challenge),
+        WithParameterClasses(MakeMethod<&GameSession_OnChallengeFailed>("OnChallengeFailed"), s_Text),
+        MakeMethod<&GameSession_GetChallengeTimeLeft>("GetChallengeTimeLeft", 0, &::Int64_Class),
+        MakeMethod<&GameSession_ChallengeTimerRoutine>(kChallengeTimerRoutineName, 0, &IEnumerator_Class),
+        MakeMethod<&GameSession_GetDayLength>("GetDayLength", 0, &::Int32_Class),
     };
 }
 
@@ -319,26 +332,6 @@ ManagedString* GameSession_GetDataFilePath(GameSession_Instance* self, const Met
     return String_Concat(nullptr, Application_get_persistentDataPath(nullptr, nullptr), Game::Text(kResultsImageFileName), nullptr);
 }
 
-ManagedBool GameSession_GetScoreKeys(GameSession_Instance* self, ManagedString* worldId, ManagedString** bestKey, ManagedString** periodKey,
-                                     const MethodRecord*)
-{
-    NullCheck(self);
-    NullCheck(bestKey);
-    NullCheck(periodKey);
-    *bestKey = Game::Text("");
-    *periodKey = Game::Text("");
-    if (worldId == nullptr)
-        return 0;
-    for (int32_t i = 0; i < 3; ++i)
-        if (String_op_Equality(nullptr, worldId, Game::Text(kScoredWorldIds[i]), nullptr) != 0)
-        {
-            *bestKey = Game::Text(kSaveKeyBestScore[i]);
-            *periodKey = Game::Text(kSaveKeyPeriodBest[i]);
-            return 1;
-        }
-    return 0;
-}
-
 ManagedString* GameSession_GetSecondDataFilePath(GameSession_Instance* self, const MethodRecord*)
 {
     NullCheck(self);
@@ -385,18 +378,7 @@ int32_t GameSession_GetDailySeed(GameSession_Instance* self, const MethodRecord*
 ManagedBool GameSession_IsLeaderboardWorldCurrent(GameSession_Instance* self, const MethodRecord*)
 {
     NullCheck(self);
-    RecordStandInCall(kIsLeaderboardWorldCurrentCall);
-    return StandInAnswer(kIsLeaderboardWorldCurrentCall) ? 1 : 0;
-}
-
-void GameSession_OnChallengeReceived(GameSession_Instance* self, DailyChallengeInfo_Instance* challenge, const MethodRecord*)
-{
-    NullCheck(self);
-    NullCheck(challenge);
-    self->challenge = challenge;
-    self->challengeEndMs = challenge->msUntilNextDay;
-    self->challengeReceivedAt = VEXEL_ICALL(Time_get_time)();
-    Guarded()->dailySeed = challenge->dayNumber;
+    return self->currentEntry != nullptr && self->currentEntry->hasLeaderboard != 0 ? 1 : 0;
 }
 
 void GameSession_SetRunValue(GameSession_Instance* self, ManagedString* name, ManagedObjectHeader* value, const MethodRecord*)
@@ -494,6 +476,7 @@ void ResetGameSessionStatics()
     GameSession_cctor(nullptr, nullptr);
     s_LocalClock = nullptr;
     ResetGameSessionRunState();
+    ResetGameSessionScoreStatics();
 }
 
 void DefineGameSessionClass(ManagedImage* image)
@@ -506,7 +489,6 @@ void DefineGameSessionClass(ManagedImage* image)
     builder.Field("craftStartPoint", offsetof(T, craftStartPoint), kTypeClass, &Transform_Class)
         .Field("craft", offsetof(T, craft), kTypeClass, &Component_Class, kFieldAttrPrivate)
         .Field("runRecord", offsetof(T, runRecord), kTypeClass, &RunStats_Class, kFieldAttrPrivate)
-        .Field("currentWorldId", offsetof(T, currentWorldId), kTypeString, &::String_Class, kFieldAttrPrivate)
         .Field("viewMode", offsetof(T, viewMode), kTypeI4, &::Int32_Class)
         .Field("pressureTouchOption", offsetof(T, pressureTouchOption), kTypeI4, &::Int32_Class)
         .Field("analyticsPrefab", offsetof(T, analyticsPrefab), kTypeClass, &GameObject_Class)
@@ -572,10 +554,13 @@ void DefineGameSessionClass(ManagedImage* image)
         .StaticField("worldsFolderCopy", offsetof(S, worldsFolderCopy), kTypeString, &::String_Class)
         .StaticField("isReady", offsetof(S, isReady), kTypeBoolean, &::Boolean_Class)
         .StaticField("instance", offsetof(S, instance), kTypeClass, &GameSession_Class, kFieldAttrPrivate)
+        // Scores and the daily challenge.
+        .StaticField("mainWorldIndex", offsetof(S, mainWorldIndex), kTypeGenericInst, GameSessionMainWorldIndexClass(), kFieldAttrPrivate)
         .StaticSize(sizeof(S))
         .StaticConstructor(s_Cctor);
     for (MethodRecord& method : s_Methods)
         builder.Method(method);
     DefineGameSessionStartupRoutines(image);
     DefineGameSessionRunRoutines(image);
+    DefineGameSessionScoreRoutines(image);
 }

@@ -57,6 +57,8 @@ struct GameSession_Statics
     ManagedString* worldsFolderCopy;
     ManagedBool isReady;
     struct GameSession_Instance* instance;
+    // Scores and the daily challenge.
+    ManagedDictionary* mainWorldIndex;  // Dictionary<string, int>: the three main world ids to 0..2, made on first use
 };
 
 struct GameSession_Instance : VexelEngine::MonoBehaviour_Instance
@@ -64,9 +66,6 @@ struct GameSession_Instance : VexelEngine::MonoBehaviour_Instance
     VexelEngine::Transform_Instance* craftStartPoint;  // scene
     VexelEngine::Component_Instance* craft;            // the run's craft, set by its set-up
     struct RunStats_Instance* runRecord;               // the counters of the current run
-    // The played world's id while its list entry is a built-in one, whose scores are kept; null
-    // for a user world and outside a run. Set by the run flow.
-    ManagedString* currentWorldId;
     int32_t viewMode;
     int32_t pressureTouchOption;
     VexelEngine::GameObject_Instance* analyticsPrefab;  // scene
@@ -148,21 +147,14 @@ void GameSession_OnApplicationPause(GameSession_Instance* self, ManagedBool paus
 void GameSession_CheckKeySequence(GameSession_Instance* self, const MethodRecord* method);
 void GameSession_OnKeySequence(GameSession_Instance* self, const MethodRecord* method);
 ManagedString* GameSession_GetDataFilePath(GameSession_Instance* self, const MethodRecord* method);
-// The save keys of a scored world's best and period best. Both start as the empty text; false
-// unless the id is one of the three scored worlds' ids.
-ManagedBool GameSession_GetScoreKeys(GameSession_Instance* self, ManagedString* worldId, ManagedString** bestKey, ManagedString** periodKey,
-                                     const MethodRecord* method);
 ManagedString* GameSession_GetSecondDataFilePath(GameSession_Instance* self, const MethodRecord* method);
 void GameSession_GetStartPose(GameSession_Instance* self, VexelEngine::Vector3* position, VexelEngine::Quaternion* rotation, const MethodRecord* method);
 float GameSession_GetSunProgress(GameSession_Instance* self, const MethodRecord* method);
 // seedOverride when 0 or more; else the day of the year of the local date, kept from the first
 // call until a challenge replaces it; its low 32 bits.
 int32_t GameSession_GetDailySeed(GameSession_Instance* self, const MethodRecord* method);
-// Whether the current world's entry has its leaderboard flag (false without a current world). A
-// recording stand-in until the run flow is built, answered like TryReturnFromDetour.
-constexpr const char* kIsLeaderboardWorldCurrentCall = "GameSession.IsLeaderboardWorldCurrent";
+// Whether the current world's entry has its leaderboard flag (false without a current entry).
 ManagedBool GameSession_IsLeaderboardWorldCurrent(GameSession_Instance* self, const MethodRecord* method);
-void GameSession_OnChallengeReceived(GameSession_Instance* self, DailyChallengeInfo_Instance* challenge, const MethodRecord* method);
 void GameSession_SetRunValue(GameSession_Instance* self, ManagedString* name, ManagedObjectHeader* value, const MethodRecord* method);
 ManagedObjectHeader* GameSession_TryGetRunValue(GameSession_Instance* self, ManagedString* name, const MethodRecord* method);
 ManagedBool GameSession_CountsForSecondWorldGoal(GameSession_Instance* self, const MethodRecord* method);
@@ -337,5 +329,57 @@ ManagedObjectHeader* GameSession_SunSetWatchRoutine(GameSession_Instance* self, 
 // Forgets a load in progress (the statics' reset).
 void ResetGameSessionRunState();
 void DefineGameSessionRunRoutines(ManagedImage* image);
+// Scores and the daily challenge (GameSessionScores.cpp, its coroutines in GameSessionScoreRoutines.cpp).
+constexpr const char* kScorePlayedKeyPrefix = "Played.";
+constexpr const char* kChallengeTimerRoutineName = "ChallengeTimerRoutine";
+constexpr const char* kChallengeChangedMessage = "OnChallengeChanged";
+constexpr const char* kBestPassedMessage = "Your best!";
+constexpr const char* kPlatformBestPassedMessage = "Your leaderboard score!";
+constexpr const char* kChallengeFailedMessage = "GameSession: the daily challenge could not be loaded: ";
+constexpr const char* kNoChallengeMessage = "GameSession: a daily challenge arrived without its record.";
+constexpr const char* kScoreListFailedMessage = "GameSession: the leaderboard scores could not be loaded: ";
+constexpr const char* kLeaderboardSignedOutTitle = "Leaderboards";
+constexpr int32_t kDayLengthMs = 86400000;
+constexpr float kChallengeTimerSeconds = 10.0f;
+// The score request of a world's list: today's first 25 among friends.
+constexpr int32_t kScoreListTimeMode = 1;
+constexpr int32_t kScoreListFirst = 0;
+constexpr int32_t kScoreListLast = 25;
+constexpr int32_t kScoreListScope = 1;
+// The save keys of a main world's best and period best. Both start as the empty text; false for a
+// null entry, one outside the built-in folder, one without a world id or whose id is no main
+// world's.
+ManagedBool GameSession_GetScoreKeys(GameSession_Instance* self, struct WorldEntry_Instance* entry, ManagedString** bestKey, ManagedString** periodKey,
+                                     const MethodRecord* method);
+// The main world ids mapped to 0, 1, 2 (mainWorldIndex, made on first use with capacity 3), and its class.
+ManagedDictionary* GameSession_GetMainWorldIndex(void*, const MethodRecord* method);
+ManagedClassRecord* GameSessionMainWorldIndexClass();
+// Coroutines (IEnumerator): the three main worlds' SyncWorldScore in turn; one world's platform
+// best adopted when higher than the local best (asked only when the local best is 0 or forced).
+ManagedObjectHeader* GameSession_SyncMainWorldScores(GameSession_Instance* self, ManagedBool force, const MethodRecord* method);
+ManagedObjectHeader* GameSession_SyncWorldScore(GameSession_Instance* self, ManagedString* worldId, ManagedBool force, const MethodRecord* method);
+// Coroutine: the current world's score rows (List<FloatingScoreData>, unsorted) handed to the
+// callback (an Action taking the list): the local best, the player's platform score when it
+// differs, every other player's platform score.
+ManagedObjectHeader* GameSession_LoadScoreList(GameSession_Instance* self, ManagedDelegate* callback, const MethodRecord* method);
+// Signed out: the menu root's message box; else the entry's platform leaderboard view, with the
+// kit's input blocked until the view closes.
+void GameSession_ShowLeaderboard(GameSession_Instance* self, struct WorldEntry_Instance* entry, const MethodRecord* method);
+// Keeps the challenge (a null one is logged and changes nothing), its time left from now in real
+// time, its day as the daily seed; tells the menus, selects the item and restarts the timer.
+void GameSession_OnChallengeReceived(GameSession_Instance* self, DailyChallengeInfo_Instance* challenge, const MethodRecord* method);
+void GameSession_OnChallengeFailed(GameSession_Instance* self, ManagedString* text, const MethodRecord* method);
+// Milliseconds left: -1 without a challenge, else the received time left less the whole seconds of
+// real time since it arrived (a paused game does not hold the clock).
+int64_t GameSession_GetChallengeTimeLeft(GameSession_Instance* self, const MethodRecord* method);
+// Coroutine: every 10 seconds of real time, an expired challenge (time left below -1) is asked for again.
+ManagedObjectHeader* GameSession_ChallengeTimerRoutine(GameSession_Instance* self, const MethodRecord* method);
+int32_t GameSession_GetDayLength(GameSession_Instance* self, const MethodRecord* method);
+// The two callbacks of a challenge request (CreateLoadDailyChallengeRoutine): OnChallengeReceived
+// and OnChallengeFailed of the session.
+ManagedDelegate* GameSessionChallengeReceivedCallback(GameSession_Instance* session);
+ManagedDelegate* GameSessionChallengeFailedCallback(GameSession_Instance* session);
+void DefineGameSessionScoreRoutines(ManagedImage* image);
+void ResetGameSessionScoreStatics();
 
 void DefineGameSessionClass(ManagedImage* image);

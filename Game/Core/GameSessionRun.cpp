@@ -216,7 +216,6 @@ void GameSession_ReturnToMenu(GameSession_Instance* self, ManagedBool fade, cons
     self->returnPoint = nullptr;
     self->inDetour = 0;
     GameSession_CleanupRun(self, nullptr);
-    self->currentWorldId = nullptr;
     if (SoundPlayer_Instance* sound = Sound(self))
         SoundPlayer_StopMusic(sound, nullptr);
     if (self->pendingRequest != nullptr && self->pendingRequest->worldName != nullptr)

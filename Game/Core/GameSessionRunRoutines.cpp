@@ -200,8 +200,6 @@ namespace
         if (session->inDetour == 0)
         {
             session->currentEntry = self->entry;
-            // Scores are kept for the built-in worlds only.
-            session->currentWorldId = self->builtIn != 0 ? WorldEntry_GetFileName(self->entry, nullptr) : nullptr;
         }
         GameSession_StartRun(session, nullptr);
         const float seconds = VEXEL_ICALL(Time_get_realtimeSinceStartup)() - self->startTime;

@@ -225,7 +225,6 @@ namespace
         if (session->progress == nullptr)
             Game::LogError(kNoProgressMessage);
         LogStep(7, "the player progress is made");
-        RecordStandInCall("GameSession.SyncMainWorldScores 0");
         (void)statics;
     }
 
@@ -233,6 +232,8 @@ namespace
     {
         GameSession_Instance* session = self->session;
         LogStep(8, "the challenge is requested");
+        // The challenge request is recorded: its answer selects the challenge's item, which the
+        // "game" data's scripted craft run does not expect yet.
         RecordStandInCall("GameSession.RequestChallenge");
         GameSession_SyncVolumeSettings(session, 0, nullptr);
         GameSession_CreateSoundPlayer(session, nullptr);
@@ -313,6 +314,9 @@ namespace
                     return 1;
                 case 7:
                     SeventhStep(self);
+                    // The main worlds' score sync is recorded: the "game" data's Game Center
+                    // stand-in holds no leaderboards yet, so the real sync fails there.
+                    RecordStandInCall("GameSession.SyncMainWorldScores 0");
                     self->step = 8;
                     continue;
                 case 8:

@@ -11,6 +11,10 @@
     X(kTextDataWiped, "notice.data_wiped", "Your saved data was made by another version and has been reset.") \
     X(kTextPaused, "run.paused", "Paused") \
     X(kTextRunOver, "run.over", "Run over") \
+    X(kTextScoreBest, "scores.best", "best") \
+    X(kTextScoreLeaderboard, "scores.leaderboard", "leaderboard") \
+    X(kTextScoreYou, "scores.you", "You") \
+    X(kTextLeaderboardSignedOut, "scores.signed_out", "Sign in to see the leaderboards.") \
     X(kTextHintJump, "hint.jump", "Press [JUMP] to jump") \
     X(kTextHintBoost, "hint.boost", "Hold [BOOST] to speed up") \
     X(kTextCheer0, "cheer.0", "Nice flying!") \

@@ -10,6 +10,7 @@
 #include "Runtime/Mono/ScriptingAPI/InternalCall.h"
 #include "ScriptApi/Audio/AudioClasses.h"
 #include "ScriptApi/GameObjects/GameObject.h"
+#include "ScriptApi/GameObjects/MonoBehaviour.h"
 #include "ScriptApi/Objects/Object.h"
 #include "ScriptApi/Math/Random.h"
 #include "ScriptApi/Objects/Resources.h"
@@ -78,6 +79,10 @@ namespace
         GameSession_Instance* session = GameSession_GetInstance(nullptr, nullptr);
         return WidgetKit::Alive(session) ? session : nullptr;
     }
+
+    ManagedClassRecord* const s_MarkerEntries[] = {&::Object_Class};
+    MethodRecord s_ShowDistanceMarkersRecord =
+        WithParameterClasses(MakeMethod<&WorldController_ShowDistanceMarkers>("ShowDistanceMarkers"), s_MarkerEntries);
 
     Vector3 CraftPosition(Controller* self)
     {
@@ -505,9 +510,18 @@ void WorldController_DestroyPopupPools(void*, const MethodRecord*)
     }
 }
 
-// The world entry's marker request and the score list wait for the run flow and the score
-// markers' class; until then no marker is asked for.
-void WorldController_RequestMarkers(Controller* self, const MethodRecord*) { NullCheck(self); }
+// A world whose entry has a leaderboard shows its scores as markers: the session's score list,
+// built as a coroutine on the session, comes back to ShowDistanceMarkers.
+void WorldController_RequestMarkers(Controller* self, const MethodRecord*)
+{
+    NullCheck(self);
+    GameSession_Instance* session = Session();
+    if (session == nullptr || GameSession_IsLeaderboardWorldCurrent(session, nullptr) == 0)
+        return;
+    WorldController_DestroyMarkers(self, nullptr);
+    ManagedDelegate* show = NewDelegate(&Action1_Class, self, &s_ShowDistanceMarkersRecord);
+    MonoBehaviour_StartCoroutine(session, GameSession_LoadScoreList(session, show, nullptr), nullptr);
+}
 
 // The markers are score popups (FloatingScorePopup) made from the session's marker prefab, which
 // the session does not keep yet: the entries show nothing.

@@ -207,11 +207,11 @@ void PlayerCraft_FallOut(Craft* self, const MethodRecord*)
 ManagedBool PlayerCraft_RecordScore(void*, int64_t score, const MethodRecord*)
 {
     GameSession_Instance* session = Session();
-    if (session == nullptr || session->currentWorldId == nullptr)
+    if (session == nullptr)
         return 0;
     ManagedString* bestKey = nullptr;
     ManagedString* periodKey = nullptr;
-    if (GameSession_GetScoreKeys(session, session->currentWorldId, &bestKey, &periodKey, nullptr) == 0)
+    if (GameSession_GetScoreKeys(session, session->currentEntry, &bestKey, &periodKey, nullptr) == 0)
         return 0;
     const int64_t best = SaveData_GetLong(nullptr, bestKey, 0, nullptr);
     const bool newBest = best < score;

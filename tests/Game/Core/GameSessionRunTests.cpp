@@ -268,7 +268,8 @@ TEST_F(GameSessionRunTest, PlayWorldLoadsBehindTheButtonlessBoxAndStartsAFreshRu
     EXPECT_EQ(m_Session->state, 1);
     EXPECT_EQ(TakeGameTestEvents(), Lines{"loaded pressed"});
     EXPECT_EQ(m_Session->currentWorld, m_Home);
-    EXPECT_EQ(Game::Utf8(m_Session->currentWorldId), kHomeWorld) << "a built-in world keeps its scores";
+    ASSERT_NE(m_Session->currentEntry, nullptr);
+    EXPECT_EQ(Game::Utf8(WorldEntry_GetFileName(m_Session->currentEntry, nullptr)), kHomeWorld) << "the played entry is the session's";
     EXPECT_NE(GameObject_get_activeSelf(WidgetKit::GameObjectOf(m_Session->worldTitleText), nullptr), 0) << "the run starts at region 0";
     ASSERT_TRUE(WidgetKit::Alive(m_Session->worldController));
     ASSERT_NE(Craft(), nullptr);
@@ -354,7 +355,6 @@ TEST_F(GameSessionRunTest, TheRunEndsOnceReplaysAndReturnsToTheMenusWithTheirMus
     EXPECT_EQ(m_Session->state, 0);
     EXPECT_FALSE(WidgetKit::Alive(m_Session->worldController));
     EXPECT_EQ(m_Session->currentWorld, nullptr);
-    EXPECT_EQ(m_Session->currentWorldId, nullptr);
     EXPECT_EQ(AudioSource_get_clip(m_Sound->source1, nullptr), m_Sound->menuMusic);
     EXPECT_EQ(RunErrors(), Lines{});
 }

@@ -12,6 +12,7 @@
 #include "Game/Core/SoundPlayer.h"
 #include "Game/Core/StandInCalls.h"
 #include "Game/Effects/AntialiasingEffect.h"
+#include "Game/Services/DailyChallengeInfo.h"
 #include "Game/Effects/BloomEffect.h"
 #include "Game/Effects/BloomOptimizedEffect.h"
 #include "Game/Services/PlatformServices.h"
@@ -94,6 +95,8 @@ namespace
             m_Services = AddTo<ScriptedPlatformServices_Instance>(NewStartupObject("Services", m_Root), ScriptedPlatformServices_Class);
             m_Services->available = 1;
             m_Services->readyState = NullableBool{1, 1};
+            // The challenge the start-up asks for: a day's record (2026-12-20 00:00 UTC in ticks).
+            m_Services->challenge = NewDailyChallengeInfo(639017280000000000LL);
             PlatformServices_SetImplementation(nullptr, m_Services, nullptr);
             // Holds the prefabs inactive, as a scene's prefab holder does.
             m_Prefabs = NewStartupObject("Prefabs", m_Root);
@@ -234,6 +237,10 @@ TEST_F(GameSessionStartupTest, TheMainMenuComesFourSecondsAfterTheFirstStepOrAtO
         EXPECT_EQ(calls.back(), "MainMenuScreen.EnterMainMenu");
         EXPECT_EQ(std::count(calls.begin(), calls.end(), "MainMenuScreen.EnterMainMenu"), 1);
         EXPECT_EQ(s_CrashStarts, 1);
+        EXPECT_EQ(std::count(calls.begin(), calls.end(), "GameSession.RequestChallenge"), 1);
+        EXPECT_EQ(std::count(calls.begin(), calls.end(), "GameSession.SyncMainWorldScores 0"), 1);
+        // The menu state is entered once, by the start-up's return to the menus.
+        EXPECT_EQ(m_Session->state, 0);
         EXPECT_EQ(Errors(), Lines{});
         Object_DestroyImmediate(nullptr, WidgetKit::GameObjectOf(m_Session), nullptr);
         ResetGameSessionStatics();

@@ -7,6 +7,7 @@
 #include "Game/Core/MenuHub.h"
 #include "Game/Core/OnlineScoreService.h"
 #include "Game/Core/StandInCalls.h"
+#include "Game/World/WorldEntry.h"
 #include "ScriptApi/GameObjects/GameObject.h"
 #include "ScriptApi/Objects/Object.h"
 #include "ScriptApi/Preferences/PlayerPrefs.h"
@@ -100,8 +101,10 @@ TEST_F(OnlineScoreServiceTest, SubmitScoreKeepsTheBestAndRefusesWithoutAReadySer
     ManagedString* board = Text("w1.board");
     EXPECT_EQ(OnlineScoreService_SubmitScore(service, board, 100, nullptr), 0) << "not ready";
     OnlineScoreService_SetState(service, kOnlineScoreReady, nullptr);
-    EXPECT_EQ(OnlineScoreService_SubmitScore(service, board, 100, nullptr), 0) << "no leaderboard world";
-    SetStandInAnswer(kIsLeaderboardWorldCurrentCall, true);
+    EXPECT_EQ(OnlineScoreService_SubmitScore(service, board, 100, nullptr), 0) << "no current world";
+    m_Session->currentEntry = NewWorldEntry();
+    EXPECT_EQ(OnlineScoreService_SubmitScore(service, board, 100, nullptr), 0) << "a current world without a leaderboard";
+    m_Session->currentEntry->hasLeaderboard = 1;
     const struct
     {
         int64_t score;

@@ -66,7 +66,11 @@ namespace
     {
         return std::string("<texts language=\"English\">\n") + "  <text key=\"" + kTextTabNewWorld + "\">New world</text>\n" + "  <text key=\"" +
                kTextTabEditWorld + "\">Edit world</text>\n" + "  <text key=\"Booster\">Booster title</text>\n" +
-               "  <text key=\"Booster.about\">Booster description</text>\n" + "  <text key=\"99\">Ninety-nine</text>\n" + "</texts>\n";
+               "  <text key=\"Booster.about\">Booster description</text>\n" + "  <text key=\"99\">Ninety-nine</text>\n" +
+               // The session's score list and leaderboard texts.
+               "  <text key=\"" + kTextScoreBest + "\">best</text>\n" + "  <text key=\"" + kTextScoreLeaderboard + "\">leaderboard</text>\n" +
+               "  <text key=\"" + kTextScoreYou + "\">You</text>\n" + "  <text key=\"" + kTextLeaderboardSignedOut + "\">Sign in first.</text>\n" +
+               "</texts>\n";
     }
 }
 

@@ -2,7 +2,7 @@
 // the GameKit stand-in behind VexelEngine.Social through the engine's Game Center bridge (the 25
 // achievements and one world's board defined, the local player "G:7" "Pilot"), the doubles of the
 // overlay's native half, the platform and pressure-touch queries, and a text asset with the tab
-// rows' texts and two item names. Wake adds the component; Step runs a frame and then the
+// rows' texts, two item names and the session's score texts. Wake adds the component; Step runs a frame and then the
 // platform's completions and queued reports.
 #pragma once
 #include <string>

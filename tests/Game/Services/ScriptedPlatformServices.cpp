@@ -115,6 +115,9 @@ namespace
         if constexpr (Slot == kPlatformService_ReportStat)
             AddGameTestEvent(ReportStatArguments(arguments...));
         auto* scripted = static_cast<ScriptedPlatformServices_Instance*>(IsInst(self, &ScriptedPlatformServices_Class));
+        if constexpr (Slot == kPlatformService_LoadScores)
+            if (scripted != nullptr && scripted->scoreRows != nullptr)
+                InvokeDelegate<void, ManagedObjectHeader*>(std::get<5>(std::make_tuple(arguments...)), scripted->scoreRows);
         if constexpr (std::is_same_v<R, void>)
             return;
         else if constexpr (std::is_same_v<R, NullableBool>)
@@ -219,7 +222,8 @@ void DefineScriptedPlatformServicesClasses(ManagedImage* image)
     scripted.Field("savedBytes", offsetof(T, savedBytes), kTypeSzArray, ArrayClassOf(&::Byte_Class), kFieldAttrPrivate)
         .Field("localSave", offsetof(T, localSave), kTypeSzArray, ArrayClassOf(&SaveEntry_Class), kFieldAttrPrivate)
         .Field("cloudSave", offsetof(T, cloudSave), kTypeSzArray, ArrayClassOf(&SaveEntry_Class), kFieldAttrPrivate)
-        .Field("challenge", offsetof(T, challenge), kTypeClass, &DailyChallengeInfo_Class, kFieldAttrPrivate);
+        .Field("challenge", offsetof(T, challenge), kTypeClass, &DailyChallengeInfo_Class, kFieldAttrPrivate)
+        .Field("scoreRows", offsetof(T, scoreRows), kTypeClass, &::ArrayList_Class, kFieldAttrPrivate);
     AddOperations(scripted, s_Operations);
     ManagedClassBuilder plain(image, PlainPlatformServices_Class, "GameTests", "PlainPlatformServices", &::Object_Class, sizeof(ManagedObjectHeader));
     AddOperations(plain, s_PlainOperations);

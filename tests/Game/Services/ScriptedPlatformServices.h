@@ -20,6 +20,7 @@ struct ScriptedPlatformServices_Instance : VexelEngine::MonoBehaviour_Instance
     ManagedArray* localSave;      // SaveEntry[] handed to LoadLocalSave's callback
     ManagedArray* cloudSave;      // SaveEntry[] handed to LoadCloudSave's callback
     DailyChallengeInfo_Instance* challenge;
+    ManagedList* scoreRows;  // ArrayList of rows LoadScores hands its rows callback at once; null: no answer
 };
 
 extern ManagedClassRecord ScriptedPlatformServices_Class;

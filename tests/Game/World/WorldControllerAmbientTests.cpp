@@ -6,10 +6,12 @@
 #include <set>
 #include <gtest/gtest.h>
 #include "Game/Core/GameSession.h"
+#include "Game/Core/SaveData.h"
 #include "Game/World/Craft/RunStats.h"
 #include "tests/Game/World/CraftPrefabSupport.h"
 #include "Game/World/Steps/GameRandom.h"
 #include "Game/World/WorldController.h"
+#include "Game/World/WorldEntry.h"
 #include "Runtime/Objects/BaseClasses/Object.h"
 #include "Runtime/Objects/GameObjects/GameObject.h"
 #include "Runtime/Objects/Lifetime/DestroyObject.h"
@@ -287,5 +289,33 @@ namespace
         // The craft goes with its model, camera-mount and gauge children.
         EXPECT_EQ(LiveGameObjectIds().size(), kept.size() - 4 - kWorldAmbientPrecreated - kWorldSoundPoolSize);
         EXPECT_TRUE(Errors().empty());
+    }
+
+    // A new world asks the session for its score list only when the current entry has a
+    // leaderboard; then the markers of the world before go.
+    TEST_F(WorldAmbientTest, ANewWorldReplacesTheMarkersOnlyForALeaderboardEntry)
+    {
+        for (bool leaderboard : {false, true})
+        {
+            SCOPED_TRACE(leaderboard ? "a leaderboard world" : "no leaderboard");
+            WorldEntry_Instance* entry = NewWorldEntry();
+            entry->location->fileName = Text(kScoredWorldIds[0]);
+            entry->location->folder = Text(kBuiltInWorldsFolder);
+            entry->hasLeaderboard = leaderboard ? 1 : 0;
+            m_Session->currentEntry = entry;
+            WorldController_NewWorld(m_Controller, m_World, nullptr);
+            // The craft's own frames are not under test here.
+            Behaviour_set_enabled(m_Controller->craft, 0, nullptr);
+            GameObject_Instance* marker = NewAmbientObject("OldMarker");
+            auto* popup = static_cast<MonoBehaviour_Instance*>(GameObject_AddComponent(marker, TypeFromHandle(&SpawnedObject_Class), nullptr));
+            List_Add<ManagedObjectHeader*>(m_Controller->markers, popup);
+            WorldController_RequestMarkers(m_Controller, nullptr);
+            RunFrame();
+            EXPECT_EQ(WidgetKit::Alive(marker), !leaderboard);
+            EXPECT_EQ(List_get_Count(m_Controller->markers), leaderboard ? 0 : 1);
+            WorldController_UnloadUnused(m_Controller, 1, nullptr);
+            RunFrame();
+        }
+        EXPECT_TRUE(Errors().empty()) << Errors().front();
     }
 }

@@ -17,6 +17,7 @@
 #include "Game/Services/StatCategories.h"
 #include "Game/World/Craft/PlayerCraft.h"
 #include "Game/World/Craft/RunStats.h"
+#include "Game/World/WorldEntry.h"
 #include "Platform/ManagedRuntime/ClassLibrary/SystemClasses.h"
 #include "Runtime/Mono/ScriptingAPI/InternalCall.h"
 #include "Runtime/Mono/ScriptingAPI/ScriptingBridge.h"
@@ -52,6 +53,14 @@ namespace
 
     Camera_Instance* EndNoMainCamera() { return nullptr; }
     ManagedBool EndNoTouchPressure() { return 0; }
+    // A list entry of the world id in the folder (null id: no location file name).
+    WorldEntry_Instance* EndWorldEntry(const char* worldId, const char* folder)
+    {
+        WorldEntry_Instance* entry = NewWorldEntry();
+        entry->location->fileName = worldId != nullptr ? Game::Text(worldId) : nullptr;
+        entry->location->folder = Game::Text(folder);
+        return entry;
+    }
     size_t CountOf(const std::vector<std::string>& lines, const std::string& line) { return size_t(std::count(lines.begin(), lines.end(), line)); }
     size_t CountStarting(const std::vector<std::string>& lines, const std::string& prefix)
     {
@@ -95,7 +104,7 @@ namespace
             GameObject_Instance* holder = NewObject("Session");
             m_Session = static_cast<GameSession_Instance*>(GameObject_AddComponent(holder, TypeFromHandle(&GameSession_Class), nullptr));
             Behaviour_set_enabled(m_Session, 0, nullptr);
-            m_Session->currentWorldId = Game::Text(kScoredWorldIds[1]);
+            m_Session->currentEntry = EndWorldEntry(kScoredWorldIds[1], kBuiltInWorldsFolder);
             m_Services = static_cast<ScriptedPlatformServices_Instance*>(
                 GameObject_AddComponent(holder, TypeFromHandle(&ScriptedPlatformServices_Class), nullptr));
             m_Services->available = 1;
@@ -282,10 +291,22 @@ TEST_F(PlayerCraftEndTest, TheBestIsBeatenOnlyByAHigherScoreAndTheStatIsCappedAt
 
 TEST_F(PlayerCraftEndTest, AWorldWithoutScoreKeysRecordsAndReportsNothing)
 {
-    for (const char* id : {static_cast<const char*>(nullptr), "MyOwnWorld", ""})
+    const struct
     {
-        SCOPED_TRACE(id != nullptr ? id : "<none>");
-        m_Session->currentWorldId = id != nullptr ? Game::Text(id) : nullptr;
+        const char* what;
+        WorldEntry_Instance* entry;
+    } worlds[] = {
+        {"no entry", nullptr},
+        {"a user world", EndWorldEntry("MyOwnWorld", "Worlds/Mine")},
+        {"a main world's id outside the built-in folder", EndWorldEntry(kScoredWorldIds[1], "Worlds/Mine")},
+        {"a built-in world that is no main world", EndWorldEntry("Tutorial", kBuiltInWorldsFolder)},
+        {"a built-in entry without an id", EndWorldEntry(nullptr, kBuiltInWorldsFolder)},
+        {"a built-in entry with an empty id", EndWorldEntry("", kBuiltInWorldsFolder)},
+    };
+    for (const auto& world : worlds)
+    {
+        SCOPED_TRACE(world.what);
+        m_Session->currentEntry = world.entry;
         EXPECT_EQ(PlayerCraft_RecordScore(nullptr, 900, nullptr), 0);
         for (int i = 0; i < 3; ++i)
         {
