@@ -17,6 +17,7 @@
 #include "Game/World/Steps/GameCallbacks.h"
 #include "ScriptApi/Coroutines/Coroutine.h"
 #include "Game/Menus/ProgressPanel.h"
+#include "Game/World/Craft/PlayerCraft.h"
 #include "Game/World/Craft/RunStats.h"
 #include "Game/Services/PlatformServices.h"
 #include "Platform/ManagedRuntime/ClassLibrary/ProcessEnvironment.h"
@@ -151,6 +152,17 @@ namespace
         MakeMethod<&GameSession_CreateNamedObject>("CreateNamedObject"),
         MakeMethod<&GameSession_CheckForUpdateRoutine>("CheckForUpdateRoutine", 0, &::Object_Class),
         WithParameterClasses(MakeMethod<&GameSession_ApplyUpdateReply>("ApplyUpdateReply"), s_TwoTexts),
+        // Scores and the daily challenge.
+        MakeMethod<&GameSession_GetScoreKeys>("GetScoreKeys", 0, &::Boolean_Class),
+        WithParameterClasses(MakeMethod<&GameSession_SyncMainWorldScores>("SyncMainWorldScores", 0, &IEnumerator_Class), s_Bool),
+        WithParameterClasses(MakeMethod<&GameSession_SyncWorldScore>("SyncWorldScore", 0, &IEnumerator_Class), s_TextBool),
+        WithParameterClasses(MakeMethod<&GameSession_LoadScoreList>("LoadScoreList", 0, &IEnumerator_Class), s_Callback),
+        WithParameterClasses(MakeMethod<&GameSession_ShowLeaderboard>("ShowLeaderboard"), s_Entry),
+        WithParameterClasses(MakeMethod<&GameSession_OnChallengeReceived>("OnChallengeReceived"), s_Challenge),
+        WithParameterClasses(MakeMethod<&GameSession_OnChallengeFailed>("OnChallengeFailed"), s_Text),
+        MakeMethod<&GameSession_GetChallengeTimeLeft>("GetChallengeTimeLeft", 0, &::Int64_Class),
+        MakeMethod<&GameSession_ChallengeTimerRoutine>(kChallengeTimerRoutineName, 0, &IEnumerator_Class),
+        MakeMethod<&GameSession_GetDayLength>("GetDayLength", 0, &::Int32_Class),
         // World loading and the run flow.
         WithParameterClasses(MakeMethod<&GameSession_PlayWorld>("PlayWorld", 0, &Coroutine_Class), s_PlayParams),
         WithParameterClasses(MakeMethod<&GameSession_LoadWorldRoutine>("LoadWorldRoutine", 0, &IEnumerator_Class), s_PlayParams),
@@ -171,17 +183,6 @@ namespace
         MakeMethod<&GameSession_WorldTitleRoutine>("WorldTitleRoutine", 0, &IEnumerator_Class),
         MakeMethod<&GameSession_RunTickRoutine>(kRunTickRoutineName, 0, &IEnumerator_Class),
         MakeMethod<&GameSession_SunSetWatchRoutine>(kSunSetWatchRoutineName, 0, &IEnumerator_Class),
-        // Scores and the daily challenge.
-        MakeMethod<&GameSession_GetScoreKeys>("GetScoreKeys", 0, &::Boolean_Class),
-        WithParameterClasses(MakeMethod<&GameSession_SyncMainWorldScores>("SyncMainWorldScores", 0, &IEnumerator_Class), s_Bool),
-        WithParameterClasses(MakeMethod<&GameSession_SyncWorldScore>("SyncWorldScore", 0, &IEnumerator_Class), s_TextBool),
-        WithParameterClasses(MakeMethod<&GameSession_LoadScoreList>("LoadScoreList", 0, &IEnumerator_Class), s_Callback),
-        WithParameterClasses(MakeMethod<&GameSession_ShowLeaderboard>("ShowLeaderboard"), s_Entry),
-        WithParameterClasses(MakeMethod<&GameSession_OnChallengeReceived>("OnChallengeReceived"), s_Challenge),
-        WithParameterClasses(MakeMethod<&GameSession_OnChallengeFailed>("OnChallengeFailed"), s_Text),
-        MakeMethod<&GameSession_GetChallengeTimeLeft>("GetChallengeTimeLeft", 0, &::Int64_Class),
-        MakeMethod<&GameSession_ChallengeTimerRoutine>(kChallengeTimerRoutineName, 0, &IEnumerator_Class),
-        MakeMethod<&GameSession_GetDayLength>("GetDayLength", 0, &::Int32_Class),
     };
 }
 
@@ -210,7 +211,12 @@ void GameSession_Update(GameSession_Instance* self, const MethodRecord*)
     {
         if (Input_GetKeyDownInt(nullptr, kDebugWipeKey, nullptr) != 0)
             SaveData_WipeAll(nullptr, nullptr);
-        // The detour key needs a craft (its action) and the run flow's detour: nothing without them.
+        if (Input_GetKeyDownInt(nullptr, kDebugDetourKey, nullptr) != 0 && self->state == 1 && WidgetKit::Alive(self->craft))
+        {
+            if (auto* craft = IsInst<PlayerCraft_Instance>(self->craft, &PlayerCraft_Class))
+                PlayerCraft_OnActionButton(craft, nullptr);
+            GameSession_StartDetour(self, nullptr);
+        }
         if (Input_GetKeyDownInt(nullptr, kDebugHideMenusKey, nullptr) != 0)
             ToggleMenuCamera(self);
     }

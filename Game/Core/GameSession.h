@@ -255,7 +255,6 @@ constexpr int32_t kLoadingBoxKind = 6;  // the message box without buttons
 constexpr const char* kLoadingBoxTitle = "Loading";
 constexpr const char* kLoadingBoxText = "Preparing the world...";
 constexpr const char* kLoadingBoxBuildText = "Building the world...";
-constexpr const char* kPlayedKeyPrefix = "WorldPlayed_";
 constexpr const char* kRunStartEventName = "RunStart";
 constexpr const char* kRunTickRoutineName = "RunTickRoutine";
 constexpr const char* kSunSetWatchRoutineName = "SunSetWatchRoutine";
@@ -329,8 +328,9 @@ ManagedObjectHeader* GameSession_SunSetWatchRoutine(GameSession_Instance* self, 
 // Forgets a load in progress (the statics' reset).
 void ResetGameSessionRunState();
 void DefineGameSessionRunRoutines(ManagedImage* image);
+
 // Scores and the daily challenge (GameSessionScores.cpp, its coroutines in GameSessionScoreRoutines.cpp).
-constexpr const char* kScorePlayedKeyPrefix = "Played.";
+constexpr const char* kPlayedKeyPrefix = "Played.";
 constexpr const char* kChallengeTimerRoutineName = "ChallengeTimerRoutine";
 constexpr const char* kChallengeChangedMessage = "OnChallengeChanged";
 constexpr const char* kBestPassedMessage = "Your best!";

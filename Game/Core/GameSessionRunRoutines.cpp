@@ -198,9 +198,7 @@ namespace
             return 0;
         }
         if (session->inDetour == 0)
-        {
             session->currentEntry = self->entry;
-        }
         GameSession_StartRun(session, nullptr);
         const float seconds = VEXEL_ICALL(Time_get_realtimeSinceStartup)() - self->startTime;
         Game::Log(kLoadedMessage + std::to_string(seconds));

@@ -188,7 +188,7 @@ namespace
         self->state = 2;
         if (self->best > 0)
         {
-            self->playedKey = Game::Text(kScorePlayedKeyPrefix + Game::Utf8(self->worldId));
+            self->playedKey = Game::Text(kPlayedKeyPrefix + Game::Utf8(self->worldId));
             SaveData_SetInt(nullptr, self->playedKey, 1, nullptr);
         }
         return 0;

@@ -11,7 +11,7 @@ void RecordStandInCall(const std::string& call);
 // The lines recorded since the last take, oldest first.
 std::vector<std::string> TakeStandInCalls();
 
-// The answer a stand-in call gives (by the call's name, "GameSession.IsLeaderboardWorldCurrent").
+// The answer a stand-in call gives (by the call's name, "WorldEditor.OpenWorld fails").
 void SetStandInAnswer(const std::string& call, bool answer);
 bool StandInAnswer(const std::string& call);
 // Every answer back to false.

@@ -18,6 +18,6 @@ struct ManagedImage;
 
 constexpr const char* kSaveProbeLogPrefix = "Driven.SaveProbe: ";
 constexpr const char* kSaveProbeObjectName = "SaveProbe";
-constexpr int32_t kSaveProbeStartKey = 293;  // F12 (F11 starts the craft run)
+constexpr int32_t kSaveProbeStartKey = 293;  // F12: apart from the craft run's key, so no run plays beside it
 
 void DefineSaveProbeClass(ManagedImage* image);

@@ -27,6 +27,7 @@
 #include "Platform/ManagedRuntime/GarbageCollector.h"
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Lighting/RenderSettings.h"
+#include "Runtime/Mono/ScriptBindings/DebugScriptBindings.h"
 #include "Runtime/Mono/ScriptingAPI/InternalCall.h"
 #include "Runtime/Mono/ScriptingAPI/ScriptingBridge.h"
 #include "Runtime/Objects/Input/InputManager.h"
@@ -123,6 +124,7 @@ namespace
         void TearDown() override
         {
             SetProgressWorldCounts(nullptr);
+            RegisterInternalCallDouble<InternalCalls::Debug_get_isDebugBuild>(&DebugScriptBindings::get_isDebugBuild);
             MonoBehaviour_StopAllCoroutines(m_Session, nullptr);
             GameSession_CleanupRun(m_Session, nullptr);
             if (m_Handle != 0)
@@ -269,7 +271,7 @@ TEST_F(GameSessionRunTest, PlayWorldLoadsBehindTheButtonlessBoxAndStartsAFreshRu
     EXPECT_EQ(TakeGameTestEvents(), Lines{"loaded pressed"});
     EXPECT_EQ(m_Session->currentWorld, m_Home);
     ASSERT_NE(m_Session->currentEntry, nullptr);
-    EXPECT_EQ(Game::Utf8(WorldEntry_GetFileName(m_Session->currentEntry, nullptr)), kHomeWorld) << "the played entry is the session's";
+    EXPECT_EQ(Game::Utf8(m_Session->currentEntry->title), kHomeWorld) << "the scores are kept for the entry played";
     EXPECT_NE(GameObject_get_activeSelf(WidgetKit::GameObjectOf(m_Session->worldTitleText), nullptr), 0) << "the run starts at region 0";
     ASSERT_TRUE(WidgetKit::Alive(m_Session->worldController));
     ASSERT_NE(Craft(), nullptr);
@@ -494,5 +496,27 @@ TEST_F(GameSessionRunTest, TheRunTickReportsPlayingTimeEachSecondWhileTheRunLast
     Frames(10, 0.25);
     EXPECT_EQ(Stat(kPlayingTimeStat), 2);
     SetProgressWorldCounts(nullptr);
+    EXPECT_EQ(RunErrors(), Lines{});
+}
+
+TEST_F(GameSessionRunTest, TheDebugDetourKeyStartsADetourOnlyDuringARun)
+{
+    const auto pressDetourKey = [this] {
+        m_Input->NewInputFrame();
+        m_Input->SetKeyState(kDebugDetourKey, true);
+        GameSession_Update(m_Session, nullptr);
+        m_Input->NewInputFrame();
+        m_Input->SetKeyState(kDebugDetourKey, false);
+    };
+    // The debug keys answer in a debug build.
+    RegisterInternalCallDouble<InternalCalls::Debug_get_isDebugBuild>(+[]() -> ManagedBool { return 1; });
+    pressDetourKey();
+    EXPECT_EQ(m_Session->returnPoint, nullptr) << "in the menus the key does nothing";
+    PlayHome();
+    SetRegion(1);
+    pressDetourKey();
+    ASSERT_NE(m_Session->returnPoint, nullptr);
+    EXPECT_EQ(m_Session->returnPoint->region, 1);
+    RegisterInternalCallDouble<InternalCalls::Debug_get_isDebugBuild>(&DebugScriptBindings::get_isDebugBuild);
     EXPECT_EQ(RunErrors(), Lines{});
 }

@@ -159,7 +159,7 @@ namespace
         static int64_t Best(int world) { return SaveData_GetLong(nullptr, Text(kSaveKeyBestScore[world]), -1, nullptr); }
         static int32_t Played(int world)
         {
-            return SaveData_GetInt(nullptr, Text((std::string(kScorePlayedKeyPrefix) + kScoredWorldIds[world]).c_str()), 0, nullptr);
+            return SaveData_GetInt(nullptr, Text((std::string(kPlayedKeyPrefix) + kScoredWorldIds[world]).c_str()), 0, nullptr);
         }
         static void AddPlatformScore(int world, const char* id, const char* name, int64_t value)
         {
