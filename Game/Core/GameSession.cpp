@@ -40,7 +40,6 @@ namespace
     GameLocalClock s_LocalClock = nullptr;
 
     constexpr const char* kApplicationPauseMessage = "GameSession: application pause ";
-    constexpr const char* kNoMenuRootMessage = "GameSession: there is no menu root named ";
     constexpr const char* kHideMenusMessage = "GameSession: debug key: the menus are shown or hidden.";
     constexpr const char* kAnalyticsOnMessage = "GameSession: analytics on.";
     constexpr const char* kAnalyticsOffMessage = "GameSession: analytics off.";
@@ -103,6 +102,7 @@ namespace
     ManagedClassRecord* const s_Text[] = {&::String_Class};
     ManagedClassRecord* const s_NameValue[] = {&::String_Class, &::Object_Class};
     ManagedClassRecord* const s_Challenge[] = {&DailyChallengeInfo_Class};
+    ManagedClassRecord* const s_TwoTexts[] = {&::String_Class, &::String_Class};
     ManagedClassRecord* const s_PlayParams[] = {&WorldEntry_Class, &PlayRequest_Class, &UiCallback_Class, &UiCallback_Class};
     ManagedClassRecord* const s_TextBool[] = {&::String_Class, &::Boolean_Class};
     ManagedClassRecord* const s_Callback[] = {&Action1_Class};
@@ -135,6 +135,23 @@ namespace
         MakeMethod<&GameSession_ToggleSetting>("ToggleSetting"),
         WithParameterClasses(MakeMethod<&GameSession_SyncVolumeSettings>("SyncVolumeSettings"), s_Bool),
         MakeMethod<&GameSession_Quit>("Quit"),
+        // The start-up sequence.
+        MakeMethod<&GameSession_Awake>("Awake"),
+        MakeMethod<&GameSession_ApplyCommandLine>("ApplyCommandLine"),
+        MakeMethod<&GameSession_SetupRoutine>("SetupRoutine", 0, &::Object_Class),
+        MakeMethod<&GameSession_GetGameRootFolder>("GetGameRootFolder", kStatic, &::String_Class),
+        MakeMethod<&GameSession_BuildWorldFolders>("BuildWorldFolders", kStatic),
+        MakeMethod<&GameSession_LoadTextTable>("LoadTextTable", kStatic),
+        MakeMethod<&GameSession_GrowHeap>("GrowHeap", kStatic),
+        MakeMethod<&GameSession_SetupScene>("SetupScene"),
+        MakeMethod<&GameSession_ApplyDeviceQuality>("ApplyDeviceQuality"),
+        MakeMethod<&GameSession_BuildWorldLists>("BuildWorldLists"),
+        MakeMethod<&GameSession_LoadBuiltInWorlds>("LoadBuiltInWorlds"),
+        MakeMethod<&GameSession_LogSpeakerMode>("LogSpeakerMode", kStatic),
+        MakeMethod<&GameSession_CreateSoundPlayer>("CreateSoundPlayer"),
+        MakeMethod<&GameSession_CreateNamedObject>("CreateNamedObject"),
+        MakeMethod<&GameSession_CheckForUpdateRoutine>("CheckForUpdateRoutine", 0, &::Object_Class),
+        WithParameterClasses(MakeMethod<&GameSession_ApplyUpdateReply>("ApplyUpdateReply"), s_TwoTexts),
         // Scores and the daily challenge.
         MakeMethod<&GameSession_GetScoreKeys>("GetScoreKeys", 0, &::Boolean_Class),
         WithParameterClasses(MakeMethod<&GameSession_SyncMainWorldScores>("SyncMainWorldScores", 0, &IEnumerator_Class), s_Bool),
@@ -181,29 +198,6 @@ GameSession_Instance* GameSession_GetInstance(void*, const MethodRecord*)
     auto* found = static_cast<GameSession_Instance*>(Object_FindObjectOfType(nullptr, TypeFromHandle(&GameSession_Class), nullptr));
     statics->instance = WidgetKit::Alive(found) ? found : nullptr;
     return statics->instance;
-}
-
-void GameSession_Start(GameSession_Instance* self, const MethodRecord*)
-{
-    NullCheck(self);
-    GameSession_Statics* statics = Guarded();
-    Game::Log(kSessionStartedMessage + Game::Utf8(statics->versionText));
-    self->rootTransform = Transform_get_parent(WidgetKit::TransformOf(self), nullptr);
-    self->menuRootObject = GameObject_Find(nullptr, Game::Text(kMenuRootObjectName), nullptr);
-    if (WidgetKit::Alive(self->menuRootObject))
-        self->menuHub = WidgetKit::FindComponent<MenuHub_Instance>(self->menuRootObject, &MenuHub_Class);
-    else
-        Game::LogWarning(std::string(kNoMenuRootMessage) + kMenuRootObjectName);
-    SaveData_Init(nullptr, nullptr);
-    TextTable_Load(nullptr, kTextTableLanguageEnglish, nullptr);
-    // The start-up sequence that attaches the stored data first is not built: the record starts
-    // from what the store holds now.
-    if (WidgetKit::Alive(self->progression) && self->progress == nullptr)
-    {
-        self->progress = NewPlayerProgress();
-        ProgressionCatalog_InitProgress(self->progression, self->progress, nullptr);
-    }
-    GameSession_SetState(self, 0, nullptr);
 }
 
 void GameSession_Update(GameSession_Instance* self, const MethodRecord*)
@@ -572,6 +566,7 @@ void DefineGameSessionClass(ManagedImage* image)
         .StaticConstructor(s_Cctor);
     for (MethodRecord& method : s_Methods)
         builder.Method(method);
+    DefineGameSessionStartupRoutines(image);
     DefineGameSessionRunRoutines(image);
     DefineGameSessionScoreRoutines(image);
 }

@@ -172,6 +172,84 @@ ManagedString* GameSession_GetBuildTag(GameSession_Instance* self, const MethodR
 // A fresh run's statics, as the static constructor leaves them.
 void ResetGameSessionStatics();
 
+// The start-up sequence: from the first scene to the main menu.
+constexpr const char* kWipeSwitch = "-wipe-preferences";
+constexpr const char* kWipeSwitchMessage = "GameSession: the wipe switch: every player preference is deleted.";
+constexpr const char* kCommandLineMessage = "GameSession: command line: ";
+constexpr const char* kStartMessage = "GameSession: Start at ";
+// Every step of the start-up logs a line that begins with this and its number and ends with the
+// frame: "GameSession: start-up step <n>: <what> (frame <f>)".
+constexpr const char* kStartupStepMessage = "GameSession: start-up step ";
+// Step 8's line once the sound player has heard the menu state.
+constexpr const char* kStartupSoundStepText = "the sound player hears the menu state";
+constexpr const char* kCrashReportingProjectId = "vexel-skyrunner";
+constexpr const char* kGameRootFolderName = "VexelGame";
+constexpr const char* kWorldsFolderName = "Worlds";
+constexpr const char* kNoDocumentsFolderMessage = "GameSession: no documents folder; the persistent data path is ";
+constexpr const char* kWorldsFolderMessage = "GameSession: the worlds folder is ";
+constexpr int32_t kHeapGrowthSlots = 20480;
+constexpr int32_t kHeapGrowthSlotBytes = 1024;
+constexpr const char* kSpeakerModeMessage = "GameSession: the speaker mode is ";
+// The bridge to a hosting web page, made under the root at start-up and told to register itself.
+constexpr const char* kNamedObjectName = "VexelPageBridge";
+constexpr const char* kNamedObjectMessage = "Awake";
+constexpr const char* kNamedObjectCreatedMessage = "GameSession: the page bridge is made.";
+// The component on the menu root that only lays the menus out in the builder; gone at start-up.
+constexpr const char* kMenuRootLayoutOnlyComponent = "MenuLayoutGuide";
+// The camera root's quality components: the first for newer devices, the second for older ones,
+// the typed one (AntialiasingEffect) for newer devices above the lowest quality level.
+constexpr const char* kNewDeviceEffectName = "BloomEffect";
+constexpr const char* kOldDeviceEffectName = "BloomOptimizedEffect";
+constexpr int32_t kNewDeviceGeneration = 18;
+constexpr const char* kNoSkyPrefabMessage = "GameSession: the sky prefab is no game object; there is no sky.";
+constexpr const char* kNoProgressMessage = "GameSession: there is no player progress after the start-up.";
+constexpr const char* kBuiltInWorldMissingMessage = "GameSession: the built-in world could not be loaded: ";
+constexpr const char* kBuiltInWorldsMessage = "GameSession: built-in worlds loaded: ";
+constexpr float kStartupMinimumSeconds = 4.0f;
+constexpr int32_t kStepMoverPoolSize = 350;
+constexpr const char* kAnalyticsUserIdSeparator = "-";
+constexpr const char* kReadyMessage = "GameSession: isReady at ";
+constexpr const char* kReadyElapsedMessage = "; the steps took ";
+// The version service: empty, so the update check asks nobody and only marks itself done.
+constexpr const char* kVersionServiceAddress = "";
+constexpr const char* kVersionFormField = "game";
+constexpr const char* kVersionFormValue = "vexel-skyrunner";
+constexpr const char* kVersionPlatformField = "platform";
+constexpr const char* kUpdateAvailableMessage = "GameSession: an update is available.";
+constexpr const char* kUpToDateMessage = "GameSession: up to date, version ";
+constexpr int32_t kVersionNumberStyle = 167;
+// The world lists' main-list entries by number (1 to 11) and the daily list's entries (main-list numbers).
+constexpr int32_t kMainWorldCount = 11;
+constexpr int32_t kDailyWorldCount = 5;
+constexpr int32_t kDailyWorldEntries[kDailyWorldCount] = {6, 7, 8, 9, 10};
+
+// Whether Start starts the start-up coroutine (true by default). A test seam: the game tests' scene
+// turns it off for sessions that only host coroutines and answer calls.
+void SetGameSessionStartupEnabled(bool enabled);
+void GameSession_Awake(GameSession_Instance* self, const MethodRecord* method);
+void GameSession_ApplyCommandLine(GameSession_Instance* self, const MethodRecord* method);
+// The start-up coroutine (GameSessionStartupRoutine.cpp), started by Start on the session.
+ManagedObjectHeader* GameSession_SetupRoutine(GameSession_Instance* self, const MethodRecord* method);
+// The folder that holds the game's own user data: under the persistent data path (writable on the
+// device), plus kGameRootFolderName.
+ManagedString* GameSession_GetGameRootFolder(void*, const MethodRecord* method);
+// worldsFolder and its copy, and the world files' root folder set to the game root folder.
+void GameSession_BuildWorldFolders(void*, const MethodRecord* method);
+void GameSession_LoadTextTable(void*, const MethodRecord* method);
+void GameSession_GrowHeap(void*, const MethodRecord* method);
+void GameSession_SetupScene(GameSession_Instance* self, const MethodRecord* method);
+void GameSession_ApplyDeviceQuality(GameSession_Instance* self, const MethodRecord* method);
+void GameSession_BuildWorldLists(GameSession_Instance* self, const MethodRecord* method);
+// Every built-in main-list entry's world (a world that cannot be loaded is logged and left out).
+void GameSession_LoadBuiltInWorlds(GameSession_Instance* self, const MethodRecord* method);
+void GameSession_LogSpeakerMode(void*, const MethodRecord* method);
+void GameSession_CreateSoundPlayer(GameSession_Instance* self, const MethodRecord* method);
+void GameSession_CreateNamedObject(GameSession_Instance* self, const MethodRecord* method);
+ManagedObjectHeader* GameSession_CheckForUpdateRoutine(GameSession_Instance* self, const MethodRecord* method);
+// The update check's answer: a reply above versionText sets updateAvailable; the done flag is set
+// in every case.
+void GameSession_ApplyUpdateReply(GameSession_Instance* self, ManagedString* reply, ManagedString* error, const MethodRecord* method);
+void DefineGameSessionStartupRoutines(ManagedImage* image);
 // World loading and the run flow (GameSessionRun.cpp, the coroutines in GameSessionRunRoutines.cpp).
 constexpr int32_t kLoadingBoxKind = 6;  // the message box without buttons
 constexpr const char* kLoadingBoxTitle = "Loading";

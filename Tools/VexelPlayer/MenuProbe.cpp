@@ -1,6 +1,5 @@
 #include "Tools/VexelPlayer/MenuProbe.h"
 #include <string>
-#include "Game/Core/Input/ControlsManager.h"
 #include "Game/Core/MenuHub.h"
 #include "Game/Core/UiListBuilder.h"
 #include "Game/World/Steps/GameCallbacks.h"
@@ -74,19 +73,32 @@ namespace
         return count;
     }
 
+    // The first object of the name below the transform, active or not.
+    GameObject_Instance* FindBelow(Transform_Instance* transform, const char* name)
+    {
+        for (int32_t i = 0, n = Transform_get_childCount(transform, nullptr); i < n; ++i)
+        {
+            auto* child = static_cast<Transform_Instance*>(Transform_GetChild(transform, i, nullptr));
+            GameObject_Instance* object = WidgetKit::GameObjectOf(child);
+            if (String_op_Equality(nullptr, Object_get_name(object, nullptr), ProbeText(name), nullptr) != 0)
+                return object;
+            if (GameObject_Instance* found = FindBelow(child, name))
+                return found;
+        }
+        return nullptr;
+    }
+
     void BringMenusUp()
     {
         MenuHub_Instance* hub = MenuHub_GetInstance(nullptr, nullptr);
-        // Found while the screens are active: the hub's Init hides them.
-        GameObject_Instance* screenObject = GameObject_Find(nullptr, ProbeText(kMenuProbeTestScreenName), nullptr);
+        // The session's start-up has set the controls and the hub up, which hid the screens.
+        GameObject_Instance* screenObject = hub != nullptr ? FindBelow(WidgetKit::TransformOf(hub), kMenuProbeTestScreenName) : nullptr;
         auto* screen = WidgetKit::FindComponent<MenuScreen_Instance>(screenObject, &MenuScreen_Class);
         if (hub == nullptr || screen == nullptr)
         {
             Debug_LogError(nullptr, ProbeText("Driven.MenuProbe: no menu root or test screen"), nullptr);
             return;
         }
-        ControlsManager_Init(nullptr, nullptr);
-        MenuHub_Init(hub, nullptr);
         // Hiding the text-input screen suspends the kit's navigation until the main menu opens;
         // the test screen stands in for the main menu here and lifts it as that would.
         UICameraStatics()->inputBlocked = 0;

@@ -1,9 +1,9 @@
 // "Driven.MenuProbe" of the script assembly "DrivenScripts.dll", on the "game" data's level0 object
-// kMenuProbeObjectName. The game data also carries the input-binding probe, whose bindings the
-// controls would redefine, so the menus come up only when the input presses kMenuProbeStartKey:
-// then it defines the controls (ControlsManager::Init), initialises the hub (MenuHub::Init, which
-// hides every screen), lifts the kit's input block as the main menu does when it opens, shows and
-// pushes the test screen, hooks its buttons' clicks and fills its
+// kMenuProbeObjectName. The session's start-up defines the controls (ControlsManager::Init) and
+// initialises the hub (MenuHub::Init, which hides every screen); the menus come up when the input
+// presses kMenuProbeStartKey: the probe finds the hidden test screen below the hub, lifts the kit's
+// input block as the main menu does when it opens, shows and pushes the test screen, hooks its
+// buttons' clicks and fills its
 // list with kMenuProbeListRows rows through the list builder. kMenuProbeBoxKey shows the message
 // box of kind 2 with three callbacks. Lines, each with the frame (Time.frameCount):
 //   Driven.MenuProbe: menus up rows <active rows> frame <n>

@@ -3,6 +3,7 @@
 #include "tests/Game/World/Steps/StepTestClasses.h"
 #include <map>
 #include <mutex>
+#include "Game/Core/GameSession.h"
 #include "Game/Core/PooledTask.h"
 #include "Game/Core/TaskRunner.h"
 #include "Game/GameImage.h"
@@ -408,6 +409,9 @@ void GameSceneTest::SetUp()
 #undef VEXEL_GAME_TEST_FORGET_CALL
     m_WasPlaying = IsWorldPlaying;
     IsWorldPlaying = true;
+    // A session made here only hosts coroutines and answers calls: its start-up sequence runs
+    // only where a test asks for it.
+    SetGameSessionStartupEnabled(false);
     // The first frame only takes the clock's start.
     RunFrame(0.0);
     TakeGameTestEvents();
@@ -465,6 +469,14 @@ void SetGameTestIntPref(const std::string& key, int32_t value)
 }
 
 size_t GameTestPrefCount() { return StoredPrefs().size(); }
+
+std::vector<std::string> GameTestPrefKeys()
+{
+    std::vector<std::string> keys;
+    for (const auto& entry : StoredPrefs())
+        keys.push_back(entry.first);
+    return keys;
+}
 
 std::set<int> LiveGameObjectIds()
 {

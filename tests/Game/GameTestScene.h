@@ -54,6 +54,7 @@ std::string DescribeGameException(ManagedException* exception);
 // The tests' player preferences: in memory, emptied before each test.
 void SetGameTestIntPref(const std::string& key, int32_t value);
 size_t GameTestPrefCount();
+std::vector<std::string> GameTestPrefKeys();
 // How often the player preferences were deleted as a whole since the test began.
 int GameTestPrefsDeleteAllCount();
 

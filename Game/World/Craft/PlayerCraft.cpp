@@ -265,7 +265,7 @@ namespace
     ManagedBool HandlingEquipped()
     {
         GameSession_Instance* session = Session();
-        if (session == nullptr || !WidgetKit::Alive(session->progression))
+        if (session == nullptr || !WidgetKit::Alive(session->progression) || session->progress == nullptr)
             return 0;
         return ProgressionCatalog_IsItemEquipped(session->progression, session->progress, kCraftHandlingItem, nullptr);
     }

@@ -177,7 +177,8 @@ TEST(PlayerCloudFile, TheSaveIsPersistedAndSyncedAndACopyAheadIsAdopted)
     const std::vector<std::string> progress = LinesWithPrefix(second.output, kProgressProbeLogPrefix);
     ASSERT_FALSE(progress.empty()) << second.output;
     EXPECT_NE(std::string::npos, progress.back().find(" level 3 unlocked ")) << second.output;
-    EXPECT_EQ(1u, CountOf(second.output, "IosPlatformServices: reading the save file.\n")) << second.output;
+    // Read twice: by the session's start-up and by the probe.
+    EXPECT_EQ(2u, CountOf(second.output, "IosPlatformServices: reading the save file.\n")) << second.output;
     EXPECT_EQ(0u, CountOf(second.output, kSocketGuardLine)) << second.output;
     // The persisted save is this device's; the uploaded merge carries the copy's values.
     EXPECT_EQ(saved, CloudRunFile(save));
@@ -185,8 +186,8 @@ TEST(PlayerCloudFile, TheSaveIsPersistedAndSyncedAndACopyAheadIsAdopted)
     fs::remove_all(folder);
 }
 
-// Without iCloud the cloud load fails once with its logged error, the sync fails without a second
-// one, the local save is written and no iCloud document appears.
+// Without iCloud each cloud load (the start-up's and the probe's) fails with its logged error, the
+// sync fails without another one, the local save is written and no iCloud document appears.
 TEST(PlayerCloudFile, WithoutICloudOnlyTheLocalSaveIsWritten)
 {
     namespace fs = std::filesystem;
@@ -201,7 +202,8 @@ TEST(PlayerCloudFile, WithoutICloudOnlyTheLocalSaveIsWritten)
         std::string("sync failed: ") + kIosCloudUnavailableText,
     };
     EXPECT_EQ(lines, SaveProbeLines(r)) << r.output;
-    EXPECT_EQ(1u, CountOf(r.output, "IosPlatformServices: iCloud is not available.\n")) << r.output;
+    // Once for the session's start-up, which asks for the copy too, and once for the probe.
+    EXPECT_EQ(2u, CountOf(r.output, "IosPlatformServices: iCloud is not available.\n")) << r.output;
     EXPECT_EQ(0u, CountOf(r.output, kSocketGuardLine)) << r.output;
     EXPECT_FALSE(CloudRunFile(folder / "Sandbox" / "Documents" / (kIosSaveFileName + 1)).empty());
     EXPECT_TRUE(!fs::exists(folder / "Sandbox" / "Library" / "CloudDocs") || fs::is_empty(folder / "Sandbox" / "Library" / "CloudDocs"));

@@ -87,9 +87,13 @@ namespace
         // The input-binding probe on level0 logs one line a frame of its own.
         const size_t probeLines = CountOf(r.output, kInputBinderProbeLogPrefix);
         EXPECT_GE(probeLines, size_t(frames)) << r.output;
-        // The world probe: a loading line of the world files and one of its own per built-in world.
+        // The world probe: a loading line of the world files and one of its own per built-in world;
+        // the start-up loads the nine built-in worlds of the main list and the shared step world
+        // (which the step runner prepares) once more.
         const size_t worldLines = CountOf(r.output, kWorldLoadingBuiltInMessage) + CountOf(r.output, kWorldProbeLogPrefix);
-        EXPECT_EQ(worldLines, 2u * WorldXml::kBuiltInWorldCount) << r.output;
+        EXPECT_EQ(worldLines, 2u * WorldXml::kBuiltInWorldCount + 10u) << r.output;
+        EXPECT_EQ(1u, CountOf(r.output, std::string(kPrepareBuildingMessage) + WorldXml::kBuiltInWorldIds[WorldXml::kSharedStepWorldEntry - 1] + "\n"))
+            << r.output;
         // The sky probe brings the sky up once and, with no run started, logs nothing more.
         const size_t skyLines = CountOf(r.output, kSkyProbeLogPrefix);
         EXPECT_EQ(1u, CountOf(r.output, std::string(kSkyProbeLogPrefix) + "sky up")) << r.output;
@@ -106,7 +110,8 @@ namespace
         const std::string noClip =
             std::string("Only custom filters can be played. Please add a custom filter or an audioclip to the audiosource (") + kSoundPlayerObjectName + ").\n";
         EXPECT_EQ(2u, CountOf(r.output, noClip)) << r.output;
-        // The progress probe: the tables as the session names them, the fresh record (level 1, no
+        // The progress probe: no record until the start-up makes it, then the tables as the session
+        // names them, the fresh record (level 1, no
         // unlocks, empty loadout, goals 0, 1 and 2), and after each level-up of the sequence the
         // next level with the items of the steps gained.
         std::string unlocked;
@@ -124,16 +129,33 @@ namespace
             EXPECT_EQ(1u, CountOf(r.output, line)) << line << r.output;
         }
         const size_t progressLines = CountOf(r.output, kProgressProbeLogPrefix);
-        EXPECT_EQ(answers + 1, progressLines) << r.output;
-        // The platform services sign in once: the start, the answer, the ready state and the
-        // achievement table's two lines. The session's start reports every stat category before
-        // the sign-in has built the table, and each report says it found no achievements.
+        EXPECT_EQ(1u, CountOf(r.output, std::string(kProgressProbeLogPrefix) + "no record\n")) << r.output;
+        EXPECT_EQ(answers + 2, progressLines) << r.output;
+        // The platform services sign in once (the start, the answer, the ready state and the
+        // achievement table's two lines), then the start-up loads the save (three lines: no file,
+        // the defaults) and asks for the iCloud copy. The record is made after the table is built:
+        // every achievement reports its progress, none is missing.
         const size_t servicesLines = CountOf(r.output, "IosPlatformServices: ");
         EXPECT_EQ(1u, CountOf(r.output, "IosPlatformServices: ready state True\n")) << r.output;
-        for (const char* key : kStatCategoryKeys)
-            EXPECT_EQ(1u, CountOf(r.output, std::string("IosPlatformServices: no achievements for the stat ") + key + "\n")) << key << r.output;
-        EXPECT_EQ(5u + kStatCategoryCount, servicesLines) << r.output;
-        EXPECT_EQ(CountOf(r.output, "(Filename: "), 4u + answers + probeLines + worldLines + skyLines + 2u + 2u + progressLines + servicesLines) << r.output;
+        EXPECT_EQ(0u, CountOf(r.output, "IosPlatformServices: no achievements for the stat ")) << r.output;
+        EXPECT_EQ(1u, CountOf(r.output, "IosPlatformServices: no save file; the defaults are used.\n")) << r.output;
+        EXPECT_EQ(5u + 4u, servicesLines) << r.output;
+        size_t achievementLines = 0;
+        {
+            std::istringstream lines(r.output);
+            for (std::string line; std::getline(lines, line);)
+                if (line.rfind("vexel.", 0) == 0 && line.find(" progress ") != std::string::npos)
+                    ++achievementLines;
+        }
+        EXPECT_GT(achievementLines, 0u) << r.output;
+        // The start-up's own lines (the started line and the sequence's answers aside), the crash
+        // reporter's start and the controls' set-up.
+        const size_t startupLines = CountOf(r.output, "GameSession: ") - 1u - answers;
+        EXPECT_GE(CountOf(r.output, kStartupStepMessage), 8u) << r.output;
+        EXPECT_EQ(1u, CountOf(r.output, "CrashReporting: started for project ")) << r.output;
+        EXPECT_EQ(CountOf(r.output, "(Filename: "), 4u + answers + probeLines + worldLines + 1u + skyLines + 2u + 2u + progressLines + servicesLines +
+                                                       achievementLines + startupLines + 2u)
+            << r.output;
         EXPECT_EQ(GameDataErrorLines(r.output), "") << r.output;
         EXPECT_EQ(0u, CountOf(r.output, "MissingMethodException")) << r.output;
     }

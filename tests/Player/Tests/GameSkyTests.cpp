@@ -102,7 +102,8 @@ namespace
     {
         const std::string allowed[] = {kInputBinderProbeLogPrefix,  kWorldProbeLogPrefix,   kSkyProbeLogPrefix,
                                        kScreenProbeLogPrefix,       "ControlsManager: ",    kWorldLoadingBuiltInMessage,
-                                       kSessionStartedMessage,      "SaveData: registered keys", kTextTableLoadedMessage,
+                                       "GameSession: ",             "SaveData: registered keys", kTextTableLoadedMessage,
+                                       kPrepareBuildingMessage,
                                        kSoundProbeLogPrefix,        kSoundInitMessage,           kProgressProbeLogPrefix,
                                        kProgressStartMessage,            "IosPlatformServices: ",
                                        // the sound player's two new sources, playing on awake with no clip yet
@@ -111,6 +112,11 @@ namespace
         size_t known = 0;
         for (const std::string& prefix : allowed)
             known += CountOf(output, prefix);
+        // The achievements' progress, reported when the start-up makes the player's record.
+        std::istringstream all(output);
+        for (std::string line; std::getline(all, line);)
+            if (line.rfind("vexel.", 0) == 0 && line.find(" progress ") != std::string::npos)
+                ++known;
         EXPECT_EQ(CountOf(output, "(Filename: "), known) << output;
         std::string problems;
         std::istringstream lines(ProblemLines(output));
@@ -250,10 +256,18 @@ namespace
         return left;
     }
 
-    // The menu music as the menu state plays it from the first frame: silent for half a second
-    // (the half-second fade to 0 holds it), then along the 5-second line from 0 to 0.2, times the
-    // music base and a music setting of 1. Measured over the presented frames [first, last).
-    void ExpectTheMenuMusic(const std::filesystem::path& wave)
+    // The frame of the start-up's step 8, where the sound player last hears the menu state.
+    int MenuStateFrame(const std::string& output)
+    {
+        const std::string marker = std::string(kStartupStepMessage) + "8: " + kStartupSoundStepText + " (frame ";
+        const size_t at = output.find(marker);
+        return at == std::string::npos ? -1 : std::atoi(output.c_str() + at + marker.size());
+    }
+
+    // The menu music as the menu state plays it from the start-up's step 8: silent for half a
+    // second (the half-second fade to 0 holds it), then along the 5-second line from 0 to 0.2,
+    // times the music base and a music setting of 1. Measured over the presented frames [first, last).
+    void ExpectTheMenuMusic(const std::filesystem::path& wave, int menuFrame)
     {
         int rate = 0;
         const std::vector<float> left = CapturedLeft(wave, rate);
@@ -279,7 +293,7 @@ namespace
         }
         const double frequency = double(menu.cycles) * double(GameSound::kRate) / double(menu.frames);
         EXPECT_NEAR(crossings, 2.0 * frequency * double(late.size()) / rate, 4.0);
-        const double middle = (double(kSkyRunFrames - 32) + double(kSkyRunFrames - 2)) / 2.0 / 30.0;
+        const double middle = ((double(kSkyRunFrames - 32) + double(kSkyRunFrames - 2)) / 2.0 - double(menuFrame)) / 30.0;
         const double volume = kSoundMusicBase * 1.0 * 0.2 * middle / 5.0;
         const double rms = std::sqrt(power / double(late.size()));
         EXPECT_NEAR(rms, GameSound::kToneAmplitude * volume / std::sqrt(2.0), 0.1 * GameSound::kToneAmplitude * volume / std::sqrt(2.0));
@@ -336,6 +350,8 @@ TEST(GameSky, TheRunsFogFollowsTheSkyKeysItsStartFlashesTheScreenWhiteAndTheMenu
     // The run crosses two keys, so a wrong key pick or blend shows.
     EXPECT_TRUE(passedSecondKey && passedThirdKey) << frames.back().angle;
     ExpectTheRunStartFlash(r.output, folder);
-    ExpectTheMenuMusic(folder / "music.wav");
+    const int menuFrame = MenuStateFrame(r.output);
+    ASSERT_GT(menuFrame, 0) << r.output;
+    ExpectTheMenuMusic(folder / "music.wav", menuFrame);
 }
 #endif
