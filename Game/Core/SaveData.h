@@ -6,6 +6,7 @@
 #pragma once
 #include "Game/Core/SaveEntry.h"
 #include "Game/Core/SaveKey.h"
+#include "Game/World/WorldXmlNames.h"
 
 constexpr int32_t kSaveDataVersion = 8;
 constexpr int32_t kSaveRegisteredKeyCount = 20;
@@ -28,8 +29,9 @@ constexpr const char* kSaveKeyReservedFlag = "ReservedFlag";
 // invariant "MM/dd/yyyy HH:mm:ss") and the id of the current daily challenge.
 constexpr const char* kSaveKeyPeriodStamp = "PeriodStart";
 constexpr const char* kSaveKeyChallenge = "ChallengeId";
-// The three scored worlds, by world id, in the order of their score keys.
-constexpr const char* kScoredWorldIds[3] = {"Canyon", "Orbit", "Glacier"};
+// The three scored worlds, by world id, in the order of their score keys: the main list's first
+// three entries.
+constexpr const char* kScoredWorldIds[3] = {WorldXml::kBuiltInWorldIds[0], WorldXml::kBuiltInWorldIds[1], WorldXml::kBuiltInWorldIds[2]};
 // The progression catalog's keys that the merge keeps consistent: goal slot i and its counter
 // (prefix + decimal i), the player's level and banked points.
 constexpr const char* kProgressGoalSlotKeyPrefix = "GoalSlot";

@@ -82,6 +82,9 @@ namespace
             session->startPosition = Transform_get_position(session->craftStartPoint, nullptr);
             session->startRotation = Transform_get_rotation(session->craftStartPoint, nullptr);
         }
+        // The pickups' choice is seeded by the day: a fixed seed keeps the run the same on any date.
+        if (session->seedOverride < 0)
+            session->seedOverride = kCourseProbeDailySeed;
         WorldEntry_Instance* entry = NewWorldEntry();
         entry->title = self->worldName;
         entry->location->fileName = self->worldName;

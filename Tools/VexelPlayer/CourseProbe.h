@@ -32,6 +32,8 @@
 
 struct ManagedImage;
 
+// The daily seed the probe's runs play with when the session has none of its own.
+constexpr int32_t kCourseProbeDailySeed = 1;
 constexpr const char* kCourseProbeLogPrefix = "Driven.CourseProbe: ";
 constexpr const char* kCourseProbeObjectName = "CourseProbe";
 constexpr const char* kCraftProbeObjectName = "CraftProbe";

@@ -255,9 +255,9 @@ namespace
                 AddPlatformScore(1, kLocalPlayerId, kLocalPlayerName, c.platformBest);
             SaveData_Attach(nullptr, NewSaveValueMap(), nullptr);
             SetBest(1, c.localBest);
-            const size_t askedBefore = LoggedWith("asking the platform for the best score of Orbit").size();
+            const size_t askedBefore = LoggedWith(std::string("asking the platform for the best score of ") + kScoredWorldIds[1]).size();
             RunOnSession(GameSession_SyncWorldScore(session, Text(kScoredWorldIds[1]), c.force ? 1 : 0, nullptr));
-            EXPECT_EQ(LoggedWith("asking the platform for the best score of Orbit").size() - askedBefore, c.asked ? 1u : 0u);
+            EXPECT_EQ(LoggedWith(std::string("asking the platform for the best score of ") + kScoredWorldIds[1]).size() - askedBefore, c.asked ? 1u : 0u);
             EXPECT_EQ(Best(1), c.best);
             EXPECT_EQ(Played(1), c.best > 0 ? 1 : 0) << "the played mark comes with a best";
             EXPECT_EQ(Best(0), -1) << "the other worlds' keys are not written";

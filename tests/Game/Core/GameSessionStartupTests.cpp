@@ -349,6 +349,10 @@ TEST_F(GameSessionStartupTest, TheListsHoldElevenMainAndFiveDailyEntriesAndNineB
         {
             EXPECT_EQ(entry->firstListFlag, debug);
         }
+        // The first three entries are the scored worlds: their scores are kept, no other's.
+        ManagedString* bestKey = nullptr;
+        ManagedString* periodKey = nullptr;
+        EXPECT_EQ(GameSession_GetScoreKeys(session, entry, &bestKey, &periodKey, nullptr) != 0, i < 3);
     }
     // Entries 5 and 11 are no built-in worlds; only the first three keep a leaderboard and entries 2
     // and 3 ask for an item.
