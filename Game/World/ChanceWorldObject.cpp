@@ -30,6 +30,7 @@ namespace
 
     ManagedClassRecord* const s_Session[] = {&MonoBehaviour_Class};
     ManagedClassRecord* const s_Collider[] = {&Collider_Class};
+    MethodRecord s_Ctor = MakeMethod<&ChanceWorldObject_ctor>(".ctor");
     MethodRecord s_ResetDistance = MakeMethod<&ChanceWorldObject_ResetDistance>("ResetDistance", kMethodStatic);
     MethodRecord s_ShouldAppear = WithParameterClasses(MakeMethod<&ChanceWorldObject_ShouldAppear>("ShouldAppear", 0, &::Boolean_Class), s_Session);
     MethodRecord s_OnSpawned = MakeMethod<&ChanceWorldObject_OnSpawned>("OnBuilt", kMethodVirtual);
@@ -39,6 +40,10 @@ namespace
 
 void SetChanceRunStateSource(ChanceRunStateSource source) { s_StateSource = source; }
 void SetChanceTouchHandler(ChanceTouchHandler handler) { s_TouchHandler = handler; }
+
+// The runtime runs only a class's own constructor: without this one the pooled object's defaults
+// (not pooled, no placement) would never be set.
+void ChanceWorldObject_ctor(ChanceWorldObject_Instance* self, const MethodRecord*) { SpawnedObject_ctor(self, nullptr); }
 
 ChanceWorldObject_Statics* ChanceWorldObjectStatics() { return WidgetKit::StaticsOf<ChanceWorldObject_Statics>(ChanceWorldObject_Class); }
 
@@ -113,6 +118,7 @@ void DefineChanceWorldObjectClass(ManagedImage* image)
         .Field("extraCollider", offsetof(T, extraCollider), kTypeClass, &Collider_Class)
         .StaticField("lastShownDistance", offsetof(ChanceWorldObject_Statics, lastShownDistance), kTypeR8, &::Double_Class, kFieldAttrPrivate)
         .StaticSize(sizeof(ChanceWorldObject_Statics))
+        .Method(s_Ctor)
         .Method(s_ResetDistance)
         .Method(s_ShouldAppear)
         .Method(s_OnTriggerEnter)

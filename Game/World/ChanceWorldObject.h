@@ -45,6 +45,8 @@ void SetChanceTouchHandler(ChanceTouchHandler handler);
 
 extern ManagedClassRecord ChanceWorldObject_Class;
 
+// The pooled object's construction.
+void ChanceWorldObject_ctor(ChanceWorldObject_Instance* self, const MethodRecord* method);
 ChanceWorldObject_Statics* ChanceWorldObjectStatics();
 void ChanceWorldObject_ResetDistance(void*, const MethodRecord* method);
 ManagedBool ChanceWorldObject_ShouldAppear(ChanceWorldObject_Instance* self, VexelEngine::MonoBehaviour_Instance* session, const MethodRecord* method);

@@ -123,6 +123,35 @@ namespace
         EXPECT_FALSE(Shown(first->visual));
     }
 
+    std::vector<std::pair<SpawnedObject_Instance*, int32_t>> s_ChanceRecycled;
+    void RecordChanceRecycle(SpawnedObject_Instance* object, int32_t poolIndex, bool, bool) { s_ChanceRecycled.emplace_back(object, poolIndex); }
+
+    // A chance object gets the pooled object's construction: not pooled and not placed, so an owner
+    // handing back what is attached to it leaves a returnable chance object out of the pools until
+    // a pool index is given.
+    TEST_F(ChanceWorldObjectTest, ANewChanceObjectIsNeitherPooledNorPlaced)
+    {
+        ChanceWorldObject_Instance* object = NewChance(1.0f, 0.0f, 0);
+        EXPECT_EQ(object->poolIndex, -1);
+        EXPECT_EQ(object->placementIndex, -1);
+
+        s_ChanceRecycled.clear();
+        SetSpawnedObjectRecycler(&RecordChanceRecycle);
+        auto* owner = static_cast<SpawnedObject_Instance*>(GameObject_AddComponent(NewObject("Owner"), TypeFromHandle(&SpawnedObject_Class), nullptr));
+        object->returnable = 1;
+        SpawnedObject_AttachObject(owner, object, nullptr);
+        SpawnedObject_ReleaseTree(owner, nullptr);
+        EXPECT_TRUE(s_ChanceRecycled.empty()) << "handed to pool " << s_ChanceRecycled.front().second;
+
+        object->poolIndex = 3;
+        SpawnedObject_AttachObject(owner, object, nullptr);
+        SpawnedObject_ReleaseTree(owner, nullptr);
+        ASSERT_EQ(s_ChanceRecycled.size(), 1u);
+        EXPECT_EQ(s_ChanceRecycled[0].first, object);
+        EXPECT_EQ(s_ChanceRecycled[0].second, 3);
+        SetSpawnedObjectRecycler(nullptr);
+    }
+
     // Without a run, or with the editor open, every object shows after the log line; the extra
     // part is on in the editor whatever the item, and elsewhere needs item 19.
     TEST_F(ChanceWorldObjectTest, WithoutARunOrInTheEditorEveryObjectShowsWithItsExtraPart)
