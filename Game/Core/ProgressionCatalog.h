@@ -58,8 +58,9 @@ extern ManagedClassRecord ProgressionCatalog_Class;
 
 ProgressionCatalog_Statics* ProgressionCatalogStatics();
 
-// Whether the run's world counts for progress (a main-category world with its progress flag). The
-// world controller installs it; until then events during a run (states 1 and 2) count for nothing.
+// Whether the run's world counts for progress (a main-category world that keeps scores). The world
+// controller installs it at its set-up; before that events during a run (states 1 and 2) count for
+// nothing.
 using ProgressWorldCounts = bool (*)();
 void SetProgressWorldCounts(ProgressWorldCounts counts);
 bool ProgressWorldCountsNow();

@@ -14,6 +14,7 @@
 #include "Game/Core/SoundPlayer.h"
 #include "Game/World/ChanceWorldObject.h"
 #include "Game/World/Steps/GameRandom.h"
+#include "Game/World/WorldEntry.h"
 #include "Runtime/Mono/ScriptingAPI/InternalCall.h"
 #include "ScriptApi/GameObjects/Component.h"
 #include "ScriptApi/Objects/Object.h"
@@ -122,6 +123,16 @@ namespace
         state->runDistance = double(current->distanceRun);
         state->extraUnlocked = session->progression != nullptr && session->progress != nullptr &&
                                ProgressionCatalog_IsUnlocked(session->progression, session->progress, kChanceExtraItem, nullptr) != 0;
+    }
+
+    // Whether the run's events count for progress: the session's current world entry is a built-in
+    // world's (its folder is the built-in worlds') and keeps scores (its leaderboard flag). A user
+    // world, or a run without an entry, counts nothing.
+    bool ProgressCountsInCurrentEntry()
+    {
+        GameSession_Instance* session = Session();
+        WorldEntry_Instance* entry = session != nullptr ? session->currentEntry : nullptr;
+        return entry != nullptr && entry->hasLeaderboard != 0 && WorldEntry_IsMainCategory(nullptr, entry, nullptr) != 0;
     }
 
     constexpr uint32_t kStatic = kMethodStatic;
@@ -276,6 +287,7 @@ void WorldController_Setup(WorldController_Instance* self, WorldData_Instance* w
     WorldControllerStatics()->current = self;
     SetSoundPatternCounter(&PatternCounterOfCurrent);
     SetChanceRunStateSource(&ChanceStateOfCurrent);
+    SetProgressWorldCounts(&ProgressCountsInCurrentEntry);
     WorldController_StartStages(self, nullptr);
 }
 

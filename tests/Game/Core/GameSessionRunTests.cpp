@@ -22,6 +22,7 @@
 #include "Game/World/Steps/GameCallbacks.h"
 #include "Game/World/WorldController.h"
 #include "Game/World/WorldData.h"
+#include "Game/World/WorldDocument.h"
 #include "Game/World/WorldEntry.h"
 #include "Game/World/WorldFiles.h"
 #include "Platform/ManagedRuntime/GarbageCollector.h"
@@ -203,10 +204,11 @@ namespace
             for (int i = 0; i < count; ++i)
                 RunFrame(seconds);
         }
-        // Plays the home world and lets the load finish.
-        void PlayHome()
+        // Plays the home world (or the given entry) and lets the load finish.
+        void PlayHome(WorldEntry_Instance* entry = nullptr)
         {
-            ASSERT_NE(GameSession_PlayWorld(m_Session, Entry(kHomeWorld), nullptr, NewGameTestPressCallback("loaded"), NewGameTestPressCallback("failed"), nullptr),
+            ASSERT_NE(GameSession_PlayWorld(m_Session, entry != nullptr ? entry : Entry(kHomeWorld), nullptr, NewGameTestPressCallback("loaded"),
+                                            NewGameTestPressCallback("failed"), nullptr),
                       nullptr);
             Frames(4);
             ASSERT_EQ(m_Session->state, 1);
@@ -482,9 +484,11 @@ TEST_F(GameSessionRunTest, ReplayAfterARunEndedInADetourWorldReloadsTheWorldLeft
 
 TEST_F(GameSessionRunTest, TheRunTickReportsPlayingTimeEachSecondWhileTheRunLasts)
 {
-    // The world's events count for progress during the run here.
-    SetProgressWorldCounts(+[] { return true; });
-    PlayHome();
+    // A built-in world that keeps scores: its events count for progress during the run.
+    AddBuiltIn(kScoredWorldIds[0]);
+    WorldEntry_Instance* scored = Entry(kScoredWorldIds[0]);
+    scored->hasLeaderboard = 1;
+    PlayHome(scored);
     EXPECT_EQ(Stat(kPlayingTimeStat), 0) << "the first check reports nothing";
     Frames(10, 0.25);  // 2.5 s of the run
     EXPECT_EQ(Stat(kPlayingTimeStat), 2);
@@ -495,7 +499,53 @@ TEST_F(GameSessionRunTest, TheRunTickReportsPlayingTimeEachSecondWhileTheRunLast
     MonoBehaviour_StartCoroutine_Name(m_Session, Text(kRunTickRoutineName), nullptr);
     Frames(10, 0.25);
     EXPECT_EQ(Stat(kPlayingTimeStat), 2);
-    SetProgressWorldCounts(nullptr);
+    EXPECT_EQ(RunErrors(), Lines{});
+}
+
+// The run's world set-up decides from the session's current entry whether the run's events count:
+// a built-in world that keeps scores counts during the run and its results, a built-in world
+// without scores and a user world count nothing; back in the menus every event counts again.
+TEST_F(GameSessionRunTest, ARunCountsGoalEventsOnlyInABuiltInWorldThatKeepsScores)
+{
+    struct Case
+    {
+        const char* what;
+        bool user;
+        bool keepsScores;
+        bool counts;
+    };
+    const Case cases[] = {
+        {"a built-in world that keeps scores", false, true, true},
+        {"a built-in world without scores", false, false, false},
+        {"a user world", true, true, false},
+    };
+    // Scored world ids, so that the end of a run that keeps scores finds its score keys.
+    AddBuiltIn(kScoredWorldIds[0]);
+    WorldData_Instance* mine = AddBuiltIn(kScoredWorldIds[1]);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        WorldEntry_Instance* entry = c.user ? UserEntry(kScoredWorldIds[1]) : Entry(kScoredWorldIds[0]);
+        if (c.user)
+            entry->cachedFile = NewWorldDocument(mine);
+        entry->hasLeaderboard = c.keepsScores ? 1 : 0;
+        PlayHome(entry);
+        ASSERT_EQ(m_Session->currentEntry, entry);
+        const int64_t ticks = Stat(kPlayingTimeStat);
+        const int64_t lifetimeCoins = ArrayElement<int64_t>(m_Session->progress->lifetimeEventCounts, 1);
+        Frames(10, 0.25);  // the run's own tick, 2.5 s of it
+        ProgressionCatalog_ReportGoalEvent(m_Catalog, m_Session->progress, 1, 1, nullptr);
+        EXPECT_EQ(Stat(kPlayingTimeStat) - ticks, c.counts ? 2 : 0);
+        GameSession_OnCraftDestroyed(m_Session, nullptr);
+        ASSERT_EQ(m_Session->state, 2);
+        ProgressionCatalog_ReportGoalEvent(m_Catalog, m_Session->progress, 1, 2, nullptr);
+        EXPECT_EQ(ArrayElement<int64_t>(m_Session->progress->lifetimeEventCounts, 1) - lifetimeCoins, c.counts ? 3 : 0) << "in the run and its results";
+        GameSession_ReturnToMenu(m_Session, 0, nullptr);
+        Frames(2);
+        ASSERT_EQ(m_Session->state, 0);
+        ProgressionCatalog_ReportGoalEvent(m_Catalog, m_Session->progress, 1, 1, nullptr);
+        EXPECT_EQ(ArrayElement<int64_t>(m_Session->progress->lifetimeEventCounts, 1) - lifetimeCoins, c.counts ? 4 : 1) << "the menus count";
+    }
     EXPECT_EQ(RunErrors(), Lines{});
 }
 
