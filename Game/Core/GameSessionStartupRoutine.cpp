@@ -25,7 +25,6 @@
 #include "ScriptApi/Application/Application.h"
 #include "ScriptApi/Application/CrashReporting.h"
 #include "ScriptApi/Application/EnvironmentClasses.h"
-#include "ScriptApi/Coroutines/YieldInstruction.h"
 #include "ScriptApi/GameObjects/GameObject.h"
 #include "ScriptApi/GameObjects/MonoBehaviour.h"
 #include "ScriptApi/Logging/Debug.h"
@@ -69,6 +68,9 @@ namespace
     }
 
     float RealTime() { return VEXEL_ICALL(Time_get_realtimeSinceStartup)(); }
+
+    // The real clock reads as a float: a reading this close to the 4 s counts as reaching them.
+    constexpr double kStartupClockTolerance = 1e-5;
 
     std::string FrameText() { return " (frame " + std::to_string(VEXEL_ICALL(Time_get_frameCount)()) + ")"; }
 
@@ -290,7 +292,7 @@ namespace
                         return 1;
                     if (Debug_get_isDebugBuild(nullptr, nullptr) != 0)
                         Game::Log(std::string("GameSession: the platform services are ready: ") + (ready.value != 0 ? "True" : "False"));
-                    LogStep(4, "the platform services are ready");
+                    LogStep(4, std::string("the platform services are ready: ") + PlatformServicesImplementation()->klass->name);
                     RecordStandInCall("MainMenuScreen.StartRoutine");
                     self->startupSave = nullptr;
                     ManagedDelegate* onEntries = NewDelegate(&Action1_Class, self, &s_OnStartupSave);
@@ -322,15 +324,13 @@ namespace
                 case 8:
                     EighthStep(self);
                     self->step = 9;
-                    if (self->remaining > 0.0f)
-                    {
-                        auto* wait = static_cast<WaitForSeconds_Instance*>(NewManagedObject(&WaitForSeconds_Class));
-                        wait->m_WaitSeconds = self->remaining;
-                        self->current = wait;
-                        return 1;
-                    }
                     continue;
                 case 9:
+                    // The rest of the 4 s is waited on the real clock, a frame at a time: a timed
+                    // wait counts scaled time from this frame and, with the float rounding of the
+                    // remainder, ends a frame after the 4 s are reached.
+                    if (self->remaining > 0.0f && double(RealTime()) - double(self->startTime) < double(kStartupMinimumSeconds) - kStartupClockTolerance)
+                        return 1;
                     LogStep(9, "the main menu");
                     LastStep(self);
                     self->step = 10;
