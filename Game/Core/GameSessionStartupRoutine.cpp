@@ -234,9 +234,9 @@ namespace
     {
         GameSession_Instance* session = self->session;
         LogStep(8, "the challenge is requested");
-        // The challenge request is recorded: its answer selects the challenge's item, which the
-        // "game" data's scripted craft run does not expect yet.
-        RecordStandInCall("GameSession.RequestChallenge");
+        // Not waited for: its answer comes when the services give it.
+        StartOn(session, PlatformServices_CreateLoadDailyChallengeRoutine(nullptr, GameSessionChallengeReceivedCallback(session),
+                                                                          GameSessionChallengeFailedCallback(session), nullptr));
         GameSession_SyncVolumeSettings(session, 0, nullptr);
         GameSession_CreateSoundPlayer(session, nullptr);
         if (auto* player = IsInst<SoundPlayer_Instance>(WidgetKit::Alive(session->soundPlayer) ? session->soundPlayer : nullptr, &SoundPlayer_Class))
@@ -316,11 +316,9 @@ namespace
                     return 1;
                 case 7:
                     SeventhStep(self);
-                    // The main worlds' score sync is recorded: the "game" data's Game Center
-                    // stand-in holds no leaderboards yet, so the real sync fails there.
-                    RecordStandInCall("GameSession.SyncMainWorldScores 0");
+                    self->current = StartOn(self->session, GameSession_SyncMainWorldScores(self->session, 0, nullptr));
                     self->step = 8;
-                    continue;
+                    return 1;
                 case 8:
                     EighthStep(self);
                     self->step = 9;

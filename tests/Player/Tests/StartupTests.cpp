@@ -13,6 +13,7 @@
 #include "Game/Core/GameSession.h"
 #include "Game/Services/IosPlatformServices.h"
 #include "tests/Player/SocketGuard/SocketGuard.h"
+#include "tests/Player/Tests/GameCenterAccount.h"
 
 #ifdef VEXEL_PLAYER_EXECUTABLE
 namespace
@@ -63,7 +64,7 @@ TEST(PlayerStartup, TheStepsRunInOrderAndTheSessionIsReadyAtFourSecondsWithoutAS
 {
     namespace fs = std::filesystem;
     const fs::path folder = PlayerTestFolder("vexel_player_startup");
-    std::ofstream(folder / "gamecenter.txt") << "player G:7 Ada\nsignin signs-in\n";
+    std::ofstream(folder / "gamecenter.txt") << SignedInGameCenterFile();
     const ChildProcessResult r = RunPlayer(folder,
                                            "-virtual-clock 60 -frames 300 -batchmode -datafolder '" + FixtureFolder("game") + "' -gamecenter '" +
                                                (folder / "gamecenter.txt").string() + "'",
