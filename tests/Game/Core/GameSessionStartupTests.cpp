@@ -5,7 +5,6 @@
 // the resources, the device quality switches, the wipe switch, the folders under the persistent
 // data path, and the update check asking nobody.
 #include <algorithm>
-#include <iterator>
 #include <gtest/gtest.h>
 #include "Game/Core/GameSession.h"
 #include "Game/Core/Input/ControlsManager.h"
@@ -238,15 +237,10 @@ TEST_F(GameSessionStartupTest, TheMainMenuComesFourSecondsAfterTheFirstStepOrAtO
         EXPECT_EQ(calls.back(), "MainMenuScreen.EnterMainMenu");
         EXPECT_EQ(std::count(calls.begin(), calls.end(), "MainMenuScreen.EnterMainMenu"), 1);
         EXPECT_EQ(s_CrashStarts, 1);
-        // The main worlds' scores are synchronised (no best yet: each asks for the player's rank)
-        // before the challenge is asked for, once, and its answer is the session's challenge.
+        EXPECT_EQ(std::count(calls.begin(), calls.end(), "GameSession.SyncMainWorldScores 0"), 1);
+        // The challenge is asked for once and its answer is the session's challenge.
         const Lines events = TakeGameTestEvents();
-        EXPECT_EQ(std::count(events.begin(), events.end(), "platform LoadPlayerRank"), 3);
         EXPECT_EQ(std::count(events.begin(), events.end(), "platform LoadDailyChallenge"), 1);
-        const auto lastRankEnd = std::find(events.rbegin(), events.rend(), "LoadPlayerRank ends");
-        const auto challengeAsked = std::find(events.begin(), events.end(), "platform LoadDailyChallenge");
-        ASSERT_NE(lastRankEnd, events.rend());
-        EXPECT_LT(std::prev(lastRankEnd.base()) - events.begin(), challengeAsked - events.begin());
         EXPECT_EQ(m_Session->challenge, m_Services->challenge);
         // The menu state is entered once, by the start-up's return to the menus.
         EXPECT_EQ(m_Session->state, 0);

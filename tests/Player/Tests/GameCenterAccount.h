@@ -1,5 +1,5 @@
-// The -gamecenter file of the "game" data's player runs: a signed-in account and the leaderboards
-// of the three scored main worlds, which the session's start-up synchronises.
+// The -gamecenter file of the "game" data's signed-in player runs: the account and the leaderboards
+// of the three scored main worlds, the boards the session's score sync looks up.
 #pragma once
 #include <string>
 #include "Game/Core/SaveData.h"
