@@ -25,7 +25,6 @@
 #include "ScriptApi/Application/Application.h"
 #include "ScriptApi/Application/CrashReporting.h"
 #include "ScriptApi/Application/EnvironmentClasses.h"
-#include "ScriptApi/Coroutines/YieldInstruction.h"
 #include "ScriptApi/GameObjects/GameObject.h"
 #include "ScriptApi/GameObjects/MonoBehaviour.h"
 #include "ScriptApi/Logging/Debug.h"
@@ -69,6 +68,9 @@ namespace
     }
 
     float RealTime() { return VEXEL_ICALL(Time_get_realtimeSinceStartup)(); }
+
+    // The real clock reads as a float: a reading this close to the 4 s counts as reaching them.
+    constexpr double kStartupClockTolerance = 1e-5;
 
     std::string FrameText() { return " (frame " + std::to_string(VEXEL_ICALL(Time_get_frameCount)()) + ")"; }
 
@@ -232,9 +234,9 @@ namespace
     {
         GameSession_Instance* session = self->session;
         LogStep(8, "the challenge is requested");
-        // The challenge request is recorded: its answer selects the challenge's item, which the
-        // "game" data's scripted craft run does not expect yet.
-        RecordStandInCall("GameSession.RequestChallenge");
+        // Not waited for: its answer comes when the services give it.
+        StartOn(session, PlatformServices_CreateLoadDailyChallengeRoutine(nullptr, GameSessionChallengeReceivedCallback(session),
+                                                                          GameSessionChallengeFailedCallback(session), nullptr));
         GameSession_SyncVolumeSettings(session, 0, nullptr);
         GameSession_CreateSoundPlayer(session, nullptr);
         if (auto* player = IsInst<SoundPlayer_Instance>(WidgetKit::Alive(session->soundPlayer) ? session->soundPlayer : nullptr, &SoundPlayer_Class))
@@ -290,7 +292,7 @@ namespace
                         return 1;
                     if (Debug_get_isDebugBuild(nullptr, nullptr) != 0)
                         Game::Log(std::string("GameSession: the platform services are ready: ") + (ready.value != 0 ? "True" : "False"));
-                    LogStep(4, "the platform services are ready");
+                    LogStep(4, std::string("the platform services are ready: ") + PlatformServicesImplementation()->klass->name);
                     RecordStandInCall("MainMenuScreen.StartRoutine");
                     self->startupSave = nullptr;
                     ManagedDelegate* onEntries = NewDelegate(&Action1_Class, self, &s_OnStartupSave);
@@ -314,23 +316,23 @@ namespace
                     return 1;
                 case 7:
                     SeventhStep(self);
-                    // The main worlds' score sync is recorded: the "game" data's Game Center
-                    // stand-in holds no leaderboards yet, so the real sync fails there.
+                    // The main worlds' score sync is recorded: waiting for it moves step 8 (the
+                    // menu state's music) later than the "game" data's sky, sound and course
+                    // checks expect, and the stand-in's runs without a -gamecenter file define no
+                    // leaderboards, so every lookup fails there.
                     RecordStandInCall("GameSession.SyncMainWorldScores 0");
                     self->step = 8;
                     continue;
                 case 8:
                     EighthStep(self);
                     self->step = 9;
-                    if (self->remaining > 0.0f)
-                    {
-                        auto* wait = static_cast<WaitForSeconds_Instance*>(NewManagedObject(&WaitForSeconds_Class));
-                        wait->m_WaitSeconds = self->remaining;
-                        self->current = wait;
-                        return 1;
-                    }
                     continue;
                 case 9:
+                    // The rest of the 4 s is waited on the real clock, a frame at a time: a timed
+                    // wait counts scaled time from this frame and, with the float rounding of the
+                    // remainder, ends a frame after the 4 s are reached.
+                    if (self->remaining > 0.0f && double(RealTime()) - double(self->startTime) < double(kStartupMinimumSeconds) - kStartupClockTolerance)
+                        return 1;
                     LogStep(9, "the main menu");
                     LastStep(self);
                     self->step = 10;

@@ -479,7 +479,7 @@ void SkyController_Update(Sky* self, const MethodRecord*)
         Camera_Instance* camera = Camera_get_main(nullptr, nullptr);
         if (WidgetKit::Alive(self->sunObject) && WidgetKit::Alive(camera))
         {
-            // The camera root is the main camera's position until the session keeps one.
+            // The ray starts at the main camera; the session's camera root is not read here yet.
             const Vector3 cameraPosition = Transform_get_position(WidgetKit::TransformOf(camera), nullptr);
             Vector3 toSun = Vector3_op_Subtraction(nullptr, Transform_get_position(WidgetKit::TransformOf(self->sunObject), nullptr), cameraPosition, nullptr);
             const float distance = Vector3_get_magnitude(&toSun, nullptr);

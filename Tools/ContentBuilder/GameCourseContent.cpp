@@ -312,6 +312,7 @@ bool GameCourseContent::AddToFirstLevel(GameObject& camera, std::vector<GameObje
     start.GetTransform().SetLocalPosition(Vector3f(0.0f, GameCourse::kCraftStartHeight, 0.0f));
     start.GetTransform().SetLocalRotation(EulerToQuaternion(Vector3f(0.0f, 90.0f * kPI / 180.0f, 0.0f), kOrderZXY));
     m_CraftStart = start.GetTransform().GetInstanceID();
+    m_Camera = camera.GetInstanceID();
 
     // The score popups' label: a text mesh drawn through the object's renderer (one empty material
     // slot, which the text mesh fills with its font's material).
@@ -436,7 +437,9 @@ bool GameCourseContent::MakeCraftPrefab(GameObject& holder, std::vector<GameObje
 
 std::vector<ScriptFieldValue> GameCourseContent::SessionFields() const
 {
+    // The craft's start point is also the start-up's start marker, and the main camera its camera root.
     return {Value::References("craftPrefabs", "GameObject", {m_CraftPrefab}), Value::Reference("craftStartPoint", "Transform", m_CraftStart),
+            Value::Reference("startMarker", "Transform", m_CraftStart), Value::Reference("cameraRoot", "GameObject", m_Camera),
             Value::Reference("worldControllerPrefab", "Component", m_ControllerComponent), Value::Reference("worldTitleText", "TextMesh", m_WorldTitle)};
 }
 

@@ -198,6 +198,7 @@ private:
     InstanceID m_SoundPrefab = 0;
     InstanceID m_AlternateBase = 0;
     InstanceID m_CraftStart = 0;
+    InstanceID m_Camera = 0;
     InstanceID m_WorldTitle = 0;
     InstanceID m_CraftModel = 0;
     InstanceID m_CraftMount = 0;

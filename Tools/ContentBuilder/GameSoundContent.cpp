@@ -81,19 +81,21 @@ bool GameSoundContent::AddToFirstLevel(GameObject& camera, std::vector<GameObjec
         return false;
     if (AddComponentByName(camera, "AudioListener", nullptr) == nullptr)
         return false;
+    // The player is a prefab the session's start-up copies: it hangs below an inactive root, so
+    // nothing of its own runs until the copy is made.
+    GameObject& holder = CreateGameObjectWithHideFlags(kSoundPrefabsObjectName, true, 0, kTransformOnly);
     GameObject& player = CreateGameObjectWithHideFlags(kSoundPlayerObjectName, true, 0, kTransformOnly);
+    player.GetTransform().SetParent(holder.GetTransformPtr());
+    holder.SetActive(false);
     GameObject& probe = CreateGameObjectWithHideFlags(kSoundProbeObjectName, true, 0, kTransformOnly);
-    for (GameObject* gameObject : {&player, &probe})
-    {
+    for (GameObject* gameObject : {&holder, &probe})
         roots.push_back(gameObject);
+    for (GameObject* gameObject : {&holder, &player, &probe})
         levelObjects.push_back(gameObject);
-    }
     Object* component = AddScriptComponent(player, *m_PlayerScript);
-    Object* probeScript = AddScriptComponent(probe, *m_ProbeScript);
-    if (component == nullptr || probeScript == nullptr)
+    if (component == nullptr || AddScriptComponent(probe, *m_ProbeScript) == nullptr)
         return false;
     m_PlayerComponent = component->GetInstanceID();
-    m_ProbeComponent = probeScript->GetInstanceID();
     return true;
 }
 
@@ -113,5 +115,9 @@ void GameSoundContent::SetFields(SerializedFileWriter& writer) const
                                                        Value::Bool("debug", false),
                                                        Value::Records("regionTracks", "RegionTrack", {Value::Reference("clip", "AudioClip", 0)}, tracks),
                                                        clip("specialTrack", kSunsetTrack), Value::Float("specialThreshold", kSunsetThreshold)}));
-    writer.SetComponentScriptFields(m_ProbeComponent, ToScriptFieldData({Value::Reference("soundPlayer", "SoundPlayer", m_PlayerComponent)}));
+}
+
+std::vector<ScriptFieldValue> GameSoundContent::SessionFields() const
+{
+    return {ScriptFieldValue::Reference("soundPlayerPrefab", "Component", m_PlayerComponent)};
 }

@@ -3,9 +3,10 @@
 // loops cleanly) at 16-byte aligned offsets, and an AudioClip for each in level0's shared assets;
 // on level0 the root kSoundPlayerObjectName with the game's SoundPlayer, its fields the clips
 // (menu and run music, the intro one-shot, the arrival sting, three region tracks and the special
-// track) and the player's numbers, an AudioListener on the main camera, and the sound probe
-// "Driven.SoundProbe" (Tools/VexelPlayer/SoundProbe.h) on its own root, which makes it the
-// session's sound player as the start-up would.
+// track) and the player's numbers, below the inactive root kSoundPrefabsObjectName: the session's
+// soundPlayerPrefab, which its start-up copies. An AudioListener on the main camera, and the sound
+// probe "Driven.SoundProbe" (Tools/VexelPlayer/SoundProbe.h) on its own root, which logs the
+// sound player the start-up made.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -25,6 +26,9 @@ constexpr int64_t kSoundPlayerScriptPathID = 62;
 constexpr int64_t kSoundProbeScriptPathID = 49;
 
 constexpr const char* kSoundPlayerObjectName = "SoundPlayer";
+constexpr const char* kSoundPrefabsObjectName = "SoundPrefabs";
+// The name of the start-up's copy of the player prefab.
+constexpr const char* kSoundPlayerCopyName = "SoundPlayer(Clone)";
 
 namespace GameSound
 {
@@ -60,6 +64,8 @@ public:
     bool AddSharedAssets(SerializedFileWriter& writer, const std::string& folder);
     bool AddToFirstLevel(GameObject& camera, std::vector<GameObject*>& levelObjects, std::vector<GameObject*>& roots);
     void SetFields(SerializedFileWriter& writer) const;
+    // The session's field naming the player prefab.
+    std::vector<struct ScriptFieldValue> SessionFields() const;
 
 private:
     ContentIdentifiers& m_Identifiers;
@@ -67,5 +73,4 @@ private:
     Object* m_ProbeScript = nullptr;
     std::vector<AudioClip*> m_Clips;
     InstanceID m_PlayerComponent = 0;
-    InstanceID m_ProbeComponent = 0;
 };

@@ -7,7 +7,6 @@
 #include "Runtime/Foundation/Logging/LogAssert.h"
 #include "ScriptApi/GameObjects/MonoBehaviour.h"
 #include "ScriptApi/Objects/Object.h"
-#include "ScriptApi/Transforms/Transform.h"
 
 using namespace VexelEngine;
 
@@ -17,24 +16,25 @@ namespace
 
     struct SoundProbe_Instance : MonoBehaviour_Instance
     {
-        SoundPlayer_Instance* soundPlayer;
+        ManagedBool done;
     };
 
-    void SoundProbe_Start(SoundProbe_Instance* self, const MethodRecord*)
+    void SoundProbe_Update(SoundProbe_Instance* self, const MethodRecord*)
     {
         NullCheck(self);
+        if (self->done != 0)
+            return;
         GameSession_Instance* session = GameSession_GetInstance(nullptr, nullptr);
-        SoundPlayer_Instance* player = WidgetKit::Alive(self->soundPlayer) ? self->soundPlayer : nullptr;
-        if (session == nullptr || player == nullptr)
+        if (session == nullptr)
         {
-            Game::Log(std::string(kSoundProbeLogPrefix) + (session == nullptr ? "no game session" : "no sound player"));
+            self->done = 1;
+            Game::Log(std::string(kSoundProbeLogPrefix) + "no game session");
             return;
         }
-        session->soundPlayer = player;
-        SoundPlayer_Init(player, nullptr);
-        if (session->rootTransform != nullptr)
-            Transform_set_parent(WidgetKit::TransformOf(player), session->rootTransform, nullptr);
-        SoundPlayer_OnStateChanged(player, 0, nullptr);
+        auto* player = WidgetKit::Alive(session->soundPlayer) ? IsInst<SoundPlayer_Instance>(session->soundPlayer, &SoundPlayer_Class) : nullptr;
+        if (player == nullptr)
+            return;
+        self->done = 1;
         AudioSource_Instance* source = player->source1;
         AudioClip_Instance* clip = WidgetKit::Alive(source) ? AudioSource_get_clip(source, nullptr) : nullptr;
         const std::string name = WidgetKit::Alive(clip) ? Game::Utf8(Object_get_name(clip, nullptr)) : std::string("none");
@@ -43,13 +43,13 @@ namespace
         Game::Log(FormatString("%ssound player up, music %s playing %d volume %.6f", kSoundProbeLogPrefix, name.c_str(), playing ? 1 : 0, double(volume)));
     }
 
-    MethodRecord s_Start = MakeMethod<&SoundProbe_Start>("Start");
+    MethodRecord s_Update = MakeMethod<&SoundProbe_Update>("Update");
 }
 
 void DefineSoundProbeClass(ManagedImage* image)
 {
     using T = SoundProbe_Instance;
     ManagedClassBuilder(image, s_SoundProbe_Class, "Driven", "SoundProbe", &MonoBehaviour_Class, sizeof(T))
-        .Field("soundPlayer", offsetof(T, soundPlayer), kTypeClass, &SoundPlayer_Class)
-        .Method(s_Start);
+        .Field("done", offsetof(T, done), kTypeBoolean, &::Boolean_Class, kFieldAttrPrivate)
+        .Method(s_Update);
 }

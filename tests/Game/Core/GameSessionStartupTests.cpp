@@ -237,8 +237,11 @@ TEST_F(GameSessionStartupTest, TheMainMenuComesFourSecondsAfterTheFirstStepOrAtO
         EXPECT_EQ(calls.back(), "MainMenuScreen.EnterMainMenu");
         EXPECT_EQ(std::count(calls.begin(), calls.end(), "MainMenuScreen.EnterMainMenu"), 1);
         EXPECT_EQ(s_CrashStarts, 1);
-        EXPECT_EQ(std::count(calls.begin(), calls.end(), "GameSession.RequestChallenge"), 1);
         EXPECT_EQ(std::count(calls.begin(), calls.end(), "GameSession.SyncMainWorldScores 0"), 1);
+        // The challenge is asked for once and its answer is the session's challenge.
+        const Lines events = TakeGameTestEvents();
+        EXPECT_EQ(std::count(events.begin(), events.end(), "platform LoadDailyChallenge"), 1);
+        EXPECT_EQ(m_Session->challenge, m_Services->challenge);
         // The menu state is entered once, by the start-up's return to the menus.
         EXPECT_EQ(m_Session->state, 0);
         EXPECT_EQ(Errors(), Lines{});

@@ -17,6 +17,7 @@
 #include "Tools/VexelPlayer/ProgressProbe.h"
 #include "Tools/VexelPlayer/SaveProbe.h"
 #include "tests/Player/SocketGuard/SocketGuard.h"
+#include "tests/Player/Tests/GameCenterAccount.h"
 
 #ifdef VEXEL_PLAYER_EXECUTABLE
 TEST(PlayerCloudFile, ABrokenCloudFileIsRefusedWithItsLine)
@@ -94,7 +95,7 @@ namespace
     ChildProcessResult SaveProbeRun(const std::filesystem::path& folder, const std::string& cloud)
     {
         std::ofstream(folder / "keys.txt") << "2 key " << kSaveProbeStartKey << " down\n3 key " << kSaveProbeStartKey << " up\n";
-        std::ofstream(folder / "gamecenter.txt") << "player G:7 Ada\nsignin signs-in\n";
+        std::ofstream(folder / "gamecenter.txt") << SignedInGameCenterFile();
         std::ofstream(folder / "cloud.txt") << cloud;
         return RunPlayer(folder,
                          "-frames 28 -virtual-clock 30 -batchmode -datafolder '" + FixtureFolder("game") + "' -input '" + (folder / "keys.txt").string() +

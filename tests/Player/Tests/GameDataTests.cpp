@@ -98,17 +98,17 @@ namespace
         const size_t skyLines = CountOf(r.output, kSkyProbeLogPrefix);
         EXPECT_EQ(1u, CountOf(r.output, std::string(kSkyProbeLogPrefix) + "sky up")) << r.output;
         EXPECT_EQ(1u, skyLines) << r.output;
-        // The sound probe makes the level's sound player the session's: its Init logs the music
-        // volume, and the menu state starts the menu music, silent at first.
+        // The start-up makes the session's sound player from its prefab: its Init logs the music
+        // volume, and the menu state starts the menu music, silent at first (the probe logs it).
         const std::string soundUp = std::string(kSoundProbeLogPrefix) + "sound player up, music " + GameSound::kClips[GameSound::kMenuMusic].name +
                                     " playing 1 volume 0.000000\n";
         EXPECT_EQ(1u, CountOf(r.output, soundUp)) << r.output;
         EXPECT_EQ(1u, CountOf(r.output, kSoundProbeLogPrefix)) << r.output;
         EXPECT_EQ(1u, CountOf(r.output, std::string(kSoundInitMessage) + "1.00\n")) << r.output;
         // The two sources the player's Init adds play on awake with no clip yet: the engine warns
-        // once for each.
+        // once for each, naming the start-up's copy.
         const std::string noClip =
-            std::string("Only custom filters can be played. Please add a custom filter or an audioclip to the audiosource (") + kSoundPlayerObjectName + ").\n";
+            std::string("Only custom filters can be played. Please add a custom filter or an audioclip to the audiosource (") + kSoundPlayerCopyName + ").\n";
         EXPECT_EQ(2u, CountOf(r.output, noClip)) << r.output;
         // The progress probe: no record until the start-up makes it, then the tables as the session
         // names them, the fresh record (level 1, no

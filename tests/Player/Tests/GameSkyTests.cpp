@@ -7,8 +7,8 @@
 // (the screen probe): the frames read back are white through the hold, then the tint the test
 // computes from the flash's hold and fade over the frame before the run, then that frame again;
 // the overlay's pass with a tint of alpha 0.001 keeps it on, one with 0 switches it off, and both
-// leave the GUI colour as they found it. The level's sound player, made the session's, plays the
-// menu music: the capture is silent for the first half second of the menu state, then carries the
+// leave the GUI colour as they found it. The sound player the start-up makes from the session's
+// prefab plays the menu music: the capture is silent for the first half second of the menu state, then carries the
 // menu clip's tone at the volume its 5-second fade gives, the run state changing nothing. The log
 // holds nothing but the probes' lines, the controls' set-up, the sound player's volume line (and
 // the engine's warning for each of its two new sources), the catalogue's start and the session's
@@ -106,9 +106,9 @@ namespace
                                        kPrepareBuildingMessage,
                                        kSoundProbeLogPrefix,        kSoundInitMessage,           kProgressProbeLogPrefix,
                                        kProgressStartMessage,            "IosPlatformServices: ",
-                                       // the sound player's two new sources, playing on awake with no clip yet
+                                       // the two new sources of the start-up's sound player, playing on awake with no clip yet
                                        std::string("Only custom filters can be played. Please add a custom filter or an audioclip to the audiosource (") +
-                                           kSoundPlayerObjectName + ")."};
+                                           kSoundPlayerCopyName + ")."};
         size_t known = 0;
         for (const std::string& prefix : allowed)
             known += CountOf(output, prefix);
