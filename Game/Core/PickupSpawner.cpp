@@ -106,6 +106,7 @@ namespace
     MethodRecord s_Release = MakeMethod<&PickupSpawner_Release>("ReleaseAttached", kMethodVirtual);
     MethodRecord s_HasData = MakeMethod<&Spawner_HasData>("HasData", kMethodVirtual, &::Boolean_Class);
     MethodRecord s_Methods[] = {
+        MakeMethod<&PickupSpawner_ctor>(".ctor"),
         WithParameterClasses(MakeMethod<&PickupSpawner_Setup>("Setup", kStatic), s_Controller),
         MakeMethod<&PickupSpawner_ClearPools>("ClearPools", kStatic),
         WithParameterClasses(MakeMethod<&PickupSpawner_SpawnFromPool>("SpawnFromPool", kStatic, &GameObject_Class), s_IndexPosition),
@@ -270,6 +271,14 @@ void PickupSpawner_ReturnToPool(void*, int32_t index, GameObject_Instance* objec
         return;
     }
     Stack_Push(pool, object, nullptr);
+}
+
+// The runtime runs only a class's own constructor: without this one a spawner would start out
+// in pool 0 with placement 0 instead of the pooled object's "not pooled, not placed".
+void PickupSpawner_ctor(PickupSpawner_Instance* self, const MethodRecord*)
+{
+    NullCheck(self);
+    SpawnedObject_ctor(self, nullptr);
 }
 
 void PickupSpawner_OnSpawned(Spawner* self, const MethodRecord*)

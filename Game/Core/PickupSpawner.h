@@ -93,6 +93,8 @@ ManagedBool PickupSpawner_CanSpawn(PickupSpawner_Instance* self, PickupDefinitio
 // The session's craft, or null.
 PlayerCraft_Instance* PickupSpawner_GetCraft(void*, const MethodRecord* method);
 // The spawned-object hooks: placed (OnBuilt), released (ReleaseAttached), and its data query.
+// The pooled object's construction.
+void PickupSpawner_ctor(PickupSpawner_Instance* self, const MethodRecord* method);
 void PickupSpawner_OnSpawned(PickupSpawner_Instance* self, const MethodRecord* method);
 void PickupSpawner_Release(PickupSpawner_Instance* self, const MethodRecord* method);
 

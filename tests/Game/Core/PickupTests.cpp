@@ -429,6 +429,9 @@ TEST_F(PickupTest, SetupFillsTenPerDefinitionAndASpawnerPlacesAndGivesBackItsPic
     EXPECT_EQ(PoolCount(0), kPickupPoolSize);
 
     PickupSpawner_Instance* spawner = NewSpawner(Vector3{120.0f, 3.0f, -7.0f});
+    // A new spawner has the pooled object's construction: in no pool and on no placement.
+    EXPECT_EQ(spawner->poolIndex, -1);
+    EXPECT_EQ(spawner->placementIndex, -1);
     VirtualCall<void>(kSlotSpawnedOnBuilt, spawner);
     GameObject_Instance* placed = spawner->spawnedPickup;
     ASSERT_NE(placed, nullptr);
