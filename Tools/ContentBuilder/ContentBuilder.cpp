@@ -693,13 +693,18 @@ namespace
                    m_Share.AddToFirstLevel(levelObjects, m_Roots, session, m_Variant == kGame ? GameSessionFields() : ScriptFieldValues{});
         }
 
-        // The session's own field values: the catalogue, the craft prefabs and references, the sound player prefab.
+        // The session's own field values: the catalogue, the craft prefabs and references, the sound
+        // player, sky and start-up prefabs.
         ScriptFieldValues GameSessionFields() const
         {
             ScriptFieldValues fields = m_GameProgress.SessionFields();
             for (const ScriptFieldValue& value : m_GameCourse.SessionFields())
                 fields.push_back(value);
             for (const ScriptFieldValue& value : m_GameSound.SessionFields())
+                fields.push_back(value);
+            for (const ScriptFieldValue& value : m_GameSky.SessionFields())
+                fields.push_back(value);
+            for (const ScriptFieldValue& value : m_GameScreen.SessionFields())
                 fields.push_back(value);
             return fields;
         }

@@ -67,20 +67,25 @@ bool GameScreenContent::AddToFirstLevel(std::vector<GameObject*>& levelObjects, 
     static const char* const kTransformOnly[] = {"Transform", nullptr};
     if (m_ScreenScript == nullptr || m_TintScript == nullptr || m_ProbeScript == nullptr || m_Tag < 0)
         return false;
-    GameObject& screen = CreateGameObjectWithHideFlags(kScreenControllerObjectName, false, 0, kTransformOnly);
+    // The controller is the session's start-up prefab: below an inactive root nothing of it runs
+    // and no tag search finds it until the start-up's copy is made.
+    GameObject& holder = CreateGameObjectWithHideFlags(kScreenPrefabsObjectName, true, 0, kTransformOnly);
+    GameObject& screen = CreateGameObjectWithHideFlags(kScreenControllerObjectName, true, 0, kTransformOnly);
+    screen.GetTransform().SetParent(holder.GetTransformPtr());
+    holder.SetActive(false);
     screen.SetTag(m_Tag);
     GameObject& tint = CreateGameObjectWithHideFlags(kScreenTintObjectName, true, 0, kTransformOnly);
     GameObject& probe = CreateGameObjectWithHideFlags(kScreenProbeObjectName, true, 0, kTransformOnly);
-    for (GameObject* gameObject : {&screen, &tint, &probe})
-    {
+    for (GameObject* gameObject : {&holder, &tint, &probe})
         roots.push_back(gameObject);
+    for (GameObject* gameObject : {&holder, &screen, &tint, &probe})
         levelObjects.push_back(gameObject);
-    }
     Object* probeScript = AddScriptComponent(probe, *m_ProbeScript);
-    if (AddScriptComponent(screen, *m_ScreenScript) == nullptr || AddScriptComponent(tint, *m_TintScript) == nullptr || probeScript == nullptr)
+    Object* controller = AddScriptComponent(screen, *m_ScreenScript);
+    if (controller == nullptr || AddScriptComponent(tint, *m_TintScript) == nullptr || probeScript == nullptr)
         return false;
     m_ProbeComponent = probeScript->GetInstanceID();
-    m_ScreenObject = screen.GetInstanceID();
+    m_ScreenComponent = controller->GetInstanceID();
     return true;
 }
 
@@ -89,6 +94,10 @@ void GameScreenContent::SetFields(SerializedFileWriter& writer) const
     typedef ScriptFieldValue Value;
     if (m_ProbeComponent == 0)
         return;
-    writer.SetComponentScriptFields(m_ProbeComponent, ToScriptFieldData({Value::Reference("screenObject", "GameObject", m_ScreenObject),
-                                                                         Value::Int("checkFrame", GameScreen::kTintCheckFrame)}));
+    writer.SetComponentScriptFields(m_ProbeComponent, ToScriptFieldData({Value::Int("checkFrame", GameScreen::kTintCheckFrame)}));
+}
+
+std::vector<ScriptFieldValue> GameScreenContent::SessionFields() const
+{
+    return {ScriptFieldValue::Reference("startupPrefab", "Component", m_ScreenComponent)};
 }

@@ -1,9 +1,10 @@
-// The "game" data's screen: on level0 the root kScreenControllerObjectName, tagged
-// kScreenControllerTag, with the game's ScreenController, written inactive (its Update reads the
-// controls' buttons, which exist once the start-up has defined the controls); the root
-// kScreenTintObjectName with the ScreenTintOverlay, active so that it registers at its Awake; and
-// the screen probe "Driven.ScreenProbe" (Tools/VexelPlayer/ScreenProbe.h) on its own root, which
-// switches the controller on after defining the controls and checks the overlay on
+// The "game" data's screen: on level0 the object kScreenControllerObjectName, tagged
+// kScreenControllerTag, with the game's ScreenController, below the inactive root
+// kScreenPrefabsObjectName: the session's startupPrefab, which its start-up copies once the
+// controls are defined (the controller's Update reads their buttons) and then finds by its tag;
+// the root kScreenTintObjectName with the ScreenTintOverlay, active so that it registers at its
+// Awake; and the screen probe "Driven.ScreenProbe" (Tools/VexelPlayer/ScreenProbe.h) on its own
+// root, which finds the controller the start-up made and checks the overlay on
 // GameScreen::kTintCheckFrame.
 #pragma once
 #include <cstdint>
@@ -24,6 +25,7 @@ constexpr int64_t kScreenProbeScriptPathID = 48;
 
 constexpr const char* kScreenControllerObjectName = "ScreenController";
 constexpr const char* kScreenTintObjectName = "ScreenTint";
+constexpr const char* kScreenPrefabsObjectName = "ScreenPrefabs";
 
 namespace GameScreen
 {
@@ -49,6 +51,8 @@ public:
     void FillTags(Object& manager);
     bool AddToFirstLevel(std::vector<GameObject*>& levelObjects, std::vector<GameObject*>& roots);
     void SetFields(SerializedFileWriter& writer) const;
+    // The session's field naming the start-up prefab (the controller).
+    std::vector<struct ScriptFieldValue> SessionFields() const;
 
 private:
     ContentIdentifiers& m_Identifiers;
@@ -56,6 +60,6 @@ private:
     Object* m_TintScript = nullptr;
     Object* m_ProbeScript = nullptr;
     InstanceID m_ProbeComponent = 0;
-    InstanceID m_ScreenObject = 0;
+    InstanceID m_ScreenComponent = 0;
     int m_Tag = -1;
 };

@@ -113,7 +113,10 @@ bool GameSkyContent::AddToFirstLevel(std::vector<GameObject*>& levelObjects, std
     static const char* const kWithRenderer[] = {"Transform", "MeshRenderer", nullptr};
     if (m_SkyScript == nullptr || m_ProbeScript == nullptr || m_Materials.size() != 3)
         return false;
-    GameObject& sky = NewObject(kGameSkyObjectName, nullptr, levelObjects, roots, kTransformOnly);
+    // The sky is a prefab the session's start-up copies: it hangs below an inactive root, so
+    // nothing of its own runs (and no search finds its sun) until the copy is made.
+    GameObject& holder = NewObject(kGameSkyPrefabsObjectName, nullptr, levelObjects, roots, kTransformOnly);
+    GameObject& sky = NewObject(kGameSkyObjectName, &holder, levelObjects, roots, kTransformOnly);
     GameObject& sun = NewObject(kGameSunObjectName, &sky, levelObjects, roots, kWithLight);
     sun.SetTag(TagManager::kFirstUserTag);
     Light* light = sun.QueryComponent<Light>();
@@ -137,6 +140,7 @@ bool GameSkyContent::AddToFirstLevel(std::vector<GameObject*>& levelObjects, std
     Object* probeScript = AddScriptComponent(probe, *m_ProbeScript);
     if (controller == nullptr || probeScript == nullptr)
         return false;
+    holder.SetActive(false);
     m_SkyComponent = controller->GetInstanceID();
     m_ProbeComponent = probeScript->GetInstanceID();
     m_SunObject = sun.GetInstanceID();
@@ -159,4 +163,9 @@ void GameSkyContent::SetFields(SerializedFileWriter& writer) const
                                                                          Value::Float("fogAmount", GameSky::kFogAmount),
                                                                          Value::Float("sunIntensity", GameSky::kSunIntensity),
                                                                          Value::Int("runKey", GameSky::kRunKey)}));
+}
+
+std::vector<ScriptFieldValue> GameSkyContent::SessionFields() const
+{
+    return {ScriptFieldValue::Reference("skyPrefab", "Component", m_SkyComponent)};
 }

@@ -1,10 +1,11 @@
-// The "game" data's sky: on level0 the root "Sky" with the game's SkyController (its sun object,
+// The "game" data's sky: on level0 the object "Sky" with the game's SkyController (its sun object,
 // start angle and sun sizes as field values), the child "Sun" tagged kSunTag with a directional
 // Light of kGameSunColor, and the sky renderers under their fixed names (kSkyRendererName,
-// kSkyBandRendererName) with a colour material each; the scene's skybox is a gradient sky
-// material (the built-in "Skybox/Gradient"). Beside it the sky probe "Driven.SkyProbe"
-// (Tools/VexelPlayer/SkyProbe.h) on its own root, with the sky's colour keys and the run's sun as
-// field values: it brings the sky up as the session's start-up does and starts a run on its key.
+// kSkyBandRendererName) with a colour material each, all below the inactive root
+// kGameSkyPrefabsObjectName: the session's skyPrefab, which its start-up copies. The scene's
+// skybox is a gradient sky material (the built-in "Skybox/Gradient"). Beside it the sky probe
+// "Driven.SkyProbe" (Tools/VexelPlayer/SkyProbe.h) on its own root, with the sky's colour keys and
+// the run's sun as field values: it sets up the sky the start-up made and starts a run on its key.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -32,6 +33,7 @@ constexpr int64_t kSkyProbeScriptPathID = 47;
 constexpr int64_t kGameSkyFirstMaterialPathID = 40;
 
 constexpr const char* kGameSunObjectName = "Sun";
+constexpr const char* kGameSkyPrefabsObjectName = "SkyPrefabs";
 
 namespace GameSky
 {
@@ -79,6 +81,8 @@ public:
     void FillRenderSettings(RenderSettings& settings) const;
     bool AddToFirstLevel(std::vector<GameObject*>& levelObjects, std::vector<GameObject*>& roots);
     void SetFields(SerializedFileWriter& writer) const;
+    // The session's field naming the sky prefab.
+    std::vector<struct ScriptFieldValue> SessionFields() const;
 
 private:
     ContentIdentifiers& m_Identifiers;

@@ -1,7 +1,6 @@
 #include "Tools/VexelPlayer/ScreenProbe.h"
 #include <string>
 #include "Game/Core/GameSession.h"
-#include "Game/Core/Input/ControlsManager.h"
 #include "Game/Core/ScreenController.h"
 #include "Game/Core/ScreenTintOverlay.h"
 #include "Game/Core/SkyController.h"
@@ -24,7 +23,6 @@ namespace
 
     struct ScreenProbe_Instance : MonoBehaviour_Instance
     {
-        GameObject_Instance* screenObject;
         int32_t checkFrame;
         ManagedBool flashed;
         ManagedBool tintGone;  // the flash's tint has faded to nothing
@@ -45,24 +43,15 @@ namespace
         return WidgetKit::Alive(sky) ? sky : nullptr;
     }
 
-    // What the start-up would have brought up before the run: the controls (the controller reads
-    // their buttons from its first Update on), then the controller itself.
-    bool BringScreenUp(ScreenProbe_Instance* self)
+    // The controller the session's start-up made from its start-up prefab, found by its tag.
+    bool FindScreen()
     {
-        if (!WidgetKit::Alive(self->screenObject))
-        {
-            ProbeLog("no screen controller object");
-            return false;
-        }
-        ControlsManager_Init(nullptr, nullptr);
-        GameObject_SetActive(self->screenObject, 1, nullptr);
         ScreenController_Instance* screen = ScreenController_GetInstance(nullptr, nullptr);
         if (screen == nullptr)
         {
             ProbeLog("no tagged screen controller");
             return false;
         }
-        ScreenController_Init(screen, nullptr);
         ProbeLog("screen up");
         return true;
     }
@@ -74,7 +63,7 @@ namespace
         if (self->flashed != 0 || session == nullptr || session->state != 1)
             return;
         self->flashed = 1;
-        if (!BringScreenUp(self))
+        if (!FindScreen())
             return;
         ScreenController_WhiteFlash(nullptr, nullptr);
         ProbeLog(FormatString("white flash at frame %d", FrameCount()));
@@ -127,7 +116,6 @@ void DefineScreenProbeClass(ManagedImage* image)
 {
     using T = ScreenProbe_Instance;
     ManagedClassBuilder(image, s_ScreenProbe_Class, "Driven", "ScreenProbe", &MonoBehaviour_Class, sizeof(T))
-        .Field("screenObject", offsetof(T, screenObject), kTypeClass, &GameObject_Class)
         .Field("checkFrame", offsetof(T, checkFrame), kTypeI4, &::Int32_Class)
         .Field("flashed", offsetof(T, flashed), kTypeBoolean, &::Boolean_Class, kFieldAttrPrivate)
         .Field("tintGone", offsetof(T, tintGone), kTypeBoolean, &::Boolean_Class, kFieldAttrPrivate)

@@ -1,10 +1,8 @@
 // "Driven.ScreenProbe" of the script assembly "DrivenScripts.dll", on the "game" data's level0
-// object kScreenProbeObjectName (Tools/ContentBuilder/GameScreenContent.h writes its fields: the
-// screen controller's object, kept inactive in the level, and the frame of the tint check). When
-// the session first enters the run state it brings the screen up as the session's start-up would
-// have: the controls are defined (ControlsManager::Init: the controller reads their buttons), the
-// screen controller's object is switched on and the controller's Init runs; then it flashes the
-// screen white as a run start does (ScreenController::WhiteFlash):
+// object kScreenProbeObjectName (Tools/ContentBuilder/GameScreenContent.h writes its field: the
+// frame of the tint check). When the session first enters the run state it finds the screen
+// controller the session's start-up made from its start-up prefab (by the controller's tag) and
+// flashes the screen white as a run start does (ScreenController::WhiteFlash):
 //   Driven.ScreenProbe: screen up
 //   Driven.ScreenProbe: white flash at frame <n>
 // (or the reason the screen is not up), and from then on, in each repaint until the tint is gone,

@@ -10,7 +10,6 @@
 #include "Runtime/Foundation/Logging/LogAssert.h"
 #include "Runtime/Mono/ScriptingAPI/InternalCall.h"
 #include "ScriptApi/Application/EnvironmentClasses.h"
-#include "ScriptApi/GameObjects/GameObject.h"
 #include "ScriptApi/GameObjects/MonoBehaviour.h"
 #include "ScriptApi/Input/Input.h"
 #include "ScriptApi/Math/Color.h"
@@ -41,6 +40,7 @@ namespace
         int32_t runKey;
         SkyController_Instance* sky;
         ManagedBool running;
+        ManagedBool noSession;  // logged once
         ManagedBool stepped;  // the sky has taken a run step
         float lastAngle;
         float shownAngle;
@@ -57,19 +57,14 @@ namespace
         self->keys = WidgetKit::NewList(&s_Key_Class);
     }
 
-    void Probe_Start(SkyProbe_Instance* self, const MethodRecord*)
+    // Once the session's start-up has made its sky from the prefab: a world of the probe's keys
+    // and sun set up on it, logged once.
+    void SetUpTheSessionsSky(SkyProbe_Instance* self, GameSession_Instance* session)
     {
-        NullCheck(self);
-        GameSession_Instance* session = GameSession_GetInstance(nullptr, nullptr);
-        GameObject_Instance* holder = GameObject_Find(nullptr, Game::Text(kGameSkyObjectName), nullptr);
-        self->sky = WidgetKit::Alive(holder) ? WidgetKit::FindComponent<SkyController_Instance>(holder, &SkyController_Class) : nullptr;
-        if (session == nullptr || self->sky == nullptr)
-        {
-            Game::Log(std::string(kSkyProbeLogPrefix) + (session == nullptr ? "no game session" : "no sky controller"));
+        auto* sky = WidgetKit::Alive(session->sky) ? IsInst<SkyController_Instance>(session->sky, &SkyController_Class) : nullptr;
+        if (sky == nullptr)
             return;
-        }
-        session->sky = self->sky;
-        SkyController_Init(self->sky, nullptr);
+        self->sky = sky;
         WorldData_Instance* world = NewWorldData();
         world->sunStartElevation = self->startAngle;
         world->sunElevationOffset = self->sunSpeed;
@@ -85,18 +80,28 @@ namespace
             entry->secondColor = ToData(key->band);
             List_Add<ColorPairEntry_Instance*>(world->extraList, entry);
         }
-        SkyController_SetupFromWorld(self->sky, world, nullptr);
+        SkyController_SetupFromWorld(sky, world, nullptr);
         Game::Log(FormatString("%ssky up, fog density %.6f", kSkyProbeLogPrefix, double(VEXEL_ICALL(RenderSettings_get_fogDensity)())));
     }
 
     void Probe_Update(SkyProbe_Instance* self, const MethodRecord*)
     {
         NullCheck(self);
+        GameSession_Instance* session = GameSession_GetInstance(nullptr, nullptr);
+        if (session == nullptr)
+        {
+            if (self->noSession == 0)
+                Game::Log(std::string(kSkyProbeLogPrefix) + "no game session");
+            self->noSession = 1;
+            return;
+        }
+        if (self->sky == nullptr)
+            SetUpTheSessionsSky(self, session);
         if (self->sky == nullptr || self->running != 0 || Input_GetKeyDownInt(nullptr, self->runKey, nullptr) == 0)
             return;
         self->running = 1;
         self->lastAngle = SkyController_GetSunAngle(self->sky, nullptr);
-        GameSession_SetState(GameSession_GetInstance(nullptr, nullptr), 1, nullptr);
+        GameSession_SetState(session, 1, nullptr);
     }
 
     void Probe_LateUpdate(SkyProbe_Instance* self, const MethodRecord*)
@@ -124,7 +129,6 @@ namespace
 
     MethodRecord s_KeyCtor = MakeMethod<&Key_ctor>(".ctor");
     MethodRecord s_Ctor = MakeMethod<&Probe_ctor>(".ctor");
-    MethodRecord s_Start = MakeMethod<&Probe_Start>("Start");
     MethodRecord s_Update = MakeMethod<&Probe_Update>("Update");
     MethodRecord s_LateUpdate = MakeMethod<&Probe_LateUpdate>("LateUpdate");
 }
@@ -148,11 +152,11 @@ void DefineSkyProbeClasses(ManagedImage* image)
         .Field("runKey", offsetof(T, runKey), kTypeI4, &::Int32_Class)
         .Field("sky", offsetof(T, sky), kTypeClass, &SkyController_Class, kFieldAttrPrivate)
         .Field("running", offsetof(T, running), kTypeBoolean, &::Boolean_Class, kFieldAttrPrivate)
+        .Field("noSession", offsetof(T, noSession), kTypeBoolean, &::Boolean_Class, kFieldAttrPrivate)
         .Field("stepped", offsetof(T, stepped), kTypeBoolean, &::Boolean_Class, kFieldAttrPrivate)
         .Field("lastAngle", offsetof(T, lastAngle), kTypeR4, &::Single_Class, kFieldAttrPrivate)
         .Field("shownAngle", offsetof(T, shownAngle), kTypeR4, &::Single_Class, kFieldAttrPrivate)
         .Method(s_Ctor)
-        .Method(s_Start)
         .Method(s_Update)
         .Method(s_LateUpdate);
 }

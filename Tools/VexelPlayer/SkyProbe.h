@@ -1,13 +1,13 @@
 // "Driven.SkyProbe" of the script assembly "DrivenScripts.dll", on the "game" data's level0 object
 // kSkyProbeObjectName (Tools/ContentBuilder/GameSkyContent.h writes its fields: the sky's colour
-// keys, the sun's start angle and speed, the fog amount, the sun's intensity and the run key). In
-// Start it brings the sky up as the session's start-up does: the session's sky is the level's
-// SkyController, the controller's Init runs, and a world of these keys and sun is set up through
-// SetupFromWorld. When the run key goes down it sets the session to the run state, and from then
-// on it logs, on every frame after the sky's first run step, the angle the sky's colours come
-// from (the sun's angle before that step), the sun light's colour and the fog colour:
+// keys, the sun's start angle and speed, the fog amount, the sun's intensity and the run key). On
+// the first Update that finds the session's sky (the one its start-up made from the sky prefab and
+// initialised) it sets up a world of these keys and sun on it through SetupFromWorld and logs
+// "Driven.SkyProbe: sky up, fog density <d>" (or "no game session" once, without a session). When
+// the run key goes down after that it sets the session to the run state, and from then on it
+// logs, on every frame after the sky's first run step, the angle the sky's colours come from (the
+// sun's angle before that step), the sun light's colour and the fog colour:
 //   Driven.SkyProbe: frame <n> angle <a> sun <r> <g> <b> <a> fog <r> <g> <b> <a>
-// Start logs "Driven.SkyProbe: sky up, fog density <d>", or the reason it is not.
 #pragma once
 #include <cstdint>
 
@@ -15,7 +15,7 @@ struct ManagedImage;
 
 constexpr const char* kSkyProbeLogPrefix = "Driven.SkyProbe: ";
 constexpr const char* kSkyProbeObjectName = "SkyProbe";
-// The level's root that holds the SkyController.
+// The sky prefab's object, which holds the SkyController.
 constexpr const char* kGameSkyObjectName = "Sky";
 
 void DefineSkyProbeClasses(ManagedImage* image);
