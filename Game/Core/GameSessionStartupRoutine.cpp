@@ -316,13 +316,11 @@ namespace
                     return 1;
                 case 7:
                     SeventhStep(self);
-                    // The main worlds' score sync is recorded: waiting for it moves step 8 (the
-                    // menu state's music) later than the "game" data's sky, sound and course
-                    // checks expect, and the stand-in's runs without a -gamecenter file define no
-                    // leaderboards, so every lookup fails there.
-                    RecordStandInCall("GameSession.SyncMainWorldScores 0");
+                    // The main worlds' bests, unforced, waited for: step 8 comes once the three
+                    // worlds' platform lookups have answered (or the platform gave up on them).
+                    self->current = StartOn(self->session, GameSession_SyncMainWorldScores(self->session, 0, nullptr));
                     self->step = 8;
-                    continue;
+                    return 1;
                 case 8:
                     EighthStep(self);
                     self->step = 9;
