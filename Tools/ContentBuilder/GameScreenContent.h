@@ -30,8 +30,9 @@ constexpr const char* kScreenPrefabsObjectName = "ScreenPrefabs";
 namespace GameScreen
 {
     // The repaint in which the probe runs the overlay's two passes: after the run-start flash
-    // (hold and fade, 1.5 s at 30 frames a second) of a run started on frame 5 has gone.
-    constexpr int32_t kTintCheckFrame = 56;
+    // (hold and fade, 1.5 s at 30 frames a second) of a run started on frame 9 (the frame after
+    // the start-up's menu state, when the sky and the screen controller are up) has gone.
+    constexpr int32_t kTintCheckFrame = 60;
 }
 
 class GameScreenContent

@@ -237,10 +237,15 @@ TEST_F(GameSessionStartupTest, TheMainMenuComesFourSecondsAfterTheFirstStepOrAtO
         EXPECT_EQ(calls.back(), "MainMenuScreen.EnterMainMenu");
         EXPECT_EQ(std::count(calls.begin(), calls.end(), "MainMenuScreen.EnterMainMenu"), 1);
         EXPECT_EQ(s_CrashStarts, 1);
-        EXPECT_EQ(std::count(calls.begin(), calls.end(), "GameSession.SyncMainWorldScores 0"), 1);
-        // The challenge is asked for once and its answer is the session's challenge.
+        // The challenge is asked for once and its answer is the session's challenge; before it
+        // (step 8) the main worlds' score sync has looked up each of the three worlds' bests
+        // (no local best yet) and waited for every lookup to end.
         const Lines events = TakeGameTestEvents();
         EXPECT_EQ(std::count(events.begin(), events.end(), "platform LoadDailyChallenge"), 1);
+        const auto challengeAt = std::find(events.begin(), events.end(), "platform LoadDailyChallenge");
+        EXPECT_EQ(std::count(events.begin(), challengeAt, "platform LoadPlayerRank"), 3);
+        EXPECT_EQ(std::count(events.begin(), challengeAt, "LoadPlayerRank ends"), 3);
+        EXPECT_EQ(std::count(challengeAt, events.end(), "platform LoadPlayerRank"), 0);
         EXPECT_EQ(m_Session->challenge, m_Services->challenge);
         // The menu state is entered once, by the start-up's return to the menus.
         EXPECT_EQ(m_Session->state, 0);

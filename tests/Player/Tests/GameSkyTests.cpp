@@ -44,17 +44,26 @@
 #include "Tools/VexelPlayer/SoundProbe.h"
 #include "Tools/VexelPlayer/WorldProbe.h"
 #include "tests/Player/Tests/ExpectedFrame.h"
+#include "tests/Player/Tests/GameCenterAccount.h"
 
 #ifdef VEXEL_PLAYER_EXECUTABLE
 namespace
 {
-    constexpr int kSkyRunKeyFrame = 5;
-    constexpr int kSkyRunFrames = 60;
-    // Read back: before the run key, in the flash's hold, in its fade, after it.
-    constexpr int kFlashBeforeFrame = 4;
-    constexpr int kFlashHoldFrame = 10;
-    constexpr int kFlashFadeFrame = 40;
-    constexpr int kFlashAfterFrame = 58;
+    // The start-up makes the sky in step 6 (frame 7, after five frames of steps 1 to 5) and
+    // enters the menu state in step 7 on the next frame: the run key goes down on the frame after
+    // that, so the run starts from the menu state with the sky up.
+    constexpr int kSkyRunKeyFrame = 9;
+    // Step 8, whose sound player starts the menu music, comes once the score sync's three lookups
+    // have answered (frame 39); the music is measured over the last 30 frames, which begin after
+    // its half-second of silence.
+    constexpr int kSkyRunFrames = 90;
+    // Read back: before the run key, in the flash's hold, in its fade, after it (the run key's
+    // frame plus the offsets the flash's hold and fade give).
+    constexpr int kFlashBeforeFrame = kSkyRunKeyFrame - 1;
+    constexpr int kFlashHoldFrame = kSkyRunKeyFrame + 5;
+    constexpr int kFlashFadeFrame = kSkyRunKeyFrame + 35;
+    constexpr int kFlashAfterFrame = kSkyRunKeyFrame + 53;
+    static_assert(GameScreen::kTintCheckFrame < kFlashAfterFrame && GameScreen::kTintCheckFrame > kFlashFadeFrame);
 
     struct SkyFrameLine
     {
@@ -307,8 +316,11 @@ TEST(GameSky, TheRunsFogFollowsTheSkyKeysItsStartFlashesTheScreenWhiteAndTheMenu
                                        << kSkyRunKeyFrame + 1 << " key " << GameSky::kRunKey << " up\n";
     const std::string shots = std::to_string(kFlashBeforeFrame) + "," + std::to_string(kFlashHoldFrame) + "," + std::to_string(kFlashFadeFrame) + "," +
                               std::to_string(kFlashAfterFrame);
+    // Signed in, with the scored worlds' boards: the start-up's score sync finds them.
+    std::ofstream(folder / "gamecenter.txt") << SignedInGameCenterFile();
     const ChildProcessResult r =
-        RunPlayer(folder, "-frames " + std::to_string(kSkyRunFrames) + " -virtual-clock 30 -batchmode -input '" + (folder / "keys.txt").string() +
+        RunPlayer(folder, "-frames " + std::to_string(kSkyRunFrames) + " -virtual-clock 30 -batchmode -gamecenter '" + (folder / "gamecenter.txt").string() +
+                              "' -input '" + (folder / "keys.txt").string() +
                               "' -screenshot '" + (folder / "sky.png").string() + "' -screenshot-at " + shots + " -audio-capture '" +
                               (folder / "music.wav").string() + "' -datafolder '" + FixtureFolder("game") + "'");
     ASSERT_EQ(0, r.status) << r.output;
