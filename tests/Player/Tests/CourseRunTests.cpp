@@ -23,6 +23,7 @@
 #include "Tools/ContentBuilder/GameCourseContent.h"
 #include "Tools/VexelPlayer/CourseProbe.h"
 #include "tests/Player/Tests/ExpectedFrame.h"
+#include "tests/Player/Tests/GameCenterAccount.h"
 
 #ifdef VEXEL_PLAYER_EXECUTABLE
 namespace
@@ -118,6 +119,9 @@ namespace
                                 " -input '" + (folder / "keys.txt").string() + "' -device-profile '" + (folder / "profile.txt").string() + "' ";
         if (screenshot)
             arguments += "-screenshot '" + (folder / "view.png").string() + "' -screenshot-at " + std::to_string(kCourseShotFrame) + " ";
+        // Signed in with the scored worlds' boards, which the start-up's score sync looks up.
+        std::ofstream(folder / "gamecenter.txt") << SignedInGameCenterFile();
+        arguments += "-gamecenter '" + (folder / "gamecenter.txt").string() + "' ";
         return RunPlayer(folder, arguments + "-datafolder '" + FixtureFolder("game") + "'");
     }
 }

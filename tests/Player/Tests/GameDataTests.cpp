@@ -5,8 +5,9 @@
 // world); with an input script holding the hidden key sequence the session answers once, and a
 // broken sequence gets no answer. The world probe loads every built-in world through the game's
 // world files from the data's text assets, with the pattern and definition counts the builder
-// generated. The sky probe brings the sky up once and logs no more without its run key; the
-// sound probe makes the level's sound player the session's, which starts the menu music; the
+// generated. The runs are signed in with the scored worlds' boards, which the start-up's score
+// sync looks up. The sky probe sets up the sky the start-up made once and logs no more without
+// its run key; the sound probe logs the sound player the start-up made, playing the menu music; the
 // session builds the player's record from the level's progression catalogue, whose tables and
 // record the progress probe logs, the sequence's level-up unlocking the first step's items.
 #include <gtest/gtest.h>
@@ -32,6 +33,7 @@
 #include "Tools/VexelPlayer/SkyProbe.h"
 #include "Tools/VexelPlayer/SoundProbe.h"
 #include "Tools/VexelPlayer/WorldProbe.h"
+#include "tests/Player/Tests/GameCenterAccount.h"
 
 #ifdef VEXEL_PLAYER_EXECUTABLE
 namespace
@@ -58,7 +60,10 @@ namespace
             std::ofstream(folder / "keys.txt") << GameKeyScript(keys);
             input = "-input '" + (folder / "keys.txt").string() + "' ";
         }
-        return RunPlayer(folder, "-frames " + std::to_string(frames) + " -virtual-clock 30 -batchmode " + input + "-datafolder '" + FixtureFolder("game") + "'");
+        // Signed in, with the scored worlds' boards, which the start-up's score sync looks up.
+        std::ofstream(folder / "gamecenter.txt") << SignedInGameCenterFile();
+        return RunPlayer(folder, "-frames " + std::to_string(frames) + " -virtual-clock 30 -batchmode " + input + "-gamecenter '" +
+                                     (folder / "gamecenter.txt").string() + "' -datafolder '" + FixtureFolder("game") + "'");
     }
 
     // The lines naming an error or a failure, the driver's extension list aside.
@@ -133,13 +138,17 @@ namespace
         EXPECT_EQ(answers + 2, progressLines) << r.output;
         // The platform services sign in once (the start, the answer, the ready state and the
         // achievement table's two lines), then the start-up loads the save (three lines: no file,
-        // the defaults) and asks for the iCloud copy. The record is made after the table is built:
+        // the defaults) and asks for the iCloud copy, and its score sync looks up the player's
+        // best on each scored world's board (two lines each: the lookup, and the warning that the
+        // board holds no score of the player). The record is made after the table is built:
         // every achievement reports its progress, none is missing.
         const size_t servicesLines = CountOf(r.output, "IosPlatformServices: ");
         EXPECT_EQ(1u, CountOf(r.output, "IosPlatformServices: ready state True\n")) << r.output;
         EXPECT_EQ(0u, CountOf(r.output, "IosPlatformServices: no achievements for the stat ")) << r.output;
         EXPECT_EQ(1u, CountOf(r.output, "IosPlatformServices: no save file; the defaults are used.\n")) << r.output;
-        EXPECT_EQ(5u + 4u, servicesLines) << r.output;
+        EXPECT_EQ(3u, CountOf(r.output, "IosPlatformServices: looking up the player's rank on ")) << r.output;
+        EXPECT_EQ(3u, CountOf(r.output, "IosPlatformServices: the player's rank could not be read.\n")) << r.output;
+        EXPECT_EQ(5u + 4u + 2u * std::size(kScoredWorldIds), servicesLines) << r.output;
         size_t achievementLines = 0;
         {
             std::istringstream lines(r.output);
@@ -217,7 +226,9 @@ TEST(GameData, TheHiddenKeySequenceInTheInputIsAnsweredOnce)
     {
         SCOPED_TRACE(c.keys);
         // The sequence's keys are down by frame 20; the level-up is logged in the frame after.
-        constexpr int kSequenceFrames = 30;
+        // The start-up makes the sound player in step 8 on frame 39, once the score sync's three
+        // lookups have answered, and the sound probe logs it on the next frame.
+        constexpr int kSequenceFrames = 40;
         const ChildProcessResult r = RunGameData(c.folder, c.keys, kSequenceFrames);
         ASSERT_EQ(0, r.status) << r.output;
         EXPECT_EQ(c.answers, CountOf(r.output, kKeySequenceMenuMessage)) << r.output;

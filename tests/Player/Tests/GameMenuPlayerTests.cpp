@@ -13,6 +13,7 @@
 #include "Tools/ContentBuilder/GameMenuContent.h"
 #include "Tools/VexelPlayer/MenuProbe.h"
 #include "tests/Player/Tests/PlayerRun.h"
+#include "tests/Player/Tests/GameCenterAccount.h"
 
 #ifdef VEXEL_PLAYER_EXECUTABLE
 namespace
@@ -69,8 +70,10 @@ TEST(GameMenuPlayer, AControllerWalksTheExplicitLinksAndSubmitsAndATapOnTheBoxRu
                                            "62 controller 1 button buttonA 0\n"
                                         << "70 key " << kMenuProbeBoxKey << " down\n71 key " << kMenuProbeBoxKey << " up\n"
                                         << "80 touch 0 began " << boxC << "\n82 touch 0 ended\n";
-    const ChildProcessResult r = RunPlayer(folder, "-frames 100 -virtual-clock 30 -batchmode -input '" + (folder / "input.txt").string() +
-                                                       "' -datafolder '" + FixtureFolder("game") + "'");
+    // Signed in with the scored worlds' boards, which the start-up's score sync looks up.
+    std::ofstream(folder / "gamecenter.txt") << SignedInGameCenterFile();
+    const ChildProcessResult r = RunPlayer(folder, "-frames 100 -virtual-clock 30 -batchmode -gamecenter '" + (folder / "gamecenter.txt").string() +
+                                                       "' -input '" + (folder / "input.txt").string() + "' -datafolder '" + FixtureFolder("game") + "'");
     ASSERT_EQ(0, r.status) << r.output;
     const std::vector<std::string> expected = {
         "menus up rows " + std::to_string(kMenuProbeListRows),

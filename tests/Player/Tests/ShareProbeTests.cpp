@@ -16,6 +16,7 @@
 #include "Platform/Darwin/DeviceProfile.h"
 #include "Tools/ContentBuilder/ShareProbeContent.h"
 #include "tests/Player/Tests/ExpectedFrame.h"
+#include "tests/Player/Tests/GameCenterAccount.h"
 
 #ifdef VEXEL_PLAYER_EXECUTABLE
 namespace
@@ -98,7 +99,11 @@ TEST(ShareProbe, TheSheetsResultsColourTheBackgroundAndTheConnectionsAreLogged)
 TEST(ShareProbe, TheGameDataStartsItsShareSheetOnDiffusionCleanly)
 {
     const std::filesystem::path folder = PlayerTestFolder("vexel_player_game_share_sheet");
-    const ChildProcessResult r = RunPlayer(folder, "-frames 20 -virtual-clock 30 -batchmode -datafolder '" + FixtureFolder("game") + "'");
+    // Signed in with the scored worlds' boards: the start-up's score sync (from frame 8) finds
+    // them, so an error line would be the sheet's.
+    std::ofstream(folder / "gamecenter.txt") << SignedInGameCenterFile();
+    const ChildProcessResult r = RunPlayer(folder, "-frames 20 -virtual-clock 30 -batchmode -gamecenter '" + (folder / "gamecenter.txt").string() +
+                                                       "' -datafolder '" + FixtureFolder("game") + "'");
     ASSERT_EQ(0, r.status) << r.output;
     EXPECT_EQ(1u, CountOf(r.output, "Diffusion initialized\n")) << "the sheet's start-up prewarm\n" << r.output;
     EXPECT_EQ("", ShareErrorLines(r.output)) << r.output;

@@ -2,7 +2,8 @@
 // account: the session's start-up runs its nine steps in order, each step line naming its frame,
 // and raises isReady on the frame the real clock reaches 4 s from the first step; the platform
 // services it waits on are the iOS ones, the nine built-in worlds load and crash reporting starts
-// once. Nothing speaks of an error, no save file is written and no socket is opened.
+// once; step 8 waits for the main worlds' score sync, whose three board lookups answer first.
+// Nothing speaks of an error, no save file is written and no socket is opened.
 #include <gtest/gtest.h>
 #include "tests/Player/Tests/PlayerRun.h"
 #include <cstdio>
@@ -87,6 +88,15 @@ TEST(PlayerStartup, TheStepsRunInOrderAndTheSessionIsReadyAtFourSecondsWithoutAS
             readyStepFrame = step.frame;
     }
     EXPECT_EQ(order, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9})) << r.output;
+    // Step 7 waits for the main worlds' score sync: each scored world's board is looked up and
+    // answered before step 8 begins.
+    const size_t stepEightAt = r.output.find(std::string(kStartupStepMessage) + "8: ");
+    ASSERT_NE(stepEightAt, std::string::npos) << r.output;
+    const std::string beforeStepEight = r.output.substr(0, stepEightAt);
+    for (const char* world : kScoredWorldIds)
+        EXPECT_EQ(1u, CountOf(beforeStepEight, std::string("GameSession: asking the platform for the best score of ") + world + " ")) << world;
+    EXPECT_EQ(3u, CountOf(beforeStepEight, "GameSession: the platform answered the best score request.\n")) << r.output;
+    EXPECT_EQ(3u, CountOf(r.output, "GameSession: the platform answered the best score request.\n")) << r.output;
 
     // The first step runs on frame 1, whose real clock reads 0; frame n reads (n - 1) / 60 s, so the
     // 4 s are reached on frame 241, and the steps before the wait took less than that.
