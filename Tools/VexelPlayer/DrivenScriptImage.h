@@ -29,10 +29,11 @@
 // "Driven.MotionBoxMover" (on the "effects-motion" data's moving box) moves it a step each frame
 // (MotionBoxMover.h).
 // "Driven.HudPanel" (on the showcase's "HUD Panel") draws an OnGUI panel and logs its clicks (HudPanel.h).
-// "Driven.SkyProbe" (on the "game" data's "SkyProbe") brings the game's sky up and logs its colours
-// through a run (SkyProbe.h). "Driven.ScreenProbe" (on its "ScreenProbe") brings the screen
-// controller up, flashes the run start and checks the tint overlay (ScreenProbe.h).
-// "Driven.SoundProbe" (on its "SoundProbe") makes the level's sound player the session's (SoundProbe.h).
+// "Driven.SkyProbe" (on the "game" data's "SkyProbe") sets up the sky the session's start-up made
+// and logs its colours through a run (SkyProbe.h). "Driven.ScreenProbe" (on its "ScreenProbe")
+// finds the screen controller the start-up made, flashes the run start and checks the tint
+// overlay (ScreenProbe.h).
+// "Driven.SoundProbe" (on its "SoundProbe") logs the sound player the start-up made (SoundProbe.h).
 // "Driven.ProgressProbe" (on its "ProgressProbe") logs the session's catalogue and record (ProgressProbe.h).
 // "Driven.SaveProbe" (on its "SaveProbe"), on its key, loads, persists and syncs the save (SaveProbe.h).
 #pragma once

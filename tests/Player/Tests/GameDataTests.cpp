@@ -99,7 +99,8 @@ namespace
         EXPECT_EQ(worldLines, 2u * WorldXml::kBuiltInWorldCount + 10u) << r.output;
         EXPECT_EQ(1u, CountOf(r.output, std::string(kPrepareBuildingMessage) + WorldXml::kBuiltInWorldIds[WorldXml::kSharedStepWorldEntry - 1] + "\n"))
             << r.output;
-        // The sky probe brings the sky up once and, with no run started, logs nothing more.
+        // The sky probe sets up the sky the start-up made once and, with no run started, logs
+        // nothing more.
         const size_t skyLines = CountOf(r.output, kSkyProbeLogPrefix);
         EXPECT_EQ(1u, CountOf(r.output, std::string(kSkyProbeLogPrefix) + "sky up")) << r.output;
         EXPECT_EQ(1u, skyLines) << r.output;

@@ -1,18 +1,20 @@
-// vexel-player on the "game" data under the virtual clock, with the sky probe's run key pressed:
-// the sky comes up as the session's start-up brings it (fog density from the world's amount), the
-// run state starts, and on every frame after the sky's first run step the logged fog colour is
-// the sky's colour keys (the builder's, GameSkyContent.h) at the angle the sky coloured from, and
-// the sun light keeps the colour the builder gave it; the sun turns at the world's speed on the
-// sky's every other frame and passes two keys. The same run's start flashes the screen white
-// (the screen probe): the frames read back are white through the hold, then the tint the test
-// computes from the flash's hold and fade over the frame before the run, then that frame again;
-// the overlay's pass with a tint of alpha 0.001 keeps it on, one with 0 switches it off, and both
-// leave the GUI colour as they found it. The sound player the start-up makes from the session's
-// prefab plays the menu music: the capture is silent for the first half second of the menu state, then carries the
-// menu clip's tone at the volume its 5-second fade gives, the run state changing nothing. The log
-// holds nothing but the probes' lines, the controls' set-up, the sound player's volume line (and
-// the engine's warning for each of its two new sources), the catalogue's start and the session's
-// start-up.
+// vexel-player on the "game" data under the virtual clock, signed in with the scored worlds'
+// boards, with the sky probe's run key pressed: the session's start-up makes the sky from its
+// prefab and the probe sets a world up on it (fog density from the world's amount), the run state
+// starts from the menu state, and on every frame after the sky's first run step the logged fog
+// colour is the sky's colour keys (the builder's, GameSkyContent.h) at the angle the sky coloured
+// from, and the sun light keeps the colour the builder gave it; the sun turns at the world's speed
+// on the sky's every other frame and passes two keys. The same run's start flashes the screen
+// white (the screen probe, on the controller the start-up made from its start-up prefab): the
+// frames read back are white through the hold, then the tint the test computes from the flash's
+// hold and fade over the frame before the run, then that frame again; the overlay's pass with a
+// tint of alpha 0.001 keeps it on, one with 0 switches it off, and both leave the GUI colour as
+// they found it. The sound player the start-up makes from the session's prefab after the score
+// sync plays the menu music: the capture is silent for the first half second of the menu state,
+// then carries the menu clip's tone at the volume its 5-second fade gives, the run state changing
+// nothing. The log holds nothing but the probes' lines, the controls' set-up, the sound player's
+// volume line (and the engine's warning for each of its two new sources), the catalogue's start
+// and the session's start-up.
 #include <gtest/gtest.h>
 #include "tests/Player/Tests/PlayerRun.h"
 #include <algorithm>
