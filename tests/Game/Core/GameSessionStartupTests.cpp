@@ -1,7 +1,9 @@
 // The session's start-up on a fixed 1/60 s clock against the scripted platform services: the
 // steps in order to the main menu no earlier than 4 s after the first (at once when they took
-// longer), the halt while the services have no ready state, the cloud copy only when the option
-// allows it, the sound player with the menu music, the world lists and the built-in worlds from
+// longer) with the main worlds' score sync ended before step 8, the halt while the services have
+// no ready state, the cloud copy only when the option allows it, the sky copied from its prefab
+// at the origin (an error without its controller) and the start-up prefab copied once, the sound
+// player with the menu music, the world lists and the built-in worlds from
 // the resources, the device quality switches, the wipe switch, the folders under the persistent
 // data path, and the update check asking nobody.
 #include <algorithm>
@@ -9,6 +11,8 @@
 #include "Game/Core/GameSession.h"
 #include "Game/Core/Input/ControlsManager.h"
 #include "Game/Core/SaveData.h"
+#include "Game/Core/SkyController.h"
+#include "Game/Core/SpawnedObject.h"
 #include "Game/Core/SoundPlayer.h"
 #include "Game/Core/StandInCalls.h"
 #include "Game/Effects/AntialiasingEffect.h"
@@ -25,6 +29,7 @@
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Camera/QualitySettingsBindings.h"
 #include "Runtime/Objects/Managers/ResourceManager.h"
+#include "Runtime/Objects/Managers/TagManager.h"
 #include "Runtime/Mono/ScriptingAPI/InternalCall.h"
 #include "Runtime/Objects/Input/InputManager.h"
 #include "Runtime/Objects/Managers/ManagerTable.h"
@@ -333,6 +338,76 @@ TEST_F(GameSessionStartupTest, TheSoundPlayerIsMadeOnceUnderTheRootAndPlaysTheMe
     // A second call keeps the one player.
     GameSession_CreateSoundPlayer(session, nullptr);
     EXPECT_EQ(session->soundPlayer, player);
+}
+
+TEST_F(GameSessionStartupTest, TheSceneSetUpCopiesTheSkyAtTheOriginWithItsRotationAndTheStartupPrefabOnce)
+{
+    // The sky's Init looks its sun up by tag (there is none here).
+    if (TagManager* tags = GetTagManager(); tags != nullptr && tags->StringToTag(kSunTag) == -1)
+        tags->RegisterTag(TagManager::kLastUserTag - 2, kSunTag);
+    // A quarter turn about y (x, y, z, w).
+    const Quaternion turned{0.0f, 0.70710677f, 0.0f, 0.70710677f};
+    struct Case
+    {
+        const char* name;
+        bool controller;  // the sky prefab's object holds a SkyController
+    };
+    for (const Case& c : {Case{"a sky prefab with its controller", true}, Case{"a sky prefab without a controller", false}})
+    {
+        SCOPED_TRACE(c.name);
+        GameObject_Instance* skyObject = NewStartupObject("SkyPrefab", m_Prefabs);
+        Component_Instance* skyTemplate = c.controller ? static_cast<Component_Instance*>(AddTo<SkyController_Instance>(skyObject, SkyController_Class))
+                                                       : static_cast<Component_Instance*>(AddTo<SpawnedObject_Instance>(skyObject, SpawnedObject_Class));
+        Transform_set_position(WidgetKit::TransformOf(skyObject), Vector3{5.0f, 6.0f, 7.0f}, nullptr);
+        Transform_set_rotation(WidgetKit::TransformOf(skyObject), turned, nullptr);
+        GameObject_Instance* startupObject = NewStartupObject("StartupPrefab", m_Prefabs);
+        auto* startupTemplate = AddTo<SpawnedObject_Instance>(startupObject, SpawnedObject_Class);
+        const size_t errorsBefore = Errors().size();
+        GameSession_Instance* session = AddSession();
+        session->skyPrefab = skyTemplate;
+        session->startupPrefab = startupTemplate;
+        ASSERT_GT(RunUntilReady(600), 0.0) << "a sky prefab without a controller does not stop the start-up";
+
+        const Lines errors(Errors().begin() + long(errorsBefore), Errors().end());
+        auto* sky = IsInst<SkyController_Instance>(session->sky, &SkyController_Class);
+        if (c.controller)
+        {
+            ASSERT_NE(sky, nullptr);
+            EXPECT_NE(static_cast<Component_Instance*>(sky), skyTemplate) << "the session's sky is the copy";
+            EXPECT_NE(GameObject_get_activeInHierarchy(WidgetKit::GameObjectOf(sky), nullptr), 0);
+            const Vector3 at = Transform_get_position(WidgetKit::TransformOf(sky), nullptr);
+            EXPECT_EQ(at.x, 0.0f);
+            EXPECT_EQ(at.y, 0.0f);
+            EXPECT_EQ(at.z, 0.0f);
+            const Quaternion rotation = Transform_get_rotation(WidgetKit::TransformOf(sky), nullptr);
+            EXPECT_NEAR(rotation.y, turned.y, 1e-5f);
+            EXPECT_NEAR(rotation.w, turned.w, 1e-5f);
+            EXPECT_EQ(errors, Lines{});
+        }
+        else
+        {
+            EXPECT_EQ(sky, nullptr);
+            ASSERT_EQ(errors.size(), 1u);
+            EXPECT_EQ(errors[0].rfind(kNoSkyPrefabMessage, 0), 0u) << errors[0];
+        }
+        // The start-up prefab is copied once, active, and the session keeps no copy of it.
+        const std::string copyName = std::string("StartupPrefab") + "(Clone)";
+        GameObject_Instance* copy = GameObject_Find(nullptr, Text(copyName.c_str()), nullptr);
+        ASSERT_NE(copy, nullptr);
+        EXPECT_NE(copy, startupObject);
+        Object_DestroyImmediate(nullptr, copy, nullptr);
+        EXPECT_EQ(GameObject_Find(nullptr, Text(copyName.c_str()), nullptr), nullptr) << "one copy only";
+        EXPECT_EQ(GameObject_get_activeSelf(startupObject, nullptr), 1) << "the prefab itself is left as it was";
+
+        if (sky != nullptr)
+            Object_DestroyImmediate(nullptr, WidgetKit::GameObjectOf(sky), nullptr);
+        for (GameObject_Instance* made : {skyObject, startupObject})
+            Object_DestroyImmediate(nullptr, made, nullptr);
+        Object_DestroyImmediate(nullptr, WidgetKit::GameObjectOf(m_Session), nullptr);
+        ResetGameSessionStatics();
+        while (GameObject_Instance* named = GameObject_Find(nullptr, Text(kNamedObjectName), nullptr))
+            Object_DestroyImmediate(nullptr, named, nullptr);
+    }
 }
 
 TEST_F(GameSessionStartupTest, TheListsHoldElevenMainAndFiveDailyEntriesAndNineBuiltInWorldsLoad)
