@@ -14,6 +14,7 @@
 #include "ScriptApi/IMGUI/Event.h"
 #include "ScriptApi/IMGUI/GUI.h"
 #include "ScriptApi/Math/Color.h"
+#include "ScriptApi/Objects/Object.h"
 
 using namespace VexelEngine;
 
@@ -52,7 +53,7 @@ namespace
             ProbeLog("no tagged screen controller");
             return false;
         }
-        ProbeLog("screen up");
+        ProbeLog("screen up: " + Game::Utf8(Object_get_name(WidgetKit::GameObjectOf(screen), nullptr)));
         return true;
     }
 

@@ -3,7 +3,7 @@
 // frame of the tint check). When the session first enters the run state it finds the screen
 // controller the session's start-up made from its start-up prefab (by the controller's tag) and
 // flashes the screen white as a run start does (ScreenController::WhiteFlash):
-//   Driven.ScreenProbe: screen up
+//   Driven.ScreenProbe: screen up: <the controller's object name>
 //   Driven.ScreenProbe: white flash at frame <n>
 // (or the reason the screen is not up), and from then on, in each repaint until the tint is gone,
 // logs the tint the overlay draws:

@@ -185,7 +185,8 @@ namespace
         for (const std::string& line : LinesWithPrefix(output, kScreenProbeLogPrefix))
             if (std::sscanf(line.c_str(), "white flash at frame %d", &flashFrame) == 1)
                 break;
-        ASSERT_EQ(1u, CountOf(output, std::string(kScreenProbeLogPrefix) + "screen up\n")) << output;
+        // The controller is the start-up's copy of its start-up prefab.
+        ASSERT_EQ(1u, CountOf(output, std::string(kScreenProbeLogPrefix) + "screen up: " + kScreenControllerObjectName + "(Clone)\n")) << output;
         ASSERT_GT(flashFrame, kFlashBeforeFrame) << output;
         ASSERT_LT(flashFrame, kFlashHoldFrame) << output;
         // The tint of every pass from the flash on follows the hold and the fade, to nothing.
