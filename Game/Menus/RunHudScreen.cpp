@@ -98,7 +98,12 @@ namespace
         return WidgetKit::Alive(self->cellContainer) ? WidgetKit::TransformOf(self->cellContainer) : nullptr;
     }
 
-    int32_t CellCount() { return PlayerCraftStatics()->streakLength; }
+    // The craft's static constructor sets the strip's length.
+    int32_t CellCount()
+    {
+        StaticConstructorGuard(&PlayerCraft_Class);
+        return PlayerCraftStatics()->streakLength;
+    }
 
     void Reposition(MonoBehaviour_Instance* container)
     {
@@ -324,7 +329,7 @@ void RunHudScreen_FillGoalRows(Hud* self, const MethodRecord*)
     ProgressionCatalog_Instance* catalog = session != nullptr ? session->progression : nullptr;
     PlayerProgress_Instance* progress = session != nullptr ? session->progress : nullptr;
     const bool fromProgress = craft != nullptr && catalog != nullptr && progress != nullptr;
-    const int32_t slots = fromProgress ? ProgressionCatalog_GetGoalSlotCount(catalog, progress, nullptr) : kHudRowCount;
+    const int32_t slots = fromProgress ? ProgressionCatalog_GetUsableSlotCount(catalog, progress, nullptr) : kHudRowCount;
     for (int32_t i = 0; i < kHudRowCount; ++i)
     {
         ManagedString* icon = nullptr;
