@@ -604,7 +604,7 @@ void DefineRunHudScreenClasses(ManagedImage* image)
 {
     {
         using T = RunHudCounterRow_Instance;
-        ManagedClassBuilder(image, RunHudCounterRow_Class, "", "RunHudScreen/CounterRow", &::Object_Class, sizeof(T))
+        ManagedClassBuilder(image, RunHudCounterRow_Class, "", "CounterRow", &::Object_Class, sizeof(T))
             .TypeAttributes(kTypeAttrSerializable)
             .Field("icon", offsetof(T, icon), kTypeClass, &GameObject_Class)
             .Field("countLabel", offsetof(T, countLabel), kTypeClass, &UILabel_Class)
@@ -612,7 +612,7 @@ void DefineRunHudScreenClasses(ManagedImage* image)
     }
     {
         using T = RunHudGoalRow_Instance;
-        ManagedClassBuilder(image, RunHudGoalRow_Class, "", "RunHudScreen/GoalRow", &::Object_Class, sizeof(T))
+        ManagedClassBuilder(image, RunHudGoalRow_Class, "", "GoalRow", &::Object_Class, sizeof(T))
             .TypeAttributes(kTypeAttrSerializable)
             .Field("goalIcon", offsetof(T, goalIcon), kTypeClass, &KitSprite_Class)
             .Field("row", offsetof(T, row), kTypeClass, &GameObject_Class);
