@@ -1,5 +1,6 @@
 #include "Game/Menus/RunHudScreen.h"
 #include "Game/Core/GameSession.h"
+#include "Game/Core/Input/TouchJoystick.h"
 #include "Game/Core/ProgressionCatalog.h"
 #include "Game/Core/ProgressionRecords.h"
 #include "Game/Core/ScoreFormat.h"
@@ -13,7 +14,6 @@
 #include "Platform/WidgetKit/KitTween.h"
 #include "Platform/WidgetKit/KitWidgets.h"
 #include "Platform/WidgetKit/UITools.h"
-#include "ScriptApi/Application/Application.h"
 #include "ScriptApi/Coroutines/YieldInstruction.h"
 #include "ScriptApi/GameObjects/Behaviour.h"
 #include "ScriptApi/Input/Input.h"
@@ -30,8 +30,6 @@ namespace
 {
     using Hud = RunHudScreen_Instance;
 
-    constexpr int32_t kHudPlatformPhone = 8;
-    constexpr int32_t kHudPlatformAndroid = 11;
     constexpr int32_t kHudRowCount = 3;
     constexpr int32_t kHudStreakItem = 2;
 
@@ -528,11 +526,7 @@ void RunHudScreen_HideExtraObject(Hud* self, const MethodRecord*)
     MenuSetActive(self->extraObject, false);
 }
 
-ManagedBool RunHudScreen_IsMobilePlatform(void*, const MethodRecord*)
-{
-    const int32_t platform = Application_get_platform(nullptr, nullptr);
-    return platform == kHudPlatformPhone || platform == kHudPlatformAndroid ? 1 : 0;
-}
+ManagedBool RunHudScreen_IsMobilePlatform(void*, const MethodRecord*) { return IsTouchPlatform() ? 1 : 0; }
 
 void RunHudScreen_OnPauseClicked(Hud* self, GameObject_Instance*, const MethodRecord*)
 {
