@@ -159,9 +159,10 @@ namespace
         DefineHintMessagesClass(image);
         // The recording stand-ins, then the menu screens the menu root names.
         DefineScreenControllerClass(image);
-        DefineRunHudScreenClass(image);
         DefineProgressPanelClass(image);
         DefineMenuScreenClasses(image);
+        // RunHudScreen: the in-run display.
+        DefineRunHudScreenClasses(image);
         DefineSwipePagerClasses(image);
         DefineMessageBoxClasses(image);
         DefineOptionScreenClasses(image);

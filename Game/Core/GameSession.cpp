@@ -246,7 +246,7 @@ void GameSession_SetPaused(GameSession_Instance* self, ManagedBool paused, const
     {
         VEXEL_ICALL(Time_set_timeScale)(0.0f);
         if (self->state == 1 && hub != nullptr)
-            if (MonoBehaviour_Instance* runHud = AliveBehaviour(hub->runHud))
+            if (auto* runHud = static_cast<RunHudScreen_Instance*>(IsInst(AliveBehaviour(hub->runHud), &RunHudScreen_Class)))
                 RunHudScreen_Refresh(runHud, nullptr);
         if (WidgetKit::Alive(self->craft) && hub != nullptr)
             if (MonoBehaviour_Instance* panel = AliveBehaviour(hub->progressPanel))

@@ -136,7 +136,8 @@ void DefineProgressionRecordClasses(ManagedImage* image)
             .Field("stat", offsetof(T, stat), kTypeValueType, &ProgressStat_Class)
             .Field("usesSlotCounter", offsetof(T, usesSlotCounter), kTypeBoolean, &::Boolean_Class)
             .Field("target", offsetof(T, target), kTypeI4, &::Int32_Class)
-            .Field("reward", offsetof(T, reward), kTypeI4, &::Int32_Class);
+            .Field("reward", offsetof(T, reward), kTypeI4, &::Int32_Class)
+            .Field("iconName", offsetof(T, iconName), kTypeString, &::String_Class);
     }
     {
         using T = ItemDefinition_Instance;

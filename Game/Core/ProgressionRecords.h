@@ -56,6 +56,7 @@ struct GoalDefinition_Instance : ManagedObjectHeader
     ManagedBool usesSlotCounter;
     int32_t target;
     int32_t reward;
+    ManagedString* iconName;  // the goal's sprite in the in-run display's goal rows; null for none
 };
 
 // Its item and the texts named after it come from LocalizedEnumEntry.

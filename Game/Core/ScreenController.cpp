@@ -5,6 +5,7 @@
 #include "Game/Core/MenuHub.h"
 #include "Game/Core/NameMaps.h"
 #include "Game/Core/SkyController.h"
+#include "Game/Menus/RunHudScreen.h"
 #include "Platform/ManagedRuntime/ClassLibrary/FileSystem.h"
 #include "Platform/ManagedRuntime/ClassLibrary/ProcessEnvironment.h"
 #include "Runtime/Mono/ScriptingAPI/InternalCall.h"
@@ -236,8 +237,13 @@ void ScreenController_Update(ScreenController_Instance* self, const MethodRecord
     {
         self->wasFullScreen = 0;
         Game::Log(kScreenLeftFullScreenMessage);
-        // The in-run display's pause button pauses the session.
-        GameSession_SetPaused(self->gameManager, 1, nullptr);
+        // Pressed as the in-run display's pause button; without a display the session pauses alone.
+        MenuHub_Instance* hub = WidgetKit::Alive(self->gameManager) ? self->gameManager->menuHub : nullptr;
+        auto* hud = WidgetKit::Alive(hub) ? static_cast<RunHudScreen_Instance*>(IsInst(hub->runHud, &RunHudScreen_Class)) : nullptr;
+        if (WidgetKit::Alive(hud) && GameSession_GetInstance(nullptr, nullptr) == self->gameManager)
+            RunHudScreen_OnPauseClicked(hud, nullptr, nullptr);
+        else
+            GameSession_SetPaused(self->gameManager, 1, nullptr);
         self->pauseCooldown = RealTime() + kPauseCooldownAfterWindowed;
     }
     self->wasFullScreen = fullScreen ? 1 : 0;

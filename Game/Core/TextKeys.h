@@ -21,7 +21,10 @@
     X(kTextCheer1, "cheer.1", "Keep it up!") \
     X(kTextCheer2, "cheer.2", "Superb!") \
     X(kTextTabNewWorld, "tabs.new_world", "New world") \
-    X(kTextTabEditWorld, "tabs.edit_world", "Edit world")
+    X(kTextTabEditWorld, "tabs.edit_world", "Edit world") \
+    /* RunHudScreen: the quit question */ \
+    X(kTextRunQuitTitle, "run.quit_title", "Quit run") \
+    X(kTextRunQuitText, "run.quit_text", "Leave this run and go back to the menu?")
 
 #define VEXEL_GAME_TEXT_KEY_CONSTANT(name, key, text) constexpr const char* name = key;
 VEXEL_GAME_TEXTS(VEXEL_GAME_TEXT_KEY_CONSTANT)

@@ -209,6 +209,8 @@ bool GameMenuContent::AddToFirstLevel(GameObject& menuRoot, Object& hub, std::ve
     GameObject& panel = NewObject("Menu Panel", &menuRoot, 0.0f, 0.0f, levelObjects);
     Add(panel, kPanel, {Value::Float("alpha", 1.0f), Value::Reference("material", "Material", m_Material->GetInstanceID())});
     GameObject& screens = NewObject(kMenuScreensRootName, &panel, 0.0f, 0.0f, levelObjects);
+    m_Panel = &panel;
+    m_HubComponent = hub.GetInstanceID();
 
     // The message box: title, text, prompt, input field and the button grid.
     GameObject& box = NewObject("MessageBox", &screens, 0.0f, 0.0f, levelObjects);
@@ -352,5 +354,10 @@ bool GameMenuContent::AddToFirstLevel(GameObject& menuRoot, Object& hub, std::ve
 void GameMenuContent::SetFields(SerializedFileWriter& writer) const
 {
     for (const auto& [component, fields] : m_Fields)
-        writer.SetComponentScriptFields(component, ToScriptFieldData(fields));
+    {
+        ScriptFieldValues values = fields;
+        if (component == m_HubComponent)
+            values.insert(values.end(), m_HubSlots.begin(), m_HubSlots.end());
+        writer.SetComponentScriptFields(component, ToScriptFieldData(values));
+    }
 }

@@ -68,6 +68,14 @@ public:
     bool AddToFirstLevel(GameObject& menuRoot, Object& hub, std::vector<GameObject*>& levelObjects, std::vector<GameObject*>& roots);
     void SetFields(SerializedFileWriter& writer) const;
 
+    // What the screens' own content builds on, once AddToFirstLevel has run: the panel the screens
+    // draw in, the atlas and font components, and the hub's slots they fill (merged into the hub's
+    // field values by SetFields).
+    GameObject* Panel() const { return m_Panel; }
+    InstanceID AtlasComponent() const { return m_AtlasComponent; }
+    InstanceID FontComponent() const { return m_FontComponent; }
+    void AddHubSlot(ScriptFieldValue slot) { m_HubSlots.push_back(std::move(slot)); }
+
 private:
     enum Script
     {
@@ -95,4 +103,7 @@ private:
     // Field values by component; the navigation's are completed once every button exists.
     std::vector<std::pair<InstanceID, ScriptFieldValues>> m_Fields;
     std::vector<std::pair<GameObject*, InstanceID>> m_Navigations;
+    GameObject* m_Panel = nullptr;
+    InstanceID m_HubComponent = 0;
+    ScriptFieldValues m_HubSlots;
 };

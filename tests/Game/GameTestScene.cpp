@@ -1,5 +1,6 @@
 #include "tests/Game/GameTestScene.h"
 #include "Game/Menus/MenuScreen.h"
+#include "Game/Menus/RunHudScreen.h"
 #include "tests/Game/World/Steps/StepTestClasses.h"
 #include <map>
 #include <mutex>
@@ -225,8 +226,32 @@ namespace
     MethodRecord s_PagedNext = MakeMethod<&PagedScreen_NextPage>("NextPage", kMethodVirtual);
     MethodRecord s_PagedPrevious = MakeMethod<&PagedScreen_PreviousPage>("PreviousPage", kMethodVirtual);
 
+    // "GameTests.MenuMessageLog": a component answering the craft's messages to the menu root's
+    // object, each logged as "menu <message>".
+    ManagedClassRecord s_MenuMessageLog_Class;
+    template<const char* const* Name>
+    void MenuMessageLogged(VexelEngine::MonoBehaviour_Instance*, const MethodRecord*) { AddGameTestEvent(std::string("menu ") + *Name); }
+    constexpr const char* kLoggedPanelShow = kRunHudShowPanelMessage;
+    constexpr const char* kLoggedPanelHide = kRunHudHidePanelMessage;
+    constexpr const char* kLoggedStreak = kRunHudStreakMessage;
+    constexpr const char* kLoggedMultiplierLost = kRunHudMultiplierLostMessage;
+    constexpr const char* kLoggedPauseHint = kRunHudPauseHintMessage;
+    MethodRecord s_MenuMessages[] = {
+        MakeMethod<&MenuMessageLogged<&kLoggedPanelShow>>(kRunHudShowPanelMessage),
+        MakeMethod<&MenuMessageLogged<&kLoggedPanelHide>>(kRunHudHidePanelMessage),
+        MakeMethod<&MenuMessageLogged<&kLoggedStreak>>(kRunHudStreakMessage),
+        MakeMethod<&MenuMessageLogged<&kLoggedMultiplierLost>>(kRunHudMultiplierLostMessage),
+        MakeMethod<&MenuMessageLogged<&kLoggedPauseHint>>(kRunHudPauseHintMessage),
+    };
+
     void DefineClasses(ManagedImage* image)
     {
+        {
+            ManagedClassBuilder builder(image, s_MenuMessageLog_Class, "GameTests", "MenuMessageLog", &VexelEngine::MonoBehaviour_Class,
+                                        sizeof(VexelEngine::MonoBehaviour_Instance));
+            for (MethodRecord& method : s_MenuMessages)
+                builder.Method(method);
+        }
         ManagedClassBuilder(image, s_PagedScreen_Class, "GameTests", "PagedScreen", &MenuScreen_Class, sizeof(MenuScreen_Instance))
             .Virtual(kSlotMenuScreenNextPage, s_PagedNext)
             .Virtual(kSlotMenuScreenPreviousPage, s_PagedPrevious);
@@ -368,6 +393,8 @@ ManagedObjectHeader* NewGameTestRoutine(const char* label, int32_t yields)
 ManagedDelegate* NewGameTestFinishedHandler(const char* label) { return NewDelegate(&PooledTaskFinishedHandler_Class, NewListener(label), &s_OnFinished); }
 ManagedDelegate* NewGameTestPressCallback(const char* label) { return NewDelegate(&UiCallback_Class, NewListener(label), &s_OnPress); }
 ManagedDelegate* NewGameTestValueCallback(const char* label) { return NewDelegate(&FloatCallback_Class, NewListener(label), &s_OnValue); }
+ManagedClassRecord& GameTestMenuMessageLog() { return s_MenuMessageLog_Class; }
+
 ManagedDelegate* NewGameTestClickCallback(const char* label) { return NewDelegate(&KitClickDelegate_Class, NewListener(label), &s_OnClicked); }
 
 std::vector<std::string> TakeGameTestEvents()

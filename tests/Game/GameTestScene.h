@@ -38,6 +38,10 @@ ManagedDelegate* NewGameTestValueCallback(const char* label);
 // A kit click delegate that logs "<label> clicked <object name>".
 ManagedDelegate* NewGameTestClickCallback(const char* label);
 
+// "GameTests.MenuMessageLog": a component that logs each of the craft's messages to the menu root's
+// object it receives as the event "menu <message>".
+ManagedClassRecord& GameTestMenuMessageLog();
+
 // A System.Random whose NextDouble always answers the value (for GameRandom's generator).
 ManagedRandom* NewGameTestFixedRandom(double value);
 

@@ -7,6 +7,7 @@
 #include "Game/World/Craft/PlayerCraft.h"
 #include "Game/World/Craft/PlayerCraftRunParts.h"
 #include "Game/World/Craft/RunStats.h"
+#include "Platform/WidgetKit/KitWidgets.h"
 #include "ScriptApi/Coroutines/YieldInstruction.h"
 
 using namespace VexelEngine;
@@ -47,6 +48,13 @@ namespace
 
     RunHudScreen_Instance* Hud(Craft* self) { return WidgetKit::Alive(self->hud) ? static_cast<RunHudScreen_Instance*>(self->hud) : nullptr; }
 
+    // The display's message is its blink label's text.
+    void SetMessageText(RunHudScreen_Instance* hud, ManagedString* text)
+    {
+        if (WidgetKit::Alive(hud->blinkLabel))
+            UILabel_set_text(hud->blinkLabel, text, nullptr);
+    }
+
     WaitForSeconds_Instance* Wait(float seconds)
     {
         auto* wait = static_cast<WaitForSeconds_Instance*>(NewManagedObject(&WaitForSeconds_Class));
@@ -71,7 +79,7 @@ namespace
                 Game::LogError(kCraftNoHudMessage);
                 return 0;
             }
-            RunHudScreen_SetMessageText(hud, self->text, nullptr);
+            SetMessageText(hud, self->text);
             if (self->text != nullptr)
                 CraftSendToMenu(kRunHudShowPanelMessage);
             StopBlink(craft);
@@ -99,7 +107,7 @@ namespace
             RunHudScreen_Instance* hud = Hud(craft);
             StopBlink(craft);
             if (hud != nullptr)
-                RunHudScreen_SetMessageText(hud, Game::Text(""), nullptr);
+                SetMessageText(hud, Game::Text(""));
             craft->currentMessage = nullptr;
             craft->messagePriority = -1;
             PlayerCraft_HideMessagePanel(craft, nullptr);
@@ -119,7 +127,7 @@ namespace
         RunHudScreen_Instance* hud = Hud(self->craft);
         if (hud == nullptr)
             return 0;
-        RunHudScreen_SetMessageText(hud, self->state % 2 == 0 ? self->text : Game::Text(""), nullptr);
+        SetMessageText(hud, self->state % 2 == 0 ? self->text : Game::Text(""));
         self->state += 1;
         return 1;
     }
@@ -196,7 +204,7 @@ ManagedObjectHeader* PlayerCraft_BlinkMessage(Craft* self, const MethodRecord*)
     auto* routine = static_cast<BlinkRoutine*>(NewManagedObject(&s_Blink_Class));
     routine->craft = self;
     RunHudScreen_Instance* hud = Hud(self);
-    routine->text = hud != nullptr ? hud->messageText : nullptr;
+    routine->text = hud != nullptr && WidgetKit::Alive(hud->blinkLabel) ? UILabel_get_text(hud->blinkLabel, nullptr) : nullptr;
     routine->wait = Wait(0.5f);
     return routine;
 }
@@ -205,10 +213,10 @@ void PlayerCraft_HideMessagePanel(Craft* self, const MethodRecord*)
 {
     NullCheck(self);
     RunHudScreen_Instance* hud = Hud(self);
-    if (hud != nullptr && RunHudScreen_IsPanelActive(hud, nullptr) != 0)
+    if (hud != nullptr && MenuObjectActive(hud->extraObject))
         CraftSendToMenu(kRunHudHidePanelMessage);
-    else if (hud != nullptr && WidgetKit::Alive(hud->messagePanel))
-        GameObject_SetActive(hud->messagePanel, 0, nullptr);
+    else if (hud != nullptr)
+        RunHudScreen_HideExtraObject(hud, nullptr);
 }
 
 void PlayerCraft_StartHitRecover(Craft* self, const MethodRecord*)

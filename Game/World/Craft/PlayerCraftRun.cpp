@@ -20,6 +20,7 @@
 #include "Game/Core/StandInCalls.h"
 #include "Game/Core/AnalyticsTracker.h"
 #include "Game/Menus/RunHudScreen.h"
+#include "Platform/WidgetKit/KitWidgets.h"
 #include "Game/Services/PlatformServices.h"
 #include "Game/World/Craft/PlayerCraft.h"
 #include "Game/World/Craft/PlayerCraftRunParts.h"
@@ -158,7 +159,7 @@ namespace
                 {
                     stats->streak += 1;
                     if (RunHudScreen_Instance* hud = Hud(self))
-                        RunHudScreen_StepStreak(hud, nullptr);
+                        RunHudScreen_StepCoroutine(hud, nullptr);
                     if (stats->streak == PlayerCraftStatics()->streakLength)
                         PlayerCraft_AwardStreakBonus(self, nullptr);
                 }
@@ -407,7 +408,8 @@ void PlayerCraft_Update(Craft* self, const MethodRecord*)
                     self->scoreLabel = Game::Text(ScoreText(stats->score));
                     self->shownScore = stats->score;
                 }
-                RunHudScreen_SetScoreText(hud, self->scoreLabel, nullptr);
+                if (WidgetKit::Alive(hud->scoreLabel))
+                    UILabel_set_text(hud->scoreLabel, self->scoreLabel, nullptr);
             }
     }
     if (Debug_get_isDebugBuild(nullptr, nullptr) != 0)
@@ -724,6 +726,7 @@ void PlayerCraft_RefreshJumpRow(Craft* self, const MethodRecord*)
     if (hud == nullptr)
         return;
     RunHudScreen_SetRow(hud, 0, StatsOf(self)->jumps, PlayerCraft_GetJumpLevel(nullptr, nullptr), nullptr);
+    RunHudScreen_UpdateUseItemButton(hud, nullptr);
     if (IsTouchPlatform())
         RunHudScreen_ShowMobileHints(hud, nullptr);
 }
@@ -738,8 +741,8 @@ void PlayerCraft_RefreshShieldRow(Craft* self, const MethodRecord*)
 void PlayerCraft_RefreshMultiplierText(Craft* self, const MethodRecord*)
 {
     NullCheck(self);
-    if (RunHudScreen_Instance* hud = Hud(self))
-        RunHudScreen_SetMultiplierText(hud, Game::Text("x" + std::to_string(StatsOf(self)->multiplier)), nullptr);
+    if (RunHudScreen_Instance* hud = Hud(self); hud != nullptr && WidgetKit::Alive(hud->setCountLabel))
+        UILabel_set_text(hud->setCountLabel, Game::Text("x" + std::to_string(StatsOf(self)->multiplier)), nullptr);
 }
 
 void PlayerCraft_RefreshHud(Craft* self, const MethodRecord*)
@@ -748,7 +751,7 @@ void PlayerCraft_RefreshHud(Craft* self, const MethodRecord*)
     PlayerCraft_RefreshMultiplierText(self, nullptr);
     if (RunHudScreen_Instance* hud = Hud(self))
     {
-        RunHudScreen_RefreshGoalRows(hud, nullptr);
+        RunHudScreen_FillGoalRows(hud, nullptr);
         RunHudScreen_Restore(hud, nullptr);
     }
 }

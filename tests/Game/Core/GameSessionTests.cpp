@@ -69,6 +69,7 @@ namespace
             m_Input->SetDefaultValues();
             SetManagerInContext(kInputManager, m_Input);
             RegisterInternalCallDouble<InternalCalls::AudioListener_set_pause>(&RecordListenerPause);
+            RegisterInternalCallDouble<InternalCalls::Input_get_touchPressureSupported>(+[]() -> ManagedBool { return 0; });
             ListenerPauses().clear();
             m_SessionObject = NewObject("Session");
             m_Session = Add<GameSession_Instance>(m_SessionObject, GameSession_Class);
@@ -92,6 +93,10 @@ namespace
             m_MenuRoot = NewObject(kMenuRootObjectName);
             auto* hub = Add<MenuHub_Instance>(m_MenuRoot, MenuHub_Class);
             hub->runHud = Add<MonoBehaviour_Instance>(m_MenuRoot, RunHudScreen_Class);
+            // The in-run display's pause panel, which its refresh clicks.
+            GameObject_Instance* pausePanel = NewObject(kRunHudPauseTargetName);
+            Transform_set_parent(WidgetKit::TransformOf(pausePanel), WidgetKit::TransformOf(m_MenuRoot), nullptr);
+            KitEventListener_Get(nullptr, pausePanel, nullptr)->onClick = NewKitClickDelegate(nullptr, &s_SessionObjectClicked);
             hub->progressPanel = Add<MonoBehaviour_Instance>(m_MenuRoot, ProgressPanel_Class);
             GameObject_Instance* screen = NewObject(kLevelUpScreenName);
             Transform_set_parent(WidgetKit::TransformOf(screen), WidgetKit::TransformOf(m_MenuRoot), nullptr);
@@ -158,8 +163,9 @@ TEST_F(GameSessionTest, PausingTwiceChangesNothingTheSecondTimeAndResumingARunRe
     EXPECT_EQ(VEXEL_ICALL(Time_get_timeScale)(), 0.0f);
     EXPECT_EQ(ListenerPauses(), std::vector<bool>{true});
     EXPECT_EQ(GameSession_IsPaused(m_Session, nullptr), 1);
-    // No craft yet: the loadout panel is not filled.
-    EXPECT_EQ(TakeStandInCalls(), Lines{"RunHudScreen.Refresh"});
+    // No craft yet: the loadout panel is not filled; the display's refresh clicked its pause panel.
+    EXPECT_EQ(TakeStandInCalls(), Lines{});
+    EXPECT_EQ(TakeGameTestEvents(), Lines{std::string("clicked ") + kRunHudPauseTargetName});
     GameSession_TogglePause(m_Session, nullptr);
     EXPECT_EQ(VEXEL_ICALL(Time_get_timeScale)(), 1.0f);
     EXPECT_EQ(ListenerPauses(), (std::vector<bool>{true, false}));
@@ -188,9 +194,10 @@ TEST_F(GameSessionTest, ReturningToTheForegroundDuringARunWithThePromptShowingSt
         Lines clicks;
     };
     const std::string resume = std::string("clicked ") + kResumeTargetName;
+    const std::string refresh = std::string("clicked ") + kRunHudPauseTargetName;
     const Case cases[] = {
-        {"run with prompt", 1, true, true, {"RunHudScreen.Refresh"}, {}},
-        {"run without prompt", 1, false, false, {"RunHudScreen.Refresh"}, {resume}},
+        {"run with prompt", 1, true, true, {}, {refresh}},
+        {"run without prompt", 1, false, false, {}, {refresh, resume}},
         {"menus with prompt", 0, true, false, {}, {}},
     };
     for (const Case& c : cases)

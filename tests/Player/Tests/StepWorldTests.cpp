@@ -172,7 +172,12 @@ TEST(StepWorldRun, TheLaneCoinIsTakenAtSpeedTheWallsCoinStaysEveryStepRunsOnceIn
     const std::vector<uint8_t> during = StepWorldShot(folder, kStepShotDuring);
     const std::vector<uint8_t> after = StepWorldShot(folder, kStepShotAfter);
     ASSERT_FALSE(before.empty());
-    EXPECT_TRUE(before == after) << "the still frames around the shake differ";
-    EXPECT_FALSE(before == during) << "the shake does not show in the view";
+    // The in-run display's top band (score, strip, popups, messages) changes as the run scores:
+    // the view is compared below it, over the 180 x 320 screen of the profile.
+    constexpr size_t band = size_t(96) * 180 * 4;
+    ASSERT_EQ(before.size(), size_t(180) * 320 * 4);
+    auto below = [](const std::vector<uint8_t>& frame) { return std::vector<uint8_t>(frame.begin() + long(band), frame.end()); };
+    EXPECT_TRUE(below(before) == below(after)) << "the still frames around the shake differ";
+    EXPECT_FALSE(below(before) == below(during)) << "the shake does not show in the view";
 }
 #endif

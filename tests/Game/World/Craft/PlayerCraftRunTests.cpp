@@ -1,4 +1,4 @@
-// The craft's run flow on the craft scene with a progression catalog and the recording run display:
+// The craft's run flow on the craft scene with a progression catalog and the in-run display:
 // multiplied points and the whole-point rule of the fraction, the coin streak and its pitch, the
 // multiplier a scrape takes (through the contact's recover routine), the message queue's
 // priorities and expiries, the stage goals and bonus, the reset, the pickup capacities, jumps,
@@ -16,12 +16,14 @@
 #include "Game/Menus/RunHudScreen.h"
 #include "Game/Services/PlatformServices.h"
 #include "Platform/ManagedRuntime/GarbageCollector.h"
+#include "Platform/WidgetKit/KitWidgets.h"
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/AudioSource.h"
 #include "Runtime/Mono/ScriptingAPI/ScriptingBridge.h"
 #include "ScriptApi/Audio/AudioClasses.h"
 #include "ScriptApi/Rendering/Renderer.h"
 #include "tests/Game/Services/ScriptedPlatformServices.h"
+#include "tests/Game/Menus/RunHudFixture.h"
 #include "tests/Game/World/Craft/CraftFixture.h"
 
 namespace
@@ -80,12 +82,20 @@ namespace
             m_Craft->rollMaterial = NewObject("RollMaterial");
 
             m_MenuRoot = NewObject("MenuRoot");
-            m_Hud = static_cast<RunHudScreen_Instance*>(GameObject_AddComponent(m_MenuRoot, TypeFromHandle(&RunHudScreen_Class), nullptr));
+            // The menu root's object hears the craft's messages: each becomes the event "menu <name>".
+            GameObject_AddComponent(m_MenuRoot, TypeFromHandle(&GameTestMenuMessageLog()), nullptr);
+            m_HudParts = BuildRunHudForTest(m_MenuRoot);
+            m_Hud = m_HudParts.hud;
+            GameObject_SetActive(m_HudParts.root, 1, nullptr);
             m_Session->menuRootObject = m_MenuRoot;
+            // The display's start builds its cells.
+            RunFrame();
         }
 
         void TearDown() override
         {
+            if (WidgetKit::Alive(m_Hud->cellTemplate))
+                Object_DestroyImmediate(nullptr, m_Hud->cellTemplate, nullptr);
             for (::AudioClip* clip : m_Clips)
                 Object::DeleteObject(clip);
             PlatformServices_SetImplementation(nullptr, nullptr, nullptr);
@@ -101,6 +111,7 @@ namespace
             m_Craft->stats->multiplier = multiplier;
             m_Craft->stats->bestMultiplier = multiplier;
             TakeStandInCalls();
+            TakeGameTestEvents();
             ResetEventCounts();
         }
 
@@ -145,12 +156,23 @@ namespace
         }
 
         static size_t CountOf(const RunLines& lines, const std::string& line) { return size_t(std::count(lines.begin(), lines.end(), line)); }
-        std::string Label() { return m_Hud->messageText != nullptr ? Game::Utf8(m_Hud->messageText) : std::string("<null>"); }
+        std::string Label() { return RunHudLabelText(m_Hud->blinkLabel); }
+        static std::string Label(UILabel_Instance* label) { return RunHudLabelText(label); }
+        RunLines Popups() { return RunHudPopupTexts(m_HudParts); }
+        RunLines MenuMessages()
+        {
+            RunLines messages;
+            for (const std::string& event : TakeGameTestEvents())
+                if (event.rfind("menu ", 0) == 0)
+                    messages.push_back(event.substr(5));
+            return messages;
+        }
 
         ProgressionCatalog_Instance* m_Catalog = nullptr;
         ScriptedPlatformServices_Instance* m_Services = nullptr;
         PlayerProgress_Instance* m_Progress = nullptr;
         GameObject_Instance* m_MenuRoot = nullptr;
+        RunHudTestParts m_HudParts;
         RunHudScreen_Instance* m_Hud = nullptr;
         std::vector<::AudioClip*> m_Clips;
     };
@@ -163,7 +185,7 @@ TEST_F(PlayerCraftRunTest, PointsAreMultipliedIntoScoreBonusAndDisplay)
     EXPECT_EQ(m_Craft->stats->score, 300);
     EXPECT_EQ(m_Craft->stats->regionScore, 300);
     EXPECT_EQ(m_Craft->stats->bonusPoints, 300);
-    EXPECT_EQ(TakeStandInCalls(), RunLines{"RunHudScreen.ShowValuePopup 300"});
+    EXPECT_EQ(Popups(), RunLines{"300"});
     // The points count for goals 2 and 19, and for 20 while nothing is equipped.
     EXPECT_EQ(Events(2), 300);
     EXPECT_EQ(Events(19), 300);
@@ -220,9 +242,11 @@ TEST_F(PlayerCraftRunTest, TheFifthCoinInARowRaisesTheMultiplierAtPitchOneAndFou
     EXPECT_EQ(Events(11), 5);
     // All five at multiplier 1 (the bonus raises the next coin's).
     EXPECT_EQ(m_Craft->stats->score, 500);
-    const RunLines calls = TakeStandInCalls();
-    EXPECT_EQ(CountOf(calls, "RunHudScreen.StepStreak"), 5u);
-    EXPECT_EQ(CountOf(calls, "RunHudScreen.SetMultiplierText x2"), 1u);
+    // Five strip steps: a full set, so the strip is back at its first cell and plays its sequence.
+    EXPECT_EQ(m_Hud->cellStep, 0);
+    EXPECT_NE(m_Hud->cellSequence, 0);
+    EXPECT_EQ(RunHudLabelText(m_Hud->setCountLabel), "x2");
+    EXPECT_EQ(CountOf(MenuMessages(), kRunHudStreakMessage), 1u);
 
     // Without the streak item coins keep no streak.
     StartScoring(1);
@@ -247,7 +271,9 @@ TEST_F(PlayerCraftRunTest, AScrapeTakesFiveStepsOfTheMultiplierATenthOfASecondLa
         ASSERT_EQ(PlayerCraft_GetCraftTier(nullptr, nullptr), c.tier);
         StartScoring(c.before);
         m_Craft->stats->streak = 3;
+        m_Hud->cellStep = 3;
         m_Craft->messagePriority = -1;
+        const int32_t serial = m_Craft->messageSerial;
         m_Craft->velocity = Vector3{50.0f, 0.0f, -100.0f};
         m_Craft->lastHitTime = -1.0f;
         PlayerCraft_OnControllerColliderHit(m_Craft, Contact(rock, Vector3{0.0f, 3.4f, -0.5f}, Vector3{0.0f, 0.0f, 1.0f}), nullptr);
@@ -257,9 +283,14 @@ TEST_F(PlayerCraftRunTest, AScrapeTakesFiveStepsOfTheMultiplierATenthOfASecondLa
         m_Craft->frozenByShield = 0;
         EXPECT_EQ(m_Craft->stats->multiplier, c.after) << c.before << " tier " << c.tier << (c.shielded ? " shielded" : "");
         EXPECT_EQ(m_Craft->stats->streak, c.shielded ? 3 : 0) << c.before;
-        const RunLines calls = TakeStandInCalls();
-        EXPECT_EQ(CountOf(calls, "RunHudScreen.ResetCells"), c.shielded ? 0u : 1u) << c.before;
-        EXPECT_EQ(CountOf(calls, std::string("RunHudScreen.SetMessageText ") + kCraftMultiplierLostText) >= 1, !c.shielded) << c.before;
+        // The lost multiplier resets the strip and says so (blinking: either phase of the label).
+        EXPECT_EQ(m_Hud->cellStep, c.shielded ? 3 : 0) << c.before;
+        EXPECT_EQ(CountOf(MenuMessages(), kRunHudMultiplierLostMessage), c.shielded ? 0u : 1u) << c.before;
+        EXPECT_EQ(m_Craft->messageSerial != serial, !c.shielded) << c.before;
+        if (!c.shielded)
+        {
+            EXPECT_EQ(Game::Utf8(m_Craft->currentMessage), kCraftMultiplierLostText) << c.before;
+        }
     }
 }
 
@@ -308,17 +339,21 @@ TEST_F(PlayerCraftRunTest, AnOlderMessagesExpiryNeverClearsANewerOne)
     }
 
     // A clear while a timed message is up hides the panel at once.
-    GameObject_Instance* panel = NewObject("Panel");
-    m_Hud->messagePanel = panel;
+    GameObject_Instance* panel = m_Hud->extraObject;
     GameObject_SetActive(panel, 0, nullptr);
     PlayerCraft_ShowMessage(m_Craft, Game::Text("up"), 0, 0, 3.0f, nullptr);
     Wait(0.1);
     GameObject_SetActive(panel, 1, nullptr);
-    TakeStandInCalls();
+    MenuMessages();
     PlayerCraft_ShowMessage(m_Craft, nullptr, 0, 0, -1.0f, nullptr);
     Wait(0.1);
     EXPECT_EQ(Label(), "<null>");
-    EXPECT_EQ(CountOf(TakeStandInCalls(), "RunHudScreen.HideMessagePanel"), 1u);
+    EXPECT_EQ(CountOf(MenuMessages(), kRunHudHidePanelMessage), 1u);
+    // With the panel already down the craft hides it itself: no message.
+    GameObject_SetActive(panel, 0, nullptr);
+    PlayerCraft_HideMessagePanel(m_Craft, nullptr);
+    EXPECT_EQ(MenuMessages(), RunLines{});
+    EXPECT_FALSE(RunHudActive(panel));
 }
 
 TEST_F(PlayerCraftRunTest, WithoutADisplayTheMessageRoutineLogsAnError)
@@ -432,9 +467,11 @@ TEST_F(PlayerCraftRunTest, ResetPreparesTheCraftForARunAtFullCruiseSpeed)
     EXPECT_EQ(stats->steeredLeft, 0);
     // The message is cleared whatever its priority; the rows show the new counts.
     EXPECT_EQ(m_Craft->messagePriority, 0);
-    const RunLines calls = TakeStandInCalls();
-    EXPECT_EQ(CountOf(calls, "RunHudScreen.SetRow 0 1 0"), 1u);
-    EXPECT_EQ(CountOf(calls, "RunHudScreen.SetRow 1 0 0"), 1u);
+    auto row = [&](int32_t i) { return ArrayElement<RunHudCounterRow_Instance*>(m_Hud->counterRows, i); };
+    EXPECT_EQ(RunHudLabelText(row(0)->countLabel), "1/0");
+    EXPECT_TRUE(RunHudActive(row(0)->icon));
+    EXPECT_EQ(RunHudLabelText(row(1)->countLabel), "0/0");
+    EXPECT_FALSE(RunHudActive(row(1)->icon));
     Wait(0.1);
     EXPECT_EQ(Label(), "<null>");
     // No hull renderer: said, and the reset went on.
@@ -509,7 +546,9 @@ TEST_F(PlayerCraftRunTest, AJumpNeedsAJumpAndAnUnfrozenCraft)
     EXPECT_EQ(stats->jumps, 0);
     EXPECT_EQ(Events(9), 1);
     EXPECT_GT(m_Craft->velocity.y, 0.5f * m_Craft->jumpSpeed);
-    EXPECT_EQ(CountOf(TakeStandInCalls(), "RunHudScreen.SetRow 0 0 0"), 1u);
+    RunHudCounterRow_Instance* jumpRow = ArrayElement<RunHudCounterRow_Instance*>(m_Hud->counterRows, 0);
+    EXPECT_EQ(RunHudLabelText(jumpRow->countLabel), "0/0");
+    EXPECT_FALSE(RunHudActive(jumpRow->icon));
     // Airborne, a jump counts for goal 25 too.
     stats->jumps = 1;
     m_Craft->airborne = 1;
@@ -627,12 +666,20 @@ TEST_F(PlayerCraftRunTest, OnlyARunsFramesScoreTheirDistance)
         const float x = Position().x;
         m_Craft->stats->lastX = x;
         m_Craft->stats->distance = 100.0;
-        Wait(0.5);
+        UILabel_set_text(m_Hud->scoreLabel, Game::Text("none"), nullptr);
+        // Half a second of frames, counting those that changed the score label.
+        size_t labels = 0;
+        std::string shown = Label(m_Hud->scoreLabel);
+        for (int frame = 0; frame < 30; ++frame)
+        {
+            Step(kFlightFrame);
+            if (Label(m_Hud->scoreLabel) != shown)
+                ++labels;
+            shown = Label(m_Hud->scoreLabel);
+        }
         m_Session->state = 0;
         EXPECT_EQ(Position().x - x > 100.0f, c.flies) << c.state;
         RunStats_Instance* stats = m_Craft->stats;
-        const RunLines calls = TakeStandInCalls();
-        const size_t labels = size_t(std::count_if(calls.begin(), calls.end(), [](const std::string& line) { return line.rfind("RunHudScreen.SetScoreText ", 0) == 0; }));
         if (c.scores)
         {
             // Each frame counts what the flight moved before it: up to the last frame's start.
@@ -642,8 +689,12 @@ TEST_F(PlayerCraftRunTest, OnlyARunsFramesScoreTheirDistance)
             // Half a point a unit at multiplier 2: the distance itself, whole points and a fraction.
             EXPECT_NEAR(double(stats->score) + stats->scoreFraction, counted, 1e-3 * counted) << c.state;
             EXPECT_EQ(stats->wholeDistance, int32_t(std::floor(stats->distance))) << c.state;
-            // The label on every other frame.
+            // The label on every other frame, grouped by thousands.
             EXPECT_NEAR(double(labels), 15.0, 1.0) << c.state;
+            std::string digits = shown;
+            digits.erase(std::remove(digits.begin(), digits.end(), ','), digits.end());
+            EXPECT_LE(std::stoll(digits), stats->score) << shown;
+            EXPECT_GT(std::stoll(digits), stats->score - stats->score / 10) << shown;
         }
         else
         {

@@ -1,0 +1,240 @@
+#include "Tools/ContentBuilder/GameRunHudContent.h"
+#include <string>
+#include "Game/Core/GameSession.h"
+#include "Game/Menus/RunHudScreen.h"
+#include "Runtime/Objects/GameObjects/GameObject.h"
+#include "Runtime/Objects/GameObjects/GameObjectUtility.h"
+#include "Runtime/Objects/Transform/Transform.h"
+#include "Runtime/Physics/BoxCollider.h"
+#include "Tools/ContentBuilder/GameMenuContent.h"
+#include "Tools/ContentBuilder/KitAtlasContent.h"
+#include "Tools/ContentBuilder/KitWidgetFields.h"
+#include "Tools/ContentBuilder/ScriptManagerContent.h"
+#include "Tools/SerializedFileWriter/ContentIdentifiers.h"
+#include "Tools/SerializedFileWriter/SerializedFileWriter.h"
+#include "Game/GameImage.h"
+
+namespace
+{
+    typedef ScriptFieldValue Value;
+
+    const char* const kHudKitAssembly = "WidgetKit.dll";
+    // By GameRunHudContent's Script: the kit's, then the screen (the game's).
+    const char* const kHudScriptClasses[] = {"KitSprite", "UILabel", "KitButton", "KitKeyNavigation", "KitGrid", "KitEventListener", "RunHudScreen"};
+    constexpr int kHudGameScript = 6;
+    constexpr int32_t kHudHorizontal = 0;
+    constexpr int32_t kHudExplicitLinks = 3;
+    constexpr float kHudCellWidth = 90.0f;
+    const ColorRGBA kHudTextColour(0.95f, 0.95f, 0.9f, 1.0f);
+    const ColorRGBA kHudButtonColour(0.45f, 0.5f, 0.62f, 1.0f);
+}
+
+GameRunHudContent::~GameRunHudContent()
+{
+    for (Object* script : m_Scripts)
+        if (script != nullptr)
+            Object::DeleteObject(script);
+}
+
+bool GameRunHudContent::MakeAssets()
+{
+    for (int i = 0; i < kScriptCount; ++i)
+    {
+        m_Scripts[i] = MakeScript("", kHudScriptClasses[i], i >= kHudGameScript ? kGameAssembly : kHudKitAssembly);
+        if (m_Scripts[i] == nullptr)
+            return false;
+        m_Identifiers.SetObjectLocation(m_Scripts[i]->GetInstanceID(), "sharedassets0.assets", kFirstSharedPathID + i);
+    }
+    return true;
+}
+
+void GameRunHudContent::AddSharedAssets(SerializedFileWriter& writer) const
+{
+    for (int i = 0; i < kScriptCount; ++i)
+        if (m_Scripts[i] != nullptr)
+            writer.AddObject(*m_Scripts[i], kFirstSharedPathID + i);
+}
+
+GameObject& GameRunHudContent::NewObject(const char* name, GameObject* parent, float x, float y, std::vector<GameObject*>& levelObjects)
+{
+    static const char* const kTransformOnly[] = {"Transform", nullptr};
+    GameObject& gameObject = CreateGameObjectWithHideFlags(name, true, 0, kTransformOnly);
+    gameObject.SetLayer(GameMenu::kUILayer);
+    if (parent != nullptr)
+        gameObject.GetTransform().SetParent(parent->GetTransformPtr());
+    gameObject.GetTransform().SetLocalPosition(Vector3f(x, y, 0.0f));
+    levelObjects.push_back(&gameObject);
+    return gameObject;
+}
+
+InstanceID GameRunHudContent::Add(GameObject& gameObject, Script script, ScriptFieldValues fields)
+{
+    Object* component = AddScriptComponent(gameObject, *m_Scripts[script]);
+    if (component == nullptr)
+    {
+        m_Failed = true;
+        return 0;
+    }
+    m_Fields.emplace_back(component->GetInstanceID(), std::move(fields));
+    return component->GetInstanceID();
+}
+
+InstanceID GameRunHudContent::AddSprite(GameObject& gameObject, int32_t width, int32_t height, int32_t depth, float r, float g, float b)
+{
+    return Add(gameObject, kSprite,
+               KitFields::Joined(KitFields::WidgetFields(ColorRGBA(r, g, b, 1.0f), width, height, depth),
+                                 {Value::Reference("atlas", "KitAtlas", m_AtlasComponent), Value::String("spriteName", kKitAtlasBoxSprite)}));
+}
+
+InstanceID GameRunHudContent::AddLabel(GameObject& gameObject, const char* text, int32_t width, int32_t depth)
+{
+    return Add(gameObject, kLabel,
+               KitFields::Joined(KitFields::WidgetFields(kHudTextColour, width, 40, depth),
+                                 {Value::String("text", text), Value::Reference("font", "KitBitmapFont", m_FontComponent)}));
+}
+
+GameRunHudContent::Button GameRunHudContent::AddButton(const char* name, const char* caption, GameObject& parent, float x, float y,
+                                                      std::vector<GameObject*>& levelObjects)
+{
+    Button made;
+    GameObject& button = NewObject(name, &parent, x, y, levelObjects);
+    made.sprite = AddSprite(button, GameMenu::kButtonWidth, GameMenu::kButtonHeight, 30, kHudButtonColour.r, kHudButtonColour.g, kHudButtonColour.b);
+    Add(button, kButton, KitFields::ButtonFields(kHudButtonColour));
+    auto* collider = static_cast<BoxCollider*>(AddComponentByName(button, "BoxCollider", nullptr));
+    if (collider == nullptr)
+    {
+        m_Failed = true;
+        return made;
+    }
+    collider->SetSize(Vector3f(float(GameMenu::kButtonWidth), float(GameMenu::kButtonHeight), 1.0f));
+    Add(button, kNavigation,
+        {Value::Int("constraint", kHudExplicitLinks), Value::Reference("onUp", "GameObject", 0), Value::Reference("onDown", "GameObject", 0),
+         Value::Reference("onLeft", "GameObject", 0), Value::Reference("onRight", "GameObject", 0)});
+    Add(button, kListener, {});
+    made.caption = AddLabel(NewObject((std::string(name) + "Caption").c_str(), &button, 0.0f, 0.0f, levelObjects), caption, GameMenu::kButtonWidth - 20, 31);
+    made.object = &button;
+    return made;
+}
+
+bool GameRunHudContent::AddToFirstLevel(GameMenuContent& menus, std::vector<GameObject*>& levelObjects)
+{
+    GameObject* panel = menus.Panel();
+    if (panel == nullptr || m_Scripts[kScreen] == nullptr)
+        return false;
+    m_AtlasComponent = menus.AtlasComponent();
+    m_FontComponent = menus.FontComponent();
+    GameObject& root = NewObject(kRunHudObjectName, panel, 0.0f, 0.0f, levelObjects);
+
+    // The top: the flash strip behind the score on its anchor, the set count beside it.
+    GameObject& flash = NewObject("RunHudFlash", &root, 0.0f, 600.0f, levelObjects);
+    const InstanceID flashWidget = AddSprite(flash, 420, 8, 20, 1.0f, 1.0f, 1.0f);
+    GameObject& anchor = NewObject("RunHudScoreAnchor", &root, 0.0f, 620.0f, levelObjects);
+    const InstanceID score = AddLabel(NewObject("RunHudScore", &anchor, 0.0f, 0.0f, levelObjects), "0", 400, 21);
+    const InstanceID setCount = AddLabel(NewObject("RunHudSetCount", &root, 280.0f, 620.0f, levelObjects), "", 120, 21);
+    // The slide panel a run's start puts back at (0, -300): it carries the unlock marker, clear of the boxes' buttons.
+    GameObject& slide = NewObject("RunHudSlidePanel", &root, 0.0f, -300.0f, levelObjects);
+    GameObject& unlock = NewObject("RunHudUnlock", &slide, -300.0f, -240.0f, levelObjects);
+    AddSprite(unlock, 24, 24, 21, 0.9f, 0.8f, 0.2f);
+
+    // The message panel the craft shows and hides, with its blink label.
+    GameObject& message = NewObject("RunHudMessagePanel", &root, 0.0f, 380.0f, levelObjects);
+    AddSprite(message, 560, 70, 22, 0.16f, 0.2f, 0.3f);
+    const InstanceID blink = AddLabel(NewObject("RunHudMessage", &message, 0.0f, 0.0f, levelObjects), "", 540, 23);
+
+    // The strip: the grid and its cell template (kept under the display until the start detaches it).
+    GameObject& cells = NewObject("RunHudCells", &root, -2.0f * kHudCellWidth, 540.0f, levelObjects);
+    const InstanceID grid = Add(cells, kGrid,
+                                {Value::Int("arrangement", kHudHorizontal), Value::Int("maxPerLine", 0), Value::Float("cellWidth", kHudCellWidth),
+                                 Value::Float("cellHeight", 40.0f), Value::Bool("hideInactive", true)});
+    GameObject& cell = NewObject("RunHudCell", &root, 0.0f, 0.0f, levelObjects);
+    AddSprite(NewObject(kRunHudCellBaseName, &cell, 0.0f, 0.0f, levelObjects), 70, 24, 24, 0.0f, 0.0f, 0.0f);
+    GameObject& lit = NewObject(kRunHudCellLitName, &cell, 0.0f, 0.0f, levelObjects);
+    AddSprite(lit, 60, 16, 25, 0.3f, 0.9f, 0.4f);
+    Add(NewObject(kRunHudCellPlayName, &cell, 0.0f, 0.0f, levelObjects), kListener, {});
+    Add(NewObject(kRunHudCellSequenceName, &cell, 0.0f, 0.0f, levelObjects), kListener, {});
+
+    // Two counter rows and three goal rows down the left side.
+    std::vector<std::vector<Value>> counterRows;
+    for (int i = 0; i < 2; ++i)
+    {
+        const std::string n = std::to_string(i);
+        const float y = -420.0f - 60.0f * float(i);
+        GameObject& icon = NewObject(("RunHudRowIcon" + n).c_str(), &root, -320.0f, y, levelObjects);
+        AddSprite(icon, 32, 32, 21, 0.8f, 0.8f, 0.9f);
+        const InstanceID count = AddLabel(NewObject(("RunHudRowCount" + n).c_str(), &root, -240.0f, y, levelObjects), "", 100, 21);
+        GameObject& capacity = NewObject(("RunHudRowCapacity" + n).c_str(), &root, -170.0f, y, levelObjects);
+        AddSprite(capacity, 12, 32, 21, 0.5f, 0.6f, 0.7f);
+        counterRows.push_back({Value::Reference("icon", "GameObject", icon.GetInstanceID()), Value::Reference("countLabel", "UILabel", count),
+                               Value::Reference("capacity", "GameObject", capacity.GetInstanceID())});
+    }
+    std::vector<std::vector<Value>> goalRows;
+    for (int i = 0; i < 3; ++i)
+    {
+        const std::string n = std::to_string(i);
+        GameObject& row = NewObject(("RunHudGoalRow" + n).c_str(), &root, -330.0f, 460.0f - 50.0f * float(i), levelObjects);
+        const InstanceID icon = AddSprite(NewObject(("RunHudGoalIcon" + n).c_str(), &row, 0.0f, 0.0f, levelObjects), 36, 36, 21, 0.9f, 0.9f, 0.9f);
+        goalRows.push_back({Value::Reference("goalIcon", "KitSprite", icon), Value::Reference("row", "GameObject", row.GetInstanceID())});
+    }
+
+    // The popup template, answering the play message; the objects clicked at a run's start and on pause.
+    GameObject& popups = NewObject("RunHudPopups", &root, 0.0f, 480.0f, levelObjects);
+    GameObject& popup = NewObject("RunHudPopup", &popups, 0.0f, 0.0f, levelObjects);
+    AddLabel(NewObject("RunHudPopupText", &popup, 0.0f, 0.0f, levelObjects), "", 200, 26);
+    Add(popup, kListener, {});
+    Add(NewObject(kRunHudRestoreTargetName, &root, 0.0f, 0.0f, levelObjects), kListener, {});
+    Add(NewObject(kRunHudPauseTargetName, &root, 0.0f, 0.0f, levelObjects), kListener, {});
+
+    // The controls: pause at the top right; the pause panel's resume, view, steering and quit.
+    const Button pause = AddButton("RunHudPause", "II", root, 270.0f, 440.0f, levelObjects);
+    // Above the boxes' button row, so that their taps reach them.
+    GameObject& pausePanel = NewObject("RunHudPauseControls", &root, 0.0f, 300.0f, levelObjects);
+    const Button resume = AddButton(kResumeTargetName, "Resume", pausePanel, 0.0f, 100.0f, levelObjects);
+    const Button view = AddButton("RunHudView", "", pausePanel, 0.0f, 0.0f, levelObjects);
+    const Button pressure = AddButton("RunHudPressure", "", pausePanel, 0.0f, -100.0f, levelObjects);
+    const Button quit = AddButton("RunHudQuit", "Quit", pausePanel, 0.0f, -200.0f, levelObjects);
+    const Button useItem = AddButton("RunHudUseItem", "Jump", root, 250.0f, -480.0f, levelObjects);
+    GameObject& hint = NewObject("RunHudMobileHint", &root, 0.0f, -560.0f, levelObjects);
+    AddLabel(hint, "Tap to steer", 400, 21);
+    GameObject& sessionFlag = NewObject("RunHudSessionFlag", &root, -300.0f, 600.0f, levelObjects);
+    AddSprite(sessionFlag, 20, 20, 21, 0.9f, 0.3f, 0.3f);
+    for (const Button* button : {&pause, &resume, &view, &pressure, &quit, &useItem})
+        if (button->object == nullptr)
+            m_Failed = true;
+    if (m_Failed)
+        return false;
+    // Shown by the start where the device reports touch pressure, and by the craft's items on a phone.
+    pressure.object->SetActive(false);
+    useItem.object->SetActive(false);
+    hint.SetActive(false);
+
+    const float shift = 18.0f;
+    const InstanceID screen = Add(
+        root, kScreen,
+        {Value::String("notifyObjectName", ""), Value::Bool("suspendNavigation", true), Value::Reference("defaultControl", "GameObject", 0),
+         Value::Reference("extraObject", "GameObject", message.GetInstanceID()),
+         Value::Reference("slidePanel", "Transform", slide.GetTransform().GetInstanceID()),
+         Value::Reference("cellTemplate", "GameObject", cell.GetInstanceID()), Value::Reference("cellContainer", "MonoBehaviour", grid),
+         Value::Reference("flashWidget", "KitWidget", flashWidget), Value::Reference("scoreLabel", "UILabel", score),
+         Value::Reference("setCountLabel", "UILabel", setCount), Value::Reference("blinkLabel", "UILabel", blink),
+         Value::Reference("unlockObject", "GameObject", unlock.GetInstanceID()), Value::Reference("pauseButton", "GameObject", pause.object->GetInstanceID()),
+         Value::Reference("resumeControl", "GameObject", resume.object->GetInstanceID()), Value::Reference("viewButton", "GameObject", view.object->GetInstanceID()),
+         Value::Reference("quitButton", "GameObject", quit.object->GetInstanceID()),
+         Value::Reference("sessionFlagObject", "GameObject", sessionFlag.GetInstanceID()),
+         Value::Reference("viewLabel", "UILabel", view.caption), Value::Reference("pressureButton", "GameObject", pressure.object->GetInstanceID()),
+         Value::Reference("settingLabel", "UILabel", pressure.caption), Value::Reference("valuePopupTemplate", "GameObject", popup.GetInstanceID()),
+         Value::Reference("scoreAnchor", "Transform", anchor.GetTransform().GetInstanceID()), Value::Float("scoreShiftStep", -shift),
+         Value::Int("scoreLengthThreshold", 7), Value::Reference("useItemButton", "MonoBehaviour", useItem.sprite),
+         Value::Records("counterRows", "CounterRow",
+                        {Value::Reference("icon", "GameObject", 0), Value::Reference("countLabel", "UILabel", 0), Value::Reference("capacity", "GameObject", 0)},
+                        counterRows),
+         Value::Records("goalRows", "GoalRow", {Value::Reference("goalIcon", "KitSprite", 0), Value::Reference("row", "GameObject", 0)}, goalRows),
+         Value::Reference("mobileHint", "GameObject", hint.GetInstanceID())});
+    menus.AddHubSlot(Value::Reference("runHud", "RunHudScreen", screen));
+    return !m_Failed;
+}
+
+void GameRunHudContent::SetFields(SerializedFileWriter& writer) const
+{
+    for (const auto& [component, fields] : m_Fields)
+        writer.SetComponentScriptFields(component, ToScriptFieldData(fields));
+}
