@@ -160,8 +160,9 @@ namespace
         // The recording stand-ins, then the menu screens the menu root names.
         DefineScreenControllerClass(image);
         DefineRunHudScreenClass(image);
-        DefineProgressPanelClass(image);
         DefineMenuScreenClasses(image);
+        // The progress panel, a menu screen.
+        DefineProgressPanelClass(image);
         DefineSwipePagerClasses(image);
         DefineMessageBoxClasses(image);
         DefineOptionScreenClasses(image);
@@ -230,6 +231,7 @@ void ResetGameStatics()
     ResetGameCenterOverlayStatics();
     ResetIosPlatformServicesStatics();
     ResetScreenshotScreenStatics();
+    ResetProgressPanelStatics();
     ScreenControllerStatics()->instance = nullptr;
     ResetMenuHubStatics();
     ResetTextInputScreenStatics();

@@ -1,4 +1,4 @@
-// The calls the recording stand-ins receive (RunHudScreen, ProgressPanel, PlayerCraft, the world
+// The calls the recording stand-ins receive (RunHudScreen, PlayerCraft, the world
 // editor, the main menu screen: code whose issues have not built it), one line each
 // ("RunHudScreen.Refresh"), kept in order for tests, and the answers of those that answer
 // (false until a test sets one). Each stand-in's issue replaces it with the real class; this file goes with the last of
