@@ -601,3 +601,103 @@ TEST_F(ProgressPanelTest, ADoneGoalsPipsLevelUpAndEachUnlockIsPresentedWithItsPi
     EXPECT_EQ(m_Record->level, 2);
     EXPECT_EQ(m_Record->bankedPoints, 0);
 }
+
+TEST_F(ProgressPanelTest, APipTransferWithoutItsRowOrWithOtherPipsStopsWithAnError)
+{
+    AddSession();
+    Open();
+    struct Case
+    {
+        const char* name;
+        int32_t slot;
+        int32_t count;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"row 2 is hidden (its slot is empty): no pips object", 2, 3, kProgressNoRowPips},
+        {"row 0 has two pips, not three", 0, 3, kProgressPipCountPrefix},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const size_t before = LoggedWith(c.error).size();
+        ManagedObjectHeader* transfer = ProgressPanel_TransferPips(m_Panel, c.slot, c.count, nullptr);
+        MonoBehaviour_StartCoroutine(m_Panel, transfer, nullptr);
+        RunFrame();
+        EXPECT_EQ(LoggedWith(c.error).size() - before, 1u);
+        EXPECT_EQ(RowPips(0), "..") << "nothing moved";
+        EXPECT_EQ(Pips(m_Panel->levelPips), "..");
+    }
+    EXPECT_EQ(m_Record->bankedPoints, 0);
+}
+
+TEST_F(ProgressPanelTest, AGoalRowClickShowsTheSkipTextAndTellsTheRowOnceTheUnlocksEnd)
+{
+    // Without a craft the rows keep the text they are given (with one, a row shows its goal).
+    AddSession(false);
+    Open();
+    GameObject_Instance* notify = ChildNamed(Row(1), "Notify");
+    ASSERT_NE(notify, nullptr) << "the clone keeps the row's children";
+    KitEventListener_Get(nullptr, notify, nullptr)->onClick = NewGameTestClickCallback("row 1");
+    m_Panel->showingUnlocks = 1;
+    UICameraStatics()->currentObject = ChildNamed(Row(1), kProgressRowLabelName);
+    ProgressPanel_OnGoalRowClicked(m_Panel, nullptr);
+    EXPECT_EQ(m_Panel->skipCounter, -1);
+    EXPECT_EQ(RowText(1), kProgressGoalSkipped);
+    EXPECT_NE(RowText(0), kProgressGoalSkipped);
+    RunFrame();
+    RunFrame();
+    EXPECT_EQ(TakeGameTestEvents(), Lines{}) << "held while the unlocks show";
+    m_Panel->showingUnlocks = 0;
+    RunFrame();
+    EXPECT_EQ(TakeGameTestEvents(), Lines{"row 1 clicked Notify"});
+    // At level 25 a click only counts.
+    m_Record->level = 25;
+    ProgressPanel_ShowGoalRow(m_Panel, 1, Text(""), 1, nullptr);
+    ProgressPanel_OnGoalRowClicked(m_Panel, nullptr);
+    EXPECT_EQ(m_Panel->skipCounter, -2);
+    EXPECT_NE(RowText(1), kProgressGoalSkipped);
+    RunFrame();
+    EXPECT_EQ(TakeGameTestEvents(), Lines{});
+}
+
+TEST_F(ProgressPanelTest, TheResultsCallsReplaceDoneGoalsAndShowTheNextButtonOutsideARun)
+{
+    AddSession();
+    Open();
+    // Slot 0's goal is done: it is replaced (goal 2 is the one left) and its row told; slot 1's
+    // stays. At level 25 every slot is emptied.
+    MarkDone(0);
+    ProgressPanel_ReplaceCompletedGoals(m_Panel, nullptr);
+    EXPECT_EQ(ArrayElement<int32_t>(m_Record->goalSlots, 0), 2);
+    EXPECT_EQ(ArrayElement<int32_t>(m_Record->goalSlots, 1), 1);
+    EXPECT_EQ(m_Panel->skipCounter, 1);
+    m_Record->level = 25;
+    ProgressPanel_ReplaceCompletedGoals(m_Panel, nullptr);
+    EXPECT_EQ(m_Panel->skipCounter, 4);
+    for (int32_t i = 0; i < 3; ++i)
+        EXPECT_EQ(ArrayElement<int32_t>(m_Record->goalSlots, i), -1) << i;
+
+    struct Case
+    {
+        const char* name;
+        int32_t state;
+        bool unlocked;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"menus, item 5 unlocked", 0, true, true},
+        {"menus, item 5 locked", 0, false, false},
+        {"a run", 1, true, false},
+        {"run over", 2, true, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        m_Session->state = c.state;
+        ArrayElement<ManagedBool>(m_Record->unlocked, 5) = c.unlocked ? 1 : 0;
+        MenuSetActive(m_Panel->nextButton, !c.shown);
+        ProgressPanel_UpdateNextButton(m_Panel, nullptr);
+        EXPECT_EQ(Active(m_Panel->nextButton), c.shown);
+    }
+}
