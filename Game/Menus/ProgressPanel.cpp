@@ -457,6 +457,9 @@ void ProgressPanel_ctor(Panel* self, const MethodRecord*)
 void ProgressPanel_Open(Panel* self, const MethodRecord*)
 {
     NullCheck(self);
+    // The screen's own opening activates it: the lookups below find active objects only, and its
+    // refresh runs as its coroutine.
+    GameObject_SetActive(WidgetKit::GameObjectOf(self), 1, nullptr);
     MenuScreen_Push(self, nullptr);
     if (self->initialised == 0)
     {

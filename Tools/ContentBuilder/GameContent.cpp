@@ -82,7 +82,16 @@ bool GameContent::MakeAssets(const std::string& assetsFile, int64_t firstPathID)
     int64_t pathID = firstPathID;
     for (Object* asset : {m_SessionScript, m_MenuHubScript, m_Texts})
         m_Identifiers.SetObjectLocation(asset->GetInstanceID(), assetsFile, pathID++);
-    return m_Worlds.MakeAssets(assetsFile, pathID) >= 0 && m_Menus.MakeAssets(assetsFile);
+    return m_Worlds.MakeAssets(assetsFile, pathID) >= 0 && m_Menus.MakeAssets(assetsFile) && m_ProgressPanel.MakeAssets();
+}
+
+// The menus' assets, then each screen's own.
+bool GameContent::AddSharedAssets(SerializedFileWriter& writer) { return m_Menus.AddSharedAssets(writer) && m_ProgressPanel.AddSharedAssets(writer); }
+
+void GameContent::SetFields(SerializedFileWriter& writer) const
+{
+    m_Menus.SetFields(writer);
+    m_ProgressPanel.SetFields(writer);
 }
 
 void GameContent::AddAssets(SerializedFileWriter& writer, PreloadData& preload) const
@@ -132,5 +141,8 @@ bool GameContent::AddToFirstLevel(std::vector<GameObject*>& levelObjects, std::v
     if (hub == nullptr)
         return false;
     NewLevelObject(kLevelUpScreenName, &menuRoot, levelObjects, roots);
-    return m_Worlds.AddProbe(levelObjects, roots) && m_Menus.AddToFirstLevel(menuRoot, *hub, levelObjects, roots);
+    // The progress panel's hub slot is the last screen slot: its content goes first (each screen
+    // names its slot at the front of the hub's fields).
+    return m_Worlds.AddProbe(levelObjects, roots) && m_Menus.AddToFirstLevel(menuRoot, *hub, levelObjects, roots) &&
+           m_ProgressPanel.AddToFirstLevel(m_Menus, levelObjects);
 }

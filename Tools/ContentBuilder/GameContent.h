@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 #include "Tools/ContentBuilder/GameMenuContent.h"
+#include "Tools/ContentBuilder/GameProgressPanelContent.h"
 #include "Tools/ContentBuilder/WorldContent.h"
 
 class ContentIdentifiers;
@@ -30,7 +31,7 @@ std::string GameTextTableDocument();
 class GameContent
 {
 public:
-    explicit GameContent(ContentIdentifiers& identifiers) : m_Identifiers(identifiers), m_Worlds(identifiers), m_Menus(identifiers) {}
+    explicit GameContent(ContentIdentifiers& identifiers) : m_Identifiers(identifiers), m_Worlds(identifiers), m_Menus(identifiers), m_ProgressPanel(identifiers) {}
     ~GameContent();
     GameContent(const GameContent&) = delete;
     GameContent& operator=(const GameContent&) = delete;
@@ -41,8 +42,8 @@ public:
     // When the object is the resource manager: lists the text table under its path. False otherwise.
     bool FillResources(Object& manager) const;
     // The menus' scripts and atlas among the level's shared assets, and their components' field values.
-    bool AddSharedAssets(SerializedFileWriter& writer) { return m_Menus.AddSharedAssets(writer); }
-    void SetFields(SerializedFileWriter& writer) const { m_Menus.SetFields(writer); }
+    bool AddSharedAssets(SerializedFileWriter& writer);
+    void SetFields(SerializedFileWriter& writer) const;
     // The session and the menu root; new roots are appended to roots (the caller destroys them).
     bool AddToFirstLevel(std::vector<GameObject*>& levelObjects, std::vector<GameObject*>& roots);
 
@@ -54,4 +55,5 @@ private:
     Object* m_Texts = nullptr;
     WorldContent m_Worlds;  // the built-in worlds, after the assets above
     GameMenuContent m_Menus;  // the menu interface below the root (GameMenuContent.h)
+    GameProgressPanelContent m_ProgressPanel;  // the progress panel under the menus' screens (GameProgressPanelContent.h)
 };

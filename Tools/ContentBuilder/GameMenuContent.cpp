@@ -209,6 +209,7 @@ bool GameMenuContent::AddToFirstLevel(GameObject& menuRoot, Object& hub, std::ve
     GameObject& panel = NewObject("Menu Panel", &menuRoot, 0.0f, 0.0f, levelObjects);
     Add(panel, kPanel, {Value::Float("alpha", 1.0f), Value::Reference("material", "Material", m_Material->GetInstanceID())});
     GameObject& screens = NewObject(kMenuScreensRootName, &panel, 0.0f, 0.0f, levelObjects);
+    m_ScreensRoot = &screens;
 
     // The message box: title, text, prompt, input field and the button grid.
     GameObject& box = NewObject("MessageBox", &screens, 0.0f, 0.0f, levelObjects);
@@ -338,6 +339,7 @@ bool GameMenuContent::AddToFirstLevel(GameObject& menuRoot, Object& hub, std::ve
          Value::String("nameFormat", "{0}")});
 
     // The hub's slots: the two boxes it forwards to and the checklist box it shows.
+    m_HubComponent = hub.GetInstanceID();
     m_Fields.emplace_back(hub.GetInstanceID(), ScriptFieldValues{Value::Reference("messageBox", "MessageBox", messageBox),
                                                                   Value::Reference("sliderBox", "OptionSliderScreen", sliderScreen),
                                                                   Value::Reference("thirdPanel", "MonoBehaviour", checklistScreen)});
@@ -347,6 +349,17 @@ bool GameMenuContent::AddToFirstLevel(GameObject& menuRoot, Object& hub, std::ve
     roots.push_back(&probe);
     levelObjects.push_back(&probe);
     return !m_Failed && AddScriptComponent(probe, *m_Probe) != nullptr;
+}
+
+void GameMenuContent::AddHubField(ScriptFieldValue value)
+{
+    for (auto& [component, fields] : m_Fields)
+        if (component == m_HubComponent && m_HubComponent != 0)
+        {
+            fields.insert(fields.begin(), std::move(value));
+            return;
+        }
+    m_Failed = true;
 }
 
 void GameMenuContent::SetFields(SerializedFileWriter& writer) const

@@ -68,6 +68,20 @@ public:
     bool AddToFirstLevel(GameObject& menuRoot, Object& hub, std::vector<GameObject*>& levelObjects, std::vector<GameObject*>& roots);
     void SetFields(SerializedFileWriter& writer) const;
 
+    // For the screens' own content files (Game<Screen>Content): the screens root once the level
+    // is built, and the widgets as this interface makes them (their field values written with its).
+    GameObject* GetScreensRoot() const { return m_ScreensRoot; }
+    bool Failed() const { return m_Failed; }
+    GameObject& NewObject(const char* name, GameObject* parent, float x, float y, std::vector<GameObject*>& levelObjects);
+    // A shade below 0 gives the box colour, else the button colour.
+    InstanceID AddSprite(GameObject& gameObject, int32_t width, int32_t height, int32_t depth, float shade);
+    InstanceID AddLabel(GameObject& gameObject, const char* text, int32_t width, int32_t depth);
+    GameObject* AddButton(const char* name, const char* caption, GameObject& parent, float x, float y, std::vector<GameObject*>& levelObjects);
+    void SetLinks(GameObject& button, GameObject* left, GameObject* right);
+    // One more field value of the hub's, a screen's slot: ahead of the boxes it names, as the screen
+    // slots come before them in the hub's fields.
+    void AddHubField(ScriptFieldValue value);
+
 private:
     enum Script
     {
@@ -76,12 +90,7 @@ private:
     };
     static constexpr int64_t kFirstSharedPathID = 300;
 
-    GameObject& NewObject(const char* name, GameObject* parent, float x, float y, std::vector<GameObject*>& levelObjects);
     InstanceID Add(GameObject& gameObject, Script script, ScriptFieldValues fields);
-    InstanceID AddSprite(GameObject& gameObject, int32_t width, int32_t height, int32_t depth, float shade);
-    InstanceID AddLabel(GameObject& gameObject, const char* text, int32_t width, int32_t depth);
-    GameObject* AddButton(const char* name, const char* caption, GameObject& parent, float x, float y, std::vector<GameObject*>& levelObjects);
-    void SetLinks(GameObject& button, GameObject* left, GameObject* right);
 
     ContentIdentifiers& m_Identifiers;
     Object* m_Scripts[kScriptCount] = {};
@@ -91,6 +100,8 @@ private:
     KitAtlasBake m_Bake;
     InstanceID m_AtlasComponent = 0;
     InstanceID m_FontComponent = 0;
+    GameObject* m_ScreensRoot = nullptr;
+    InstanceID m_HubComponent = 0;
     bool m_Failed = false;
     // Field values by component; the navigation's are completed once every button exists.
     std::vector<std::pair<InstanceID, ScriptFieldValues>> m_Fields;
