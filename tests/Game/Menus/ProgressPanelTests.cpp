@@ -523,6 +523,8 @@ TEST_F(ProgressPanelTest, AGoalAnimationWithNothingDoneOrNoCraftEndsAtOnceAndCha
 TEST_F(ProgressPanelTest, ADoneGoalsPipsLevelUpAndEachUnlockIsPresentedWithItsPicture)
 {
     AddSession();
+    // The hub's share screen, a plain screen here: the level-up shows it through its Show.
+    m_Hub->shareScreen = NewScreen("ShareScreen");
     Open();
     MarkDone(0);
     m_Record->pendingPoints = 2;
@@ -543,8 +545,10 @@ TEST_F(ProgressPanelTest, ADoneGoalsPipsLevelUpAndEachUnlockIsPresentedWithItsPi
     // Its credit completes the level: the unlocks start, the level rises 1.5 s later.
     EXPECT_NEAR(RunUntil([&] { return m_Panel->showingUnlocks != 0; }), 0.5, kFrameSlack);
     EXPECT_EQ(m_Record->level, 1);
+    EXPECT_FALSE(Active(WidgetKit::GameObjectOf(m_Hub->shareScreen)));
     EXPECT_NEAR(RunUntil([&] { return m_Record->level == 2; }), 1.5, kFrameSlack);
     EXPECT_EQ(LevelText(), "Level 2");
+    EXPECT_TRUE(Active(WidgetKit::GameObjectOf(m_Hub->shareScreen))) << "the share menu slides in";
     EXPECT_NE(ArrayElement<ManagedBool>(m_Record->unlocked, 5), 0);
     // The first unlock, item 5: its picture in the popup and as PNG, read back.
     EXPECT_EQ(m_Picture->mainTexture, ProgressionCatalog_GetItemDefinition(m_Catalog, 5, nullptr)->asset);
