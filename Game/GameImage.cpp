@@ -159,10 +159,11 @@ namespace
         DefineHintMessagesClass(image);
         // The recording stand-ins, then the menu screens the menu root names.
         DefineScreenControllerClass(image);
-        DefineProgressPanelClass(image);
         DefineMenuScreenClasses(image);
         // RunHudScreen: the in-run display.
         DefineRunHudScreenClasses(image);
+        // The progress panel, a menu screen.
+        DefineProgressPanelClass(image);
         DefineSwipePagerClasses(image);
         DefineMessageBoxClasses(image);
         DefineOptionScreenClasses(image);
@@ -231,6 +232,7 @@ void ResetGameStatics()
     ResetGameCenterOverlayStatics();
     ResetIosPlatformServicesStatics();
     ResetScreenshotScreenStatics();
+    ResetProgressPanelStatics();
     ScreenControllerStatics()->instance = nullptr;
     ResetMenuHubStatics();
     ResetTextInputScreenStatics();

@@ -249,7 +249,7 @@ void GameSession_SetPaused(GameSession_Instance* self, ManagedBool paused, const
             if (auto* runHud = static_cast<RunHudScreen_Instance*>(IsInst(AliveBehaviour(hub->runHud), &RunHudScreen_Class)))
                 RunHudScreen_Refresh(runHud, nullptr);
         if (WidgetKit::Alive(self->craft) && hub != nullptr)
-            if (MonoBehaviour_Instance* panel = AliveBehaviour(hub->progressPanel))
+            if (auto* panel = IsInst<ProgressPanel_Instance>(AliveBehaviour(hub->progressPanel), &ProgressPanel_Class))
                 ProgressPanel_ShowItemSlots(panel, self->craft, nullptr);
     }
     else

@@ -16,7 +16,8 @@ constexpr const char* kProgressSelectionBKey = "SelectionB";
 // The goal texts: the statistic's name and one of two suffixes, formatted with the target.
 constexpr const char* kGoalTextSlotSuffix = "GoalTotal";
 constexpr const char* kGoalTextRunSuffix = "GoalRun";
-constexpr const char* kGoalCountFormat = "N0";
+// Whole numbers without grouping: the class library formats no "N" specifier.
+constexpr const char* kGoalCountFormat = "F0";
 // Analytics of a level-up.
 constexpr const char* kLevelUpAnalyticsCategory = "Progress";
 constexpr const char* kLevelUpAnalyticsAction = "Level";

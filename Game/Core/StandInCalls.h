@@ -1,6 +1,6 @@
-// The calls the recording stand-ins receive (ProgressPanel, PlayerCraft, the world editor, the main
-// menu screen: code whose issues have not built it), one line each
-// ("ProgressPanel.ShowItemSlots"), kept in order for tests, and the answers of those that answer
+// The calls the recording stand-ins receive (PlayerCraft, the world editor, the main menu screen:
+// code whose issues have not built it), one line each ("WorldEditor.Init"), kept in order for
+// tests, and the answers of those that answer
 // (false until a test sets one). Each stand-in's issue replaces it with the real class; this file goes with the last of
 // them.
 #pragma once

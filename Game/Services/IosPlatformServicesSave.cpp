@@ -11,6 +11,7 @@
 #include "Game/Core/ProgressionRecords.h"
 #include "Game/Core/SaveData.h"
 #include "Game/Menus/MenuScreen.h"
+#include "Game/Menus/ProgressPanel.h"
 #include "Game/Menus/ScreenshotScreen.h"
 #include "Game/Services/IosPlatformServices.h"
 #include "Game/Services/Plugins/CloudDocuments.h"
@@ -539,7 +540,7 @@ namespace
         }
         if (self->state != 1)
             return 0;
-        if (ScreenshotScreenStatics()->busy != 0)
+        if (ScreenshotScreenStatics()->busy != 0 || ProgressPanelStatics()->goalAnimationRunning != 0)
             return 1;
         self->state = 2;
         Game::Log(kAdoptMessage);
@@ -549,6 +550,10 @@ namespace
             ProgressionCatalog_LoadProgress(session->progression, session->progress, nullptr);
         if (WidgetKit::Alive(self->screen) && MenuObjectActive(MenuScreenObject(self->screen)))
             ScreenshotScreen_Begin(self->screen, nullptr);
+        MenuHub_Instance* hub = MenuHub_GetInstance(nullptr, nullptr);
+        if (auto* panel = hub != nullptr ? IsInst<ProgressPanel_Instance>(hub->progressPanel, &ProgressPanel_Class) : nullptr;
+            WidgetKit::Alive(panel) && MenuObjectActive(MenuScreenObject(panel)))
+            ProgressPanel_Refresh(panel, nullptr);
         return 0;
     }
 

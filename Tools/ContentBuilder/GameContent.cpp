@@ -82,16 +82,18 @@ bool GameContent::MakeAssets(const std::string& assetsFile, int64_t firstPathID)
     int64_t pathID = firstPathID;
     for (Object* asset : {m_SessionScript, m_MenuHubScript, m_Texts})
         m_Identifiers.SetObjectLocation(asset->GetInstanceID(), assetsFile, pathID++);
-    return m_Worlds.MakeAssets(assetsFile, pathID) >= 0 && m_Menus.MakeAssets(assetsFile) && m_RunHud.MakeAssets();
+    return m_Worlds.MakeAssets(assetsFile, pathID) >= 0 && m_Menus.MakeAssets(assetsFile) && m_RunHud.MakeAssets() &&
+           m_ProgressPanel.MakeAssets();
 }
 
+// The menus' assets, then each screen's own.
 bool GameContent::AddSharedAssets(SerializedFileWriter& writer)
 {
     if (!m_Menus.AddSharedAssets(writer))
         return false;
     // RunHudScreen: the in-run display's scripts.
     m_RunHud.AddSharedAssets(writer);
-    return true;
+    return m_ProgressPanel.AddSharedAssets(writer);
 }
 
 void GameContent::SetFields(SerializedFileWriter& writer) const
@@ -99,6 +101,7 @@ void GameContent::SetFields(SerializedFileWriter& writer) const
     m_Menus.SetFields(writer);
     // RunHudScreen: the in-run display's components.
     m_RunHud.SetFields(writer);
+    m_ProgressPanel.SetFields(writer);
 }
 
 void GameContent::AddAssets(SerializedFileWriter& writer, PreloadData& preload) const
@@ -149,5 +152,5 @@ bool GameContent::AddToFirstLevel(std::vector<GameObject*>& levelObjects, std::v
         return false;
     NewLevelObject(kLevelUpScreenName, &menuRoot, levelObjects, roots);
     return m_Worlds.AddProbe(levelObjects, roots) && m_Menus.AddToFirstLevel(menuRoot, *hub, levelObjects, roots) &&
-           m_RunHud.AddToFirstLevel(m_Menus, levelObjects);
+           m_RunHud.AddToFirstLevel(m_Menus, levelObjects) && m_ProgressPanel.AddToFirstLevel(m_Menus, levelObjects);
 }

@@ -13,6 +13,7 @@
 #include <vector>
 #include "Tools/ContentBuilder/GameMenuContent.h"
 #include "Tools/ContentBuilder/GameRunHudContent.h"
+#include "Tools/ContentBuilder/GameProgressPanelContent.h"
 #include "Tools/ContentBuilder/WorldContent.h"
 
 class ContentIdentifiers;
@@ -31,7 +32,10 @@ std::string GameTextTableDocument();
 class GameContent
 {
 public:
-    explicit GameContent(ContentIdentifiers& identifiers) : m_Identifiers(identifiers), m_Worlds(identifiers), m_Menus(identifiers), m_RunHud(identifiers) {}
+    explicit GameContent(ContentIdentifiers& identifiers)
+        : m_Identifiers(identifiers), m_Worlds(identifiers), m_Menus(identifiers), m_RunHud(identifiers), m_ProgressPanel(identifiers)
+    {
+    }
     ~GameContent();
     GameContent(const GameContent&) = delete;
     GameContent& operator=(const GameContent&) = delete;
@@ -57,4 +61,5 @@ private:
     GameMenuContent m_Menus;  // the menu interface below the root (GameMenuContent.h)
     // RunHudScreen: the in-run display under the menus' panel (GameRunHudContent.h).
     GameRunHudContent m_RunHud;
+    GameProgressPanelContent m_ProgressPanel;  // the progress panel under the menus' screens (GameProgressPanelContent.h)
 };

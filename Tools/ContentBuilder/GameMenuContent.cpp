@@ -210,7 +210,7 @@ bool GameMenuContent::AddToFirstLevel(GameObject& menuRoot, Object& hub, std::ve
     Add(panel, kPanel, {Value::Float("alpha", 1.0f), Value::Reference("material", "Material", m_Material->GetInstanceID())});
     GameObject& screens = NewObject(kMenuScreensRootName, &panel, 0.0f, 0.0f, levelObjects);
     m_Panel = &panel;
-    m_HubComponent = hub.GetInstanceID();
+    m_ScreensRoot = &screens;
 
     // The message box: title, text, prompt, input field and the button grid.
     GameObject& box = NewObject("MessageBox", &screens, 0.0f, 0.0f, levelObjects);
@@ -340,6 +340,7 @@ bool GameMenuContent::AddToFirstLevel(GameObject& menuRoot, Object& hub, std::ve
          Value::String("nameFormat", "{0}")});
 
     // The hub's slots: the two boxes it forwards to and the checklist box it shows.
+    m_HubComponent = hub.GetInstanceID();
     m_Fields.emplace_back(hub.GetInstanceID(), ScriptFieldValues{Value::Reference("messageBox", "MessageBox", messageBox),
                                                                   Value::Reference("sliderBox", "OptionSliderScreen", sliderScreen),
                                                                   Value::Reference("thirdPanel", "MonoBehaviour", checklistScreen)});
@@ -351,13 +352,41 @@ bool GameMenuContent::AddToFirstLevel(GameObject& menuRoot, Object& hub, std::ve
     return !m_Failed && AddScriptComponent(probe, *m_Probe) != nullptr;
 }
 
+namespace
+{
+    // The hub's serialized fields that content sets, in the hub's declaration order: the stream
+    // holds a component's values in that order.
+    const char* const kHubFieldOrder[] = {"pauseScreen", "resultsScreen", "worldSelectScreen", "controlsScreen", "mainMenuScreen",
+                                          "shareScreen", "progressPanel", "detachable", "previewMode", "sidePanel", "messageBox",
+                                          "sliderBox", "thirdPanel", "runHud", "noticeTitle", "noticeText", "highlightPanel",
+                                          "screenshotScreen"};
+
+    size_t HubFieldRank(const std::string& name)
+    {
+        for (size_t i = 0; i < std::size(kHubFieldOrder); ++i)
+            if (name == kHubFieldOrder[i])
+                return i;
+        return std::size(kHubFieldOrder);
+    }
+}
+
+void GameMenuContent::AddHubField(ScriptFieldValue value)
+{
+    const size_t rank = HubFieldRank(value.name);
+    for (auto& [component, fields] : m_Fields)
+        if (component == m_HubComponent && m_HubComponent != 0 && rank < std::size(kHubFieldOrder))
+        {
+            auto at = fields.begin();
+            while (at != fields.end() && HubFieldRank(at->name) < rank)
+                ++at;
+            fields.insert(at, std::move(value));
+            return;
+        }
+    m_Failed = true;
+}
+
 void GameMenuContent::SetFields(SerializedFileWriter& writer) const
 {
     for (const auto& [component, fields] : m_Fields)
-    {
-        ScriptFieldValues values = fields;
-        if (component == m_HubComponent)
-            values.insert(values.end(), m_HubSlots.begin(), m_HubSlots.end());
-        writer.SetComponentScriptFields(component, ToScriptFieldData(values));
-    }
+        writer.SetComponentScriptFields(component, ToScriptFieldData(fields));
 }

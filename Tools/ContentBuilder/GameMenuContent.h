@@ -68,13 +68,23 @@ public:
     bool AddToFirstLevel(GameObject& menuRoot, Object& hub, std::vector<GameObject*>& levelObjects, std::vector<GameObject*>& roots);
     void SetFields(SerializedFileWriter& writer) const;
 
-    // What the screens' own content builds on, once AddToFirstLevel has run: the panel the screens
-    // draw in, the atlas and font components, and the hub's slots they fill (merged into the hub's
-    // field values by SetFields).
+    // For the screens' own content files (Game<Screen>Content), once AddToFirstLevel has run: the
+    // panel the screens draw in and its screens root, the atlas and font components, and the
+    // widgets as this interface makes them (their field values written with its).
     GameObject* Panel() const { return m_Panel; }
+    GameObject* GetScreensRoot() const { return m_ScreensRoot; }
     InstanceID AtlasComponent() const { return m_AtlasComponent; }
     InstanceID FontComponent() const { return m_FontComponent; }
-    void AddHubSlot(ScriptFieldValue slot) { m_HubSlots.push_back(std::move(slot)); }
+    bool Failed() const { return m_Failed; }
+    GameObject& NewObject(const char* name, GameObject* parent, float x, float y, std::vector<GameObject*>& levelObjects);
+    // A shade below 0 gives the box colour, else the button colour.
+    InstanceID AddSprite(GameObject& gameObject, int32_t width, int32_t height, int32_t depth, float shade);
+    InstanceID AddLabel(GameObject& gameObject, const char* text, int32_t width, int32_t depth);
+    GameObject* AddButton(const char* name, const char* caption, GameObject& parent, float x, float y, std::vector<GameObject*>& levelObjects);
+    void SetLinks(GameObject& button, GameObject* left, GameObject* right);
+    // One more field value of the hub's (a screen's slot), placed among the others in the hub's
+    // field order, so no screen's content depends on the order the screens are added in.
+    void AddHubField(ScriptFieldValue value);
 
 private:
     enum Script
@@ -84,12 +94,7 @@ private:
     };
     static constexpr int64_t kFirstSharedPathID = 300;
 
-    GameObject& NewObject(const char* name, GameObject* parent, float x, float y, std::vector<GameObject*>& levelObjects);
     InstanceID Add(GameObject& gameObject, Script script, ScriptFieldValues fields);
-    InstanceID AddSprite(GameObject& gameObject, int32_t width, int32_t height, int32_t depth, float shade);
-    InstanceID AddLabel(GameObject& gameObject, const char* text, int32_t width, int32_t depth);
-    GameObject* AddButton(const char* name, const char* caption, GameObject& parent, float x, float y, std::vector<GameObject*>& levelObjects);
-    void SetLinks(GameObject& button, GameObject* left, GameObject* right);
 
     ContentIdentifiers& m_Identifiers;
     Object* m_Scripts[kScriptCount] = {};
@@ -99,11 +104,11 @@ private:
     KitAtlasBake m_Bake;
     InstanceID m_AtlasComponent = 0;
     InstanceID m_FontComponent = 0;
+    GameObject* m_ScreensRoot = nullptr;
+    InstanceID m_HubComponent = 0;
     bool m_Failed = false;
     // Field values by component; the navigation's are completed once every button exists.
     std::vector<std::pair<InstanceID, ScriptFieldValues>> m_Fields;
     std::vector<std::pair<GameObject*, InstanceID>> m_Navigations;
     GameObject* m_Panel = nullptr;
-    InstanceID m_HubComponent = 0;
-    ScriptFieldValues m_HubSlots;
 };

@@ -229,7 +229,7 @@ bool GameRunHudContent::AddToFirstLevel(GameMenuContent& menus, std::vector<Game
                         counterRows),
          Value::Records("goalRows", "GoalRow", {Value::Reference("goalIcon", "KitSprite", 0), Value::Reference("row", "GameObject", 0)}, goalRows),
          Value::Reference("mobileHint", "GameObject", hint.GetInstanceID())});
-    menus.AddHubSlot(Value::Reference("runHud", "RunHudScreen", screen));
+    menus.AddHubField(Value::Reference("runHud", "RunHudScreen", screen));
     return !m_Failed;
 }
 

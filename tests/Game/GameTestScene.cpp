@@ -26,6 +26,7 @@
 #include "Runtime/Camera/GraphicsSettingsTransfer.h"
 #include "Runtime/Graphics/GraphicsCapsScriptBindings.h"
 #include "Runtime/Graphics/Materials/MaterialInternalCalls.h"
+#include "Runtime/Graphics/Texture/TextureInternalCalls.h"
 #include "Runtime/Graphics/QualitySettings.h"
 #include "Runtime/Graphics/QualitySettingsTransfer.h"
 #include "Runtime/Graphics/Shaders/ShaderInternalCalls.h"
@@ -337,6 +338,8 @@ namespace
             RegisterGraphicsCapsInternalCalls();
             RegisterShaderInternalCalls();
             RegisterMaterialInternalCalls();
+            // The progress panel's item pictures, encoded as PNG.
+            RegisterTextureInternalCalls();
             RegisterCameraInternalCalls();
             RegisterGraphicsInternalCalls();
             RegisterInternalCallDouble<InternalCalls::Input_GetJoystickNames>(&GameTestJoystickNames);

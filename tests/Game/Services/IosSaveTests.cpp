@@ -11,6 +11,7 @@
 #include "Game/Core/ProgressionCatalog.h"
 #include "Game/Core/ProgressionRecords.h"
 #include "Game/Core/SaveData.h"
+#include "Game/Menus/ProgressPanel.h"
 #include "Game/Menus/ScreenshotScreen.h"
 #include "Game/Services/IosPlatformServices.h"
 #include "Game/Services/IosPlatformServicesSave.h"
@@ -374,16 +375,19 @@ TEST_F(IosSaveTest, TheSyncAndTheCloudLoadReportFailuresAndChangeNothing)
     EXPECT_EQ(local, DeliveredSave());
 }
 
-TEST_F(IosSaveTest, AdoptionWaitsWhileTheScreenshotScreenIsBusy)
+TEST_F(IosSaveTest, AdoptionWaitsWhileTheScreenshotScreenIsBusyOrTheGoalAnimationRuns)
 {
-    SaveData_SetInt(nullptr, Text(kProgressLevelKey), 12, nullptr);
-    ManagedDictionary* merged = SaveData_Merge(nullptr, SaveData_GetValues(nullptr, nullptr), SaveData_GetValues(nullptr, nullptr), nullptr);
-    SaveData_ResetToDefaults(nullptr, nullptr);
-    ScreenshotScreenStatics()->busy = 1;
-    Start(IosPlatformServices_AdoptCloudSaveRoutine(m_Services, merged, nullptr));
-    RunFrames(3);
-    EXPECT_EQ(1, SaveData_GetInt(nullptr, Text(kProgressLevelKey), -1, nullptr)) << "not adopted while busy";
-    ScreenshotScreenStatics()->busy = 0;
-    RunFrames(1);
-    EXPECT_EQ(12, SaveData_GetInt(nullptr, Text(kProgressLevelKey), -1, nullptr));
+    for (ManagedBool* flag : {&ScreenshotScreenStatics()->busy, &ProgressPanelStatics()->goalAnimationRunning})
+    {
+        SaveData_SetInt(nullptr, Text(kProgressLevelKey), 12, nullptr);
+        ManagedDictionary* merged = SaveData_Merge(nullptr, SaveData_GetValues(nullptr, nullptr), SaveData_GetValues(nullptr, nullptr), nullptr);
+        SaveData_ResetToDefaults(nullptr, nullptr);
+        *flag = 1;
+        Start(IosPlatformServices_AdoptCloudSaveRoutine(m_Services, merged, nullptr));
+        RunFrames(3);
+        EXPECT_EQ(1, SaveData_GetInt(nullptr, Text(kProgressLevelKey), -1, nullptr)) << "not adopted while the flag is set";
+        *flag = 0;
+        RunFrames(1);
+        EXPECT_EQ(12, SaveData_GetInt(nullptr, Text(kProgressLevelKey), -1, nullptr));
+    }
 }

@@ -1,0 +1,53 @@
+// The "game" data's progress panel under the menu interface's screens root (GameMenuContent.h):
+// "ProgressPanel" with its ProgressPanel, inactive until it is opened: a box, the level label
+// (kProgressLevelLabelName), the level pips' grid, the max-level line, the goal rows' grid with row
+// 0 (its label, its pips' grid and its message target; the panel clones rows 1 and 2), the three
+// item-slot markers with their icons, the next button and the unlock popup (picture, title and
+// description). The pip template, a box with a fill toggle, waits under an inactive holder beside
+// the screens. The hub's progress panel slot names the panel. Its scripts sit in the level's shared
+// assets from kProgressPanelFirstPathID on.
+#pragma once
+#include <cstdint>
+#include <utility>
+#include <vector>
+#include "Runtime/Objects/BaseClasses/ObjectDefines.h"
+#include "Tools/SerializedFileWriter/ScriptFieldValues.h"
+
+class ContentIdentifiers;
+class GameMenuContent;
+class GameObject;
+class Object;
+class SerializedFileWriter;
+
+constexpr int64_t kProgressPanelFirstPathID = 480;
+
+class GameProgressPanelContent
+{
+public:
+    explicit GameProgressPanelContent(ContentIdentifiers& identifiers) : m_Identifiers(identifiers) {}
+    ~GameProgressPanelContent();
+    GameProgressPanelContent(const GameProgressPanelContent&) = delete;
+    GameProgressPanelContent& operator=(const GameProgressPanelContent&) = delete;
+
+    bool MakeAssets();
+    bool AddSharedAssets(SerializedFileWriter& writer) const;
+    // After the menus' level content: the panel under their screens root. It names the hub's slot
+    // at the front of the hub's fields, so it runs before the screens whose slots come earlier.
+    bool AddToFirstLevel(GameMenuContent& menus, std::vector<GameObject*>& levelObjects);
+    void SetFields(SerializedFileWriter& writer) const;
+    // The panel's component once the level is built (for a screen that holds the panel).
+    InstanceID GetPanelComponent() const { return m_Panel; }
+
+private:
+    enum Script
+    {
+        kGrid, kToggle, kTexture, kPanel, kScriptCount
+    };
+    InstanceID Add(GameObject& gameObject, Script script, ScriptFieldValues fields);
+
+    ContentIdentifiers& m_Identifiers;
+    Object* m_Scripts[kScriptCount] = {};
+    InstanceID m_Panel = 0;
+    bool m_Failed = false;
+    std::vector<std::pair<InstanceID, ScriptFieldValues>> m_Fields;
+};
