@@ -73,6 +73,7 @@ namespace
     Calls::GUI_INTERNAL_CALL_DoLabel::Type s_Label = nullptr;
     Calls::GUI_INTERNAL_CALL_DoButton::Type s_Button = nullptr;
     Calls::GUIStyle_INTERNAL_CALL_Internal_Draw2::Type s_Draw = nullptr;
+    Calls::GUI_INTERNAL_CALL_DoToggle::Type s_Toggle = nullptr;
 }
 
 void DefineGameTestGUIClasses(ManagedImage* image)
@@ -91,6 +92,7 @@ struct GameGUIPass::State
     std::optional<ScopedCallDouble<Calls::GUI_INTERNAL_CALL_DoLabel>> label;
     std::optional<ScopedCallDouble<Calls::GUI_INTERNAL_CALL_DoButton>> button;
     std::optional<ScopedCallDouble<Calls::GUIStyle_INTERNAL_CALL_Internal_Draw2>> draw;
+    std::optional<ScopedCallDouble<Calls::GUI_INTERNAL_CALL_DoToggle>> toggle;
     std::vector<GameGUIPass::Drawing> drawn;
     // The text fields' input method state: the scene's input manager, or one for the pass.
     InputManager* input = nullptr;
@@ -115,6 +117,11 @@ GameGUIPass::GameGUIPass(std::function<void()> onGUI)
     s_Label = ByName<Calls::GUI_INTERNAL_CALL_DoLabel>();
     s_Button = ByName<Calls::GUI_INTERNAL_CALL_DoButton>();
     s_Draw = ByName<Calls::GUIStyle_INTERNAL_CALL_Internal_Draw2>();
+    s_Toggle = ByName<Calls::GUI_INTERNAL_CALL_DoToggle>();
+    m_State->toggle.emplace([](VexelEngine::Rect* r, int32_t id, ManagedBool value, ManagedObjectHeader* c, void* s) {
+        Record(r, c);
+        return IsRepaint() ? value : s_Toggle(r, id, value, c, s);
+    });
     m_State->label.emplace([](VexelEngine::Rect* r, ManagedObjectHeader* c, void* s) {
         Record(r, c);
         if (!IsRepaint())
@@ -215,6 +222,13 @@ bool GameGUIPass::WasDrawn(const std::string& text) const { return Find(text) !=
 
 const GameGUIPass::Drawing* GameGUIPass::Find(const std::string& text, int nth) const
 {
+    if (nth < 0)
+    {
+        for (auto it = m_State->drawn.rbegin(); it != m_State->drawn.rend(); ++it)
+            if (it->text == text && ++nth == 0)
+                return &*it;
+        return nullptr;
+    }
     for (const Drawing& drawing : m_State->drawn)
         if (drawing.text == text && nth-- == 0)
             return &drawing;

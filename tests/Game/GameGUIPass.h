@@ -30,7 +30,7 @@ public:
     void Type(const std::string& text);
     // A key-down event of a key code without a character (backspace is 8).
     void Key(uint16_t keyCode);
-    // What the last Repaint drew (labels, buttons, boxes), in drawing order: the text, the rect on
+    // What the last Repaint drew (labels, buttons, toggles, boxes), in drawing order: the text, the rect on
     // the screen and the GUI tint it was drawn with.
     struct Drawing
     {
@@ -42,7 +42,7 @@ public:
     // The texts of the drawings, in order.
     std::vector<std::string> DrawnTexts() const;
     bool WasDrawn(const std::string& text) const;
-    // The nth drawing with exactly the text; null when there are fewer.
+    // The nth drawing with exactly the text (-1 the last, -2 the one before); null when there are fewer.
     const Drawing* Find(const std::string& text, int nth = 0) const;
     // Repaints, then clicks the middle of the nth drawing with the text; false when none is drawn.
     bool ClickOn(const std::string& text, int nth = 0);

@@ -421,7 +421,7 @@ ManagedBool StepEditorPanel_TextField(void*, ManagedString* label, ManagedString
     GUILayout_FlexibleSpace(nullptr, nullptr);
     EndRow();
     const bool changed = !String_op_Equality(nullptr, typed, before, nullptr);
-    if (changed || *value == nullptr)
+    if (changed)
         *value = typed;
     return changed ? 1 : 0;
 }

@@ -83,7 +83,11 @@ ManagedString* StepEditorPanel_ControlName(ManagedString* label, ManagedObjectHe
 
 void DefineStepEditorPanelClass(ManagedImage* image);
 
-// The rows with literal labels, for the step types' DrawFields.
+// The width of the step types' longer text rows.
+constexpr float kStepRowWideText = 150.0f;
+
+// The rows with literal labels, for the step types' DrawFields. A missing member record (a world
+// file may leave one out) draws no row.
 namespace StepRows
 {
     inline void Heading(const char* text) { StepEditorPanel_SectionLabel(nullptr, Game::Text(text), nullptr); }
@@ -100,20 +104,26 @@ namespace StepRows
     {
         return StepEditorPanel_IntField(nullptr, Game::Text(label), &value, owner, nullptr) != 0;
     }
-    inline bool Vector(const char* label, Vector3Data_Instance* value) { return StepEditorPanel_VectorField(nullptr, Game::Text(label), value, nullptr) != 0; }
+    inline bool Vector(const char* label, Vector3Data_Instance* value)
+    {
+        return value != nullptr && StepEditorPanel_VectorField(nullptr, Game::Text(label), value, nullptr) != 0;
+    }
     inline bool Choice(const char* label, int32_t& value, ManagedClassRecord& enumClass)
     {
         return StepEditorPanel_EnumField(nullptr, Game::Text(label), &value, TypeFromHandle(&enumClass), nullptr) != 0;
     }
     inline bool Colour(const char* label, ColorData_Instance* value, int32_t row)
     {
-        return StepEditorPanel_ColorField(nullptr, Game::Text(label), value, row, nullptr) != 0;
+        return value != nullptr && StepEditorPanel_ColorField(nullptr, Game::Text(label), value, row, nullptr) != 0;
     }
     inline bool Asset(const char* label, AssetLink_Instance* link, int32_t row)
     {
-        return StepEditorPanel_AssetLinkField(nullptr, Game::Text(label), link, row, nullptr) != 0;
+        return link != nullptr && StepEditorPanel_AssetLinkField(nullptr, Game::Text(label), link, row, nullptr) != 0;
     }
-    inline bool Target(const char* label, StepTarget_Instance* target) { return StepEditorPanel_TargetField(nullptr, Game::Text(label), target, nullptr) != 0; }
+    inline bool Target(const char* label, StepTarget_Instance* target)
+    {
+        return target != nullptr && StepEditorPanel_TargetField(nullptr, Game::Text(label), target, nullptr) != 0;
+    }
     inline bool Sound(const char* label, ManagedString*& value) { return StepEditorPanel_SoundField(nullptr, Game::Text(label), &value, nullptr) != 0; }
 }
 
