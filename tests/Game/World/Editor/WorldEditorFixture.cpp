@@ -92,6 +92,8 @@ void WorldEditorFixture::SetUp()
 
     m_Editor = static_cast<WorldEditor_Instance*>(GameObject_AddComponent(NewSceneObject("Editor"), TypeFromHandle(&WorldEditor_Class), nullptr));
     m_Editor->cameraControl = 1;
+    // As the session holds the editor it opened.
+    m_Session->worldEditor = m_Editor;
 }
 
 void WorldEditorFixture::TearDown()
