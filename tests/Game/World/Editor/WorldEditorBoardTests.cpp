@@ -176,3 +176,92 @@ TEST_F(WorldEditorBoardTest, ErasingRemovesTheHoveredCopyButNotThroughAnObjectOf
     EXPECT_EQ(m_Editor->selectedObject, 0);
     EXPECT_EQ(m_Editor->tool, kEditorToolPlace);
 }
+
+namespace
+{
+    // Patterns 0..3 whose stored next-pattern values are given (stored = index + 1, 0 and -1: none).
+    class WorldEditorPatternListTest : public WorldEditorBoardTest
+    {
+    protected:
+        void OpenWithNext(const std::vector<int32_t>& stored)
+        {
+            std::vector<CellList> patterns(stored.size());
+            for (size_t i = 0; i < stored.size(); ++i)
+                patterns[i] = CellList{{int32_t(i), 0}};
+            OpenOnBoard({"a"}, patterns);
+            for (size_t i = 0; i < stored.size(); ++i)
+                Pattern(int32_t(i))->NextPattern = stored[i];
+            m_Originals.clear();
+            for (size_t i = 0; i < stored.size(); ++i)
+                m_Originals.push_back(Pattern(int32_t(i)));
+        }
+        PatternData_Instance* Pattern(int32_t index) const
+        {
+            return static_cast<PatternData_Instance*>(List_get_Item<ManagedObjectHeader*>(m_Editor->patternSet->items, index));
+        }
+        std::vector<int32_t> Stored() const
+        {
+            std::vector<int32_t> values;
+            for (int32_t i = 0; i < List_get_Count(m_Editor->patternSet->items); ++i)
+                values.push_back(Pattern(i)->NextPattern);
+            return values;
+        }
+        std::vector<PatternData_Instance*> m_Originals;
+    };
+}
+
+TEST_F(WorldEditorPatternListTest, DeletingAPatternClearsReferencesToItWithALogLineAndShiftsLaterOnesDown)
+{
+    // 0 -> 2, 1 -> 3, 2 -> none, 3 -> 1.
+    OpenWithNext({3, 4, 0, 2});
+    WorldEditor_DeletePattern(m_Editor, 2, nullptr);
+    EXPECT_EQ(Stored(), (std::vector<int32_t>{-1, 3, 2})) << "0 lost its next, 1 follows its pattern to index 2, 3 keeps 1";
+    EXPECT_EQ(LoggedWith("a pattern's next pattern was deleted").size(), 1u);
+    EXPECT_EQ(Pattern(2), m_Originals[3]);
+    EXPECT_EQ(m_Editor->patternIndex, 2) << "the pattern now at the deleted one's place";
+    EXPECT_EQ(m_Editor->currentPattern, m_Originals[3]);
+}
+
+TEST_F(WorldEditorPatternListTest, InsertingShiftsReferencesAtOrAfterThePointUpAndSelectsTheNewEmptyPattern)
+{
+    // 0 -> 2, 1 -> 0, 2 -> 1, 3 -> none.
+    OpenWithNext({3, 1, 2, 0});
+    WorldEditor_InsertPattern(m_Editor, 1, nullptr);
+    ASSERT_EQ(List_get_Count(m_Editor->patternSet->items), 5);
+    EXPECT_EQ(Stored(), (std::vector<int32_t>{4, -1, 1, 3, 0})) << "references to 1 and 2 move up; to 0 stay; the new pattern has none";
+    EXPECT_EQ(Pattern(2), m_Originals[1]);
+    EXPECT_EQ(m_Editor->patternIndex, 1);
+    EXPECT_EQ(List_get_Count(m_Editor->currentPattern->cells), 0);
+    RunFrame();
+    EXPECT_EQ(PlacedCells(), std::vector<int32_t>{});
+}
+
+TEST_F(WorldEditorPatternListTest, DeletingTheOnlyPatternLeavesOneEmptyPatternSelected)
+{
+    OpenWithNext({0});
+    WorldEditor_DeletePattern(m_Editor, 0, nullptr);
+    ASSERT_EQ(List_get_Count(m_Editor->patternSet->items), 1);
+    EXPECT_NE(Pattern(0), m_Originals[0]);
+    EXPECT_EQ(m_Editor->currentPattern, Pattern(0));
+    EXPECT_EQ(m_Editor->patternIndex, 0);
+    EXPECT_EQ(List_get_Count(Pattern(0)->cells), 0);
+    RunFrame();
+    EXPECT_EQ(PlacedCells(), std::vector<int32_t>{});
+}
+
+TEST_F(WorldEditorBoardTest, AStoredCellOffTheBoardIsSkippedWithOneWarningAndStaysInThePattern)
+{
+    OpenOnBoard({"a"}, {{{-3, 0}, {10, 0}, {4096, 0}, {5000, 0}}});
+    EXPECT_EQ(PlacedCells(), std::vector<int32_t>{10});
+    EXPECT_EQ(m_Editor->placedCount, 1);
+    for (const char* index : {"-3", "4096", "5000"})
+        EXPECT_EQ(LoggedWith(std::string("off the board and is skipped, grid index ") + index).size(), 1u) << index;
+    EXPECT_EQ(Cells(0).size(), 4u) << "the cells are kept as stored";
+    // A missing definition shows the fallback object at the cell centre and costs nothing.
+    List_Add<ManagedObjectHeader*>(m_Editor->currentPattern->cells, NewPatternCell(20, 7));
+    WorldEditor_BuildPattern(m_Editor, m_Editor->currentPattern, nullptr);
+    RunFrame();
+    EXPECT_EQ(PlacedCells(), (std::vector<int32_t>{10, 20}));
+    EXPECT_EQ(LoggedWith("no definition at object index 7").size(), 1u);
+    EXPECT_TRUE(Errors().empty()) << Errors().front();
+}
