@@ -89,6 +89,7 @@
 #include "Game/World/Steps/StepRunner.h"
 #include "Game/World/WorldFiles.h"
 #include "Game/World/WorldRecordClasses.h"
+#include "Game/World/Editor/WorldEditor.h"
 
 namespace
 {
@@ -171,6 +172,7 @@ namespace
         DefineMenuHubClass(image);
         DefineGameSessionRecordClasses(image);
         DefineGameSessionClass(image);
+        DefineWorldEditorClass(image);
         DefineOnlineScoreServiceClasses(image);
         DefineBallisticReleaseClasses(image);
         DefineFrameRateReporterClass(image);
@@ -224,6 +226,7 @@ void ResetGameStatics()
     ResetTextTableStatics();
     ResetControlsManagerStatics();
     ResetGameSessionStatics();
+    ResetWorldEditorStatics();
     ResetOnlineScoreServiceStatics();
     ResetFrameRateReporterStatics();
     ResetPlatformServicesStatics();
