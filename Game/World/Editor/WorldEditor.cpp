@@ -3,6 +3,7 @@
 #include "Game/Core/ScreenController.h"
 #include "Game/World/Steps/GameCallbacks.h"
 #include "ScriptApi/IMGUI/GUI.h"
+#include "ScriptApi/Rendering/Camera.h"
 #include "ScriptApi/Rendering/RenderTexture.h"
 #include "ScriptApi/Rendering/Texture.h"
 
@@ -55,6 +56,13 @@ namespace
 
     constexpr uint32_t kStatic = kMethodStatic;
     ManagedClassRecord* const s_Int[] = {&::Int32_Class};
+    // Previews, thumbnails and pictures.
+    ManagedClassRecord* const s_RigParameters[] = {&Vector3_Class, &GameObject_Class, &Camera_Class};
+    ManagedClassRecord* const s_FrameParameters[] = {&GameObject_Class, &Camera_Class, &::Single_Class};
+    ManagedClassRecord* const s_ThumbnailParameters[] = {&GameObject_Class, &Vector3_Class};
+    ManagedClassRecord* const s_PictureFloat[] = {&::Single_Class};
+    ManagedClassRecord* const s_PictureTexts[] = {&::String_Class, &::String_Class};
+    ManagedClassRecord* const s_PivotParameters[] = {&GameObject_Class, &::Single_Class, &::Single_Class};
     MethodRecord s_Cctor = MakeMethod<&WorldEditor_cctor>(".cctor", kStatic);
     MethodRecord s_HandlerInvoke = WithParameterClasses(MakeMethod<&PickedHandler_Invoke>("Invoke", kMethodVirtual), s_Int);
     MethodRecord s_Methods[] = {
@@ -65,6 +73,19 @@ namespace
         MakeMethod<&WorldEditor_PushGuiEnabled>("PushGuiEnabled"),
         MakeMethod<&WorldEditor_PopGuiEnabled>("PopGuiEnabled"),
         MakeMethod<&WorldEditor_GetScreenRect>("GetScreenRect", kStatic, &Rect_Class),
+        // Previews, thumbnails and pictures.
+        WithParameterClasses(MakeMethod<&WorldEditor_SpawnCameraRig>("SpawnCameraRig", kStatic), s_RigParameters),
+        WithParameterClasses(MakeMethod<&WorldEditor_FrameObject>("FrameObject", kStatic), s_FrameParameters),
+        WithParameterClasses(MakeMethod<&WorldEditor_RenderThumbnail>("RenderThumbnail", 0, &Texture2D_Class), s_ThumbnailParameters),
+        MakeMethod<&WorldEditor_CreateThumbnailTarget>("CreateThumbnailTarget"),
+        MakeMethod<&WorldEditor_ReleaseThumbnailTarget>("ReleaseThumbnailTarget"),
+        MakeMethod<&WorldEditor_SetupCraftPreview>("SetupCraftPreview"),
+        WithParameterClasses(MakeMethod<&WorldEditor_SetCraftScale>("SetCraftScale"), s_PictureFloat),
+        MakeMethod<&WorldEditor_ReleaseCraftPreview>("ReleaseCraftPreview"),
+        MakeMethod<&WorldEditor_ReleasePreviewTarget>("ReleasePreviewTarget"),
+        MakeMethod<&WorldEditor_PoseCraftPreview>("PoseCraftPreview"),
+        WithParameterClasses(MakeMethod<&WorldEditor_RenderWorldPicture>("RenderWorldPicture"), s_PictureTexts),
+        WithParameterClasses(MakeMethod<&WorldEditor_RotatePivot>("RotatePivot", kStatic), s_PivotParameters),
     };
 }
 
