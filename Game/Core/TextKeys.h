@@ -21,7 +21,12 @@
     X(kTextCheer1, "cheer.1", "Keep it up!") \
     X(kTextCheer2, "cheer.2", "Superb!") \
     X(kTextTabNewWorld, "tabs.new_world", "New world") \
-    X(kTextTabEditWorld, "tabs.edit_world", "Edit world")
+    X(kTextTabEditWorld, "tabs.edit_world", "Edit world") \
+    X(kTextEditorTipTitle, "editor.tip_title", "Welcome to the world editor") \
+    X(kTextEditorTipText, "editor.tip_text", "Build your own world: place objects on the patterns, then play it. Open the help page?") \
+    X(kTextEditorExitTitle, "editor.exit_title", "Leave the editor") \
+    X(kTextEditorExitText, "editor.exit_text", "Save your world before leaving?") \
+    X(kTextEditorNameRefusedTitle, "editor.name_refused", "World name")
 
 #define VEXEL_GAME_TEXT_KEY_CONSTANT(name, key, text) constexpr const char* name = key;
 VEXEL_GAME_TEXTS(VEXEL_GAME_TEXT_KEY_CONSTANT)

@@ -137,6 +137,9 @@ extern ManagedClassRecord WorldEditorPickedHandler_Class;
 WorldEditor_Statics* WorldEditorStatics();
 void ResetWorldEditorStatics();
 void DefineWorldEditorClass(ManagedImage* image);
+// The material pick's routine class (WorldEditorPalettes.cpp), defined with the editor.
+void DefineWorldEditorPaletteRoutines(ManagedImage* image);
+extern ManagedClassRecord WorldEditorPickMaterialRoutine_Class;
 
 // The editing period, modes, saving, play tests and prompts.
 void WorldEditor_Start(WorldEditor_Instance* self, const MethodRecord* method);
@@ -187,6 +190,8 @@ void WorldEditor_CopyCell(void*, GridPoint_Instance* from, GridPoint_Instance* t
 VexelEngine::Vector3 WorldEditor_CellCenter(void*, int32_t index, VexelEngine::Vector3 origin, const MethodRecord* method);
 
 // Definitions, palettes and picker.
+// objectNames from the definitions as they are now: (i, id of definition i).
+void WorldEditor_RefillObjectNames(WorldEditor_Instance* self, const MethodRecord* method);
 void WorldEditor_SelectObject(WorldEditor_Instance* self, int32_t index, const MethodRecord* method);
 void WorldEditor_UpdateCursor(WorldEditor_Instance* self, const MethodRecord* method);
 VexelEngine::GameObject_Instance* WorldEditor_SpawnMarker(WorldEditor_Instance* self, VexelEngine::Color color, const MethodRecord* method);
