@@ -102,6 +102,18 @@ namespace
                Renderer_get_enabled(renderer, nullptr) != 0;
     }
 
+    // The preview camera lets go of its target before the target goes (wherever it hangs: on the
+    // rig's pivot or on the craft's mount).
+    void DetachPreviewCamera(Editor* self)
+    {
+        if (!WidgetKit::Alive(self->previewRig))
+            return;
+        auto* camera = static_cast<Camera_Instance*>(
+            IsInst(GameObject_GetComponentInChildren(self->previewRig, TypeFromHandle(&Camera_Class), 0, nullptr), &Camera_Class));
+        if (camera != nullptr)
+            Camera_set_targetTexture(camera, nullptr, nullptr);
+    }
+
     bool IsOfficialFolder(ManagedString* folder)
     {
         return folder != nullptr && String_Contains(folder, Game::Text(kEditorOfficialFolderMarker), nullptr) != 0;
@@ -291,6 +303,7 @@ void WorldEditor_SetCraftScale(Editor* self, float scale, const MethodRecord*)
 void WorldEditor_ReleaseCraftPreview(Editor* self, const MethodRecord*)
 {
     NullCheck(self);
+    DetachPreviewCamera(self);
     for (GameObject_Instance* object : {self->previewRig, self->previewCraft})
         if (WidgetKit::Alive(object))
             Object_Destroy(nullptr, object, nullptr);
@@ -306,6 +319,7 @@ void WorldEditor_ReleaseCraftPreview(Editor* self, const MethodRecord*)
 void WorldEditor_ReleasePreviewTarget(Editor* self, const MethodRecord*)
 {
     NullCheck(self);
+    DetachPreviewCamera(self);
     if (WidgetKit::Alive(self->previewRig))
     {
         RenderTexture_set_active(nullptr, nullptr, nullptr);

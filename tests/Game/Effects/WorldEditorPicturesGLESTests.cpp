@@ -18,7 +18,9 @@
 #include "Game/World/Vector3Data.h"
 #include "Game/World/WorldData.h"
 #include "Game/World/WorldFiles.h"
+#include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Graphics/Renderers/Renderer.h"
+#include "Runtime/Graphics/Renderers/RendererScriptBindings.h"
 #include "Runtime/Mono/ScriptingAPI/ScriptingBridge.h"
 #include "ScriptApi/GameObjects/Behaviour.h"
 #include "ScriptApi/GameObjects/GameObject.h"
@@ -47,7 +49,7 @@ size_t CountNear(const std::vector<uint8_t>& pixels, const ColorRGBA& colour)
     return count;
 }
 
-bool PictureWriterFails(const std::string&, const char*, size_t) { return false; }
+bool PictureWriterFails(const std::string&, const void*, size_t) { return false; }
 
 class WorldEditorPicturesGLES : public gamefx::GameEffectsGLES
 {
@@ -57,6 +59,10 @@ protected:
         GameEffectsGLES::SetUp();
         if (HasFatalFailure())
             return;
+        // The renderers' rows (enabled, bounds) besides the fixture's; new renderers join the scene
+        // before a camera culls, as the player's loop has them do.
+        RegisterRendererInternalCalls();
+        SetDirtyRendererUpdate(&Renderer::UpdatePendingRenderers);
         char pattern[] = "/tmp/vexel-editor-pictures-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         m_Folder = pattern;
@@ -91,6 +97,7 @@ protected:
     }
     void TearDown() override
     {
+        SetDirtyRendererUpdate(nullptr);
         SetWorldFileWriter(nullptr);
         for (GameObject_Instance* holder : {m_EditorHolder, m_SessionHolder})
             if (WidgetKit::Alive(holder))
@@ -223,7 +230,7 @@ TEST_P(WorldEditorPicturesGLES, SavingALeavesThePictureAndTheThumbnailBesideTheW
     {
         SCOPED_TRACE(file.name);
         std::vector<uint8_t> pixels;
-        ASSERT_TRUE(ReadPNGBottomUp(PathOf(file.name), file.width, file.height, pixels)) << "no " << file.width << " x " << file.height << " PNG";
+        ASSERT_TRUE(glestest::ReadPNGBottomUp(PathOf(file.name), file.width, file.height, pixels)) << "no " << file.width << " x " << file.height << " PNG";
         // The view from the rig: the block, the board's ground and the sky behind, not one flat colour.
         const size_t all = size_t(file.width) * size_t(file.height);
         const size_t block = CountNear(pixels, kPictureBlock), ground = CountNear(pixels, kPictureGround), sky = CountNear(pixels, kPictureBackground);
@@ -406,6 +413,8 @@ TEST_P(WorldEditorPicturesGLES, TheCraftPreviewHangsTheRigCameraOnTheCraftMount)
     // The end of editing with no preview open has nothing to release.
     WorldEditor_ReleasePreviewTarget(m_Editor, nullptr);
     EXPECT_EQ(LoggedWith("WorldEditor:"), 0u);
+    // The camera let go of the target before it went.
+    EXPECT_EQ(LoggedWith("Releasing render texture"), 0u);
 }
 
 TEST_P(WorldEditorPicturesGLES, RotatingThePivotTurnsAboutTheWorldUpThenItsOwnSide)
