@@ -25,8 +25,8 @@ namespace
 {
     using Value = ScriptFieldValue;
 
-    const char* const kTransformOnly[] = {"Transform", nullptr};
-    const char* const kDrawn[] = {"Transform", "MeshFilter", "MeshRenderer", nullptr};
+    const char* const kEditorTransformOnly[] = {"Transform", nullptr};
+    const char* const kEditorDrawn[] = {"Transform", "MeshFilter", "MeshRenderer", nullptr};
 
     GameObject& NewEditorObject(const char* name, GameObject* parent, std::vector<GameObject*>& objects, const char* const* components)
     {
@@ -37,7 +37,7 @@ namespace
         return gameObject;
     }
 
-    bool Draw(GameObject& gameObject, InstanceID mesh, const Vexel::Material& material)
+    bool DrawEditorPiece(GameObject& gameObject, InstanceID mesh, const Vexel::Material& material)
     {
         MeshFilter* filter = gameObject.QueryComponent<MeshFilter>();
         MeshRenderer* renderer = gameObject.QueryComponent<MeshRenderer>();
@@ -113,18 +113,18 @@ bool GameEditorContent::AddToFirstLevel(std::vector<GameObject*>& levelObjects, 
         return false;
     const InstanceID cube = m_Identifiers.GetOrAssignInstanceID(kBuiltinResourcesReferencePath, kBuiltinCubeMeshPathID);
     // The prefabs hang below an inactive root: nothing of theirs runs or draws until a copy is made.
-    GameObject& holder = NewEditorObject(GameEditor::kEditorPrefabsObjectName, nullptr, levelObjects, kTransformOnly);
+    GameObject& holder = NewEditorObject(GameEditor::kEditorPrefabsObjectName, nullptr, levelObjects, kEditorTransformOnly);
     roots.push_back(&holder);
     holder.SetActive(false);
 
-    GameObject& editor = NewEditorObject(GameEditor::kEditorPrefabName, &holder, levelObjects, kTransformOnly);
+    GameObject& editor = NewEditorObject(GameEditor::kEditorPrefabName, &holder, levelObjects, kEditorTransformOnly);
     Object* editorComponent = AddScriptComponent(editor, *m_EditorScript);
     if (editorComponent == nullptr)
         return false;
     m_EditorComponent = editorComponent->GetInstanceID();
 
-    GameObject& board = NewEditorObject(GameEditor::kEditorBoardPrefabName, &holder, levelObjects, kDrawn);
-    if (!Draw(board, m_BoardMesh->GetInstanceID(), *m_BoardMaterial))
+    GameObject& board = NewEditorObject(GameEditor::kEditorBoardPrefabName, &holder, levelObjects, kEditorDrawn);
+    if (!DrawEditorPiece(board, m_BoardMesh->GetInstanceID(), *m_BoardMaterial))
         return false;
     board.SetLayer(kWorldLayer2);
     m_Board = board.GetInstanceID();
@@ -133,8 +133,8 @@ bool GameEditorContent::AddToFirstLevel(std::vector<GameObject*>& levelObjects, 
     // light is a prop the world picture removes.
     static const char* const kWithCamera[] = {"Transform", "Camera", nullptr};
     static const char* const kWithLight[] = {"Transform", "Light", nullptr};
-    GameObject& rig = NewEditorObject(GameEditor::kCameraRigPrefabName, &holder, levelObjects, kTransformOnly);
-    GameObject& pivot = NewEditorObject(kEditorRigPivotName, &rig, levelObjects, kTransformOnly);
+    GameObject& rig = NewEditorObject(GameEditor::kCameraRigPrefabName, &holder, levelObjects, kEditorTransformOnly);
+    GameObject& pivot = NewEditorObject(kEditorRigPivotName, &rig, levelObjects, kEditorTransformOnly);
     GameObject& cameraObject = NewEditorObject(kEditorRigCameraName, &pivot, levelObjects, kWithCamera);
     GameObject& light = NewEditorObject(GameEditor::kEditorRigLightName, &rig, levelObjects, kWithLight);
     Camera* camera = cameraObject.QueryComponent<Camera>();
@@ -147,8 +147,8 @@ bool GameEditorContent::AddToFirstLevel(std::vector<GameObject*>& levelObjects, 
     lamp->GetWritableLightData().m_Type = kLightDirectional;
     m_Rig = rig.GetInstanceID();
 
-    GameObject& fallback = NewEditorObject(GameEditor::kEditorFallbackName, &holder, levelObjects, kDrawn);
-    if (!Draw(fallback, cube, *m_FallbackMaterial))
+    GameObject& fallback = NewEditorObject(GameEditor::kEditorFallbackName, &holder, levelObjects, kEditorDrawn);
+    if (!DrawEditorPiece(fallback, cube, *m_FallbackMaterial))
         return false;
     fallback.SetLayer(kWorldLayer);
     fallback.GetTransform().SetLocalScale(Vector3f(GameEditor::kFallbackEdge, GameEditor::kFallbackEdge, GameEditor::kFallbackEdge));
@@ -157,9 +157,9 @@ bool GameEditorContent::AddToFirstLevel(std::vector<GameObject*>& levelObjects, 
 
     // The marker's tile covers one cell from the marker's origin: the editor hangs the marker half
     // a cell back from the cell's centre.
-    GameObject& marker = NewEditorObject(GameEditor::kEditorMarkerName, &holder, levelObjects, kTransformOnly);
-    GameObject& tile = NewEditorObject(GameEditor::kEditorMarkerTileName, &marker, levelObjects, kDrawn);
-    if (!Draw(tile, cube, *m_MarkerMaterial))
+    GameObject& marker = NewEditorObject(GameEditor::kEditorMarkerName, &holder, levelObjects, kEditorTransformOnly);
+    GameObject& tile = NewEditorObject(GameEditor::kEditorMarkerTileName, &marker, levelObjects, kEditorDrawn);
+    if (!DrawEditorPiece(tile, cube, *m_MarkerMaterial))
         return false;
     const float half = 0.5f * GameEditor::kMarkerSide;
     tile.GetTransform().SetLocalScale(Vector3f(GameEditor::kMarkerSide, GameEditor::kMarkerThickness, GameEditor::kMarkerSide));
