@@ -19,6 +19,7 @@
 #include "Game/World/WorldData.h"
 #include "Game/World/WorldFiles.h"
 #include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Foundation/Math/EulerAngles.h"
 #include "Runtime/Graphics/Renderers/Renderer.h"
 #include "Runtime/Graphics/Renderers/RendererScriptBindings.h"
 #include "Runtime/Mono/ScriptingAPI/ScriptingBridge.h"
@@ -308,6 +309,33 @@ TEST_P(WorldEditorPicturesGLES, AThumbnailFramesTheObjectOnTheRigBackground)
     EXPECT_EQ(LiveGameObjects(), objectsBefore);
     EXPECT_EQ(LiveRenderTextures(), targetsBefore);
     EXPECT_EQ(RenderTexture::GetActive(), nullptr);
+}
+
+TEST_P(WorldEditorPicturesGLES, AThumbnailShowsTheObjectTurnedByItsPrefabRotation)
+{
+    // A long thin bar: lying along x it crosses the picture, turned a quarter about z it stands up.
+    struct Case
+    {
+        const char* name;
+        float turnDegrees;
+        bool across;
+    };
+    const int32_t middle = kEditorThumbnailSize / 2, aside = 35;
+    for (const Case& c : {Case{"lying", 0.0f, true}, Case{"turned a quarter", 90.0f, false}})
+    {
+        SCOPED_TRACE(c.name);
+        GameObject& bar = Block("Bar", kPictureBlock, Vector3f(0.0f, 0.0f, 0.0f), Vector3f(12.0f, 1.0f, 1.0f), m_Prefabs);
+        bar.GetTransform().SetLocalRotation(EulerToQuaternion(Vector3f(0.0f, 0.0f, c.turnDegrees * kEditorDegreesToRadians), kOrderZXY));
+        Object_Instance* texture = WorldEditor_RenderThumbnail(m_Editor, Script(bar), Vector3{0, 0, 0}, nullptr);
+        ASSERT_TRUE(WidgetKit::Alive(texture));
+        auto& native = *static_cast<Texture2D*>(ScriptingObjectGetCachedPtr(reinterpret_cast<ScriptingObject>(texture)));
+        m_Textures.push_back(&native);
+        ColorRGBA32 side, above;
+        ASSERT_TRUE(native.GetPixels32(middle + aside, middle, 1, 1, 0, &side));
+        ASSERT_TRUE(native.GetPixels32(middle, middle + aside, 1, 1, 0, &above));
+        EXPECT_EQ(side.r == 255 && side.b == 0, c.across);
+        EXPECT_EQ(above.r == 255 && above.b == 0, !c.across);
+    }
 }
 
 TEST_P(WorldEditorPicturesGLES, FramingPutsThePivotOnTheBoundsAndBacksOffByTheirSize)
