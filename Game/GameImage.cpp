@@ -28,6 +28,7 @@
 #include "Game/Core/NameMaps.h"
 #include "Game/Core/EditorRecords.h"
 #include "Game/Core/GameSession.h"
+#include "Game/Core/ObjectDefinitionWindow.h"
 #include "Game/Core/GameSessionRecords.h"
 #include "Game/Core/MenuHub.h"
 #include "Game/Core/PlatformCallbacks.h"
@@ -173,6 +174,7 @@ namespace
         DefineGameSessionRecordClasses(image);
         DefineGameSessionClass(image);
         DefineWorldEditorClass(image);
+        DefineObjectDefinitionWindowClass(image);
         DefineOnlineScoreServiceClasses(image);
         DefineBallisticReleaseClasses(image);
         DefineFrameRateReporterClass(image);
