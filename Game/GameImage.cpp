@@ -28,6 +28,7 @@
 #include "Game/Core/NameMaps.h"
 #include "Game/Core/EditorRecords.h"
 #include "Game/Core/GameSession.h"
+#include "Game/Core/ObjectDefinitionWindow.h"
 #include "Game/Core/GameSessionRecords.h"
 #include "Game/Core/MenuHub.h"
 #include "Game/Core/PlatformCallbacks.h"
@@ -89,6 +90,7 @@
 #include "Game/World/Steps/StepRunner.h"
 #include "Game/World/WorldFiles.h"
 #include "Game/World/WorldRecordClasses.h"
+#include "Game/World/Editor/WorldEditor.h"
 
 namespace
 {
@@ -173,6 +175,8 @@ namespace
         DefineMenuHubClass(image);
         DefineGameSessionRecordClasses(image);
         DefineGameSessionClass(image);
+        DefineWorldEditorClass(image);
+        DefineObjectDefinitionWindowClass(image);
         DefineOnlineScoreServiceClasses(image);
         DefineBallisticReleaseClasses(image);
         DefineFrameRateReporterClass(image);
@@ -226,6 +230,7 @@ void ResetGameStatics()
     ResetTextTableStatics();
     ResetControlsManagerStatics();
     ResetGameSessionStatics();
+    ResetWorldEditorStatics();
     ResetOnlineScoreServiceStatics();
     ResetFrameRateReporterStatics();
     ResetPlatformServicesStatics();

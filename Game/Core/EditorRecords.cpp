@@ -1,8 +1,10 @@
 #include "Game/Core/EditorRecords.h"
+#include "ScriptApi/Rendering/Texture.h"
 
 ManagedClassRecord StepEditorKey_Class;
 ManagedClassRecord WeightedIndex_Class;
 ManagedClassRecord LabelledObject_Class;
+ManagedClassRecord PaletteEntry_Class;
 
 namespace
 {
@@ -12,6 +14,8 @@ namespace
     MethodRecord s_KeyCtor = WithParameterClasses(MakeMethod<&StepEditorKey_ctor>(".ctor"), s_KeyParameters);
     MethodRecord s_IndexCtor = WithParameterClasses(MakeMethod<&WeightedIndex_ctor>(".ctor"), s_IndexParameters);
     MethodRecord s_LabelCtor = WithParameterClasses(MakeMethod<&LabelledObject_ctor>(".ctor"), s_LabelParameters);
+    ManagedClassRecord* const s_PaletteParameters[] = {&::String_Class, &VexelEngine::Texture2D_Class};
+    MethodRecord s_PaletteCtor = WithParameterClasses(MakeMethod<&PaletteEntry_ctor>(".ctor"), s_PaletteParameters);
 
     // The boxed layout of the value type, for the field offsets.
     struct StepEditorKeyBox : ManagedObjectHeader
@@ -41,6 +45,20 @@ void LabelledObject_ctor(LabelledObject_Instance* self, ManagedString* label, Ma
     self->value = value;
 }
 
+void PaletteEntry_ctor(PaletteEntry_Instance* self, ManagedString* name, VexelEngine::Object_Instance* texture, const MethodRecord*)
+{
+    NullCheck(self);
+    self->name = name;
+    self->texture = texture;
+}
+
+PaletteEntry_Instance* NewPaletteEntry(ManagedString* name, VexelEngine::Object_Instance* texture)
+{
+    auto* entry = static_cast<PaletteEntry_Instance*>(NewManagedObject(&PaletteEntry_Class));
+    PaletteEntry_ctor(entry, name, texture, nullptr);
+    return entry;
+}
+
 void DefineEditorRecordClasses(ManagedImage* image)
 {
     using K = StepEditorKeyBox;
@@ -57,4 +75,8 @@ void DefineEditorRecordClasses(ManagedImage* image)
         .Field("label", offsetof(LabelledObject_Instance, label), kTypeString, &::String_Class)
         .Field("value", offsetof(LabelledObject_Instance, value), kTypeObject, &::Object_Class)
         .Method(s_LabelCtor);
+    ManagedClassBuilder(image, PaletteEntry_Class, "", "PaletteEntry", &::Object_Class, sizeof(PaletteEntry_Instance))
+        .Field("name", offsetof(PaletteEntry_Instance, name), kTypeString, &::String_Class)
+        .Field("texture", offsetof(PaletteEntry_Instance, texture), kTypeClass, &VexelEngine::Texture2D_Class)
+        .Method(s_PaletteCtor);
 }

@@ -121,6 +121,15 @@ struct GameSession_Instance : VexelEngine::MonoBehaviour_Instance
     struct WorldEntry_Instance* currentEntry;            // its list entry
     ManagedList* dailyWorlds;                            // List<WorldEntry>, built at start-up
     struct ReturnPoint_Instance* returnPoint;            // where a detour returns to
+    // The world editor's scene objects: its board prefab, the cell marker, the object shown for a
+    // cell whose definition is missing, and the play world's object, off while the editor is open.
+    VexelEngine::GameObject_Instance* editorBoardPrefab;     // scene
+    VexelEngine::GameObject_Instance* markerPrefab;          // scene
+    VexelEngine::GameObject_Instance* editorFallbackObject;  // scene
+    VexelEngine::GameObject_Instance* playWorldObject;       // scene
+    // The camera rig of the editor's thumbnails, previews and world pictures: a pivot child that
+    // carries the camera child.
+    VexelEngine::GameObject_Instance* cameraRigPrefab;  // scene
 };
 
 extern ManagedClassRecord GameSession_Class;

@@ -24,7 +24,12 @@
     X(kTextTabEditWorld, "tabs.edit_world", "Edit world") \
     /* RunHudScreen: the quit question */ \
     X(kTextRunQuitTitle, "run.quit_title", "Quit run") \
-    X(kTextRunQuitText, "run.quit_text", "Leave this run and go back to the menu?")
+    X(kTextRunQuitText, "run.quit_text", "Leave this run and go back to the menu?") \
+    X(kTextEditorTipTitle, "editor.tip_title", "Welcome to the world editor") \
+    X(kTextEditorTipText, "editor.tip_text", "Build your own world: place objects on the patterns, then play it. Open the help page?") \
+    X(kTextEditorExitTitle, "editor.exit_title", "Leave the editor") \
+    X(kTextEditorExitText, "editor.exit_text", "Save your world before leaving?") \
+    X(kTextEditorNameRefusedTitle, "editor.name_refused", "World name")
 
 #define VEXEL_GAME_TEXT_KEY_CONSTANT(name, key, text) constexpr const char* name = key;
 VEXEL_GAME_TEXTS(VEXEL_GAME_TEXT_KEY_CONSTANT)

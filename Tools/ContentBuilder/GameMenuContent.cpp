@@ -354,8 +354,8 @@ bool GameMenuContent::AddToFirstLevel(GameObject& menuRoot, Object& hub, std::ve
 
 namespace
 {
-    // The hub's serialized fields that content sets, in the hub's declaration order: the stream
-    // holds a component's values in that order.
+    // The hub's serialized fields that content sets, in the hub's declaration order, which a
+    // component's field values follow.
     const char* const kHubFieldOrder[] = {"pauseScreen", "resultsScreen", "worldSelectScreen", "controlsScreen", "mainMenuScreen",
                                           "shareScreen", "progressPanel", "detachable", "previewMode", "sidePanel", "messageBox",
                                           "sliderBox", "thirdPanel", "runHud", "noticeTitle", "noticeText", "highlightPanel",
