@@ -10,6 +10,7 @@
 #include "Game/Core/EditorRecords.h"
 #include "Game/Core/GameSession.h"
 #include "Game/Core/GameSessionRecords.h"
+#include "Game/Core/Input/ControlActions.h"
 #include "Game/World/AssetLink.h"
 #include "Game/World/PatternData.h"
 #include "Game/World/PatternSet.h"
@@ -51,7 +52,8 @@ constexpr int32_t kEditorLeftArrowKey = 276;
 constexpr int32_t kEditorPanButton = 2;
 constexpr float kEditorZoomFactor = 10.0f;
 constexpr float kEditorShadowDistance = 4000.0f;
-constexpr const char* kEditorZoomAxis = "EditorZoom";
+// The zoom axis: the controls' scroll axis (the mouse wheel).
+constexpr const char* kEditorZoomAxis = kControlScrollAxis;
 constexpr const char* kEditorFixedAuthor = "Vexel Studio";
 constexpr const char* kEditorFirstRunKey = "EditorFirstRun";
 constexpr const char* kEditorHelpAddress = "https://vexel.example/editor-help";

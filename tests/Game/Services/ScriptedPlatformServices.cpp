@@ -137,7 +137,12 @@ namespace
         else if constexpr (std::is_same_v<R, int32_t>)
             return Slot == kPlatformService_GetItemCount ? 1 : 7;
         else if constexpr (std::is_same_v<R, ManagedString*>)
+        {
+            if constexpr (Slot == kPlatformService_GetPlayerName)
+                if (scripted != nullptr && scripted->playerName != nullptr)
+                    return scripted->playerName;
             return StringFromUtf8("");
+        }
         else
         {
             static_assert(std::is_same_v<R, ManagedObjectHeader*>);
@@ -223,7 +228,8 @@ void DefineScriptedPlatformServicesClasses(ManagedImage* image)
         .Field("localSave", offsetof(T, localSave), kTypeSzArray, ArrayClassOf(&SaveEntry_Class), kFieldAttrPrivate)
         .Field("cloudSave", offsetof(T, cloudSave), kTypeSzArray, ArrayClassOf(&SaveEntry_Class), kFieldAttrPrivate)
         .Field("challenge", offsetof(T, challenge), kTypeClass, &DailyChallengeInfo_Class, kFieldAttrPrivate)
-        .Field("scoreRows", offsetof(T, scoreRows), kTypeClass, &::ArrayList_Class, kFieldAttrPrivate);
+        .Field("scoreRows", offsetof(T, scoreRows), kTypeClass, &::ArrayList_Class, kFieldAttrPrivate)
+        .Field("playerName", offsetof(T, playerName), kTypeString, &::String_Class, kFieldAttrPrivate);
     AddOperations(scripted, s_Operations);
     ManagedClassBuilder plain(image, PlainPlatformServices_Class, "GameTests", "PlainPlatformServices", &::Object_Class, sizeof(ManagedObjectHeader));
     AddOperations(plain, s_PlainOperations);

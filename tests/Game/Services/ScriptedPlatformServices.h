@@ -1,6 +1,6 @@
 // A scripted IPlatformServices for the game's tests: a behaviour component answering every one of
 // the 64 operations, with a ready state, a save file (the persisted snapshot's bytes), a cloud copy,
-// a stored local save and a daily challenge the test sets, and routines that take a set number of
+// a stored local save, a daily challenge and a player name the test sets, and routines that take a set number of
 // frames (0: they end in their first step). Each call is logged as a test event "platform <name>";
 // each routine logs "<name> step" per frame it waits and "<name> ends" when it ends.
 #pragma once
@@ -21,6 +21,7 @@ struct ScriptedPlatformServices_Instance : VexelEngine::MonoBehaviour_Instance
     ManagedArray* cloudSave;      // SaveEntry[] handed to LoadCloudSave's callback
     DailyChallengeInfo_Instance* challenge;
     ManagedList* scoreRows;  // ArrayList of rows LoadScores hands its rows callback at once; null: no answer
+    ManagedString* playerName;  // GetPlayerName's answer; null: the empty text
 };
 
 extern ManagedClassRecord ScriptedPlatformServices_Class;
