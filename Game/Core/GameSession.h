@@ -127,6 +127,9 @@ struct GameSession_Instance : VexelEngine::MonoBehaviour_Instance
     VexelEngine::GameObject_Instance* markerPrefab;          // scene
     VexelEngine::GameObject_Instance* editorFallbackObject;  // scene
     VexelEngine::GameObject_Instance* playWorldObject;       // scene
+    // The camera rig of the editor's thumbnails, previews and world pictures: a pivot child that
+    // carries the camera child.
+    VexelEngine::GameObject_Instance* cameraRigPrefab;  // scene
 };
 
 extern ManagedClassRecord GameSession_Class;

@@ -46,7 +46,8 @@
 // GameProgressContent.h; with the step registry, the world prefabs, the course's test world, the
 // world controller and craft prefabs, the pickup prefabs and spawner (GamePickupContent.h), the
 // score popups' label prefab, the camera shake on the main camera, the course's probe and the
-// scenes of the built-in worlds, GameCourseContent.h; with the save probe, GameSaveProbeContent.h), "game-probe" the
+// scenes of the built-in worlds, GameCourseContent.h; with the save probe, GameSaveProbeContent.h; with the
+// world editor's prefab, board, camera rig, fallback object and cell marker, GameEditorContent.h), "game-probe" the
 // player data with vexel-player's probe of the game's script assembly on level0 and its text
 // asset among the resources (GameProbeContent.h). Every
 // variant holds the built-in resources file "vexel default resources" (BuiltinResourcesContent.h),
@@ -127,6 +128,7 @@
 #include "Tools/ContentBuilder/GameCenterContent.h"
 #include "Tools/ContentBuilder/GameContent.h"
 #include "Tools/ContentBuilder/GameCourseContent.h"
+#include "Tools/ContentBuilder/GameEditorContent.h"
 #include "Tools/ContentBuilder/GameInputContent.h"
 #include "Tools/ContentBuilder/GameProgressContent.h"
 #include "Tools/ContentBuilder/GameScreenContent.h"
@@ -217,7 +219,7 @@ namespace
     public:
         ContentBuilder(const std::string& folder, Variant variant, int optionalSlot)
             : m_Folder(folder), m_Variant(variant), m_OptionalSlot(optionalSlot), m_Lifetime(m_Identifiers), m_ScriptFields(m_Identifiers),
-              m_RenderCallbacks(m_Identifiers), m_Kit(m_Identifiers, variant == kKitFaded ? KitScene::kFadedPanelAlpha : 1.0f), m_Game(m_Identifiers), m_GameInputProbe(m_Identifiers), m_GameSky(m_Identifiers), m_GameScreen(m_Identifiers), m_GameSound(m_Identifiers), m_GameProgress(m_Identifiers), m_GameCourse(m_Identifiers), m_GameSaveProbe(m_Identifiers), m_Effects(m_Identifiers), m_Water(m_Identifiers),
+              m_RenderCallbacks(m_Identifiers), m_Kit(m_Identifiers, variant == kKitFaded ? KitScene::kFadedPanelAlpha : 1.0f), m_Game(m_Identifiers), m_GameInputProbe(m_Identifiers), m_GameSky(m_Identifiers), m_GameScreen(m_Identifiers), m_GameSound(m_Identifiers), m_GameProgress(m_Identifiers), m_GameCourse(m_Identifiers), m_GameSaveProbe(m_Identifiers), m_GameEditor(m_Identifiers), m_Effects(m_Identifiers), m_Water(m_Identifiers),
               m_Share(m_Identifiers, variant == kShareProbe), m_EffectsFog(m_Identifiers), m_EffectsMotion(m_Identifiers, variant == kEffectsMotion), m_TouchControls(m_Identifiers), m_EffectsHdr(m_Identifiers)
         {
         }
@@ -293,6 +295,9 @@ namespace
                 !m_GameCourse.MakeAssets(kGlobalManagerAssets, m_Identifiers.GetOrAssignInstanceID(kBuiltinResourcesReferencePath, kUnlitColorShaderPathID)))
                 return false;
             if (m_Variant == kGame && !m_GameSaveProbe.MakeAssets(kGlobalManagerAssets))
+                return false;
+            if (m_Variant == kGame &&
+                !m_GameEditor.MakeAssets(kGlobalManagerAssets, m_Identifiers.GetOrAssignInstanceID(kBuiltinResourcesReferencePath, kUnlitColorShaderPathID)))
                 return false;
             if (m_Variant == kGame && !m_Game.MakeAssets(kGlobalManagerAssets, kScriptPathID))
                 return false;
@@ -489,6 +494,8 @@ namespace
                 }
                 if (m_Variant == kGame)
                     m_GameCourse.AddAssets(writer, *preload);
+                if (m_Variant == kGame)
+                    m_GameEditor.AddAssets(writer, *preload);
                 if (m_Variant == kEffects)
                     m_Effects.AddAssets(writer, *preload);
                 if (m_Variant == kWater)
@@ -701,6 +708,8 @@ namespace
                 fields.push_back(value);
             for (const ScriptFieldValue& value : m_GameSound.SessionFields())
                 fields.push_back(value);
+            for (const ScriptFieldValue& value : m_GameEditor.SessionFields())
+                fields.push_back(value);
             return fields;
         }
 
@@ -877,6 +886,8 @@ namespace
                 return false;
             if (m_Variant == kGame && !m_GameSaveProbe.AddToFirstLevel(levelObjects, m_Roots))
                 return false;
+            if (m_Variant == kGame && !m_GameEditor.AddToFirstLevel(levelObjects, m_Roots))
+                return false;
             if (m_Variant == kGame)
                 m_GameSky.FillRenderSettings(*settings);
             if ((m_Variant == kGame || m_Variant == kShareProbe) && !AddShareSheet(camera, levelObjects))
@@ -981,6 +992,8 @@ namespace
             }
             if (m_Variant == kGame)
                 m_GameCourse.SetFields(writer);
+            if (m_Variant == kGame)
+                m_GameEditor.SetFields(writer);
             if (m_Variant == kEffectsFog)
                 m_EffectsFog.SetFields(writer);
             if (IsEffectsMotion())
@@ -1028,6 +1041,7 @@ namespace
         GameProgressContent m_GameProgress;  // the "game" data's progression catalogue and its probe
         GameCourseContent m_GameCourse;  // the "game" data's step registry, world prefabs, test world and world scenes
         GameSaveProbeContent m_GameSaveProbe;  // the "game" data's save probe
+        GameEditorContent m_GameEditor;  // the "game" data's world editor prefabs
         EffectsSceneContent m_Effects;  // the "effects" data's camera effects
         WaterSceneContent m_Water;  // the "water" data's scene
         ShareContent m_Share;  // the "share-probe" and "game" data's share sheet

@@ -230,6 +230,13 @@ namespace
     ManagedClassRecord* const s_Handler[] = {&WorldEditorPickedHandler_Class};
     ManagedClassRecord* const s_PickerParams[] = {&::Object_Class, &::Boolean_Class, &WorldEditorPickedHandler_Class};
     ManagedClassRecord* const s_PickMaterialParams[] = {&Component_Class, &::String_Class, &AssetLink_Class};
+    // Previews, thumbnails and pictures.
+    ManagedClassRecord* const s_RigParameters[] = {&Vector3_Class, &GameObject_Class, &Camera_Class};
+    ManagedClassRecord* const s_FrameParameters[] = {&GameObject_Class, &Camera_Class, &::Single_Class};
+    ManagedClassRecord* const s_ThumbnailParameters[] = {&GameObject_Class, &Vector3_Class};
+    ManagedClassRecord* const s_PictureFloat[] = {&::Single_Class};
+    ManagedClassRecord* const s_PictureTexts[] = {&::String_Class, &::String_Class};
+    ManagedClassRecord* const s_PivotParameters[] = {&GameObject_Class, &::Single_Class, &::Single_Class};
     MethodRecord s_Cctor = MakeMethod<&WorldEditor_cctor>(".cctor", kStatic);
     MethodRecord s_HandlerInvoke = WithParameterClasses(MakeMethod<&PickedHandler_Invoke>("Invoke", kMethodVirtual), s_Int);
     MethodRecord s_Methods[] = {
@@ -296,6 +303,19 @@ namespace
         WithParameterClasses(MakeMethod<&WorldEditor_remove_Picked>("remove_Picked"), s_Handler),
         WithParameterClasses(MakeMethod<&WorldEditor_PickMaterial>("PickMaterial", 0, &IEnumerator_Class), s_PickMaterialParams),
         WithParameterClasses(MakeMethod<&WorldEditor_GetMaterialTexture>("GetMaterialTexture", kStatic, &Texture_Class), s_Definition),
+        // Previews, thumbnails and pictures.
+        WithParameterClasses(MakeMethod<&WorldEditor_SpawnCameraRig>("SpawnCameraRig", kStatic), s_RigParameters),
+        WithParameterClasses(MakeMethod<&WorldEditor_FrameObject>("FrameObject", kStatic), s_FrameParameters),
+        WithParameterClasses(MakeMethod<&WorldEditor_RenderThumbnail>("RenderThumbnail", 0, &Texture2D_Class), s_ThumbnailParameters),
+        MakeMethod<&WorldEditor_CreateThumbnailTarget>("CreateThumbnailTarget"),
+        MakeMethod<&WorldEditor_ReleaseThumbnailTarget>("ReleaseThumbnailTarget"),
+        MakeMethod<&WorldEditor_SetupCraftPreview>("SetupCraftPreview"),
+        WithParameterClasses(MakeMethod<&WorldEditor_SetCraftScale>("SetCraftScale"), s_PictureFloat),
+        MakeMethod<&WorldEditor_ReleaseCraftPreview>("ReleaseCraftPreview"),
+        MakeMethod<&WorldEditor_ReleasePreviewTarget>("ReleasePreviewTarget"),
+        MakeMethod<&WorldEditor_PoseCraftPreview>("PoseCraftPreview"),
+        WithParameterClasses(MakeMethod<&WorldEditor_RenderWorldPicture>("RenderWorldPicture"), s_PictureTexts),
+        WithParameterClasses(MakeMethod<&WorldEditor_RotatePivot>("RotatePivot", kStatic), s_PivotParameters),
     };
 }
 

@@ -223,7 +223,28 @@ ManagedObjectHeader* WorldEditor_PickMaterial(WorldEditor_Instance* self, VexelE
                                               AssetLink_Instance* link, const MethodRecord* method);
 VexelEngine::Object_Instance* WorldEditor_GetMaterialTexture(void*, WorldObjectDef_Instance* definition, const MethodRecord* method);
 
-// Previews, thumbnails and pictures.
+// Previews, thumbnails and pictures. The camera rig: its pivot (whose name holds
+// kEditorRigKeepText, the text the world picture keeps among the rig's children) carries the camera
+// child, found by its path from the rig; the rig's other children are props.
+constexpr const char* kEditorRigPivotName = "RigPivot";
+constexpr const char* kEditorRigCameraName = "RigCamera";
+constexpr const char* kEditorRigCameraPath = "RigPivot/RigCamera";
+constexpr const char* kEditorRigKeepText = "Pivot";
+constexpr const char* kEditorPictureCameraName = "WorldPictureCamera";
+constexpr const char* kEditorNoRigPrefabMessage = "WorldEditor: the session has no camera rig prefab; nothing is rendered.";
+constexpr const char* kEditorNoRigCameraMessage = "WorldEditor: the camera rig has no camera child RigPivot/RigCamera; nothing is rendered.";
+constexpr const char* kEditorPictureFailedMessage = "WorldEditor: the world picture could not be written: ";
+// The world's own 128 x 128 thumbnail beside its picture: the picture's view, square, under the
+// world's name plus this text.
+constexpr const char* kEditorWorldThumbnailSuffix = "_thumb";
+constexpr int32_t kEditorPictureWidth = 800;
+constexpr int32_t kEditorPictureHeight = 600;
+constexpr int32_t kEditorTargetDepth = 16;
+constexpr float kEditorThumbnailFraming = 2.0f;
+constexpr float kEditorDegreesToRadians = 0.017453292f;
+const VexelEngine::Vector3 kEditorThumbnailRigPosition{-20000.0f, -40000.0f, 0.0f};
+const VexelEngine::Vector3 kEditorPictureRigPosition{-9200.0f, 150.0f, 40.0f};
+const VexelEngine::Vector3 kEditorPictureRigAngles{30.0f, 320.0f, 0.0f};
 void WorldEditor_SpawnCameraRig(void*, VexelEngine::Vector3 position, VexelEngine::GameObject_Instance** rig,
                                 VexelEngine::Component_Instance** camera, const MethodRecord* method);
 void WorldEditor_FrameObject(void*, VexelEngine::GameObject_Instance* object, VexelEngine::Component_Instance* camera, float factor,
@@ -238,3 +259,5 @@ void WorldEditor_ReleaseCraftPreview(WorldEditor_Instance* self, const MethodRec
 void WorldEditor_ReleasePreviewTarget(WorldEditor_Instance* self, const MethodRecord* method);
 void WorldEditor_RenderWorldPicture(WorldEditor_Instance* self, ManagedString* name, ManagedString* folder, const MethodRecord* method);
 void WorldEditor_RotatePivot(void*, VexelEngine::GameObject_Instance* object, float yaw, float pitch, const MethodRecord* method);
+// Poses the preview craft's camera mount from the world's craft settings (each frame in mode 1).
+void WorldEditor_PoseCraftPreview(WorldEditor_Instance* self, const MethodRecord* method);
