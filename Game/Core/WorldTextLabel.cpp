@@ -1,11 +1,10 @@
 #include "Game/Core/WorldTextLabel.h"
+#include "Game/World/Steps/StepEditorPanel.h"
 #include <algorithm>
 #include "Game/Core/GameSession.h"
 #include "Game/World/WorldController.h"
 #include "Runtime/Mono/ScriptingAPI/InternalCall.h"
 #include "ScriptApi/GameObjects/Component.h"
-#include "ScriptApi/IMGUI/GUILayout.h"
-#include "ScriptApi/IMGUI/GUILayoutScrollView.h"
 #include "ScriptApi/IMGUI/LayoutEntry.h"
 
 using namespace VexelEngine;
@@ -111,35 +110,15 @@ namespace
         SpawnedObject_OnBuiltBase(self, nullptr);
     }
 
-    ManagedArray* FieldWidth()
-    {
-        ManagedArray* options = NewManagedArray(ArrayClassOf(&LayoutOption_Class), 1);
-        ArrayStoreReference(options, 0, GUILayout_Width(nullptr, kWorldTextLabelFieldWidth, nullptr));
-        return options;
-    }
-
-    // A labelled text field of the editor's width; true when the text changed.
-    bool LabelledTextField(const char* caption, ManagedString*& text)
-    {
-        GUILayout_BeginHorizontal(nullptr, NewManagedArray(ArrayClassOf(&LayoutOption_Class), 0), nullptr);
-        GUILayout_Label(nullptr, Game::Text(caption), NewManagedArray(ArrayClassOf(&LayoutOption_Class), 0), nullptr);
-        ManagedString* edited = GUILayout_TextField(nullptr, text != nullptr ? text : String_get_Empty(nullptr, nullptr), FieldWidth(), nullptr);
-        GUILayout_EndHorizontal(nullptr, nullptr);
-        const bool changed = String_op_Equality(nullptr, edited, text != nullptr ? text : String_get_Empty(nullptr, nullptr), nullptr) == 0;
-        if (changed)
-            text = edited;
-        return changed;
-    }
-
     ManagedBool Label_DrawEditorFields(Label* self, const MethodRecord*)
     {
         NullCheck(self);
         if (self->data == nullptr)
             return 0;
-        bool changed = LabelledTextField(kWorldTextLabelTitleField, self->data->title);
+        bool changed = StepRows::Text(kWorldTextLabelTitleField, self->data->title, kWorldTextLabelFieldWidth);
         // A title edited in this pass keeps the subtitle's field out of it.
         if (!changed)
-            changed = LabelledTextField(kWorldTextLabelSubtitleField, self->data->subtitle);
+            changed = StepRows::Text(kWorldTextLabelSubtitleField, self->data->subtitle, kWorldTextLabelFieldWidth);
         if (!changed)
             return 0;
         VirtualCall<void>(kSlotSpawnedRefresh, self);

@@ -12,6 +12,7 @@
 #include "Game/World/Steps/StepRegistry.h"
 #include "Game/World/Steps/StepRunner.h"
 #include "Game/World/Steps/RandomStepEvent.h"
+#include "Game/World/Steps/StepEditorPanel.h"
 #include "Game/World/Steps/StepRecords.h"
 #include "Game/World/Steps/StepTypes.h"
 #include "Game/World/WorldDocument.h"
@@ -36,6 +37,7 @@ void DefineWorldRecordClasses(ManagedImage* image)
     DefineRandomStepEventClass(image);
     DefineStepRecordClasses(image);
     DefineStepTypesClass(image);
+    DefineStepEditorPanelClass(image);
     DefineChildPlacementClass(image);
     DefineWorldObjectDefClass(image);
     DefineWorldDataClass(image);

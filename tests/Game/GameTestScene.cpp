@@ -1,5 +1,6 @@
 #include "tests/Game/GameTestScene.h"
 #include "Game/Menus/MenuScreen.h"
+#include "tests/Game/GameGUIPass.h"
 #include "tests/Game/World/Steps/StepTestClasses.h"
 #include <map>
 #include <mutex>
@@ -238,6 +239,7 @@ namespace
             .Virtual(kSlotRandomNextDouble, s_FixedNextDouble);
         DefineScriptedPlatformServicesClasses(image);
         DefineGameTestStepClasses(image);
+        DefineGameTestGUIClasses(image);
         ManagedClassBuilder(image, s_Routine_Class, "GameTests", "Steps", &::Object_Class, sizeof(GameTestRoutine))
             .Field("label", offsetof(GameTestRoutine, label), kTypeString, &::String_Class, kFieldAttrPrivate)
             .Field("yields", offsetof(GameTestRoutine, yields), kTypeI4, &::Int32_Class, kFieldAttrPrivate)

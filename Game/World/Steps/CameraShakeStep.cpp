@@ -1,5 +1,7 @@
 #include "Game/World/Steps/CameraShakeStep.h"
 #include <algorithm>
+#include "Game/World/Steps/StepEditorPanel.h"
+#include <algorithm>
 #include <cmath>
 #include "Game/Core/CameraShake.h"
 #include "Game/World/StoredRecord.h"
@@ -82,6 +84,21 @@ namespace
 
     ManagedClassRecord* const s_OwnerContext[] = {&MonoBehaviour_Class, &::Int32_Class};
     MethodRecord s_Ctor = MakeMethod<&CameraShakeStep_ctor>(".ctor");
+    void CameraShakeStep_DrawFields(CameraShakeStep_Instance* self, const MethodRecord*)
+    {
+        NullCheck(self);
+        Step_DrawBaseFields(self);
+        StepRows::Heading("Shake the camera");
+        StepRows::Float("Full strength within", self->shake_range_min, self);
+        StepRows::Float("No shake beyond", self->shake_range_max, self);
+        StepRows::Int("Shakes", self->numShakes, self);
+        StepRows::Vector("Shake amount", self->shakeAmount);
+        StepRows::Float("Initial distance", self->initialDistance, self);
+        StepRows::Vector("Rotation amount", self->rotationAmount);
+        StepRows::Float("Speed", self->speed, self);
+        StepRows::Float("Decay", self->decay, self);
+    }
+    MethodRecord s_DrawFields = MakeMethod<&CameraShakeStep_DrawFields>("DrawFields", kMethodVirtual);
     MethodRecord s_Execute =
         WithParameterClasses(MakeMethod<&CameraShakeStep_Execute>("Execute", kMethodVirtual, &IEnumerator_Class), s_OwnerContext);
     MethodRecord s_MoveNext = MakeMethod<&Routine_MoveNext>("MoveNext", kMethodVirtual, &::Boolean_Class);
@@ -111,5 +128,5 @@ void DefineCameraShakeStepClass(ManagedImage* image)
                         {"decay", offsetof(T, decay), kTypeR4, real, kStoredAttribute},
                         {"shake_range_min", offsetof(T, shake_range_min), kTypeR4, real, kStoredAttribute},
                         {"shake_range_max", offsetof(T, shake_range_max), kTypeR4, real, kStoredAttribute}},
-                       s_Ctor, {{kSlotStepExecute, &s_Execute}});
+                       s_Ctor, {{kSlotStepExecute, &s_Execute}, {kSlotStepDrawFields, &s_DrawFields}});
 }

@@ -1,4 +1,6 @@
 #include "Game/World/Steps/DelayStep.h"
+#include <algorithm>
+#include "Game/World/Steps/StepEditorPanel.h"
 #include "Game/Core/SpawnedObject.h"
 #include "Game/World/StoredRecord.h"
 #include "Game/World/Steps/StepCraftCalls.h"
@@ -80,6 +82,16 @@ namespace
 
     ManagedClassRecord* const s_OwnerContext[] = {&MonoBehaviour_Class, &::Int32_Class};
     MethodRecord s_Ctor = MakeMethod<&DelayStep_ctor>(".ctor");
+    void DelayStep_DrawFields(DelayStep_Instance* self, const MethodRecord*)
+    {
+        NullCheck(self);
+        Step_DrawBaseFields(self);
+        StepRows::Heading("Wait");
+        StepRows::Choice("Wait by", self->delayType, DelayType_Class);
+        static const char* const kLabels[] = {"Seconds", "Distance to the craft", "Seconds before the craft arrives"};
+        StepRows::Float(self->delayType >= 0 && self->delayType < 3 ? kLabels[self->delayType] : "", self->delayTime, self);
+    }
+    MethodRecord s_DrawFields = MakeMethod<&DelayStep_DrawFields>("DrawFields", kMethodVirtual);
     MethodRecord s_Execute = WithParameterClasses(MakeMethod<&DelayStep_Execute>("Execute", kMethodVirtual, &IEnumerator_Class), s_OwnerContext);
     MethodRecord s_MoveNext = MakeMethod<&Routine_MoveNext>("MoveNext", kMethodVirtual, &::Boolean_Class);
 }
@@ -92,5 +104,5 @@ void DefineDelayStepClasses(ManagedImage* image)
     DefineStoredRecord(image, DelayStep_Class, "DelayStep", &Step_Class, sizeof(T),
                        {{"delayTime", offsetof(T, delayTime), kTypeR4, &::Single_Class, kStoredAttribute},
                         {"delayType", offsetof(T, delayType), kTypeValueType, &DelayType_Class, kStoredAttribute}},
-                       s_Ctor, {{kSlotStepExecute, &s_Execute}});
+                       s_Ctor, {{kSlotStepExecute, &s_Execute}, {kSlotStepDrawFields, &s_DrawFields}});
 }

@@ -1,4 +1,6 @@
 #include "Game/World/Steps/DespawnStep.h"
+#include <algorithm>
+#include "Game/World/Steps/StepEditorPanel.h"
 #include "Game/Core/SpawnedObject.h"
 #include "Game/World/StoredRecord.h"
 #include "Game/World/Steps/StepRoutine.h"
@@ -61,6 +63,14 @@ namespace
 
     ManagedClassRecord* const s_OwnerContext[] = {&MonoBehaviour_Class, &::Int32_Class};
     MethodRecord s_Ctor = MakeMethod<&DespawnStep_ctor>(".ctor");
+    void DespawnStep_DrawFields(DespawnStep_Instance* self, const MethodRecord*)
+    {
+        NullCheck(self);
+        Step_DrawBaseFields(self);
+        StepRows::Heading("Despawn");
+        StepRows::Target("Object", self->target);
+    }
+    MethodRecord s_DrawFields = MakeMethod<&DespawnStep_DrawFields>("DrawFields", kMethodVirtual);
     MethodRecord s_Execute = WithParameterClasses(MakeMethod<&DespawnStep_Execute>("Execute", kMethodVirtual, &IEnumerator_Class), s_OwnerContext);
     MethodRecord s_Run = MakeMethod<&Run_MoveNext>("MoveNext", kMethodVirtual, &::Boolean_Class);
 }
@@ -71,5 +81,5 @@ void DefineDespawnStepClass(ManagedImage* image)
     DefineStepRoutineClass(image, s_Run_Class, "DespawnStep/<Execute>", s_Run);
     DefineStoredRecord(image, DespawnStep_Class, "DespawnStep", &Step_Class, sizeof(T),
                        {{"target", offsetof(T, target), kTypeClass, &StepTarget_Class, kStoredElement}}, s_Ctor,
-                       {{kSlotStepExecute, &s_Execute}});
+                       {{kSlotStepExecute, &s_Execute}, {kSlotStepDrawFields, &s_DrawFields}});
 }

@@ -1,4 +1,6 @@
 #include "Game/World/Steps/FollowStep.h"
+#include <algorithm>
+#include "Game/World/Steps/StepEditorPanel.h"
 #include "Game/Core/SpawnedObject.h"
 #include "Game/World/StoredRecord.h"
 #include "Game/World/Steps/StepRoutine.h"
@@ -112,6 +114,19 @@ namespace
 
     ManagedClassRecord* const s_OwnerContext[] = {&MonoBehaviour_Class, &::Int32_Class};
     MethodRecord s_Ctor = MakeMethod<&FollowStep_ctor>(".ctor");
+    void FollowStep_DrawFields(FollowStep_Instance* self, const MethodRecord*)
+    {
+        NullCheck(self);
+        Step_DrawBaseFields(self);
+        StepRows::Heading("Follow");
+        StepRows::Target("Follower", self->follower);
+        StepRows::Target("Leader", self->leader);
+        StepRows::Vector("Offset", self->offset);
+        StepRows::Toggle("Follow x", self->followX);
+        StepRows::Toggle("Follow y", self->followY);
+        StepRows::Toggle("Follow z", self->followZ);
+    }
+    MethodRecord s_DrawFields = MakeMethod<&FollowStep_DrawFields>("DrawFields", kMethodVirtual);
     MethodRecord s_Execute = WithParameterClasses(MakeMethod<&FollowStep_Execute>("Execute", kMethodVirtual, &IEnumerator_Class), s_OwnerContext);
     MethodRecord s_Run = MakeMethod<&Run_MoveNext>("MoveNext", kMethodVirtual, &::Boolean_Class);
     MethodRecord s_Follow = MakeMethod<&Follow_MoveNext>("MoveNext", kMethodVirtual, &::Boolean_Class);
@@ -136,5 +151,5 @@ void DefineFollowStepClass(ManagedImage* image)
                         {"followX", offsetof(T, followX), kTypeBoolean, flag, kStoredElement},
                         {"followY", offsetof(T, followY), kTypeBoolean, flag, kStoredElement},
                         {"followZ", offsetof(T, followZ), kTypeBoolean, flag, kStoredElement}},
-                       s_Ctor, {{kSlotStepExecute, &s_Execute}});
+                       s_Ctor, {{kSlotStepExecute, &s_Execute}, {kSlotStepDrawFields, &s_DrawFields}});
 }

@@ -1,4 +1,6 @@
 #include "Game/World/Steps/GravityStep.h"
+#include <algorithm>
+#include "Game/World/Steps/StepEditorPanel.h"
 #include <cmath>
 #include "Game/World/StoredRecord.h"
 #include "Game/World/Steps/StepRoutine.h"
@@ -112,6 +114,16 @@ namespace
 
     ManagedClassRecord* const s_OwnerContext[] = {&MonoBehaviour_Class, &::Int32_Class};
     MethodRecord s_Ctor = MakeMethod<&GravityStep_ctor>(".ctor");
+    void GravityStep_DrawFields(GravityStep_Instance* self, const MethodRecord*)
+    {
+        NullCheck(self);
+        Step_DrawBaseFields(self);
+        StepRows::Heading("Drop under gravity");
+        StepRows::Target("Object", self->target);
+        StepRows::Float("Parent velocity factor", self->addParentVelocityFactor, self);
+        StepRows::Float("Gravity scale", self->gravityScale, self);
+    }
+    MethodRecord s_DrawFields = MakeMethod<&GravityStep_DrawFields>("DrawFields", kMethodVirtual);
     MethodRecord s_Execute = WithParameterClasses(MakeMethod<&GravityStep_Execute>("Execute", kMethodVirtual, &IEnumerator_Class), s_OwnerContext);
     MethodRecord s_Run = MakeMethod<&Run_MoveNext>("MoveNext", kMethodVirtual, &::Boolean_Class);
 }
@@ -126,5 +138,5 @@ void DefineGravityStepClass(ManagedImage* image)
                        {{"target", offsetof(T, target), kTypeClass, &StepTarget_Class, kStoredElement},
                         {"gravityScale", offsetof(T, gravityScale), kTypeR4, &::Single_Class, kStoredAttribute},
                         {"addParentVelocityFactor", offsetof(T, addParentVelocityFactor), kTypeR4, &::Single_Class, kStoredAttribute}},
-                       s_Ctor, {{kSlotStepExecute, &s_Execute}});
+                       s_Ctor, {{kSlotStepExecute, &s_Execute}, {kSlotStepDrawFields, &s_DrawFields}});
 }

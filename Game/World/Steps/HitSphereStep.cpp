@@ -1,5 +1,7 @@
 #include "Game/World/Steps/HitSphereStep.h"
 #include <algorithm>
+#include "Game/World/Steps/StepEditorPanel.h"
+#include <algorithm>
 #include <cmath>
 #include "Game/Core/SpawnedObject.h"
 #include "Game/World/StoredRecord.h"
@@ -201,6 +203,21 @@ namespace
 
     ManagedClassRecord* const s_OwnerContext[] = {&MonoBehaviour_Class, &::Int32_Class};
     MethodRecord s_Ctor = MakeMethod<&HitSphereStep_ctor>(".ctor");
+    void HitSphereStep_DrawFields(HitSphereStep_Instance* self, const MethodRecord*)
+    {
+        NullCheck(self);
+        Step_DrawBaseFields(self);
+        StepRows::Heading("Hit sphere");
+        StepRows::Target("Centre", self->target);
+        StepRows::Float("Start radius", self->startRadius, self);
+        StepRows::Float("End radius", self->endRadius, self);
+        StepRows::Float("Duration", self->duration, self);
+        StepRows::Text("Event on a hit", self->hitPlayerEventID, kStepRowWideText);
+        StepRows::Toggle("Draw the sphere", self->drawSphere);
+        if (self->drawSphere)
+            StepRows::Asset("Sphere material", self->sphereMaterial, 0);
+    }
+    MethodRecord s_DrawFields = MakeMethod<&HitSphereStep_DrawFields>("DrawFields", kMethodVirtual);
     MethodRecord s_Execute = WithParameterClasses(MakeMethod<&HitSphereStep_Execute>("Execute", kMethodVirtual, &IEnumerator_Class), s_OwnerContext);
     MethodRecord s_Run = MakeMethod<&Run_MoveNext>("MoveNext", kMethodVirtual, &::Boolean_Class);
     MethodRecord s_Sphere = MakeMethod<&Sphere_MoveNext>("MoveNext", kMethodVirtual, &::Boolean_Class);
@@ -237,5 +254,5 @@ void DefineHitSphereStepClass(ManagedImage* image)
                         {"hitPlayerEventID", offsetof(T, hitPlayerEventID), kTypeString, &::String_Class, kStoredAttribute},
                         {"drawSphere", offsetof(T, drawSphere), kTypeBoolean, &::Boolean_Class, kStoredAttribute},
                         {"sphereMaterial", offsetof(T, sphereMaterial), kTypeClass, &AssetLink_Class, kStoredElement}},
-                       s_Ctor, {{kSlotStepExecute, &s_Execute}});
+                       s_Ctor, {{kSlotStepExecute, &s_Execute}, {kSlotStepDrawFields, &s_DrawFields}});
 }

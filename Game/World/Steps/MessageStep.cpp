@@ -1,4 +1,6 @@
 #include "Game/World/Steps/MessageStep.h"
+#include <algorithm>
+#include "Game/World/Steps/StepEditorPanel.h"
 #include "Game/World/StoredRecord.h"
 #include "Game/World/Steps/StepCraftCalls.h"
 #include "Game/World/Steps/StepRoutine.h"
@@ -34,6 +36,14 @@ namespace
 
     ManagedClassRecord* const s_OwnerContext[] = {&MonoBehaviour_Class, &::Int32_Class};
     MethodRecord s_Ctor = MakeMethod<&MessageStep_ctor>(".ctor");
+    void MessageStep_DrawFields(MessageStep_Instance* self, const MethodRecord*)
+    {
+        NullCheck(self);
+        Step_DrawBaseFields(self);
+        StepRows::Heading("End the run");
+        StepRows::Text("Message", self->message, kStepRowWideText);
+    }
+    MethodRecord s_DrawFields = MakeMethod<&MessageStep_DrawFields>("DrawFields", kMethodVirtual);
     MethodRecord s_Execute = WithParameterClasses(MakeMethod<&MessageStep_Execute>("Execute", kMethodVirtual, &IEnumerator_Class), s_OwnerContext);
     MethodRecord s_MoveNext = MakeMethod<&Routine_MoveNext>("MoveNext", kMethodVirtual, &::Boolean_Class);
 }
@@ -44,5 +54,5 @@ void DefineMessageStepClass(ManagedImage* image)
     DefineStepRoutineClass(image, s_Routine_Class, "MessageStep/<Execute>", s_MoveNext);
     DefineStoredRecord(image, MessageStep_Class, "MessageStep", &Step_Class, sizeof(T),
                        {{"message", offsetof(T, message), kTypeString, &::String_Class, kStoredAttribute}}, s_Ctor,
-                       {{kSlotStepExecute, &s_Execute}});
+                       {{kSlotStepExecute, &s_Execute}, {kSlotStepDrawFields, &s_DrawFields}});
 }

@@ -1,5 +1,7 @@
 #include "Game/World/Steps/MoveStep.h"
 #include <algorithm>
+#include "Game/World/Steps/StepEditorPanel.h"
+#include <algorithm>
 #include "Game/Core/StepMover.h"
 #include "Game/World/StoredRecord.h"
 #include "Game/World/Steps/StepRoutine.h"
@@ -82,6 +84,25 @@ namespace
 
     ManagedClassRecord* const s_OwnerContext[] = {&MonoBehaviour_Class, &::Int32_Class};
     MethodRecord s_Ctor = MakeMethod<&MoveStep_ctor>(".ctor");
+    void MoveStep_DrawFields(MoveStep_Instance* self, const MethodRecord*)
+    {
+        NullCheck(self);
+        Step_DrawBaseFields(self);
+        StepRows::Heading("Move");
+        StepRows::Target("Mover", self->mover);
+        StepRows::Target("Destination", self->destination);
+        if (MoveSettings_Instance* motion = self->motion)
+        {
+            StepRows::Vector("Offset", motion->offset);
+            StepRows::Choice("Offset space", motion->targetOffsetSpace, OffsetSpace_Class);
+            StepRows::Toggle("Face the direction of movement", motion->faceMovementDirection);
+            StepRows::Choice("Motion", motion->moveType, MoveType_Class);
+            StepRows::Float("Time", motion->Interpolate_Time, motion);
+            StepRows::Float("Acceleration", motion->Acceleration, motion);
+            StepRows::Float("Maximum speed", motion->Accelerate_MaxSpeed, motion);
+        }
+    }
+    MethodRecord s_DrawFields = MakeMethod<&MoveStep_DrawFields>("DrawFields", kMethodVirtual);
     MethodRecord s_Execute = WithParameterClasses(MakeMethod<&MoveStep_Execute>("Execute", kMethodVirtual, &IEnumerator_Class), s_OwnerContext);
     MethodRecord s_Run = MakeMethod<&Run_MoveNext>("MoveNext", kMethodVirtual, &::Boolean_Class);
 }
@@ -96,5 +117,5 @@ void DefineMoveStepClass(ManagedImage* image)
                         {"destination", offsetof(T, destination), kTypeClass, &StepTarget_Class, kStoredElement},
                         {"motion", offsetof(T, motion), kTypeClass, &MoveSettings_Class, kStoredElement},
                         {"cachedWait", offsetof(T, cachedWait), kTypeObject, &::Object_Class, kStoredNot}},
-                       s_Ctor, {{kSlotStepExecute, &s_Execute}});
+                       s_Ctor, {{kSlotStepExecute, &s_Execute}, {kSlotStepDrawFields, &s_DrawFields}});
 }

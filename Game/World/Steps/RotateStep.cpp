@@ -1,5 +1,7 @@
 #include "Game/World/Steps/RotateStep.h"
 #include <algorithm>
+#include "Game/World/Steps/StepEditorPanel.h"
+#include <algorithm>
 #include "Game/Core/StepMover.h"
 #include "Game/World/StoredRecord.h"
 #include "Game/World/Steps/StepRoutine.h"
@@ -74,6 +76,21 @@ namespace
 
     ManagedClassRecord* const s_OwnerContext[] = {&MonoBehaviour_Class, &::Int32_Class};
     MethodRecord s_Ctor = MakeMethod<&RotateStep_ctor>(".ctor");
+    void RotateStep_DrawFields(RotateStep_Instance* self, const MethodRecord*)
+    {
+        NullCheck(self);
+        Step_DrawBaseFields(self);
+        StepRows::Heading("Rotate");
+        StepRows::Target("Rotated", self->rotated);
+        StepRows::Target("Reference", self->reference);
+        if (RotateSettings_Instance* motion = self->motion)
+        {
+            StepRows::Vector("Angles", motion->angles);
+            StepRows::Choice("Motion", motion->moveType, MoveType_Class);
+            StepRows::Float("Time", motion->Interpolate_Time, motion);
+        }
+    }
+    MethodRecord s_DrawFields = MakeMethod<&RotateStep_DrawFields>("DrawFields", kMethodVirtual);
     MethodRecord s_Execute = WithParameterClasses(MakeMethod<&RotateStep_Execute>("Execute", kMethodVirtual, &IEnumerator_Class), s_OwnerContext);
     MethodRecord s_Run = MakeMethod<&Run_MoveNext>("MoveNext", kMethodVirtual, &::Boolean_Class);
 }
@@ -89,5 +106,5 @@ void DefineRotateStepClass(ManagedImage* image)
                         {"reference", offsetof(T, reference), kTypeClass, &StepTarget_Class, kStoredElement},
                         {"motion", offsetof(T, motion), kTypeClass, &RotateSettings_Class, kStoredElement},
                         {"cachedWait", offsetof(T, cachedWait), kTypeObject, &::Object_Class, kStoredNot}},
-                       s_Ctor, {{kSlotStepExecute, &s_Execute}});
+                       s_Ctor, {{kSlotStepExecute, &s_Execute}, {kSlotStepDrawFields, &s_DrawFields}});
 }

@@ -1,4 +1,6 @@
 #include "Game/World/Steps/RunEventStep.h"
+#include <algorithm>
+#include "Game/World/Steps/StepEditorPanel.h"
 #include "Game/World/StoredRecord.h"
 #include "Game/World/Steps/StepRoutine.h"
 #include "Game/World/Steps/StepRunner.h"
@@ -51,6 +53,15 @@ namespace
 
     ManagedClassRecord* const s_OwnerContext[] = {&MonoBehaviour_Class, &::Int32_Class};
     MethodRecord s_Ctor = MakeMethod<&RunEventStep_ctor>(".ctor");
+    void RunEventStep_DrawFields(RunEventStep_Instance* self, const MethodRecord*)
+    {
+        NullCheck(self);
+        Step_DrawBaseFields(self);
+        StepRows::Heading("Start an event");
+        StepRows::Text("Event path", self->eventPath, kStepRowWideText);
+        StepRows::Toggle("Share the context", self->shareParentContext);
+    }
+    MethodRecord s_DrawFields = MakeMethod<&RunEventStep_DrawFields>("DrawFields", kMethodVirtual);
     MethodRecord s_Execute = WithParameterClasses(MakeMethod<&RunEventStep_Execute>("Execute", kMethodVirtual, &IEnumerator_Class), s_OwnerContext);
     MethodRecord s_MoveNext = MakeMethod<&Routine_MoveNext>("MoveNext", kMethodVirtual, &::Boolean_Class);
 }
@@ -62,5 +73,5 @@ void DefineRunEventStepClass(ManagedImage* image)
     DefineStoredRecord(image, RunEventStep_Class, "RunEventStep", &Step_Class, sizeof(T),
                        {{"eventPath", offsetof(T, eventPath), kTypeString, &::String_Class, kStoredAttribute},
                         {"shareParentContext", offsetof(T, shareParentContext), kTypeBoolean, &::Boolean_Class, kStoredAttributeOmitDefault}},
-                       s_Ctor, {{kSlotStepExecute, &s_Execute}});
+                       s_Ctor, {{kSlotStepExecute, &s_Execute}, {kSlotStepDrawFields, &s_DrawFields}});
 }

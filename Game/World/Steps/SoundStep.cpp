@@ -1,4 +1,6 @@
 #include "Game/World/Steps/SoundStep.h"
+#include <algorithm>
+#include "Game/World/Steps/StepEditorPanel.h"
 #include "Game/Core/GameSession.h"
 #include "Game/Core/SoundPlayer.h"
 #include "Game/World/StoredRecord.h"
@@ -80,6 +82,21 @@ namespace
 
     ManagedClassRecord* const s_OwnerContext[] = {&MonoBehaviour_Class, &::Int32_Class};
     MethodRecord s_Ctor = MakeMethod<&SoundStep_ctor>(".ctor");
+    void SoundStep_DrawFields(SoundStep_Instance* self, const MethodRecord*)
+    {
+        NullCheck(self);
+        Step_DrawBaseFields(self);
+        StepRows::Heading("Play a sound");
+        StepRows::Sound("Sound", self->audioReferenceName);
+        StepRows::Target("Play on", self->target);
+        StepRows::Toggle("Loop", self->loop);
+        StepRows::Float("Volume", self->volume, self);
+        StepRows::Float("Minimum distance", self->min_distance, self);
+        StepRows::Float("Maximum distance", self->max_distance, self);
+        StepRows::Float("Doppler scale", self->doppler_scale, self);
+        self->doppler_scale = std::clamp(self->doppler_scale, 0.0f, 1.0f);
+    }
+    MethodRecord s_DrawFields = MakeMethod<&SoundStep_DrawFields>("DrawFields", kMethodVirtual);
     MethodRecord s_Execute = WithParameterClasses(MakeMethod<&SoundStep_Execute>("Execute", kMethodVirtual, &IEnumerator_Class), s_OwnerContext);
     MethodRecord s_MoveNext = MakeMethod<&Routine_MoveNext>("MoveNext", kMethodVirtual, &::Boolean_Class);
 }
@@ -97,5 +114,5 @@ void DefineSoundStepClass(ManagedImage* image)
                         {"max_distance", offsetof(T, max_distance), kTypeR4, real, kStoredAttribute},
                         {"min_distance", offsetof(T, min_distance), kTypeR4, real, kStoredAttribute},
                         {"doppler_scale", offsetof(T, doppler_scale), kTypeR4, real, kStoredAttribute}},
-                       s_Ctor, {{kSlotStepExecute, &s_Execute}});
+                       s_Ctor, {{kSlotStepExecute, &s_Execute}, {kSlotStepDrawFields, &s_DrawFields}});
 }

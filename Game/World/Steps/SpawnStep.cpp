@@ -1,4 +1,7 @@
 #include "Game/World/Steps/SpawnStep.h"
+#include <algorithm>
+#include "Game/World/Steps/StepEditorPanel.h"
+#include "ScriptApi/IMGUI/GUILayout.h"
 #include "Game/Core/SpawnedObject.h"
 #include "Game/World/StoredRecord.h"
 #include "Game/World/Steps/StepRoutine.h"
@@ -154,6 +157,32 @@ namespace
 
     ManagedClassRecord* const s_OwnerContext[] = {&MonoBehaviour_Class, &::Int32_Class};
     MethodRecord s_Ctor = MakeMethod<&SpawnStep_ctor>(".ctor");
+    // The definition to spawn, by its id; the world editor's object picker is not reached from here.
+    void DrawObjectChoice(SpawnStep_Instance* self)
+    {
+        ManagedString* id = self->objectRef != nullptr ? self->objectRef->objectID : nullptr;
+        GUILayout_Button(nullptr, id != nullptr && id->length > 0 ? id : Game::Text(kSpawnStepNoObjectText), NewLayoutOptions({}), nullptr);
+    }
+
+    void SpawnStep_DrawFields(SpawnStep_Instance* self, const MethodRecord*)
+    {
+        NullCheck(self);
+        Step_DrawBaseFields(self);
+        StepRows::Heading("Spawn");
+        DrawObjectChoice(self);
+        StepRows::Vector("Offset", self->offset);
+        if (self->relativeTo == nullptr)
+        {
+            Game::Log(kSpawnStepNoRelativeRowsMessage);
+            return;
+        }
+        StepRows::Target("Relative to", self->relativeTo);
+        StepRows::Toggle("Attach to it", self->attachToRelativeObj);
+        StepRows::Text("Name", self->spawnedObjectName, kStepRowWideText);
+        StepRows::Text("Event on spawn", self->spawnFireEvent, kStepRowWideText);
+        StepRows::Float("Lifetime", self->lifetime, self);
+    }
+    MethodRecord s_DrawFields = MakeMethod<&SpawnStep_DrawFields>("DrawFields", kMethodVirtual);
     MethodRecord s_Execute = WithParameterClasses(MakeMethod<&SpawnStep_Execute>("Execute", kMethodVirtual, &IEnumerator_Class), s_OwnerContext);
     MethodRecord s_Run = MakeMethod<&Run_MoveNext>("MoveNext", kMethodVirtual, &::Boolean_Class);
     MethodRecord s_Lifetime = MakeMethod<&Lifetime_MoveNext>("MoveNext", kMethodVirtual, &::Boolean_Class);
@@ -176,5 +205,5 @@ void DefineSpawnStepClass(ManagedImage* image)
                         {"spawnedObjectName", offsetof(T, spawnedObjectName), kTypeString, text, kStoredAttribute},
                         {"lifetime", offsetof(T, lifetime), kTypeR4, &::Single_Class, kStoredAttribute},
                         {"spawnFireEvent", offsetof(T, spawnFireEvent), kTypeString, text, kStoredAttribute}},
-                       s_Ctor, {{kSlotStepExecute, &s_Execute}});
+                       s_Ctor, {{kSlotStepExecute, &s_Execute}, {kSlotStepDrawFields, &s_DrawFields}});
 }

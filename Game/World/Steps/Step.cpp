@@ -1,9 +1,12 @@
 #include "Game/World/Steps/Step.h"
 #include <cmath>
 #include "Game/Core/GameSession.h"
+#include "Game/World/Steps/StepEditorPanel.h"
 #include "Game/World/WorldXmlNames.h"
 #include "Platform/ManagedRuntime/ClassLibrary/Xml/XmlRecord.h"
 #include "Runtime/Mono/ScriptingAPI/InternalCall.h"
+#include "ScriptApi/IMGUI/GUILayout.h"
+#include "ScriptApi/IMGUI/GUILayoutScrollView.h"
 #include "ScriptApi/GameObjects/Component.h"
 #include "ScriptApi/GameObjects/GameObject.h"
 #include "ScriptApi/Physics/Colliders.h"
@@ -50,8 +53,7 @@ namespace
     void Base_AddStep(Step_Instance*, ManagedObjectHeader*, const MethodRecord*) {}
     Step_Instance* Base_GetSelectedChild(Step_Instance*, const MethodRecord*) { return nullptr; }
     ManagedBool Base_ClearSelection(Step_Instance*, const MethodRecord*) { return 0; }
-    // The rows of a step's editor section come with the step editor panel.
-    void Base_DrawFields(Step_Instance*, const MethodRecord*) {}
+    void Base_DrawFields(Step_Instance* self, const MethodRecord*) { Step_DrawBaseFields(self); }
     ManagedObjectHeader* Base_Execute(Step_Instance*, MonoBehaviour_Instance*, int32_t, const MethodRecord*) { return NewOneFrameRoutine(); }
     ManagedString* Base_ToString(Step_Instance* self, const MethodRecord*)
     {
@@ -178,6 +180,57 @@ float Step_CraftLeadX(void*, const MethodRecord*)
     if (WidgetKit::Alive(controller))
         x += CharacterController_get_velocity(controller, nullptr).x * VEXEL_ICALL(Time_get_deltaTime)();
     return x;
+}
+
+namespace
+{
+    constexpr const char* kNameLabel = "Name";
+    constexpr const char* kRemoveConditionText = "Remove";
+    constexpr const char* kAddConditionText = "Add condition";
+    constexpr float kConditionKeyMinWidth = 75.0f;
+}
+
+void Step_DrawBaseFields(Step_Instance* step)
+{
+    NullCheck(step);
+    const bool root = StepEditorPanel_IsRoot(step);
+    ManagedArray* none = NewLayoutOptions({});
+    if (!root)
+    {
+        StepEditorPanel_SectionLabel(nullptr, Step_GetTitle(step), nullptr);
+        GUILayout_BeginHorizontal(nullptr, none, nullptr);
+        GUILayout_Label(nullptr, Game::Text(kNameLabel), none, nullptr);
+        step->name = GUILayout_TextField(nullptr, step->name != nullptr ? step->name : String_get_Empty(nullptr, nullptr),
+                                         NewLayoutOptions({GUILayout_ExpandWidth(nullptr, 1, nullptr)}), nullptr);
+        GUILayout_EndHorizontal(nullptr, nullptr);
+    }
+    ManagedList* conditions = step->conditions != nullptr ? step->conditions->conditions : nullptr;
+    const int32_t count = conditions != nullptr ? List_get_Count(conditions) : 0;
+    for (int32_t i = 0; i < count; ++i)
+    {
+        auto* condition = List_get_Item<StepCondition_Instance*>(conditions, i);
+        if (condition == nullptr)
+            continue;
+        GUILayout_BeginHorizontal(nullptr, none, nullptr);
+        condition->key = GUILayout_TextField(nullptr, condition->key != nullptr ? condition->key : String_get_Empty(nullptr, nullptr),
+                                             NewLayoutOptions({GUILayout_ExpandWidth(nullptr, 1, nullptr), GUILayout_MinWidth(nullptr, kConditionKeyMinWidth, nullptr)}),
+                                             nullptr);
+        StepRows::Choice("", condition->op, CompareOp_Class);
+        StepRows::Float("", condition->value, condition);
+        const bool removed = GUILayout_Button(nullptr, Game::Text(kRemoveConditionText), none, nullptr) != 0;
+        GUILayout_EndHorizontal(nullptr, nullptr);
+        if (removed)
+        {
+            List_RemoveAt<StepCondition_Instance*>(conditions, i);
+            break;
+        }
+    }
+    if (!root && GUILayout_Button(nullptr, Game::Text(kAddConditionText), none, nullptr))
+    {
+        if (step->conditions == nullptr)
+            step->conditions = NewStepConditionSet(kConditionAll);
+        List_Add<StepCondition_Instance*>(step->conditions->conditions, static_cast<StepCondition_Instance*>(CreateInstanceOfClass(&StepCondition_Class)));
+    }
 }
 
 ManagedObjectHeader* NewOneFrameRoutine() { return NewManagedObject(&s_OneFrame_Class); }

@@ -1,11 +1,16 @@
 #include "Game/World/Steps/StepEvent.h"
+#include <algorithm>
 #include "Game/World/Steps/GameRandom.h"
+#include "Game/World/Steps/StepEditorPanel.h"
 #include "Game/World/WorldXmlNames.h"
 #include "Platform/ManagedRuntime/ClassLibrary/Xml/XmlRecord.h"
 #include "Runtime/Mono/ScriptingAPI/InternalCall.h"
 #include "ScriptApi/EngineEnumClasses.h"
 #include "ScriptApi/GameObjects/Component.h"
 #include "ScriptApi/GameObjects/GameObject.h"
+#include "ScriptApi/IMGUI/GUI.h"
+#include "ScriptApi/IMGUI/GUILayout.h"
+#include "ScriptApi/IMGUI/GUILayoutScrollView.h"
 #include "ScriptApi/Physics/Colliders.h"
 #include "ScriptApi/Transforms/Transform.h"
 
@@ -209,6 +214,86 @@ namespace
         return Game::Text(text + kStepEventTextClose);
     }
 
+    constexpr const char* kChildrenLabel = "Steps";
+    constexpr const char* kDeleteText = "Delete";
+    constexpr const char* kUpText = "Up";
+    constexpr const char* kDownText = "Down";
+    constexpr const char* kAddText = "Add step";
+    constexpr const char* kRepeatLabel = "Repeat";
+    constexpr const char* kRepeatConditionLabel = "Repeat while";
+    constexpr const char* kRepeatValueLabel = "Repeat value";
+
+    void SwapChildren(ManagedList* children, int32_t a, int32_t b)
+    {
+        ManagedObjectHeader* first = List_get_Item<ManagedObjectHeader*>(children, a);
+        List_set_Item<ManagedObjectHeader*>(children, a, List_get_Item<ManagedObjectHeader*>(children, b));
+        List_set_Item<ManagedObjectHeader*>(children, b, first);
+    }
+
+    // The child list: one button per child (the selected one opens its column to the right) and,
+    // on the selected row, delete, up and down. A click ends the list for this frame.
+    void DrawChildList(StepEvent_Instance* self)
+    {
+        ManagedArray* none = NewLayoutOptions({});
+        GUILayout_Label(nullptr, Game::Text(kChildrenLabel), none, nullptr);
+        Vector2 scroll{self->scrollX, self->scrollY};
+        scroll = GUILayout_BeginScrollView(nullptr, scroll, none, nullptr);
+        self->scrollX = scroll.x;
+        self->scrollY = scroll.y;
+        const int32_t count = StepEvent_GetChildCount(self, nullptr);
+        for (int32_t i = 0; i < count; ++i)
+        {
+            auto* child = static_cast<Step_Instance*>(List_get_Item<ManagedObjectHeader*>(self->children, i));
+            if (child == nullptr)
+                continue;
+            const bool selected = i == self->selectedIndex;
+            GUILayout_BeginHorizontal(nullptr, none, nullptr);
+            const Color previous = GUI_get_color(nullptr, nullptr);
+            GUI_set_color(nullptr, selected ? StepEditorPanelStatics()->highlight : VirtualCall<Color>(kSlotStepGetColor, child), nullptr);
+            bool clicked = GUILayout_Button(nullptr, Step_GetListLabel(child), none, nullptr) != 0;
+            GUI_set_color(nullptr, previous, nullptr);
+            if (clicked)
+                self->selectedIndex = i;
+            else if (selected)
+            {
+                if (GUILayout_Button(nullptr, Game::Text(kDeleteText), none, nullptr))
+                {
+                    List_RemoveAt<ManagedObjectHeader*>(self->children, i);
+                    self->selectedIndex = std::min(self->selectedIndex, StepEvent_GetChildCount(self, nullptr) - 1);
+                    clicked = true;
+                }
+                else if (i > 0 && GUILayout_Button(nullptr, Game::Text(kUpText), none, nullptr))
+                {
+                    SwapChildren(self->children, i, i - 1);
+                    self->selectedIndex = i - 1;
+                    clicked = true;
+                }
+                else if (i < count - 1 && GUILayout_Button(nullptr, Game::Text(kDownText), none, nullptr))
+                {
+                    SwapChildren(self->children, i, i + 1);
+                    self->selectedIndex = i + 1;
+                    clicked = true;
+                }
+            }
+            GUILayout_EndHorizontal(nullptr, nullptr);
+            if (clicked)
+                break;
+        }
+        GUILayout_EndScrollView(nullptr, nullptr);
+    }
+
+    void Event_DrawFields(StepEvent_Instance* self, const MethodRecord*)
+    {
+        NullCheck(self);
+        Step_DrawBaseFields(self);
+        DrawChildList(self);
+        if (GUILayout_Button(nullptr, Game::Text(kAddText), NewLayoutOptions({}), nullptr))
+            StepEditorPanel_OpenAddStep(nullptr, self, nullptr);
+        StepRows::Toggle(kRepeatLabel, self->repeat);
+        StepRows::Choice(kRepeatConditionLabel, self->repeat_condition, RepeatCondition_Class);
+        StepRows::Float(kRepeatValueLabel, self->repeat_value, self);
+    }
+
     constexpr uint32_t kVirtual = kMethodVirtual;
     ManagedClassRecord* const s_String[] = {&::String_Class};
     ManagedClassRecord* const s_Type[] = {&::Type_Class};
@@ -224,6 +309,7 @@ namespace
     MethodRecord s_ClearSelection = MakeMethod<&Event_ClearSelection>("ClearSelection", kVirtual, &::Boolean_Class);
     MethodRecord s_Execute = WithParameterClasses(MakeMethod<&Event_Execute>("Execute", kVirtual, &IEnumerator_Class), s_OwnerContext);
     MethodRecord s_ToString = MakeMethod<&Event_ToString>("ToString", kVirtual, &::String_Class);
+    MethodRecord s_DrawFields = MakeMethod<&Event_DrawFields>("DrawFields", kVirtual);
     MethodRecord s_Methods[] = {
         MakeMethod<&StepEvent_ctor>(".ctor"),
         MakeMethod<&StepEvent_GetChildCount>("GetChildCount", 0, &::Int32_Class),
@@ -322,7 +408,8 @@ void StepEventVirtuals(ManagedClassBuilder& builder)
         .Virtual(kSlotStepFindChild, s_FindChild)
         .Virtual(kSlotStepAddStep, s_AddStep)
         .Virtual(kSlotStepGetSelectedChild, s_GetSelectedChild)
-        .Virtual(kSlotStepClearSelection, s_ClearSelection);
+        .Virtual(kSlotStepClearSelection, s_ClearSelection)
+        .Virtual(kSlotStepDrawFields, s_DrawFields);
 }
 
 void DefineStepEventClass(ManagedImage* image)

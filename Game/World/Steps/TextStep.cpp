@@ -1,4 +1,6 @@
 #include "Game/World/Steps/TextStep.h"
+#include <algorithm>
+#include "Game/World/Steps/StepEditorPanel.h"
 #include "Game/World/StoredRecord.h"
 #include "Game/World/Steps/StepCraftCalls.h"
 #include "Game/World/Steps/StepRoutine.h"
@@ -53,6 +55,15 @@ namespace
 
     ManagedClassRecord* const s_OwnerContext[] = {&MonoBehaviour_Class, &::Int32_Class};
     MethodRecord s_Ctor = MakeMethod<&TextStep_ctor>(".ctor");
+    void TextStep_DrawFields(TextStep_Instance* self, const MethodRecord*)
+    {
+        NullCheck(self);
+        Step_DrawBaseFields(self);
+        StepRows::Heading("Show text");
+        StepRows::Text("Text", self->text, kStepRowWideText);
+        StepRows::Text("Subtext", self->subtext, kStepRowWideText);
+    }
+    MethodRecord s_DrawFields = MakeMethod<&TextStep_DrawFields>("DrawFields", kMethodVirtual);
     MethodRecord s_Execute = WithParameterClasses(MakeMethod<&TextStep_Execute>("Execute", kMethodVirtual, &IEnumerator_Class), s_OwnerContext);
     MethodRecord s_MoveNext = MakeMethod<&Routine_MoveNext>("MoveNext", kMethodVirtual, &::Boolean_Class);
 }
@@ -64,5 +75,5 @@ void DefineTextStepClass(ManagedImage* image)
     DefineStoredRecord(image, TextStep_Class, "TextStep", &Step_Class, sizeof(T),
                        {{"text", offsetof(T, text), kTypeString, &::String_Class, kStoredAttribute},
                         {"subtext", offsetof(T, subtext), kTypeString, &::String_Class, kStoredAttribute}},
-                       s_Ctor, {{kSlotStepExecute, &s_Execute}});
+                       s_Ctor, {{kSlotStepExecute, &s_Execute}, {kSlotStepDrawFields, &s_DrawFields}});
 }

@@ -1,4 +1,6 @@
 #include "Game/World/Steps/WaitForEventStep.h"
+#include <algorithm>
+#include "Game/World/Steps/StepEditorPanel.h"
 #include "Game/World/StoredRecord.h"
 #include "Game/World/Steps/StepCraftCalls.h"
 #include "Game/World/Steps/StepRoutine.h"
@@ -104,6 +106,16 @@ namespace
 
     ManagedClassRecord* const s_OwnerContext[] = {&MonoBehaviour_Class, &::Int32_Class};
     MethodRecord s_Ctor = MakeMethod<&WaitForEventStep_ctor>(".ctor");
+    void WaitForEventStep_DrawFields(WaitForEventStep_Instance* self, const MethodRecord*)
+    {
+        NullCheck(self);
+        Step_DrawBaseFields(self);
+        StepRows::Heading("Run an event until");
+        StepRows::Text("Event", self->event, kStepRowWideText);
+        StepRows::Choice("End by", self->endCondition, EndCondition_Class);
+        StepRows::Float("End value", self->endConditionParm, self);
+    }
+    MethodRecord s_DrawFields = MakeMethod<&WaitForEventStep_DrawFields>("DrawFields", kMethodVirtual);
     MethodRecord s_Execute =
         WithParameterClasses(MakeMethod<&WaitForEventStep_Execute>("Execute", kMethodVirtual, &IEnumerator_Class), s_OwnerContext);
     MethodRecord s_MoveNext = MakeMethod<&Routine_MoveNext>("MoveNext", kMethodVirtual, &::Boolean_Class);
@@ -119,5 +131,5 @@ void DefineWaitForEventStepClasses(ManagedImage* image)
                         {"endCondition", offsetof(T, endCondition), kTypeValueType, &EndCondition_Class, kStoredAttribute},
                         {"endConditionParm", offsetof(T, endConditionParm), kTypeR4, &::Single_Class, kStoredAttribute},
                         {"cachedEvent", offsetof(T, cachedEvent), kTypeClass, &Step_Class, kStoredNot}},
-                       s_Ctor, {{kSlotStepExecute, &s_Execute}});
+                       s_Ctor, {{kSlotStepExecute, &s_Execute}, {kSlotStepDrawFields, &s_DrawFields}});
 }
