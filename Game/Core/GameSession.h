@@ -293,11 +293,6 @@ constexpr const char* kDailyLoadFailedMessage = "GameSession: the daily world di
 constexpr const char* kWorldTitleMessage = "GameSession: the world title is shown.";
 constexpr const char* kReturnedMessage = "GameSession: back from the detour.";
 constexpr const char* kReturnFailedMessage = "GameSession: the world the detour left did not load.";
-// The world editor's component comes with the editor; until then its calls are recorded.
-constexpr const char* kWorldEditorInitCall = "WorldEditor.Init";
-constexpr const char* kWorldEditorOpenCall = "WorldEditor.OpenWorld";
-// The stand-in answer that makes the editor fail to open the requested world (it opens by default).
-constexpr const char* kWorldEditorOpenFailsAnswer = "WorldEditor.OpenWorld fails";
 
 // Starts LoadWorldRoutine on the session; null (and nothing started) while another load runs.
 ManagedObjectHeader* GameSession_PlayWorld(GameSession_Instance* self, struct WorldEntry_Instance* entry, PlayRequest_Instance* request,

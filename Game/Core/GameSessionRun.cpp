@@ -3,12 +3,12 @@
 // the daily world and the world title. The coroutines live in GameSessionRunRoutines.cpp.
 #include <string>
 #include "Game/Core/GameSessionRunParts.h"
+#include "Game/World/Editor/WorldEditor.h"
 #include "Game/Core/ProgressionCatalog.h"
 #include "Game/Core/ScreenController.h"
 #include "Game/Core/SkyController.h"
 #include "Game/Core/SoundPlayer.h"
 #include "Game/Core/SpawnedObject.h"
-#include "Game/Core/StandInCalls.h"
 #include "Game/Menus/WorldSelectScreen.h"
 #include "Game/Services/PlatformServices.h"
 #include "Game/World/Craft/PlayerCraft.h"
@@ -256,22 +256,24 @@ ManagedBool GameSession_OpenWorldEditor(GameSession_Instance* self, const Method
 {
     NullCheck(self);
     Game::Log(kOpenEditorMessage);
-    // The editor's component comes with the editor: its object is made from the prefab and its
-    // initialisation and world opening are recorded.
+    WorldEditor_Instance* editor = nullptr;
     if (WidgetKit::Alive(self->worldEditorPrefab))
     {
         Object_Instance* made = Object_Instantiate(nullptr, WidgetKit::GameObjectOf(self->worldEditorPrefab), nullptr);
         auto* copy = static_cast<GameObject_Instance*>(CastClass(made, &GameObject_Class));
-        self->worldEditor = WidgetKit::FindComponent<MonoBehaviour_Instance>(copy, &MonoBehaviour_Class);
+        editor = WidgetKit::FindComponent<WorldEditor_Instance>(copy, &WorldEditor_Class);
     }
-    RecordStandInCall(kWorldEditorInitCall);
+    self->worldEditor = editor;
+    if (editor != nullptr)
+        WorldEditor_Init(editor, nullptr);
+    // Back from a test play: the editor reopens the world it was playing, in the mode it left.
     PlayRequest_Instance* request = self->pendingRequest;
-    if (request != nullptr && request->worldName != nullptr)
+    if (editor != nullptr && request != nullptr && request->worldName != nullptr &&
+        WorldEditor_OpenWorld(editor, request->worldName, request->worldFolder, request, nullptr) == 0)
     {
-        RecordStandInCall(std::string(kWorldEditorOpenCall) + " " + Game::Utf8(request->worldName) + " " +
-                          (request->worldFolder != nullptr ? Game::Utf8(request->worldFolder) : std::string("<none>")));
-        if (StandInAnswer(kWorldEditorOpenFailsAnswer))
-            return 0;
+        // A world that does not open ends the period at once, without saving.
+        WorldEditor_CloseEditor(editor, 0, 0, nullptr);
+        return 0;
     }
     GameSession_SetState(self, 3, nullptr);
     return 1;

@@ -1,4 +1,5 @@
 #include "Game/Core/SkyController.h"
+#include "Game/World/Editor/WorldEditor.h"
 #include <algorithm>
 #include <cmath>
 #include "Game/Core/GameSession.h"
@@ -463,11 +464,17 @@ void SkyController_Update(Sky* self, const MethodRecord*)
         return;
     if (session->state != 1 && session->state != 3)
         return;
-    // The world editor's edited world and preview fraction come with the editor: in its state the
-    // sky has nothing to show yet.
-    if (session->state == 3)
-        return;
     WorldData_Instance* world = self->world;
+    if (session->state == 3)
+    {
+        // The editor's world, its sun raised toward 95 degrees by the world panel's slider.
+        auto* editor = IsInst<WorldEditor_Instance>(session->worldEditor, &WorldEditor_Class);
+        world = WidgetKit::Alive(editor) ? editor->world : nullptr;
+        if (world == nullptr)
+            return;
+        const float angle = Lerp(world->sunStartElevation, kSkyEditorTopAngle, editor->panelSlider);
+        Transform_set_rotation(WidgetKit::TransformOf(self), Quaternion_Euler(nullptr, 0.0f, world->sun_rotation_up + 180.0f, angle, nullptr), nullptr);
+    }
     if (world == nullptr)
         return;
     Color ambient = ColorData_ToColor(world->skyColor, nullptr);

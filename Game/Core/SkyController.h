@@ -15,6 +15,8 @@ constexpr const char* kSunTag = "Sun";
 constexpr const char* kSkyRendererName = "SkyDome";
 constexpr const char* kSkyBandRendererName = "SkyBand";
 constexpr const char* kSkyPivotName = "SkyPivot";
+// The sun angle the world editor's preview slider reaches at its top.
+constexpr float kSkyEditorTopAngle = 95.0f;
 constexpr const char* kSkyTintProperty = "_SkyTint";
 constexpr const char* kSkyDomeColorProperty = "_Color";
 constexpr const char* kSkyBandColorProperty = "_Color";

@@ -1,6 +1,6 @@
-// The calls the recording stand-ins receive (PlayerCraft, the world editor, the main menu screen:
-// code whose issues have not built it), one line each ("WorldEditor.Init"), kept in order for
-// tests, and the answers of those that answer
+// The calls the recording stand-ins receive (code whose issues have not built it yet: the main
+// menu screen, the world selection screen), one line each ("MainMenuScreen.Open"), kept in order
+// for tests, and the answers of those that answer
 // (false until a test sets one). Each stand-in's issue replaces it with the real class; this file goes with the last of
 // them.
 #pragma once
@@ -11,7 +11,7 @@ void RecordStandInCall(const std::string& call);
 // The lines recorded since the last take, oldest first.
 std::vector<std::string> TakeStandInCalls();
 
-// The answer a stand-in call gives (by the call's name, "WorldEditor.OpenWorld fails").
+// The answer a stand-in call gives (by the call's name).
 void SetStandInAnswer(const std::string& call, bool answer);
 bool StandInAnswer(const std::string& call);
 // Every answer back to false.

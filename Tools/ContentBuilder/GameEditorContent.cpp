@@ -178,7 +178,8 @@ void GameEditorContent::SetFields(SerializedFileWriter& writer) const
 
 std::vector<ScriptFieldValue> GameEditorContent::SessionFields() const
 {
+    // In the session's field order.
     return {Value::Reference("worldEditorPrefab", "Component", m_EditorComponent), Value::Reference("editorBoardPrefab", "GameObject", m_Board),
-            Value::Reference("editorFallbackObject", "GameObject", m_Fallback), Value::Reference("cameraRigPrefab", "GameObject", m_Rig),
-            Value::Reference("markerPrefab", "GameObject", m_Marker)};
+            Value::Reference("markerPrefab", "GameObject", m_Marker), Value::Reference("editorFallbackObject", "GameObject", m_Fallback),
+            Value::Reference("cameraRigPrefab", "GameObject", m_Rig)};
 }

@@ -11,6 +11,7 @@
 #include "Game/World/Editor/WorldEditorParts.h"
 #include "Game/World/Steps/GameCallbacks.h"
 #include "Game/World/Steps/GameRules.h"
+#include "Game/World/Steps/StepEditorPanel.h"
 #include "Game/World/Steps/StepRunner.h"
 #include "Game/World/WorldDocument.h"
 #include "Game/World/WorldEntry.h"
@@ -21,6 +22,7 @@
 #include "ScriptApi/GameObjects/GameObject.h"
 #include "ScriptApi/IMGUI/GUI.h"
 #include "ScriptApi/Objects/Object.h"
+#include "ScriptApi/Objects/ScriptableObject.h"
 #include "ScriptApi/Physics/Colliders.h"
 #include "ScriptApi/Rendering/Camera.h"
 #include "ScriptApi/Rendering/QualitySettings.h"
@@ -47,7 +49,6 @@ namespace
     constexpr const char* kFolderLabel = " into the folder ";
     constexpr const char* kClosingMessage = "WorldEditor: closing to the menus with the world ";
     constexpr const char* kNameRefusedMessage = "WorldEditor: refused world name ";
-    constexpr const char* kStepPanelWaitingMessage = "WorldEditor: the step panel is not in this build; mode 4 shows nothing.";
     constexpr int32_t kTipBoxKind = 1;
     constexpr int32_t kExitBoxKind = 3;
 
@@ -101,25 +102,28 @@ namespace
         return false;
     }
 
-    // The step panel of mode 4 waits for its class: nothing is made yet.
+    // Mode 4's panel over the world's step collection.
     void CreateStepPanel(WorldEditor_Instance* self)
     {
-        self->stepPanel = nullptr;
-        Game::Log(kStepPanelWaitingMessage);
+        auto* panel = static_cast<StepEditorPanel_Instance*>(ScriptableObject_CreateInstance_Type(nullptr, TypeFromHandle(&StepEditorPanel_Class), nullptr));
+        if (panel != nullptr)
+            panel->steps = self->world != nullptr ? self->world->steps : nullptr;
+        self->stepPanel = panel;
     }
 
     void DestroyStepPanel(WorldEditor_Instance* self)
     {
-        if (WidgetKit::Alive(reinterpret_cast<Object_Instance*>(self->stepPanel)))
-            Object_Destroy(nullptr, reinterpret_cast<Object_Instance*>(self->stepPanel), nullptr);
+        if (WidgetKit::Alive(self->stepPanel))
+            Object_Destroy(nullptr, self->stepPanel, nullptr);
         self->stepPanel = nullptr;
     }
 
-    // Mode 1's craft preview and the world picture wait for the preview code.
-    void EnterWorldMode(WorldEditor_Instance*) {}
-    void LeaveWorldMode(WorldEditor_Instance*) {}
-    void RenderWorldPictureWhenBuilt(WorldEditor_Instance*) {}
-    void ReleasePreviewTargetWhenBuilt(WorldEditor_Instance*) {}
+    void EnterWorldMode(WorldEditor_Instance* self)
+    {
+        WorldEditor_SetupCraftPreview(self, nullptr);
+        if (self->world != nullptr && self->world->craft != nullptr)
+            WorldEditor_SetCraftScale(self, self->world->craft->player_scale, nullptr);
+    }
 
     // The object editor of mode 2 waits for its class: objectEditor stays null, so there is none to close.
     void CloseObjectEditor(WorldEditor_Instance* self)
@@ -134,7 +138,7 @@ namespace
         switch (mode)
         {
         case kEditorModeWorld:
-            LeaveWorldMode(self);
+            WorldEditor_ReleaseCraftPreview(self, nullptr);
             break;
         case kEditorModeObjects:
             WorldEditor_BuildObjectPalette(self, nullptr);
@@ -448,7 +452,7 @@ void WorldEditor_CloseEditor(WorldEditor_Instance* self, ManagedBool save, Manag
             WorldEditor_ShowFirstPattern(self, nullptr);
             ManagedString* marker = Guarded()->officialFolderMarker;
             if (self->worldFolder == nullptr || String_Contains(self->worldFolder, marker, nullptr) == 0)
-                RenderWorldPictureWhenBuilt(self);
+                WorldEditor_RenderWorldPicture(self, self->worldName, self->worldFolder, nullptr);
         }
     }
     CloseObjectEditor(self);
@@ -461,7 +465,7 @@ void WorldEditor_CloseEditor(WorldEditor_Instance* self, ManagedBool save, Manag
     if (self->world != nullptr)
         WorldData_DestroyAllObjects(self->world, nullptr);
     WorldEditor_ClearBoard(self, nullptr);
-    ReleasePreviewTargetWhenBuilt(self);
+    WorldEditor_ReleasePreviewTarget(self, nullptr);
     // The play world's object comes back for the menus and the next run.
     GameSession_Instance* session = Session();
     if (session != nullptr && WidgetKit::Alive(session->playWorldObject))
@@ -620,7 +624,7 @@ void DefineWorldEditorClass(ManagedImage* image)
         .Field("world", offsetof(T, world), kTypeClass, &WorldData_Class, kPrivate)
         .Field("worldName", offsetof(T, worldName), kTypeString, &::String_Class, kPrivate)
         .Field("worldFolder", offsetof(T, worldFolder), kTypeString, &::String_Class, kPrivate)
-        .Field("stepPanel", offsetof(T, stepPanel), kTypeClass, &ScriptableObject_Class, kPrivate)
+        .Field("stepPanel", offsetof(T, stepPanel), kTypeClass, &StepEditorPanel_Class, kPrivate)
         .Field("objectEditor", offsetof(T, objectEditor), kTypeClass, &Component_Class, kPrivate)
         .Field("currentPattern", offsetof(T, currentPattern), kTypeClass, &PatternData_Class, kPrivate)
         .Field("patternSet", offsetof(T, patternSet), kTypeClass, &PatternSet_Class, kPrivate)

@@ -9,7 +9,6 @@
 #include "Game/Core/PatternGrid.h"
 #include "Game/Core/ScreenController.h"
 #include "Game/Core/StepMover.h"
-#include "Game/World/Craft/PlayerCraft.h"
 #include "Game/World/Editor/WorldEditorParts.h"
 #include "Runtime/Mono/ScriptingAPI/InternalCall.h"
 #include "ScriptApi/GameObjects/Component.h"
@@ -223,16 +222,8 @@ void WorldEditor_Update(WorldEditor_Instance* self, const MethodRecord*)
     const Vector3 mouse = Input_get_mousePosition(nullptr, nullptr);
     const float scale = self->screen != nullptr && WidgetKit::Alive(self->screen) && self->screen->guiScale != 0.0f ? self->screen->guiScale : 1.0f;
     self->guiMouse = Vector3{mouse.x / scale, (float(VEXEL_ICALL(Screen_get_height)()) - mouse.y) / scale, mouse.z};
-    if (self->mode == kEditorModeWorld && WidgetKit::Alive(self->previewCraft) && self->world != nullptr && self->world->craft != nullptr)
-    {
-        if (auto* craft = WidgetKit::FindComponent<PlayerCraft_Instance>(self->previewCraft, &PlayerCraft_Class))
-        {
-            CraftSettings_Instance* settings = self->world->craft;
-            const Vector3 angles = settings->cameraAngles != nullptr ? Vector3Data_ToVector3(settings->cameraAngles, nullptr) : Vector3{};
-            PlayerCraft_SetCameraMount(craft, settings->cameraOffset != nullptr ? Vector3Data_ToVector3(settings->cameraOffset, nullptr) : Vector3{},
-                                       Quaternion_Euler_Vector(nullptr, angles, nullptr), nullptr);
-        }
-    }
+    if (self->mode == kEditorModeWorld && WidgetKit::Alive(self->previewCraft))
+        WorldEditor_PoseCraftPreview(self, nullptr);
     if (self->mode == kEditorModePatterns && self->modalWindowId == -1)
         BoardInput(self);
     StepMover_Tick(nullptr, nullptr);

@@ -35,9 +35,6 @@ namespace
         return k >= 0 && k < PaletteCount(list) ? static_cast<PaletteEntry_Instance*>(List_get_Item<ManagedObjectHeader*>(list, k)) : nullptr;
     }
 
-    // Thumbnails wait for the preview code: every entry is made without a picture.
-    Object_Instance* ThumbnailWhenBuilt(WorldEditor_Instance*, GameObject_Instance*, Vector3) { return nullptr; }
-
     // The material pick: the material palette shown until the picker closes, then the picked value
     // sent to the target.
     struct PickMaterialRoutine : ManagedObjectHeader
@@ -240,7 +237,7 @@ void WorldEditor_BuildObjectPalette(WorldEditor_Instance* self, const MethodReco
             continue;
         }
         GameObject_Instance* built = WorldData_BuildObject(self->world, definition, -1, 1, nullptr, nullptr);
-        Object_Instance* texture = WidgetKit::Alive(built) ? ThumbnailWhenBuilt(self, built, DefinitionOffset(definition)) : nullptr;
+        Object_Instance* texture = WidgetKit::Alive(built) ? WorldEditor_RenderThumbnail(self, built, DefinitionOffset(definition), nullptr) : nullptr;
         List_Add<ManagedObjectHeader*>(self->objectPalette, NewPaletteEntry(definition->id, texture));
     }
     List_Add<ManagedObjectHeader*>(self->objectPalette, NewPaletteEntry(Game::Text(kEditorNewObjectName), nullptr));
@@ -273,7 +270,7 @@ void WorldEditor_BuildPalettes(WorldEditor_Instance* self, const MethodRecord*)
             if (entry == nullptr)
                 continue;
             auto* prefab = IsInst<GameObject_Instance>(entry->asset, &GameObject_Class);
-            Object_Instance* texture = WidgetKit::Alive(prefab) ? ThumbnailWhenBuilt(self, prefab, Vector3{}) : nullptr;
+            Object_Instance* texture = WidgetKit::Alive(prefab) ? WorldEditor_RenderThumbnail(self, prefab, Vector3{}, nullptr) : nullptr;
             List_Add<ManagedObjectHeader*>(self->primitivePalette, NewPaletteEntry(entry->name, texture));
         }
     }
@@ -286,7 +283,7 @@ void WorldEditor_UpdateObjectThumbnail(WorldEditor_Instance* self, int32_t index
     WorldObjectDef_Instance* definition = DefinitionAt(self, index);
     if (definition == nullptr || !WidgetKit::Alive(definition->instance) || index >= PaletteCount(self->objectPalette))
         return;
-    Object_Instance* texture = ThumbnailWhenBuilt(self, definition->instance, DefinitionOffset(definition));
+    Object_Instance* texture = WorldEditor_RenderThumbnail(self, definition->instance, DefinitionOffset(definition), nullptr);
     List_set_Item<ManagedObjectHeader*>(self->objectPalette, index, NewPaletteEntry(definition->id, texture));
 }
 

@@ -3,6 +3,7 @@
 // and the way back to the menus; loads that find no world; the daily world chosen by the seed;
 // the detour and its return one region further on. Coroutines advance on a virtual clock.
 #include <cstdlib>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include "Game/Core/GameSession.h"
 #include "Game/Core/Input/ControlsManager.h"
@@ -13,6 +14,7 @@
 #include "Game/Core/SoundPlayer.h"
 #include "Game/Core/StandInCalls.h"
 #include "Game/Menus/MessageBox.h"
+#include "Game/World/Editor/WorldEditor.h"
 #include "Game/World/ColorData.h"
 #include "Game/World/Craft/PlayerCraft.h"
 #include "Game/World/Craft/PlayerCraftItems.h"
@@ -363,33 +365,50 @@ TEST_F(GameSessionRunTest, TheRunEndsOnceReplaysAndReturnsToTheMenusWithTheirMus
     EXPECT_EQ(RunErrors(), Lines{});
 }
 
-TEST_F(GameSessionRunTest, AfterAnEditorTestPlayTheMenusGiveWayToTheEditor)
+TEST_F(GameSessionRunTest, AfterAnEditorTestPlayTheMenusGiveWayToTheEditorBackOnItsWorld)
 {
+    // The editor's prefab (kept inactive, as a prefab is) and the world the test play came from.
+    GameObject_Instance* prefab = NewObject("EditorPrefab");
+    m_Session->worldEditorPrefab = Add<WorldEditor_Instance>(prefab, WorldEditor_Class);
+    GameObject_SetActive(prefab, 0, nullptr);
+    const std::string root = std::string(std::getenv("TEST_TMPDIR") != nullptr ? std::getenv("TEST_TMPDIR") : "/tmp") + "/run-flow";
+    std::filesystem::create_directories(root);
+    WorldData_Instance* tested = NewWorldData();
+    ASSERT_EQ(WorldFiles_WriteWorld(nullptr, Text("Tested"), Text(root.c_str()), NewWorldDocument(tested), nullptr), 1);
     PlayHome();
     auto* request = static_cast<PlayRequest_Instance*>(NewManagedObject(&PlayRequest_Class));
     PlayRequest_ctor(request, nullptr);
-    request->worldName = Text("<world/>");
-    request->worldFolder = Text("Drafts");
+    request->pattern = -2;
+    request->worldName = Text("Tested");
+    request->worldFolder = Text(root.c_str());
     request->mode = kPlayRequestEditorTestPlay;
     m_Session->pendingRequest = request;
-    TakeStandInCalls();
     GameSession_ReturnToMenu(m_Session, 1, nullptr);
     EXPECT_EQ(m_Session->state, 3);
     EXPECT_EQ(m_Session->pendingRequest, nullptr);
-    EXPECT_EQ(TakeStandInCalls(), (Lines{kWorldEditorInitCall, std::string(kWorldEditorOpenCall) + " <world/> Drafts"}));
-    // An editor that cannot open the world leaves the state as it was.
+    auto* editor = IsInst<WorldEditor_Instance>(m_Session->worldEditor, &WorldEditor_Class);
+    ASSERT_NE(editor, nullptr) << "the session made the editor from its prefab";
+    EXPECT_NE(WidgetKit::GameObjectOf(editor), prefab);
+    EXPECT_EQ(Game::Utf8(editor->worldName), "Tested");
+    EXPECT_EQ(editor->mode, kPlayRequestEditorTestPlay) << "back in the pattern mode";
+    EXPECT_EQ(editor->patternIndex, 0);
+    // An editor that cannot open the world closes at once and leaves the state as it was.
     m_Session->state = 0;
+    request->worldName = Text("Gone");
     m_Session->pendingRequest = request;
-    SetStandInAnswer(kWorldEditorOpenFailsAnswer, true);
     EXPECT_EQ(GameSession_OpenWorldEditor(m_Session, nullptr), 0);
     EXPECT_EQ(m_Session->state, 0);
-    ClearStandInAnswers();
+    EXPECT_EQ(m_Session->worldEditor, nullptr);
     // Closing to the menus shows the world selection in mode 1.
+    m_Session->state = 3;
+    m_Session->worldEditor = editor;
     m_Session->pendingRequest = nullptr;
     TakeStandInCalls();
     GameSession_CloseWorldEditor(m_Session, 1, nullptr);
     EXPECT_EQ(m_Session->state, 0);
     EXPECT_EQ(TakeStandInCalls(), Lines{"WorldSelectScreen.SetMode 1"});
+    RunFrame();
+    EXPECT_FALSE(WidgetKit::Alive(editor));
 }
 
 TEST_F(GameSessionRunTest, TheDailyWorldIsTheEntryAtTheSeedModuloTheListSize)

@@ -10,6 +10,7 @@
 #include "Game/World/WorldDocument.h"
 #include "Game/World/WorldFiles.h"
 #include "Runtime/Camera/CameraInternalCalls.h"
+#include "Runtime/Graphics/Texture/TextureInternalCalls.h"
 #include "Runtime/Mono/ScriptingAPI/InternalCall.h"
 #include "Runtime/Objects/Input/KeyCodeNames.h"
 #include "Runtime/Objects/Managers/ManagerTable.h"
@@ -84,6 +85,18 @@ void WorldEditorFixture::SetUp()
     GameObject_SetActive(boxObject, 0, nullptr);
     m_Session->menuRootObject = root;
     m_Session->menuHub = m_Hub;
+
+    // The camera rig of thumbnails and previews: its pivot and camera child, rendering into render
+    // textures of the texture library.
+    RegisterTextureInternalCalls();
+    GameObject_Instance* rig = NewSceneObject("RigPrefab");
+    GameObject_Instance* pivot = NewSceneObject(kEditorRigPivotName);
+    Transform_set_parent(WidgetKit::TransformOf(pivot), WidgetKit::TransformOf(rig), nullptr);
+    GameObject_Instance* lens = NewSceneObject(kEditorRigCameraName);
+    Transform_set_parent(WidgetKit::TransformOf(lens), WidgetKit::TransformOf(pivot), nullptr);
+    GameObject_AddComponent(lens, TypeFromHandle(&Camera_Class), nullptr);
+    GameObject_SetActive(rig, 0, nullptr);
+    m_Session->cameraRigPrefab = rig;
 
     GameObject_Instance* cameraObject = NewSceneObject("EditorCamera");
     s_EditorCamera = static_cast<Camera_Instance*>(GameObject_AddComponent(cameraObject, TypeFromHandle(&Camera_Class), nullptr));
