@@ -88,7 +88,11 @@ void WorldEditorFixture::SetUp()
 
     // The camera rig of thumbnails and previews: its pivot and camera child, rendering into render
     // textures of the texture library.
+    // An earlier test's doubles of them are forgotten, so the calls resolve to these.
     RegisterTextureInternalCalls();
+#define VEXEL_EDITOR_TEST_FORGET_CALL(Id, Function) VexelEngine::InternalCalls::Id::slot.store(nullptr);
+    VEXEL_TEXTURE_INTERNAL_CALL_BINDINGS(VEXEL_EDITOR_TEST_FORGET_CALL)
+#undef VEXEL_EDITOR_TEST_FORGET_CALL
     GameObject_Instance* rig = NewSceneObject("RigPrefab");
     GameObject_Instance* pivot = NewSceneObject(kEditorRigPivotName);
     Transform_set_parent(WidgetKit::TransformOf(pivot), WidgetKit::TransformOf(rig), nullptr);
