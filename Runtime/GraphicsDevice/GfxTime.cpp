@@ -1,14 +1,16 @@
 #include "Runtime/GraphicsDevice/GfxTime.h"
-#include <chrono>
+#include "Platform/Darwin/MachTime.h"
 
+// The device clock: the host's monotonic clock, or the virtual one that stands still within a
+// frame, so that a time slice measured here cannot cut a frame's work by how busy the host is.
 int64_t GetGfxTicks()
 {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    return int64_t(mach_absolute_time());
 }
 
 double GfxTicksToSeconds(int64_t ticks)
 {
-    return double(ticks) * 1e-9;
+    return MachTimeTicksToSeconds(uint64_t(ticks));
 }
 
 double GetGfxSecondsSinceStart()

@@ -65,6 +65,7 @@
 #include "Runtime/Foundation/RuntimeInitialize.h"
 #include "Runtime/GraphicsDevice/Screenshot/Screenshot.h"
 #include "Runtime/Objects/Input/InputManager.h"
+#include "Runtime/Objects/Misc/RandomState.h"
 #include "Runtime/Objects/PlayerLoop/PlayerLoopHooks.h"
 #include "Runtime/Platform/iOS/ShellInterface/ShellEntryPoints.h"
 #include "Runtime/Platform/iOS/ShellInterface/ShellState.h"
@@ -347,6 +348,9 @@ int main(int argc, char** argv)
         RunLoop::Main().Reset();
         DisplayLink::SetFrameClockRate(int(s_Options.virtualClock));
         SetTimerClock(&ScriptTimerClock);
+        // The script random generator was seeded from the wall clock's seconds at start; on the
+        // virtual clock the start is the device clock's 0, so every run draws the same values.
+        GetRandomState().Seed(uint32_t(RunLoop::Main().NowNanoseconds() / 1000000000));
     }
     DeviceProfile profile = s_Options.deviceProfile;
     profile.bundlePath = s_Bundle.string();

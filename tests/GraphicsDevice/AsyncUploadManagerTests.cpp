@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <cstring>
 #include <vector>
+#include "Platform/Darwin/MachTime.h"
 #include "Runtime/GraphicsDevice/AsyncUploadManager.h"
 #include "Runtime/GraphicsDevice/GfxDeviceNull.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
@@ -144,6 +145,70 @@ TEST(AsyncUploadConversion, ConvertedTargetsAreUploadedInsteadOfTheFileData)
             EXPECT_EQ(device.uploads[i].format, kTexFormatRGBA32);
             EXPECT_EQ(device.uploads[i].bytes, (std::vector<uint8_t>{10, 20, 30, 255, 40, 50, 60, 255}));
         }
+    }
+}
+// An upload device whose every upload takes the device clock's `step` on.
+class TimedUploadDevice : public UploadRecordingDevice
+{
+public:
+    explicit TimedUploadDevice(uint64_t step) : m_Step(step) {}
+    bool UploadTexture2D(TextureHandle texture, int32_t level, const void* data, int32_t dataSize, int32_t width, int32_t height, int32_t format,
+                         int32_t mipCount, uint32_t flags, int32_t skip, int32_t usage) override
+    {
+        MachTimeSetVirtualNanoseconds(mach_absolute_time() + m_Step);
+        return UploadRecordingDevice::UploadTexture2D(texture, level, data, dataSize, width, height, format, mipCount, flags, skip, usage);
+    }
+
+private:
+    uint64_t m_Step;
+};
+
+// The time slice is measured on the device clock: under a virtual clock a frame uploads what the
+// clock says fits, however long the host took. Uploads that take 1 ms each go one to a 1 ms slice;
+// uploads that take no device time all go in the frame their reads are done.
+TEST(AsyncUploadTimeSlice, UnderAVirtualClockItCountsDeviceTimeNotHostTime)
+{
+    struct Case
+    {
+        const char* what;
+        uint64_t stepNanoseconds;
+        std::vector<size_t> uploadedAfterUpdate;
+    };
+    const Case cases[] = {
+        {"1 ms each: one an update", 1000000, {0, 1, 2, 3, 4, 5, 6}},
+        {"no device time: all once read", 0, {0, 6, 6}},
+    };
+    struct VirtualDeviceClock
+    {
+        VirtualDeviceClock() { MachTimeUseVirtualClock(true); }
+        ~VirtualDeviceClock() { MachTimeUseVirtualClock(false); }
+    } virtualClock;
+    g_File = {1, 2, 3, 4, 5, 6, 7, 8};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        AsyncUploadManager manager(&ReadFromMemory);
+        TimedUploadDevice device(c.stepNanoseconds);
+        for (TextureHandle texture = 1; texture <= 6; ++texture)
+        {
+            AsyncUploadRecord* r = manager.AcquireRecord();
+            r->primaryTexture = texture;
+            r->imageSize = 8;
+            r->faceCount = 1;
+            r->width = 2;
+            r->height = 1;
+            r->format = kTexFormatRGBA32;
+            r->settings = (2u << kAsyncUploadKindShift) | 1u;
+            r->path = "memory";
+            manager.QueueUpload(r);
+        }
+        for (size_t expected : c.uploadedAfterUpdate)
+        {
+            manager.Update(&device, 1, 1);  // the first update starts the reads, done at once
+            EXPECT_EQ(expected, device.uploads.size());
+        }
+        for (size_t i = 0; i < device.uploads.size(); ++i)
+            EXPECT_EQ(TextureHandle(i + 1), device.uploads[i].texture);
     }
 }
 }

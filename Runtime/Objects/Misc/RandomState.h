@@ -11,5 +11,6 @@ struct RandomState
     void Seed(uint32_t seed);
 };
 
-// Seeded from the wall-clock time in seconds when the runtime starts.
+// Seeded from the wall-clock time in seconds when the runtime starts (vexel-player's virtual clock
+// seeds it again from its own start).
 RandomState& GetRandomState();

@@ -1,7 +1,7 @@
 #include "Runtime/Serialization/Preload/PreloadManager.h"
 #include <atomic>
 #include <climits>
-#include <ctime>
+#include "Platform/Darwin/MachTime.h"
 #include "Runtime/Foundation/Memory/MemoryManager.h"
 #include "Runtime/Objects/Modules/EngineEventCallbacks.h"
 
@@ -19,12 +19,9 @@ namespace
     // are dropped (their clean-up runs), so that stopping always ends.
     const int kStopAttemptsWithoutProgress = 3;
 
-    uint64_t MonotonicNanoseconds()
-    {
-        timespec now;
-        clock_gettime(CLOCK_MONOTONIC, &now);
-        return uint64_t(now.tv_sec) * 1000000000ull + uint64_t(now.tv_nsec);
-    }
+    // The device clock: under a virtual clock it stands still within a frame, so a frame's
+    // integration budget never runs out by how busy the host is.
+    uint64_t DeviceNanoseconds() { return mach_absolute_time(); }
 }
 
 void SetPreloadManagerHooks(const PreloadManagerHooks& hooks) { s_Hooks = hooks; }
@@ -36,7 +33,7 @@ void SetPreloadClock(PreloadClockFunction clock) { s_Clock.store(clock, std::mem
 uint64_t PreloadClockNanoseconds()
 {
     PreloadClockFunction clock = s_Clock.load(std::memory_order_acquire);
-    return clock != nullptr ? clock() : MonotonicNanoseconds();
+    return clock != nullptr ? clock() : DeviceNanoseconds();
 }
 
 PreloadManager& GetPreloadManager()

@@ -12,7 +12,7 @@
 
 // The monotonic clock of integration budgets, in nanoseconds; tests install a clock they drive.
 typedef uint64_t (*PreloadClockFunction)();
-void SetPreloadClock(PreloadClockFunction clock); // null: the monotonic clock
+void SetPreloadClock(PreloadClockFunction clock); // null: the device clock (mach_absolute_time), virtual or not
 uint64_t PreloadClockNanoseconds();
 
 // What the preload thread needs from layers above this one, installed by them: the managed

@@ -2,6 +2,8 @@
 #include <atomic>
 #include <string>
 #include <thread>
+#include <vector>
+#include "Platform/Darwin/MachTime.h"
 #include "Runtime/Foundation/Memory/MemoryManager.h"
 #include "Runtime/Foundation/Memory/TLSAllocator.h"
 #include "Runtime/Foundation/Threads/Mutex.h"
@@ -112,6 +114,76 @@ TEST_F(PreloadManagerTest, BudgetFollowsThreadPriority)
     const int expected[] = {2, 4, 10, 4, 50, 4};
     for (int priority = 0; priority < 6; ++priority)
         EXPECT_EQ(expected[priority], PreloadManager::BudgetForPriority(priority)) << priority;
+}
+
+// The budget is measured on the device clock, so under a virtual clock the work a frame integrates
+// is what the clock says the work took, never what the host's clock says: integrations that move
+// the device clock 3 ms each fit two to a 4 ms frame, and integrations that move it by nothing all
+// fit the first frame, however long the host took.
+TEST_F(PreloadManagerTest, UnderAVirtualClockTheBudgetCountsDeviceTimeNotHostTime)
+{
+    class TimedOperation : public RecordingOperation
+    {
+    public:
+        TimedOperation(char name, uint64_t step, const std::atomic<bool>& open) : RecordingOperation(name, 0), m_Step(step), m_Open(open) {}
+        bool IntegrateTimeSliced(int) override
+        {
+            if (!m_Open.load())
+                return false;
+            MachTimeSetVirtualNanoseconds(mach_absolute_time() + m_Step);
+            return true;
+        }
+
+    private:
+        uint64_t m_Step;
+        const std::atomic<bool>& m_Open;
+    };
+    struct Case
+    {
+        const char* what;
+        uint64_t stepNanoseconds;
+        std::vector<int> doneAfterFrame;  // operations done after each frame
+    };
+    const Case cases[] = {
+        {"3 ms each: two a frame", 3000000, {2, 4, 6}},
+        {"no device time: all in the first frame", 0, {6, 6, 6}},
+    };
+    struct VirtualDeviceClock
+    {
+        VirtualDeviceClock() { MachTimeUseVirtualClock(true); }
+        ~VirtualDeviceClock() { MachTimeUseVirtualClock(false); }
+    } virtualClock;
+    SetPreloadClock(nullptr);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        PreloadManager manager;
+        ASSERT_EQ(4, PreloadManager::BudgetForPriority(manager.GetThreadPriority()));
+        std::atomic<bool> open{false};
+        std::vector<TimedOperation*> operations;
+        for (char name = 'a'; name < 'g'; ++name)
+        {
+            operations.push_back(new TimedOperation(name, c.stepNanoseconds, open));
+            manager.AddToQueue(operations.back());
+        }
+        // Every operation performed (the thread starts on the first step) before any integrates.
+        manager.UpdatePreloadingSingleStep(0, 0);
+        for (TimedOperation* operation : operations)
+            while (operation->GetStatus() == PreloadManagerOperation::kQueued)
+                std::this_thread::yield();
+        open.store(true);
+        for (int expected : c.doneAfterFrame)
+        {
+            manager.UpdatePreloading();
+            int done = 0;
+            for (TimedOperation* operation : operations)
+                done += operation->IsDone() ? 1 : 0;
+            EXPECT_EQ(expected, done);
+        }
+        for (TimedOperation* operation : operations)
+            operation->Release();
+        manager.Stop();
+    }
 }
 
 TEST_F(PreloadManagerTest, StopCancelsQueuedOperationsAndEndsWithOneThatNeverIntegrates)
