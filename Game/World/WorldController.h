@@ -29,6 +29,8 @@ constexpr int32_t kWorldChainGuardCapacity = 30;
 constexpr int32_t kWorldLooseObjectCapacity = 30;
 constexpr int32_t kWorldReleaseQueueCapacity = 300;
 constexpr int32_t kWorldAmbientQueueCapacity = 20;
+// Score entries at or below this value get no distance marker.
+constexpr int64_t kMarkerMinimumScore = 5000;
 constexpr int32_t kWorldPiecesPerFrame = 7;
 constexpr int32_t kWorldReleasesPerTick = 4;
 constexpr float kWorldVisibleMargin = 100.0f;

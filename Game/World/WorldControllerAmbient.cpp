@@ -1,5 +1,6 @@
 // Ambient objects, pooled sounds, popups, distance markers and unloading of the world controller.
 #include <algorithm>
+#include "Game/Core/FloatingScorePopup.h"
 #include "Game/Core/GameSession.h"
 #include "Game/Core/Pickup.h"
 #include "Game/Core/PickupSpawner.h"
@@ -523,9 +524,28 @@ void WorldController_RequestMarkers(Controller* self, const MethodRecord*)
     MonoBehaviour_StartCoroutine(session, GameSession_LoadScoreList(session, show, nullptr), nullptr);
 }
 
-// The markers are score popups (FloatingScorePopup) made from the session's marker prefab, which
-// the session does not keep yet: the entries show nothing.
-void WorldController_ShowDistanceMarkers(Controller* self, ManagedList*, const MethodRecord*) { NullCheck(self); }
+// Each entry above kMarkerMinimumScore becomes a score popup (FloatingScorePopup) on a copy of the
+// session's marker prefab, at the origin: the popup places itself by its value.
+void WorldController_ShowDistanceMarkers(Controller* self, ManagedList* entries, const MethodRecord*)
+{
+    NullCheck(self);
+    GameSession_Instance* session = Session();
+    if (entries == nullptr || session == nullptr || !WidgetKit::Alive(session->markerPrefab))
+        return;
+    WorldController_MakeContainers(self, nullptr);
+    const int32_t count = List_get_Count(entries);
+    for (int32_t i = 0; i < count; ++i)
+    {
+        const FloatingScoreData entry = List_get_Item<FloatingScoreData>(entries, i);
+        if (entry.value <= kMarkerMinimumScore)
+            continue;
+        auto* marker = static_cast<GameObject_Instance*>(Object_Instantiate_PositionRotation(
+            nullptr, session->markerPrefab, Vector3_get_zero(nullptr, nullptr), Quaternion_get_identity(nullptr, nullptr), nullptr));
+        auto* popup = static_cast<FloatingScorePopup_Instance*>(GameObject_AddComponent(marker, TypeFromHandle(&FloatingScorePopup_Class), nullptr));
+        List_Add<ManagedObjectHeader*>(self->markers, popup);
+        FloatingScorePopup_Setup(popup, entry, nullptr);
+    }
+}
 
 void WorldController_DestroyMarkers(Controller* self, const MethodRecord*)
 {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <set>
 #include <gtest/gtest.h>
+#include "Game/Core/FloatingScorePopup.h"
 #include "Game/Core/GameSession.h"
 #include "Game/Core/SaveData.h"
 #include "Game/World/Craft/RunStats.h"
@@ -317,5 +318,39 @@ namespace
             RunFrame();
         }
         EXPECT_TRUE(Errors().empty()) << Errors().front();
+    }
+
+    // The session's score entries become markers: one copy of the marker prefab per entry above
+    // 5000 (5000 itself gets none), each a popup holding its entry; without the prefab, none.
+    TEST_F(WorldAmbientTest, ScoreEntriesAboveFiveThousandBecomeMarkersOfTheSessionsPrefab)
+    {
+        ManagedList* entries = WidgetKit::NewList(&FloatingScoreData_Class);
+        ASSERT_NE(entries, nullptr);
+        for (int64_t value : {int64_t(12000), int64_t(5000), int64_t(4999), int64_t(5001)})
+        {
+            FloatingScoreData entry{};
+            entry.label = Text("best ");
+            entry.value = value;
+            List_Add<FloatingScoreData>(entries, entry);
+        }
+        WorldController_MakeContainers(m_Controller, nullptr);
+        m_Session->markerPrefab = nullptr;
+        WorldController_ShowDistanceMarkers(m_Controller, entries, nullptr);
+        EXPECT_EQ(List_get_Count(m_Controller->markers), 0);
+
+        m_Session->markerPrefab = NewAmbientObject("MarkerPrefab");
+        WorldController_ShowDistanceMarkers(m_Controller, entries, nullptr);
+        ASSERT_EQ(List_get_Count(m_Controller->markers), 2);
+        std::vector<int64_t> values;
+        for (int32_t i = 0; i < 2; ++i)
+        {
+            auto* popup = static_cast<FloatingScorePopup_Instance*>(List_get_Item<ManagedObjectHeader*>(m_Controller->markers, i));
+            ASSERT_TRUE(WidgetKit::Alive(popup));
+            EXPECT_NE(WidgetKit::GameObjectOf(popup), m_Session->markerPrefab);
+            values.push_back(popup->data.value);
+        }
+        EXPECT_EQ(values, (std::vector<int64_t>{12000, 5001}));
+        WorldController_DestroyMarkers(m_Controller, nullptr);
+        EXPECT_EQ(List_get_Count(m_Controller->markers), 0);
     }
 }
