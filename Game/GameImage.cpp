@@ -53,7 +53,6 @@
 #include "Game/Core/CameraShakeDemoPanel.h"
 #include "Game/Core/FloatingScorePopup.h"
 #include "Game/Core/StepFieldHelper.h"
-#include "Game/Core/StandInCalls.h"
 #include "Game/Core/StepMover.h"
 #include "Game/Core/TaskRunner.h"
 #include "Game/Core/TextTable.h"
@@ -208,7 +207,6 @@ void ResetGameStatics()
     ResetWorldControllerStatics();
     ResetPickupSpawnerStatics();
     ResetPickupStatics();
-    ClearStandInAnswers();
     ResetPooledTaskStatics();
     ResetAnalyticsTrackerStatics();
     ResetEffectStatics();

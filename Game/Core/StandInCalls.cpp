@@ -1,5 +1,4 @@
 #include "Game/Core/StandInCalls.h"
-#include <map>
 
 namespace
 {
@@ -8,12 +7,6 @@ namespace
     {
         static std::vector<std::string> calls;
         return calls;
-    }
-
-    std::map<std::string, bool>& Answers()
-    {
-        static std::map<std::string, bool> answers;
-        return answers;
     }
 }
 
@@ -25,13 +18,3 @@ std::vector<std::string> TakeStandInCalls()
     taken.swap(Calls());
     return taken;
 }
-
-void SetStandInAnswer(const std::string& call, bool answer) { Answers()[call] = answer; }
-
-bool StandInAnswer(const std::string& call)
-{
-    auto found = Answers().find(call);
-    return found != Answers().end() && found->second;
-}
-
-void ClearStandInAnswers() { Answers().clear(); }

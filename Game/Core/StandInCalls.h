@@ -1,8 +1,7 @@
 // The calls the recording stand-ins receive (code whose issues have not built it yet: the main
-// menu screen, the world selection screen), one line each ("MainMenuScreen.Open"), kept in order
-// for tests, and the answers of those that answer
-// (false until a test sets one). Each stand-in's issue replaces it with the real class; this file goes with the last of
-// them.
+// menu screen, the results screen, the world selection screen), one line each
+// ("MainMenuScreen.Open"), kept in order for tests. Each stand-in's issue replaces it with the real
+// class; this file goes with the last of them.
 #pragma once
 #include <string>
 #include <vector>
@@ -10,9 +9,3 @@
 void RecordStandInCall(const std::string& call);
 // The lines recorded since the last take, oldest first.
 std::vector<std::string> TakeStandInCalls();
-
-// The answer a stand-in call gives (by the call's name).
-void SetStandInAnswer(const std::string& call, bool answer);
-bool StandInAnswer(const std::string& call);
-// Every answer back to false.
-void ClearStandInAnswers();

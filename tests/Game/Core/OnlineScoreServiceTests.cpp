@@ -34,7 +34,6 @@ namespace
         {
             GameSceneTest::SetUp();
             s_HeardStates.clear();
-            ClearStandInAnswers();
             // The scene's root, the session under it and the menu root that hears state changes.
             m_Root = NewScoreSceneObject("ScoreSceneRoot");
             GameObject_Instance* sessionObject = NewScoreSceneObject("ScoreSceneSession");
@@ -53,7 +52,6 @@ namespace
             for (GameObject_Instance* object : m_Objects)
                 if (WidgetKit::Alive(object))
                     Object_DestroyImmediate(nullptr, object, nullptr);
-            ClearStandInAnswers();
             TakeStandInCalls();
             GameSceneTest::TearDown();
         }
