@@ -126,6 +126,8 @@ namespace
         MakeMethod<&GameSession_GetDailySeed>("GetDailySeed", 0, &::Int32_Class),
         MakeMethod<&GameSession_TryReturnFromDetour>("TryReturnFromDetour", 0, &::Boolean_Class),
         MakeMethod<&GameSession_IsLeaderboardWorldCurrent>("IsLeaderboardWorldCurrent", 0, &::Boolean_Class),
+        WithParameterClasses(MakeMethod<&GameSession_FindMainWorld>("FindMainWorld", 0, &WorldEntry_Class), s_Text),
+        MakeMethod<&GameSession_IsMainWorldCurrent>("IsMainWorldCurrent", 0, &::Boolean_Class),
         WithParameterClasses(MakeMethod<&GameSession_SetRunValue>("SetRunValue"), s_NameValue),
         WithParameterClasses(MakeMethod<&GameSession_TryGetRunValue>("TryGetRunValue", 0, &::Object_Class), s_Text),
         MakeMethod<&GameSession_CountsForSecondWorldGoal>("CountsForSecondWorldGoal", 0, &::Boolean_Class),
@@ -385,6 +387,30 @@ ManagedBool GameSession_IsLeaderboardWorldCurrent(GameSession_Instance* self, co
 {
     NullCheck(self);
     return self->currentEntry != nullptr && self->currentEntry->hasLeaderboard != 0 ? 1 : 0;
+}
+
+WorldEntry_Instance* GameSession_FindMainWorld(GameSession_Instance* self, ManagedString* worldId, const MethodRecord*)
+{
+    NullCheck(self);
+    if (self->mainWorlds == nullptr || worldId == nullptr)
+        return nullptr;
+    const int32_t count = List_get_Count(self->mainWorlds);
+    for (int32_t i = 0; i < count; ++i)
+    {
+        WorldEntry_Instance* entry = List_get_Item<WorldEntry_Instance*>(self->mainWorlds, i);
+        if (entry == nullptr || entry->location == nullptr)
+            continue;
+        ManagedString* id = WorldEntry_GetFileName(entry, nullptr);
+        if (id != nullptr && String_op_Equality(nullptr, id, worldId, nullptr) != 0)
+            return entry;
+    }
+    return nullptr;
+}
+
+ManagedBool GameSession_IsMainWorldCurrent(GameSession_Instance* self, const MethodRecord*)
+{
+    NullCheck(self);
+    return self->currentEntry != nullptr && WorldEntry_IsMainCategory(nullptr, self->currentEntry, nullptr) != 0 ? 1 : 0;
 }
 
 void GameSession_SetRunValue(GameSession_Instance* self, ManagedString* name, ManagedObjectHeader* value, const MethodRecord*)

@@ -164,6 +164,10 @@ float GameSession_GetSunProgress(GameSession_Instance* self, const MethodRecord*
 int32_t GameSession_GetDailySeed(GameSession_Instance* self, const MethodRecord* method);
 // Whether the current world's entry has its leaderboard flag (false without a current entry).
 ManagedBool GameSession_IsLeaderboardWorldCurrent(GameSession_Instance* self, const MethodRecord* method);
+// The first main world whose world id is the text (ordinal), null when none is or the lists are not built.
+WorldEntry_Instance* GameSession_FindMainWorld(GameSession_Instance* self, ManagedString* worldId, const MethodRecord* method);
+// Whether the current entry lies in the built-in folder (false without a current entry).
+ManagedBool GameSession_IsMainWorldCurrent(GameSession_Instance* self, const MethodRecord* method);
 void GameSession_SetRunValue(GameSession_Instance* self, ManagedString* name, ManagedObjectHeader* value, const MethodRecord* method);
 ManagedObjectHeader* GameSession_TryGetRunValue(GameSession_Instance* self, ManagedString* name, const MethodRecord* method);
 ManagedBool GameSession_CountsForSecondWorldGoal(GameSession_Instance* self, const MethodRecord* method);

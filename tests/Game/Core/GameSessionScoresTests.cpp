@@ -228,6 +228,38 @@ namespace
         EXPECT_EQ(Dictionary_get_Count(GameSession_GetMainWorldIndex(nullptr, nullptr)), 3);
     }
 
+    TEST_F(GameSessionScoresTest, AMainWorldIsFoundByItsExactIdAndTheCurrentEntrysFolderSaysWhetherItIsOne)
+    {
+        EXPECT_EQ(GameSession_FindMainWorld(session, Text(kScoredWorldIds[0]), nullptr), nullptr) << "no lists yet";
+        SetMainWorlds();
+        List_Add<ManagedObjectHeader*>(session->mainWorlds, nullptr);
+        WorldEntry_Instance* second = List_get_Item<WorldEntry_Instance*>(session->mainWorlds, 1);
+        EXPECT_EQ(GameSession_FindMainWorld(session, Text(kScoredWorldIds[1]), nullptr), second);
+        std::string otherCase = kScoredWorldIds[1];
+        otherCase[0] = char(otherCase[0] ^ 0x20);
+        EXPECT_EQ(GameSession_FindMainWorld(session, Text(otherCase.c_str()), nullptr), nullptr) << "ordinal, not by case";
+        EXPECT_EQ(GameSession_FindMainWorld(session, Text(""), nullptr), nullptr);
+        EXPECT_EQ(GameSession_FindMainWorld(session, nullptr, nullptr), nullptr);
+
+        const struct
+        {
+            const char* what;
+            WorldEntry_Instance* entry;
+            bool main;
+        } cases[] = {
+            {"no current entry", nullptr, false},
+            {"a main world", MainEntry(2), true},
+            {"a built-in world that is no scored one", NewEntry("Tutorial", kBuiltInWorldsFolder), true},
+            {"a user world", NewEntry("MyWorld", "Worlds/Mine"), false},
+        };
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(c.what);
+            session->currentEntry = c.entry;
+            EXPECT_EQ(GameSession_IsMainWorldCurrent(session, nullptr) != 0, c.main);
+        }
+    }
+
     TEST_F(GameSessionScoresTest, AWorldAdoptsOnlyAHigherPlatformBestAndAsksOnlyWithoutALocalBestOrWhenForced)
     {
         const struct
