@@ -144,7 +144,10 @@ void ShareSheet_ShareWithMask(void*, ManagedString* text, ManagedString* url, Ma
 {
     if (text == nullptr)
         text = Game::Text("");
-    url = IsEmpty(url) ? Game::Text("") : ShareSheet_EnsurePrefix(nullptr, Game::Text(kShareUrlPrefix), url, nullptr);
+    if (IsEmpty(url))
+        url = Game::Text("");
+    else if (Game::Utf8(url).rfind(kShareSecureUrlPrefix, 0) != 0)
+        url = ShareSheet_EnsurePrefix(nullptr, Game::Text(kShareUrlPrefix), url, nullptr);
     filePath = IsEmpty(filePath) ? Game::Text("") : ShareSheet_EnsurePrefix(nullptr, Game::Text(kShareFilePrefix), filePath, nullptr);
     LogLine(kShareLogLabel, text, url, filePath);
     if (!OnDevice("Share"))

@@ -10,6 +10,8 @@
 constexpr const char* kShareSheetObjectName = "Diffusion";
 // The prefixes ShareWithMask puts before a link and a file path that lack them.
 constexpr const char* kShareUrlPrefix = "http://";
+// A secure address already names its scheme: it is shared as it is, not behind the plain prefix.
+constexpr const char* kShareSecureUrlPrefix = "https://";
 constexpr const char* kShareFilePrefix = "file://";
 constexpr const char* kShareLogSeparator = " | ";
 constexpr const char* kShareLogLabel = "ShareSheet: share ";
