@@ -996,7 +996,7 @@ namespace
                 m_GameProgress.SetFields(writer);
             }
             if (m_Variant == kGame)
-                m_GameCourse.SetFields(writer);
+                m_GameCourse.SetFields(writer, m_GameSound.StepSoundClip());
             if (m_Variant == kGame)
                 m_GameEditor.SetFields(writer);
             if (m_Variant == kEffectsFog)

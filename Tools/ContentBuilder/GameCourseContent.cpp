@@ -443,7 +443,7 @@ std::vector<ScriptFieldValue> GameCourseContent::SessionFields() const
             Value::Reference("worldControllerPrefab", "Component", m_ControllerComponent), Value::Reference("worldTitleText", "TextMesh", m_WorldTitle)};
 }
 
-void GameCourseContent::SetFields(SerializedFileWriter& writer) const
+void GameCourseContent::SetFields(SerializedFileWriter& writer, InstanceID stepSoundClip) const
 {
     if (m_RegistryComponent == 0 || m_ControllerComponent == 0)
         return;
@@ -498,8 +498,11 @@ void GameCourseContent::SetFields(SerializedFileWriter& writer) const
     for (const Vexel::Material* material : {m_Surface, m_Obstacle})
         materials.push_back({Value::String("name", material->GetName()), Value::Reference("asset", "Object", material->GetInstanceID()),
                              Value::String("textureProperty", "_MainTex")});
+    std::vector<std::vector<ScriptFieldValue>> sounds;
+    if (stepSoundClip != 0)
+        sounds.push_back({Value::String("name", StepWorld::kStepSoundName), Value::Reference("asset", "Object", stepSoundClip)});
     writer.SetComponentScriptFields(m_RegistryComponent, ToScriptFieldData({Value::Records("prefabs", "RegistryEntry", entry, prefabs),
-                                                                            Value::Records("sounds", "RegistryEntry", entry, {}),
+                                                                            Value::Records("sounds", "RegistryEntry", entry, sounds),
                                                                             Value::Records("music", "RegistryEntry", entry, {}),
                                                                             Value::Records("materials", "MaterialRegistryEntry", materialEntry, materials)}));
 }

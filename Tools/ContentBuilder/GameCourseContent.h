@@ -158,8 +158,9 @@ public:
     static std::vector<std::string> ScenePaths();
     // The prefabs and scripts of the course on level0, and the camera shake on its main camera.
     bool AddToFirstLevel(GameObject& camera, std::vector<GameObject*>& levelObjects, std::vector<GameObject*>& roots);
-    // The registry's, the controller's, the craft's and the probe's field values.
-    void SetFields(SerializedFileWriter& writer) const;
+    // The registry's, the controller's, the craft's and the probe's field values; the registry lists
+    // the step sound clip (when not 0) under the step world's sound name.
+    void SetFields(SerializedFileWriter& writer, InstanceID stepSoundClip) const;
     // The session's field values of the course: its craft prefabs and the craft's start point.
     std::vector<struct ScriptFieldValue> SessionFields() const;
     // The craft prefab below the prefabs' holder (its ids kept for its field values).

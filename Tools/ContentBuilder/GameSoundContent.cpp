@@ -117,6 +117,11 @@ void GameSoundContent::SetFields(SerializedFileWriter& writer) const
                                                        clip("specialTrack", kSunsetTrack), Value::Float("specialThreshold", kSunsetThreshold)}));
 }
 
+InstanceID GameSoundContent::StepSoundClip() const
+{
+    return m_Clips.size() > size_t(GameSound::kIntroChime) ? m_Clips[size_t(GameSound::kIntroChime)]->GetInstanceID() : 0;
+}
+
 std::vector<ScriptFieldValue> GameSoundContent::SessionFields() const
 {
     return {ScriptFieldValue::Reference("soundPlayerPrefab", "Component", m_PlayerComponent)};

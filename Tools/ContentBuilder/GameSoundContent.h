@@ -66,6 +66,8 @@ public:
     void SetFields(SerializedFileWriter& writer) const;
     // The session's field naming the player prefab.
     std::vector<struct ScriptFieldValue> SessionFields() const;
+    // The clip the step registry lists for the step world's sound step (0 before MakeAssets).
+    InstanceID StepSoundClip() const;
 
 private:
     ContentIdentifiers& m_Identifiers;

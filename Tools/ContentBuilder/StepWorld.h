@@ -76,6 +76,9 @@ namespace StepWorld
         std::vector<StepRecord> steps;
     };
 
+    // The name the sound step plays: the step registry lists a clip under it.
+    constexpr const char* kStepSoundName = "Chime";
+
     inline std::vector<EventRecord> Events()
     {
         return {
@@ -84,7 +87,7 @@ namespace StepWorld
                  {"TextStep", "Text", R"(text="Steps ahead" subtext="")", ""},
                  {"ColorOverrideStep", "Tint", "",
                   R"(<override override_skycolor="true" duration="0.2" blendintime="0.1" blendouttime="0.1"><skycolor r="255" g="90" b="40" a="255"/></override>)"},
-                 {"SoundStep", "Sound", R"(audioReferenceName="Chime")", ""},
+                 {"SoundStep", "Sound", R"(audioReferenceName="Chime")", ""},  // kStepSoundName
                  {"SpawnStep", "Spawn", R"(attachToRelativeObj="false" spawnedObjectName="Crate" lifetime="0")",
                   R"(<offset x="0" y="2" z="0"/><objectRef objectID="Crate"/><relativeTo type="None"/>)"},
                  {"GravityStep", "Drop", R"(gravityScale="10")", R"(<target type="NamedObject" optionalObjectName="Crate"/>)"},

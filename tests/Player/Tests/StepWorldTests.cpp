@@ -15,6 +15,7 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#include "Game/World/Steps/SoundStep.h"
 #include "Game/World/Steps/Step.h"
 #include "Tools/ContentBuilder/StepWorld.h"
 #include "Tools/VexelPlayer/CourseProbe.h"
@@ -78,6 +79,7 @@ TEST(StepWorldRun, TheLaneCoinIsTakenAtSpeedTheWallsCoinStaysEveryStepRunsOnceIn
     const std::vector<std::string> log = StepWorldLogLines(r.output);
     ASSERT_FALSE(log.empty()) << r.output;
     EXPECT_EQ(StepWorldFileLines(data + "/StepWorldLog.txt"), log) << r.output;
+    EXPECT_EQ(r.output.find(kSoundStepUnknownSoundMessage), std::string::npos) << "the step registry lists the sound step's clip";
 
     // The coin: taken once, the score up by its worth, the craft's speed on that frame not below
     // the frame before's (its trigger does not hold the craft back). The wall's coin is never taken.
