@@ -433,6 +433,48 @@ TEST(SerializedFileReader, AnIntListFieldStoresItsCountAndElementsInPlace)
     }
 }
 
+TEST(SerializedFileReader, AVector4FieldStoresItsFourFloatsInPlaceAsAVector4f)
+{
+    ContentIdentifiers& ids = TestIdentifiers();
+    TwoScriptComponents scripts;
+    dynamic_array<uint8_t> bytes;
+    {
+        SerializedFileWriter writer(ids, "level5", true);
+        writer.SetScriptFields(scripts.scriptA->GetInstanceID(),
+                               ToScriptFieldData({ScriptFieldValue::Int("m_Before", 7), ScriptFieldValue::Vector4("m_To", Vector4f(1.5f, -2.0f, 0.25f, 1e9f)),
+                                                  ScriptFieldValue::Int("m_After", 5)}));
+        writer.AddScriptObject(*scripts.a, scripts.scriptA->GetInstanceID(), 1);
+        writer.AddScriptObject(*scripts.b, scripts.scriptB->GetInstanceID(), 2);
+        ASSERT_TRUE(writer.WriteToVector(bytes));
+    }
+    OpenedFile file(bytes, "level5");
+    ASSERT_EQ(file.Result(), 0);
+    const dynamic_array<SerializedObjectInfo>& objects = file.File().GetObjects();
+    ASSERT_EQ(objects.size(), 2u);
+    constexpr size_t kExtra = 4 + 16 + 4;
+    ASSERT_EQ(objects[0].byteSize, objects[1].byteSize + kExtra);
+    int32_t before = 0, after = 0;
+    float vector[4] = {};
+    const uint8_t* tail = bytes.data() + objects[0].byteStart + objects[0].byteSize - kExtra;
+    std::memcpy(&before, tail, 4);
+    std::memcpy(vector, tail + 4, 16);
+    std::memcpy(&after, tail + 20, 4);
+    EXPECT_EQ(before, 7);
+    EXPECT_EQ((std::vector<float>(vector, vector + 4)), (std::vector<float>{1.5f, -2.0f, 0.25f, 1e9f}));
+    EXPECT_EQ(after, 5);
+    const TypeTree* withFields = file.File().GetTypes().at(-1).tree;
+    ASSERT_TRUE(withFields != nullptr);
+    const TypeTreeIterator field = TypeTree::FindNodeByPath(withFields->Root(), "m_To");
+    ASSERT_FALSE(field.IsNull());
+    EXPECT_EQ(field.Type(), std::string("Vector4f"));
+    for (const char* component : {"m_To.x", "m_To.y", "m_To.z", "m_To.w"})
+    {
+        const TypeTreeIterator node = TypeTree::FindNodeByPath(withFields->Root(), component);
+        ASSERT_FALSE(node.IsNull()) << component;
+        EXPECT_EQ(node.Type(), std::string("float")) << component;
+    }
+}
+
 TEST(SerializedFileReader, BuiltinScriptsBecomeTheirOwnClass)
 {
     const TypeTree tree = OddSizeTree();
