@@ -10,7 +10,7 @@ namespace
 {
     using Relay = RunHudMessageRelay_Instance;
 
-    // The target must answer the click: a target that does not is a scene fault the engine reports.
+    // The target must answer the click (as the hub's clicks by name ask of theirs).
     void Click(GameObject_Instance* target)
     {
         if (WidgetKit::Alive(target))

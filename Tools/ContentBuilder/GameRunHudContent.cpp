@@ -29,8 +29,8 @@ namespace
     constexpr int32_t kHudHorizontal = 0;
     constexpr int32_t kHudExplicitLinks = 3;
     constexpr float kHudCellWidth = 90.0f;
-    const ColorRGBA kHudTextColour(0.95f, 0.95f, 0.9f, 1.0f);
-    const ColorRGBA kHudButtonColour(0.45f, 0.5f, 0.62f, 1.0f);
+    const ColorRGBA kHudTextColour(RunHudLayout::kPauseHint.r, RunHudLayout::kPauseHint.g, RunHudLayout::kPauseHint.b, 1.0f);
+    const ColorRGBA kHudButtonColour(RunHudLayout::kButtonR, RunHudLayout::kButtonG, RunHudLayout::kButtonB, 1.0f);
     // KitTweenProperty: local scale and the widget's colour.
     constexpr int32_t kHudTweenScale = 1;
     constexpr int32_t kHudTweenAlpha = 2;
@@ -39,6 +39,10 @@ namespace
     const Vector4f kHudGold(1.0f, 0.8f, 0.2f, 1.0f);
 
     Vector4f Colour(const ColorRGBA& c) { return Vector4f(c.r, c.g, c.b, c.a); }
+
+    // The layout's buttons are the menus' buttons.
+    static_assert(RunHudLayout::kPauseButton.width == GameMenu::kButtonWidth && RunHudLayout::kPauseButton.height == GameMenu::kButtonHeight);
+    static_assert(RunHudLayout::kPanelButtons[0].width == GameMenu::kButtonWidth && RunHudLayout::kPanelButtons[0].height == GameMenu::kButtonHeight);
 }
 
 GameRunHudContent::~GameRunHudContent()
@@ -147,7 +151,8 @@ GameRunHudContent::Button GameRunHudContent::AddButton(const char* name, const c
         {Value::Int("constraint", kHudExplicitLinks), Value::Reference("onUp", "GameObject", 0), Value::Reference("onDown", "GameObject", 0),
          Value::Reference("onLeft", "GameObject", 0), Value::Reference("onRight", "GameObject", 0)});
     Add(button, kListener, {});
-    made.caption = AddLabel(NewObject((std::string(name) + "Caption").c_str(), &button, 0.0f, 0.0f, levelObjects), caption, GameMenu::kButtonWidth - 20, 31);
+    made.caption = AddLabel(NewObject((std::string(name) + "Caption").c_str(), &button, 0.0f, 0.0f, levelObjects), caption,
+                            RunHudLayout::kButtonCaptionWidth, 31);
     made.object = &button;
     return made;
 }
@@ -246,15 +251,18 @@ bool GameRunHudContent::AddToFirstLevel(GameMenuContent& menus, std::vector<Game
 
     // The controls: pause at the top right; the pause panel's resume, view, steering and quit, and
     // the hint the craft's first pause of a run shows.
-    const Button pause = AddButton("RunHudPause", "II", root, 270.0f, 440.0f, levelObjects);
+    const Button pause = AddButton("RunHudPause", "II", root, kPauseButton.x, kPauseButton.y, levelObjects);
     // Above the boxes' button row, so that their taps reach them.
-    GameObject& pausePanel = NewObject("RunHudPauseControls", &root, 0.0f, 300.0f, levelObjects);
-    const Button resume = AddButton(kResumeTargetName, "Resume", pausePanel, 0.0f, 100.0f, levelObjects);
-    const Button view = AddButton("RunHudView", "", pausePanel, 0.0f, 0.0f, levelObjects);
-    const Button pressure = AddButton("RunHudPressure", "", pausePanel, 0.0f, -100.0f, levelObjects);
-    const Button quit = AddButton("RunHudQuit", "Quit", pausePanel, 0.0f, -200.0f, levelObjects);
-    GameObject& pauseHint = NewObject("RunHudPauseHint", &pausePanel, 0.0f, 190.0f, levelObjects);
-    AddLabel(pauseHint, "Paused: resume to fly on", 500, 31);
+    GameObject& pausePanel = NewObject("RunHudPauseControls", &root, 0.0f, kPausePanelY, levelObjects);
+    auto panelButton = [&](const char* name, const char* caption, int i) {
+        return AddButton(name, caption, pausePanel, kPanelButtons[i].x, kPanelButtons[i].y - kPausePanelY, levelObjects);
+    };
+    const Button resume = panelButton(kResumeTargetName, "Resume", 0);
+    const Button view = panelButton("RunHudView", "", 1);
+    const Button pressure = panelButton("RunHudPressure", "", 2);
+    const Button quit = panelButton("RunHudQuit", "Quit", 3);
+    GameObject& pauseHint = NewObject("RunHudPauseHint", &pausePanel, kPauseHint.x, kPauseHint.y - kPausePanelY, levelObjects);
+    AddLabel(pauseHint, "Paused: resume to fly on", kPauseHint.width, 31);
     const Button useItem = AddButton("RunHudUseItem", "Jump", root, 250.0f, -480.0f, levelObjects);
     GameObject& hint = NewObject("RunHudMobileHint", &root, 0.0f, -560.0f, levelObjects);
     AddLabel(hint, "Tap to steer", 400, 21);

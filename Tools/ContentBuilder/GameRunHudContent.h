@@ -48,6 +48,18 @@ namespace RunHudLayout
     constexpr float kCellsY = 540.0f;
     // A cell's base as a run's start leaves it: black.
     constexpr Box kCellBase = {0.0f, 0.0f, 70, 24, 0.0f, 0.0f, 0.0f};
+    // The buttons' sprites (their captions centred on them, kButtonCaptionWidth wide): the pause
+    // button, and the pause panel's resume, view, steering and quit buttons down from its top.
+    constexpr float kButtonR = 0.45f, kButtonG = 0.5f, kButtonB = 0.62f;
+    constexpr int32_t kButtonCaptionWidth = 160;
+    constexpr Box kPauseButton = {270.0f, 440.0f, 180, 90, kButtonR, kButtonG, kButtonB};
+    constexpr float kPausePanelY = 300.0f;
+    constexpr Box kPanelButtons[4] = {{0.0f, 400.0f, 180, 90, kButtonR, kButtonG, kButtonB},
+                                      {0.0f, 300.0f, 180, 90, kButtonR, kButtonG, kButtonB},
+                                      {0.0f, 200.0f, 180, 90, kButtonR, kButtonG, kButtonB},
+                                      {0.0f, 100.0f, 180, 90, kButtonR, kButtonG, kButtonB}};
+    // The pause hint's label above them, in the labels' colour.
+    constexpr Box kPauseHint = {0.0f, 490.0f, 500, 40, 0.95f, 0.95f, 0.9f};
 }
 
 class GameRunHudContent

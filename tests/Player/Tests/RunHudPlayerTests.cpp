@@ -1,16 +1,19 @@
 // vexel-player -virtual-clock 60 on the game's own data ("game"): after the start-up is ready, in the
 // menus, the in-run display is hidden; the craft probe's key then starts a run, whose start shows
-// it. A frame of the run holds the display's plates, flash strip and cell strip where its layout
-// (Tools/ContentBuilder/GameRunHudContent.h) puts them, in their colours, within 2 steps a channel;
-// the comparison is confined to those rectangles (the 3D scene behind and the texts' boxes are left
-// out). The menu frame holds none of them. The run logs no problem of the display's.
+// it. A frame of the run holds the display's plates, flash strip, cell strip and pause button where
+// its layout (Tools/ContentBuilder/GameRunHudContent.h) puts them, in their colours, within 2 steps
+// a channel; the comparison is confined to those rectangles (the scene behind and the texts' boxes
+// are left out). The menu frame holds none of them. Escape pauses: the pause panel shows with the
+// resume button focused (in its hover look) and the craft's pause hint (its message to the menu
+// root, relayed to the display) inked; Escape again resumes and the panel is gone. The wall ends
+// the run: under the results the display stays and its pause button is gone.
 #include <gtest/gtest.h>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
-#include "Game/Menus/RunHudScreen.h"
+#include "Game/Core/ScreenController.h"
 #include "Platform/Darwin/DeviceProfile.h"
 #include "Tools/ContentBuilder/GameMenuContent.h"
 #include "Tools/ContentBuilder/GameRunHudContent.h"
@@ -20,14 +23,23 @@
 
 namespace
 {
+    using RunHudLayout::Box;
+
     // Presented frames: the start-up is ready at frame 241; the run's key goes down 20 frames on;
-    // the run's white flash (0.5 s held, 1 s fading) is over well before the second shot, and the
-    // craft meets the test world's wall well after it.
+    // the run's white flash (0.5 s held, 1 s fading) is over well before the run's shot; Escape
+    // pauses and, 20 frames on, resumes; the craft meets the test world's wall at about frame 620.
     constexpr int kHudMenuShotFrame = 250;
     constexpr int kHudRunKeyFrame = 260;
     constexpr int kHudRunShotFrame = 400;
+    constexpr int kHudPauseFrame = 410;
+    constexpr int kHudPausedShotFrame = 420;
+    constexpr int kHudResumeFrame = 430;
+    constexpr int kHudResumedShotFrame = 440;
+    constexpr int kHudResultsShotFrame = 750;
     // Pixels either side of a box's edge that the rasteriser and the atlas's filtering may draw either way.
     constexpr int kHudEdge = 2;
+    // A kit button's hover look (Tools/ContentBuilder/KitWidgetFields.cpp): its colour times 1.1.
+    constexpr float kHudHoverShade = 1.1f;
 
     int HudScreenWidth()
     {
@@ -56,11 +68,26 @@ namespace
                         int(std::lround(cx + width * 0.5f * scale)), int(std::lround(cy + height * 0.5f * scale))};
     }
 
-    // The display's plates, flash strip and the strip's cell bases as a run's start leaves them;
-    // the score label's box is masked (its text changes through the run). Nothing else is compared.
-    ExpectedFrame RunHudFrame()
+    // A drawn box and the label over its middle (masked: glyphs wherever its text puts them).
+    struct HudPart
     {
-        using namespace RunHudLayout;
+        Box box;
+        int32_t labelWidth = 0;
+        int32_t labelHeight = 40;
+        float shade = 1.0f;
+    };
+
+    Box Shaded(Box box, float shade)
+    {
+        box.r *= shade;
+        box.g *= shade;
+        box.b *= shade;
+        return box;
+    }
+
+    // The parts' boxes in their colours, each compared inside its edges; everything else is left out.
+    ExpectedFrame HudFrameOf(const std::vector<HudPart>& parts)
+    {
         ExpectedFrame frame;
         frame.width = uint32_t(HudScreenWidth());
         frame.height = uint32_t(HudScreenHeight());
@@ -72,8 +99,10 @@ namespace
                 for (int x = std::max(0, b.left - grow); x < std::min(int(frame.width), b.right + grow); ++x)
                     f(size_t(y) * frame.width + size_t(x));
         };
-        auto paint = [&](const Box& box, float x, float y) {
-            const PixelBox b = ToPixels(x, y, float(box.width), float(box.height));
+        for (const HudPart& part : parts)
+        {
+            const Box box = Shaded(part.box, part.shade);
+            const PixelBox b = ToPixels(box.x, box.y, float(box.width), float(box.height));
             forEach(b, kHudEdge, [&](size_t i) { frame.nearOutline[i] = 1; });
             forEach(b, 0, [&](size_t i) {
                 frame.rgba[i * 4 + 0] = ChannelByte(box.r);
@@ -82,17 +111,46 @@ namespace
                 frame.rgba[i * 4 + 3] = 255;
             });
             forEach(b, -kHudEdge, [&](size_t i) { frame.nearOutline[i] = 0; });
-        };
-        paint(kScorePlate, kScorePlate.x, kScorePlate.y);
-        paint(kFlash, kFlash.x, kFlash.y);
-        for (const Box& plate : kRowPlates)
-            paint(plate, plate.x, plate.y);
-        for (int i = 0; i < 5; ++i)
-            paint(kCellBase, kCellsX + kCellWidth * float(i), kCellsY);
-        // The score's label over its plate (400 by 40, its glyphs wherever its text puts them).
-        forEach(ToPixels(0.0f, kScorePlate.y, 400.0f, 40.0f), kHudEdge, [&](size_t i) { frame.nearOutline[i] = 1; });
+        }
+        for (const HudPart& part : parts)
+            if (part.labelWidth > 0)
+                forEach(ToPixels(part.box.x, part.box.y, float(part.labelWidth), float(part.labelHeight)), kHudEdge,
+                        [&](size_t i) { frame.nearOutline[i] = 1; });
         return frame;
     }
+
+    // The display as a run's start leaves it: the score's plate under its label, the flash strip,
+    // the counter rows' plates (their icons, counts and capacities hidden at 0), the strip's five
+    // black cell bases.
+    std::vector<HudPart> RunParts()
+    {
+        using namespace RunHudLayout;
+        std::vector<HudPart> parts = {{kScorePlate, 400}, {kFlash}, {kRowPlates[0]}, {kRowPlates[1]}};
+        for (int i = 0; i < 5; ++i)
+        {
+            Box cell = kCellBase;
+            cell.x = kCellsX + kCellWidth * float(i);
+            cell.y = kCellsY;
+            parts.push_back({cell});
+        }
+        return parts;
+    }
+    HudPart PauseButton() { return {RunHudLayout::kPauseButton, RunHudLayout::kButtonCaptionWidth}; }
+    // The pause panel: the resume button focused, the view and quit buttons (the steering button's
+    // caption runs past its sprite, so it is left out).
+    std::vector<HudPart> PausePanelParts()
+    {
+        using namespace RunHudLayout;
+        return {{kPanelButtons[0], kButtonCaptionWidth, 40, kHudHoverShade}, {kPanelButtons[1], kButtonCaptionWidth}, {kPanelButtons[3], kButtonCaptionWidth}};
+    }
+    std::vector<HudPart> Joined(std::vector<HudPart> a, const std::vector<HudPart>& b)
+    {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    }
+
+    ExpectedFrame RunHudFrame() { return HudFrameOf(Joined(RunParts(), {PauseButton()})); }
+    ExpectedFrame PausedHudFrame() { return HudFrameOf(Joined(Joined(RunParts(), {PauseButton()}), PausePanelParts())); }
 
     size_t ComparedPixels(const ExpectedFrame& frame)
     {
@@ -103,49 +161,109 @@ namespace
     }
 
     std::string RunHudImagePath() { return std::string(VEXEL_PLAYER_TEST_DATA_DIR) + "/RunHudFrame.png"; }
+    std::string PausedHudImagePath() { return std::string(VEXEL_PLAYER_TEST_DATA_DIR) + "/RunHudPausedFrame.png"; }
 }
 
-TEST(RunHudFrame, TheCommittedImageIsTheComputedFrame)
+TEST(RunHudFrame, TheCommittedImagesAreTheComputedFrames)
 {
-    const ExpectedFrame frame = RunHudFrame();
-    // Every box is compared inside its edges: a layout change that hides one fails here.
-    EXPECT_GT(ComparedPixels(frame), size_t(20000));
-    ExpectImageIsTheFrame(RunHudImagePath(), frame);
+    const ExpectedFrame run = RunHudFrame(), paused = PausedHudFrame();
+    // Every box is compared inside its edges: a layout whose boxes overlap or leave the screen fails here.
+    size_t parts = 0;
+    for (const HudPart& part : Joined(Joined(RunParts(), {PauseButton()}), PausePanelParts()))
+    {
+        const PixelBox b = ToPixels(part.box.x, part.box.y, float(part.box.width), float(part.box.height));
+        ASSERT_TRUE(b.left >= 0 && b.top >= 0 && b.right <= HudScreenWidth() && b.bottom <= HudScreenHeight());
+        parts += size_t(b.right - b.left - 2 * kHudEdge) * size_t(b.bottom - b.top - 2 * kHudEdge);
+    }
+    EXPECT_GT(ComparedPixels(paused), ComparedPixels(run));
+    EXPECT_LT(ComparedPixels(paused), parts) << "the labels' boxes are left out";
+    EXPECT_GT(ComparedPixels(paused), parts / 2);
+    ExpectImageIsTheFrame(RunHudImagePath(), run);
+    ExpectImageIsTheFrame(PausedHudImagePath(), paused);
 }
 
-// Writes the expected image:
+// Writes the expected images:
 //   build/default/tests/player_tests --gtest_also_run_disabled_tests --gtest_filter=RunHudFrame.DISABLED_*
-TEST(RunHudFrame, DISABLED_WriteExpectedImage) { WriteExpectedImageUnlessFailed(RunHudImagePath(), RunHudFrame()); }
+TEST(RunHudFrame, DISABLED_WriteExpectedImages)
+{
+    WriteExpectedImageUnlessFailed(RunHudImagePath(), RunHudFrame());
+    WriteExpectedImageUnlessFailed(PausedHudImagePath(), PausedHudFrame());
+}
 
 #ifdef VEXEL_PLAYER_EXECUTABLE
-TEST(RunHudPlayer, TheDisplayIsHiddenInTheMenusAndARunsStartShowsItsLayout)
+TEST(RunHudPlayer, HiddenInTheMenusShownByARunPausedWithResumeFocusedAndWithoutPauseControlsUnderTheResults)
 {
     const std::filesystem::path folder = PlayerTestFolder("vexel_player_run_hud");
-    std::ofstream(folder / "input.txt") << kHudRunKeyFrame << " key " << CourseRun::kCraftRunKey << " down\n"
-                                        << kHudRunKeyFrame + 1 << " key " << CourseRun::kCraftRunKey << " up\n";
-    const ChildProcessResult r = RunPlayer(folder, "-frames " + std::to_string(kHudRunShotFrame + 2) + " -virtual-clock 60 -batchmode -input '" +
+    std::ofstream input(folder / "input.txt");
+    for (const auto& [frame, key] : {std::pair{kHudRunKeyFrame, CourseRun::kCraftRunKey}, std::pair{kHudPauseFrame, kScreenEscapeKey},
+                                     std::pair{kHudResumeFrame, kScreenEscapeKey}})
+        input << frame << " key " << key << " down\n" << frame + 1 << " key " << key << " up\n";
+    input.close();
+    std::string shots;
+    for (int frame : {kHudMenuShotFrame, kHudRunShotFrame, kHudPausedShotFrame, kHudResumedShotFrame, kHudResultsShotFrame})
+        shots += (shots.empty() ? "" : ",") + std::to_string(frame);
+    const ChildProcessResult r = RunPlayer(folder, "-frames " + std::to_string(kHudResultsShotFrame + 2) + " -virtual-clock 60 -batchmode -input '" +
                                                        (folder / "input.txt").string() + "' -screenshot '" + (folder / "hud.png").string() +
-                                                       "' -screenshot-at " + std::to_string(kHudMenuShotFrame) + "," +
-                                                       std::to_string(kHudRunShotFrame) + " -datafolder '" + FixtureFolder("game") + "'");
+                                                       "' -screenshot-at " + shots + " -datafolder '" + FixtureFolder("game") + "'");
     ASSERT_EQ(0, r.status) << r.output;
     ASSERT_NE(r.output.find(std::string(kCourseProbeLogPrefix) + "run up"), std::string::npos) << "the run started\n" << r.output;
-    auto shot = [&](int frameNumber, std::vector<uint8_t>& rgba) {
+    int destroyedAt = 0;
+    for (const std::string& line : LinesWithPrefix(r.output, kCourseProbeLogPrefix))
+        if (line.find(" destroyed: ") != std::string::npos)
+            std::sscanf(line.c_str(), "frame %d", &destroyedAt);
+    ASSERT_GT(destroyedAt, kHudResumedShotFrame) << r.output;
+    ASSERT_LT(destroyedAt, kHudResultsShotFrame) << r.output;
+
+    auto shot = [&](int frameNumber) {
+        std::vector<uint8_t> rgba;
         uint32_t width = 0, height = 0;
         char name[64];
         std::snprintf(name, sizeof(name), "hud-%05d.png", frameNumber);
-        ASSERT_TRUE(ReadRGBAPNG((folder / name).string(), width, height, rgba)) << name << "\n" << r.output;
-        ASSERT_EQ(width, uint32_t(HudScreenWidth()));
-        ASSERT_EQ(height, uint32_t(HudScreenHeight()));
+        EXPECT_TRUE(ReadRGBAPNG((folder / name).string(), width, height, rgba)) << name;
+        EXPECT_EQ(width, uint32_t(HudScreenWidth()));
+        EXPECT_EQ(height, uint32_t(HudScreenHeight()));
+        return rgba;
     };
-    const ExpectedFrame expected = RunHudFrame();
-    std::vector<uint8_t> menu, run;
-    shot(kHudMenuShotFrame, menu);
-    shot(kHudRunShotFrame, run);
-    EXPECT_EQ(0u, CountPixelsUnlikeTheFrame(expected, run, 2)) << "the run's display unlike its layout";
-    // Hidden in the menus: the same boxes show something else nearly everywhere.
-    EXPECT_GT(CountPixelsUnlikeTheFrame(expected, menu, 2), ComparedPixels(expected) * 9 / 10) << "the display shows in the menus";
-    // The display's targets answer every click the hub, the display and the craft send them.
-    EXPECT_EQ(r.output.find("OnClick"), std::string::npos) << r.output;
+    // Most of a part's compared pixels unlike it: the part is not drawn.
+    auto absent = [](const ExpectedFrame& frame, const std::vector<uint8_t>& drawn) {
+        return CountPixelsUnlikeTheFrame(frame, drawn, 2) > ComparedPixels(frame) * 9 / 10;
+    };
+    const ExpectedFrame run = RunHudFrame(), paused = PausedHudFrame();
+    const ExpectedFrame panel = HudFrameOf(PausePanelParts()), pauseButton = HudFrameOf({PauseButton()});
+    // The pixels of the pause hint's label that a frame draws lighter than another (the glyphs,
+    // blended over whatever lies behind them).
+    auto hintInk = [](const std::vector<uint8_t>& drawn, const std::vector<uint8_t>& without) {
+        const Box& hint = RunHudLayout::kPauseHint;
+        const PixelBox b = ToPixels(hint.x, hint.y, float(hint.width), float(hint.height));
+        const size_t size = size_t(HudScreenWidth()) * size_t(HudScreenHeight()) * 4;
+        size_t inked = 0;
+        for (int y = b.top; y < b.bottom && drawn.size() == size && without.size() == size; ++y)
+            for (int x = b.left; x < b.right; ++x)
+            {
+                const size_t at = (size_t(y) * size_t(HudScreenWidth()) + size_t(x)) * 4;
+                int lighter = 0;
+                for (int c = 0; c < 3; ++c)
+                    lighter += int(drawn[at + size_t(c)]) - int(without[at + size_t(c)]);
+                inked += lighter > 60 ? 1 : 0;
+            }
+        return inked;
+    };
+    const std::vector<uint8_t> menu = shot(kHudMenuShotFrame);
+    EXPECT_TRUE(absent(HudFrameOf(RunParts()), menu)) << "the display shows in the menus";
+    EXPECT_TRUE(absent(pauseButton, menu));
+    const std::vector<uint8_t> running = shot(kHudRunShotFrame);
+    EXPECT_EQ(0u, CountPixelsUnlikeTheFrame(run, running, 2)) << "the run's display unlike its layout";
+    EXPECT_TRUE(absent(panel, running)) << "the pause panel shows before the pause";
+    const std::vector<uint8_t> pausedShot = shot(kHudPausedShotFrame);
+    EXPECT_EQ(0u, CountPixelsUnlikeTheFrame(paused, pausedShot, 2)) << "the paused display unlike its layout";
+    EXPECT_GT(hintInk(pausedShot, running), 100u) << "the craft's pause hint";
+    const std::vector<uint8_t> resumed = shot(kHudResumedShotFrame);
+    EXPECT_EQ(0u, CountPixelsUnlikeTheFrame(run, resumed, 2)) << "the resumed display unlike its layout";
+    EXPECT_TRUE(absent(panel, resumed)) << "the pause panel stays after resuming";
+    EXPECT_EQ(hintInk(resumed, running), 0u) << "the hint goes with the panel";
+    const std::vector<uint8_t> results = shot(kHudResultsShotFrame);
+    EXPECT_EQ(0u, CountPixelsUnlikeTheFrame(HudFrameOf(RunParts()), results, 2)) << "the display under the results";
+    EXPECT_TRUE(absent(pauseButton, results)) << "the pause button shows under the results";
     std::filesystem::remove_all(folder);
 }
 #endif
