@@ -17,43 +17,21 @@ namespace
             GameObject_SendMessage(target, Game::Text(WidgetKit::kClickMessage), nullptr, SendMessageOptions_RequireReceiver, nullptr);
     }
 
+    // A message's handler: clicks the target in that field.
+    template<GameObject_Instance* Relay::*Target>
+    void ClickTarget(Relay* self, const MethodRecord*)
+    {
+        NullCheck(self);
+        Click(self->*Target);
+    }
+
     MethodRecord s_Methods[] = {
-        MakeMethod<&RunHudMessageRelay_ShowMessagePanel>(kRunHudShowPanelMessage),
-        MakeMethod<&RunHudMessageRelay_HideMessagePanel>(kRunHudHidePanelMessage),
-        MakeMethod<&RunHudMessageRelay_OnStreakBonus>(kRunHudStreakMessage),
-        MakeMethod<&RunHudMessageRelay_OnMultiplierLost>(kRunHudMultiplierLostMessage),
-        MakeMethod<&RunHudMessageRelay_ShowPauseHint>(kRunHudPauseHintMessage),
+        MakeMethod<&ClickTarget<&Relay::panelShown>>(kRunHudShowPanelMessage),
+        MakeMethod<&ClickTarget<&Relay::panelHidden>>(kRunHudHidePanelMessage),
+        MakeMethod<&ClickTarget<&Relay::streakBonus>>(kRunHudStreakMessage),
+        MakeMethod<&ClickTarget<&Relay::multiplierLost>>(kRunHudMultiplierLostMessage),
+        MakeMethod<&ClickTarget<&Relay::pauseHint>>(kRunHudPauseHintMessage),
     };
-}
-
-void RunHudMessageRelay_ShowMessagePanel(Relay* self, const MethodRecord*)
-{
-    NullCheck(self);
-    Click(self->panelShown);
-}
-
-void RunHudMessageRelay_HideMessagePanel(Relay* self, const MethodRecord*)
-{
-    NullCheck(self);
-    Click(self->panelHidden);
-}
-
-void RunHudMessageRelay_OnStreakBonus(Relay* self, const MethodRecord*)
-{
-    NullCheck(self);
-    Click(self->streakBonus);
-}
-
-void RunHudMessageRelay_OnMultiplierLost(Relay* self, const MethodRecord*)
-{
-    NullCheck(self);
-    Click(self->multiplierLost);
-}
-
-void RunHudMessageRelay_ShowPauseHint(Relay* self, const MethodRecord*)
-{
-    NullCheck(self);
-    Click(self->pauseHint);
 }
 
 void DefineRunHudMessageRelayClass(ManagedImage* image)

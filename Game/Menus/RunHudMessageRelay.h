@@ -17,11 +17,6 @@ struct RunHudMessageRelay_Instance : VexelEngine::MonoBehaviour_Instance
 
 extern ManagedClassRecord RunHudMessageRelay_Class;
 
-// One a message (kRunHudShowPanelMessage and the others of RunHudScreen.h).
-void RunHudMessageRelay_ShowMessagePanel(RunHudMessageRelay_Instance* self, const MethodRecord* method);
-void RunHudMessageRelay_HideMessagePanel(RunHudMessageRelay_Instance* self, const MethodRecord* method);
-void RunHudMessageRelay_OnStreakBonus(RunHudMessageRelay_Instance* self, const MethodRecord* method);
-void RunHudMessageRelay_OnMultiplierLost(RunHudMessageRelay_Instance* self, const MethodRecord* method);
-void RunHudMessageRelay_ShowPauseHint(RunHudMessageRelay_Instance* self, const MethodRecord* method);
-
+// Its methods are named by the messages (kRunHudShowPanelMessage and the others of RunHudScreen.h),
+// one a field in this order.
 void DefineRunHudMessageRelayClass(ManagedImage* image);

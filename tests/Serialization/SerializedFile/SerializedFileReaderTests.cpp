@@ -62,6 +62,16 @@ namespace
         TestObjectPtr<TestScriptBehaviour> b = MakeTestObject<TestScriptBehaviour>();
     };
 
+    // "level5" holding the two components, the first script's written with these field values.
+    bool WriteWithFirstScriptFields(TwoScriptComponents& scripts, ScriptFieldValues values, dynamic_array<uint8_t>& bytes)
+    {
+        SerializedFileWriter writer(TestIdentifiers(), "level5", true);
+        writer.SetScriptFields(scripts.scriptA->GetInstanceID(), ToScriptFieldData(std::move(values)));
+        writer.AddScriptObject(*scripts.a, scripts.scriptA->GetInstanceID(), 1);
+        writer.AddScriptObject(*scripts.b, scripts.scriptB->GetInstanceID(), 2);
+        return writer.WriteToVector(bytes);
+    }
+
     void ExpectNothingLoaded(SerializedFile& file)
     {
         EXPECT_TRUE(file.GetObjects().empty());
@@ -397,21 +407,13 @@ TEST(SerializedFileReader, AComponentsOwnFieldsReplaceItsScriptsForItAlone)
 // tree names a vector whose array holds one int.
 TEST(SerializedFileReader, AnIntListFieldStoresItsCountAndElementsInPlace)
 {
-    ContentIdentifiers& ids = TestIdentifiers();
     TwoScriptComponents scripts;
     for (const std::vector<int32_t>& items : {std::vector<int32_t>{3, -1, 9}, std::vector<int32_t>{}})
     {
         SCOPED_TRACE(items.size());
         dynamic_array<uint8_t> bytes;
-        {
-            SerializedFileWriter writer(ids, "level5", true);
-            writer.SetScriptFields(scripts.scriptA->GetInstanceID(),
-                                   ToScriptFieldData({ScriptFieldValue::Int("m_Before", 7), ScriptFieldValue::Ints("m_Items", items),
-                                                      ScriptFieldValue::Int("m_After", 5)}));
-            writer.AddScriptObject(*scripts.a, scripts.scriptA->GetInstanceID(), 1);
-            writer.AddScriptObject(*scripts.b, scripts.scriptB->GetInstanceID(), 2);
-            ASSERT_TRUE(writer.WriteToVector(bytes));
-        }
+        ASSERT_TRUE(WriteWithFirstScriptFields(
+            scripts, {ScriptFieldValue::Int("m_Before", 7), ScriptFieldValue::Ints("m_Items", items), ScriptFieldValue::Int("m_After", 5)}, bytes));
         OpenedFile file(bytes, "level5");
         ASSERT_EQ(file.Result(), 0);
         const dynamic_array<SerializedObjectInfo>& objects = file.File().GetObjects();
@@ -435,18 +437,12 @@ TEST(SerializedFileReader, AnIntListFieldStoresItsCountAndElementsInPlace)
 
 TEST(SerializedFileReader, AVector4FieldStoresItsFourFloatsInPlaceAsAVector4f)
 {
-    ContentIdentifiers& ids = TestIdentifiers();
     TwoScriptComponents scripts;
     dynamic_array<uint8_t> bytes;
-    {
-        SerializedFileWriter writer(ids, "level5", true);
-        writer.SetScriptFields(scripts.scriptA->GetInstanceID(),
-                               ToScriptFieldData({ScriptFieldValue::Int("m_Before", 7), ScriptFieldValue::Vector4("m_To", Vector4f(1.5f, -2.0f, 0.25f, 1e9f)),
-                                                  ScriptFieldValue::Int("m_After", 5)}));
-        writer.AddScriptObject(*scripts.a, scripts.scriptA->GetInstanceID(), 1);
-        writer.AddScriptObject(*scripts.b, scripts.scriptB->GetInstanceID(), 2);
-        ASSERT_TRUE(writer.WriteToVector(bytes));
-    }
+    ASSERT_TRUE(WriteWithFirstScriptFields(scripts,
+                                           {ScriptFieldValue::Int("m_Before", 7), ScriptFieldValue::Vector4("m_To", Vector4f(1.5f, -2.0f, 0.25f, 1e9f)),
+                                            ScriptFieldValue::Int("m_After", 5)},
+                                           bytes));
     OpenedFile file(bytes, "level5");
     ASSERT_EQ(file.Result(), 0);
     const dynamic_array<SerializedObjectInfo>& objects = file.File().GetObjects();
