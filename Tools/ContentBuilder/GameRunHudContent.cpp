@@ -242,10 +242,10 @@ bool GameRunHudContent::AddToFirstLevel(GameMenuContent& menus, std::vector<Game
     }
 
     // The popup template: each clone rises and fades out as it plays (the display destroys it after a second).
-    GameObject& popups = NewObject("RunHudPopups", &root, 0.0f, 480.0f, levelObjects);
+    GameObject& popups = NewObject("RunHudPopups", &root, 0.0f, kPopupsY, levelObjects);
     GameObject& popup = NewObject("RunHudPopup", &popups, 0.0f, 0.0f, levelObjects);
     AddLabel(popup, "", 200, 26);
-    AddTween(popup, kHudTweenPosition, Vector4f(0.0f, 0.0f, 0.0f, 0.0f), Vector4f(0.0f, 90.0f, 0.0f, 0.0f), 0.8f);
+    AddTween(popup, kHudTweenPosition, Vector4f(0.0f, 0.0f, 0.0f, 0.0f), Vector4f(0.0f, kPopupRise, 0.0f, 0.0f), 0.8f);
     AddTween(popup, kHudTweenAlpha, Vector4f(1.0f, 0.0f, 0.0f, 0.0f), Vector4f(0.0f, 0.0f, 0.0f, 0.0f), 0.8f);
     AddPlay(popup, popup);
 

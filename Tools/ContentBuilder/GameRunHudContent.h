@@ -58,6 +58,9 @@ namespace RunHudLayout
                                       {0.0f, 300.0f, 180, 90, kButtonR, kButtonG, kButtonB},
                                       {0.0f, 200.0f, 180, 90, kButtonR, kButtonG, kButtonB},
                                       {0.0f, 100.0f, 180, 90, kButtonR, kButtonG, kButtonB}};
+    // Where the score popups start and how far they rise as they play.
+    constexpr float kPopupsY = 480.0f;
+    constexpr float kPopupRise = 90.0f;
     // The pause hint's label above them, in the labels' colour.
     constexpr Box kPauseHint = {0.0f, 490.0f, 500, 40, 0.95f, 0.95f, 0.9f};
 }

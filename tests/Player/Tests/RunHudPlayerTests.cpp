@@ -6,7 +6,9 @@
 // are left out). The menu frame holds none of them. Escape pauses: the pause panel shows with the
 // resume button focused (in its hover look) and the craft's pause hint (its message to the menu
 // root, relayed to the display) inked; Escape again resumes and the panel is gone. The wall ends
-// the run: under the results the display stays and its pause button is gone.
+// the run: under the results the display stays and its pause button is gone. Each coin the craft
+// takes before the wall pops a score popup that rises from the popups' place as it plays and is
+// gone a second later.
 #include <gtest/gtest.h>
 #include <cstdio>
 #include <filesystem>
@@ -36,6 +38,10 @@ namespace
     constexpr int kHudResumeFrame = 430;
     constexpr int kHudResumedShotFrame = 440;
     constexpr int kHudResultsShotFrame = 750;
+    // The lane's first coin comes at about frame 585, the next 6 frames on; the last by 605.
+    constexpr int kHudFirstPopupShotFrame = 588;
+    constexpr int kHudPopupsShotFrame = 600;
+    constexpr int kHudPopupsGoneShotFrame = 700;
     // Pixels either side of a box's edge that the rasteriser and the atlas's filtering may draw either way.
     constexpr int kHudEdge = 2;
     // A kit button's hover look (Tools/ContentBuilder/KitWidgetFields.cpp): its colour times 1.1.
@@ -200,7 +206,8 @@ TEST(RunHudPlayer, HiddenInTheMenusShownByARunPausedWithResumeFocusedAndWithoutP
         input << frame << " key " << key << " down\n" << frame + 1 << " key " << key << " up\n";
     input.close();
     std::string shots;
-    for (int frame : {kHudMenuShotFrame, kHudRunShotFrame, kHudPausedShotFrame, kHudResumedShotFrame, kHudResultsShotFrame})
+    for (int frame : {kHudMenuShotFrame, kHudRunShotFrame, kHudPausedShotFrame, kHudResumedShotFrame, kHudFirstPopupShotFrame, kHudPopupsShotFrame,
+                      kHudPopupsGoneShotFrame, kHudResultsShotFrame})
         shots += (shots.empty() ? "" : ",") + std::to_string(frame);
     const ChildProcessResult r = RunPlayer(folder, "-frames " + std::to_string(kHudResultsShotFrame + 2) + " -virtual-clock 60 -batchmode -input '" +
                                                        (folder / "input.txt").string() + "' -screenshot '" + (folder / "hud.png").string() +
@@ -211,7 +218,7 @@ TEST(RunHudPlayer, HiddenInTheMenusShownByARunPausedWithResumeFocusedAndWithoutP
     for (const std::string& line : LinesWithPrefix(r.output, kCourseProbeLogPrefix))
         if (line.find(" destroyed: ") != std::string::npos)
             std::sscanf(line.c_str(), "frame %d", &destroyedAt);
-    ASSERT_GT(destroyedAt, kHudResumedShotFrame) << r.output;
+    ASSERT_GT(destroyedAt, kHudPopupsShotFrame) << r.output;
     ASSERT_LT(destroyedAt, kHudResultsShotFrame) << r.output;
 
     auto shot = [&](int frameNumber) {
@@ -230,23 +237,37 @@ TEST(RunHudPlayer, HiddenInTheMenusShownByARunPausedWithResumeFocusedAndWithoutP
     };
     const ExpectedFrame run = RunHudFrame(), paused = PausedHudFrame();
     const ExpectedFrame panel = HudFrameOf(PausePanelParts()), pauseButton = HudFrameOf({PauseButton()});
-    // The pixels of the pause hint's label that a frame draws lighter than another (the glyphs,
-    // blended over whatever lies behind them).
-    auto hintInk = [](const std::vector<uint8_t>& drawn, const std::vector<uint8_t>& without) {
-        const Box& hint = RunHudLayout::kPauseHint;
-        const PixelBox b = ToPixels(hint.x, hint.y, float(hint.width), float(hint.height));
+    // The pixels of a box (panel units) that a frame draws lighter than another (glyphs blended
+    // over whatever lies behind them), and their mean row.
+    struct Ink
+    {
+        size_t pixels = 0;
+        double row = 0.0;
+    };
+    auto inkIn = [](float x, float y, float width, float height, const std::vector<uint8_t>& drawn, const std::vector<uint8_t>& without) {
+        const PixelBox b = ToPixels(x, y, width, height);
         const size_t size = size_t(HudScreenWidth()) * size_t(HudScreenHeight()) * 4;
-        size_t inked = 0;
-        for (int y = b.top; y < b.bottom && drawn.size() == size && without.size() == size; ++y)
-            for (int x = b.left; x < b.right; ++x)
+        Ink ink;
+        for (int row = std::max(0, b.top); row < b.bottom && drawn.size() == size && without.size() == size; ++row)
+            for (int column = std::max(0, b.left); column < b.right; ++column)
             {
-                const size_t at = (size_t(y) * size_t(HudScreenWidth()) + size_t(x)) * 4;
+                const size_t at = (size_t(row) * size_t(HudScreenWidth()) + size_t(column)) * 4;
                 int lighter = 0;
                 for (int c = 0; c < 3; ++c)
                     lighter += int(drawn[at + size_t(c)]) - int(without[at + size_t(c)]);
-                inked += lighter > 60 ? 1 : 0;
+                if (lighter > 60)
+                {
+                    ink.pixels += 1;
+                    ink.row += double(row);
+                }
             }
-        return inked;
+        if (ink.pixels > 0)
+            ink.row /= double(ink.pixels);
+        return ink;
+    };
+    auto hintInk = [&](const std::vector<uint8_t>& drawn, const std::vector<uint8_t>& without) {
+        const Box& hint = RunHudLayout::kPauseHint;
+        return inkIn(hint.x, hint.y, float(hint.width), float(hint.height), drawn, without).pixels;
     };
     const std::vector<uint8_t> menu = shot(kHudMenuShotFrame);
     EXPECT_TRUE(absent(HudFrameOf(RunParts()), menu)) << "the display shows in the menus";
@@ -261,6 +282,19 @@ TEST(RunHudPlayer, HiddenInTheMenusShownByARunPausedWithResumeFocusedAndWithoutP
     EXPECT_EQ(0u, CountPixelsUnlikeTheFrame(run, resumed, 2)) << "the resumed display unlike its layout";
     EXPECT_TRUE(absent(panel, resumed)) << "the pause panel stays after resuming";
     EXPECT_EQ(hintInk(resumed, running), 0u) << "the hint goes with the panel";
+    // The popups: a column of the popup label's width from the popups' place up past their rise.
+    const float popupsY = RunHudLayout::kPopupsY, rise = RunHudLayout::kPopupRise;
+    auto popupInk = [&](const std::vector<uint8_t>& drawn) { return inkIn(0.0f, popupsY + rise * 0.5f, 200.0f, rise + 60.0f, drawn, running); };
+    const float pixelsPerUnit = float(HudScreenHeight()) / (2.0f * GameMenu::kOrthographicSize);
+    const double popupsRow = double(HudScreenHeight()) * 0.5 - double(popupsY * pixelsPerUnit);
+    const Ink first = popupInk(shot(kHudFirstPopupShotFrame));
+    EXPECT_GT(first.pixels, 100u) << "the first coin's popup";
+    // A few frames old, it has not risen far: its glyphs sit about the popups' place.
+    EXPECT_NEAR(first.row, popupsRow, 15.0);
+    const Ink later = popupInk(shot(kHudPopupsShotFrame));
+    EXPECT_GT(later.pixels, first.pixels) << "three popups up";
+    EXPECT_LT(later.row, first.row - 5.0) << "the older popups have risen";
+    EXPECT_EQ(popupInk(shot(kHudPopupsGoneShotFrame)).pixels, 0u) << "a popup is gone a second after its coin";
     const std::vector<uint8_t> results = shot(kHudResultsShotFrame);
     EXPECT_EQ(0u, CountPixelsUnlikeTheFrame(HudFrameOf(RunParts()), results, 2)) << "the display under the results";
     EXPECT_TRUE(absent(pauseButton, results)) << "the pause button shows under the results";
