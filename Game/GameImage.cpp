@@ -63,6 +63,7 @@
 #include "Game/Core/WebPageBridge.h"
 #include "Game/Core/WebPageBridgeTestPanel.h"
 #include "Game/Menus/ProgressPanel.h"
+#include "Game/Menus/RunHudMessageRelay.h"
 #include "Game/Menus/RunHudScreen.h"
 #include "Game/Menus/TextInputScreen.h"
 #include "Game/Services/DailyChallengeInfo.h"
@@ -163,6 +164,7 @@ namespace
         DefineMenuScreenClasses(image);
         // RunHudScreen: the in-run display.
         DefineRunHudScreenClasses(image);
+        DefineRunHudMessageRelayClass(image);
         // The progress panel, a menu screen.
         DefineProgressPanelClass(image);
         DefineSwipePagerClasses(image);

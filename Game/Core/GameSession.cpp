@@ -243,6 +243,9 @@ void GameSession_SetPaused(GameSession_Instance* self, ManagedBool paused, const
     if ((paused != 0) == (self->paused != 0))
         return;
     self->paused = paused != 0 ? 1 : 0;
+    // The craft hears every change: its first pause of a run sends the display its pause hint.
+    if (auto* craft = WidgetKit::Alive(self->craft) ? IsInst<PlayerCraft_Instance>(self->craft, &PlayerCraft_Class) : nullptr)
+        PlayerCraft_OnPauseChanged(craft, self->paused, nullptr);
     MenuHub_Instance* hub = Hub(self);
     if (paused != 0)
     {

@@ -12,7 +12,7 @@ struct KitWidget_Instance;
 struct KitSprite_Instance;
 
 // The messages the craft sends the menu root's object (its message panel, streak, multiplier
-// loss and pause hint); the scene decides who answers them.
+// loss and pause hint); RunHudMessageRelay on that object answers them.
 constexpr const char* kRunHudShowPanelMessage = "ShowMessagePanel";
 constexpr const char* kRunHudHidePanelMessage = "HideMessagePanel";
 constexpr const char* kRunHudStreakMessage = "OnStreakBonus";

@@ -44,6 +44,12 @@ namespace
             if (auto* tween = static_cast<KitTween_Instance*>(IsInst(ArrayElement<ManagedObjectHeader*>(tweens, i), &KitTween_Class)))
             {
                 const bool forward = self->playDirection != 0 ? self->playDirection > 0 : tween->direction < 0;
+                // A tween that played to its end once would end again at once: it starts over.
+                if (self->resetOnPlay != 0)
+                {
+                    tween->factor = forward ? 0.0f : 1.0f;
+                    KitTween_Sample(tween, tween->factor, nullptr);
+                }
                 KitTween_Play(tween, forward ? 1 : 0, nullptr);
             }
     }
@@ -151,7 +157,8 @@ void DefineKitTweenClasses(ManagedImage* image)
         tween.Method(method);
     ManagedClassBuilder play(image, KitPlayTweenOnClick_Class, "", "KitPlayTweenOnClick", &MonoBehaviour_Class, sizeof(KitPlayTweenOnClick_Instance));
     play.Field("tweenTarget", offsetof(KitPlayTweenOnClick_Instance, tweenTarget), kTypeClass, &GameObject_Class)
-        .Field("playDirection", offsetof(KitPlayTweenOnClick_Instance, playDirection), kTypeI4, &::Int32_Class);
+        .Field("playDirection", offsetof(KitPlayTweenOnClick_Instance, playDirection), kTypeI4, &::Int32_Class)
+        .Field("resetOnPlay", offsetof(KitPlayTweenOnClick_Instance, resetOnPlay), kTypeBoolean, &::Boolean_Class);
     for (MethodRecord& method : s_PlayOnClickMethods)
         play.Method(method);
 }

@@ -1,6 +1,7 @@
 // KitTween: eases one property of its object between two values, forward (towards "to") or in
 // reverse (towards "from"), on the kit's scaled or real frame time, landing exactly on the end
-// value and then running its finished list. KitPlayTweenOnClick plays a target's tweens on a click.
+// value and then running its finished list. KitPlayTweenOnClick plays a target's tweens on a click,
+// from where they stand or, with resetOnPlay, from their start each time.
 #pragma once
 #include "Platform/WidgetKit/KitCommon.h"
 #include "ScriptApi/Math/Vector4.h"
@@ -35,6 +36,7 @@ struct KitPlayTweenOnClick_Instance : VexelEngine::MonoBehaviour_Instance
 {
     VexelEngine::GameObject_Instance* tweenTarget;  // own object when null
     int32_t playDirection;                          // 1 forward, -1 reverse, 0 toggle
+    ManagedBool resetOnPlay;                        // each click plays from the direction's start
 };
 
 extern ManagedClassRecord KitTween_Class;

@@ -1,5 +1,6 @@
 #include "Platform/WidgetKit/WidgetKitImage.h"
 #include "Platform/WidgetKit/EventDelegate.h"
+#include "Platform/WidgetKit/KitActivateOnClick.h"
 #include "Platform/WidgetKit/KitAtlas.h"
 #include "Platform/WidgetKit/KitBitmapFont.h"
 #include "Platform/WidgetKit/KitControls.h"
@@ -26,6 +27,7 @@ namespace
         DefineUICameraClasses(image);
         DefineKitControlClasses(image);
         DefineKitTweenClasses(image);
+        DefineKitActivateOnClickClasses(image);
         DefineUIToolsClasses(image);
     }
 

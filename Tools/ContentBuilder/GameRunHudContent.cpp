@@ -2,6 +2,8 @@
 #include <string>
 #include "Game/Core/GameSession.h"
 #include "Game/Menus/RunHudScreen.h"
+#include "Game/Core/MenuHub.h"
+#include "Runtime/Objects/GameObjects/Behaviour.h"
 #include "Runtime/Objects/GameObjects/GameObject.h"
 #include "Runtime/Objects/GameObjects/GameObjectUtility.h"
 #include "Runtime/Objects/Transform/Transform.h"
@@ -20,13 +22,27 @@ namespace
 
     const char* const kHudKitAssembly = "WidgetKit.dll";
     // By GameRunHudContent's Script: the kit's, then the screen (the game's).
-    const char* const kHudScriptClasses[] = {"KitSprite", "UILabel", "KitButton", "KitKeyNavigation", "KitGrid", "KitEventListener", "RunHudScreen"};
-    constexpr int kHudGameScript = 6;
+    const char* const kHudScriptClasses[] = {"KitSprite",          "UILabel",          "KitButton",          "KitKeyNavigation",
+                                             "KitGrid",            "KitEventListener", "KitTween",           "KitPlayTweenOnClick",
+                                             "KitActivateOnClick", "RunHudScreen",     "RunHudMessageRelay"};
+    constexpr int kHudGameScript = 9;
     constexpr int32_t kHudHorizontal = 0;
     constexpr int32_t kHudExplicitLinks = 3;
     constexpr float kHudCellWidth = 90.0f;
-    const ColorRGBA kHudTextColour(0.95f, 0.95f, 0.9f, 1.0f);
-    const ColorRGBA kHudButtonColour(0.45f, 0.5f, 0.62f, 1.0f);
+    const ColorRGBA kHudTextColour(RunHudLayout::kPauseHint.r, RunHudLayout::kPauseHint.g, RunHudLayout::kPauseHint.b, 1.0f);
+    const ColorRGBA kHudButtonColour(RunHudLayout::kButtonR, RunHudLayout::kButtonG, RunHudLayout::kButtonB, 1.0f);
+    // KitTweenProperty: local scale and the widget's colour.
+    constexpr int32_t kHudTweenScale = 1;
+    constexpr int32_t kHudTweenAlpha = 2;
+    constexpr int32_t kHudTweenColour = 3;
+    constexpr int32_t kHudTweenPosition = 0;
+    const Vector4f kHudGold(1.0f, 0.8f, 0.2f, 1.0f);
+
+    Vector4f Colour(const ColorRGBA& c) { return Vector4f(c.r, c.g, c.b, c.a); }
+
+    // The layout's buttons are the menus' buttons.
+    static_assert(RunHudLayout::kPauseButton.width == GameMenu::kButtonWidth && RunHudLayout::kPauseButton.height == GameMenu::kButtonHeight);
+    static_assert(RunHudLayout::kPanelButtons[0].width == GameMenu::kButtonWidth && RunHudLayout::kPanelButtons[0].height == GameMenu::kButtonHeight);
 }
 
 GameRunHudContent::~GameRunHudContent()
@@ -93,6 +109,30 @@ InstanceID GameRunHudContent::AddLabel(GameObject& gameObject, const char* text,
                                  {Value::String("text", text), Value::Reference("font", "KitBitmapFont", m_FontComponent)}));
 }
 
+void GameRunHudContent::AddActivate(GameObject& gameObject, GameObject& target, bool state)
+{
+    Add(gameObject, kActivate, {Value::Reference("target", "GameObject", target.GetInstanceID()), Value::Bool("state", state)});
+}
+
+void GameRunHudContent::AddPlay(GameObject& gameObject, GameObject& target)
+{
+    Add(gameObject, kPlayTween,
+        {Value::Reference("tweenTarget", "GameObject", target.GetInstanceID()), Value::Int("playDirection", 1), Value::Bool("resetOnPlay", true)});
+}
+
+void GameRunHudContent::AddTween(GameObject& gameObject, int32_t property, const Vector4f& from, const Vector4f& to, float duration)
+{
+    Object* tween = AddScriptComponent(gameObject, *m_Scripts[kTween]);
+    if (tween == nullptr)
+    {
+        m_Failed = true;
+        return;
+    }
+    static_cast<Behaviour*>(tween)->SetEnabled(false);
+    m_Fields.emplace_back(tween->GetInstanceID(), ScriptFieldValues{Value::Int("property", property), Value::Vector4("from", from),
+                                                                    Value::Vector4("to", to), Value::Float("duration", duration)});
+}
+
 GameRunHudContent::Button GameRunHudContent::AddButton(const char* name, const char* caption, GameObject& parent, float x, float y,
                                                       std::vector<GameObject*>& levelObjects)
 {
@@ -111,54 +151,79 @@ GameRunHudContent::Button GameRunHudContent::AddButton(const char* name, const c
         {Value::Int("constraint", kHudExplicitLinks), Value::Reference("onUp", "GameObject", 0), Value::Reference("onDown", "GameObject", 0),
          Value::Reference("onLeft", "GameObject", 0), Value::Reference("onRight", "GameObject", 0)});
     Add(button, kListener, {});
-    made.caption = AddLabel(NewObject((std::string(name) + "Caption").c_str(), &button, 0.0f, 0.0f, levelObjects), caption, GameMenu::kButtonWidth - 20, 31);
+    made.caption = AddLabel(NewObject((std::string(name) + "Caption").c_str(), &button, 0.0f, 0.0f, levelObjects), caption,
+                            RunHudLayout::kButtonCaptionWidth, 31);
     made.object = &button;
     return made;
 }
 
 bool GameRunHudContent::AddToFirstLevel(GameMenuContent& menus, std::vector<GameObject*>& levelObjects)
 {
+    using namespace RunHudLayout;
     GameObject* panel = menus.Panel();
-    if (panel == nullptr || m_Scripts[kScreen] == nullptr)
+    Transform* rootTransform = panel != nullptr ? panel->GetTransform().GetParent() : nullptr;
+    if (panel == nullptr || rootTransform == nullptr || m_Scripts[kScreen] == nullptr)
         return false;
+    GameObject& menuRoot = rootTransform->GetGameObject();
     m_AtlasComponent = menus.AtlasComponent();
     m_FontComponent = menus.FontComponent();
     GameObject& root = NewObject(kRunHudObjectName, panel, 0.0f, 0.0f, levelObjects);
+    auto plate = [&](const char* name, GameObject& parent, const Box& box, int32_t depth) -> GameObject& {
+        GameObject& object = NewObject(name, &parent, box.x, box.y, levelObjects);
+        AddSprite(object, box.width, box.height, depth, box.r, box.g, box.b);
+        return object;
+    };
 
-    // The top: the flash strip behind the score on its anchor, the set count beside it.
-    GameObject& flash = NewObject("RunHudFlash", &root, 0.0f, 600.0f, levelObjects);
-    const InstanceID flashWidget = AddSprite(flash, 420, 8, 20, 1.0f, 1.0f, 1.0f);
-    GameObject& anchor = NewObject("RunHudScoreAnchor", &root, 0.0f, 620.0f, levelObjects);
+    // The top: the score on its anchor over its plate, the flash strip under it, the set count beside it.
+    plate("RunHudScorePlate", root, kScorePlate, 19);
+    GameObject& flash = NewObject("RunHudFlash", &root, kFlash.x, kFlash.y, levelObjects);
+    const InstanceID flashWidget = AddSprite(flash, kFlash.width, kFlash.height, 20, kFlash.r, kFlash.g, kFlash.b);
+    // A streak bonus flashes it gold back to white; a run's start stops it white.
+    AddTween(flash, kHudTweenColour, kHudGold, Vector4f(kFlash.r, kFlash.g, kFlash.b, 1.0f), 0.6f);
+    GameObject& anchor = NewObject("RunHudScoreAnchor", &root, 0.0f, kScorePlate.y, levelObjects);
     const InstanceID score = AddLabel(NewObject("RunHudScore", &anchor, 0.0f, 0.0f, levelObjects), "0", 400, 21);
-    const InstanceID setCount = AddLabel(NewObject("RunHudSetCount", &root, 280.0f, 620.0f, levelObjects), "", 120, 21);
+    GameObject& setCountObject = NewObject("RunHudSetCount", &root, 280.0f, kScorePlate.y, levelObjects);
+    const InstanceID setCount = AddLabel(setCountObject, "", 120, 21);
+    // A multiplier loss flashes the set count red back to the text's colour.
+    AddTween(setCountObject, kHudTweenColour, Vector4f(1.0f, 0.25f, 0.2f, 1.0f), Colour(kHudTextColour), 0.6f);
     // The slide panel a run's start puts back at (0, -300): it carries the unlock marker, clear of the boxes' buttons.
     GameObject& slide = NewObject("RunHudSlidePanel", &root, 0.0f, -300.0f, levelObjects);
     GameObject& unlock = NewObject("RunHudUnlock", &slide, -300.0f, -240.0f, levelObjects);
     AddSprite(unlock, 24, 24, 21, 0.9f, 0.8f, 0.2f);
 
-    // The message panel the craft shows and hides, with its blink label.
+    // The message panel the craft shows and hides, with its blink label; it pops up as it shows.
     GameObject& message = NewObject("RunHudMessagePanel", &root, 0.0f, 380.0f, levelObjects);
     AddSprite(message, 560, 70, 22, 0.16f, 0.2f, 0.3f);
+    AddTween(message, kHudTweenScale, Vector4f(0.6f, 0.6f, 1.0f, 0.0f), Vector4f(1.0f, 1.0f, 1.0f, 0.0f), 0.15f);
     const InstanceID blink = AddLabel(NewObject("RunHudMessage", &message, 0.0f, 0.0f, levelObjects), "", 540, 23);
 
-    // The strip: the grid and its cell template (kept under the display until the start detaches it).
-    GameObject& cells = NewObject("RunHudCells", &root, -2.0f * kHudCellWidth, 540.0f, levelObjects);
+    // The strip: the grid and its cell template (kept under the display until the start detaches
+    // it). The single play target shows the lit marker and pops it; the sequence target flashes
+    // the base gold back to the black a run's start leaves it.
+    GameObject& cells = NewObject("RunHudCells", &root, kCellsX, kCellsY, levelObjects);
     const InstanceID grid = Add(cells, kGrid,
-                                {Value::Int("arrangement", kHudHorizontal), Value::Int("maxPerLine", 0), Value::Float("cellWidth", kHudCellWidth),
+                                {Value::Int("arrangement", kHudHorizontal), Value::Int("maxPerLine", 0), Value::Float("cellWidth", kCellWidth),
                                  Value::Float("cellHeight", 40.0f), Value::Bool("hideInactive", true)});
     GameObject& cell = NewObject("RunHudCell", &root, 0.0f, 0.0f, levelObjects);
-    AddSprite(NewObject(kRunHudCellBaseName, &cell, 0.0f, 0.0f, levelObjects), 70, 24, 24, 0.0f, 0.0f, 0.0f);
+    GameObject& base = NewObject(kRunHudCellBaseName, &cell, 0.0f, 0.0f, levelObjects);
+    AddSprite(base, kCellBase.width, kCellBase.height, 24, kCellBase.r, kCellBase.g, kCellBase.b);
+    AddTween(base, kHudTweenColour, kHudGold, Vector4f(kCellBase.r, kCellBase.g, kCellBase.b, 1.0f), 0.45f);
     GameObject& lit = NewObject(kRunHudCellLitName, &cell, 0.0f, 0.0f, levelObjects);
     AddSprite(lit, 60, 16, 25, 0.3f, 0.9f, 0.4f);
-    Add(NewObject(kRunHudCellPlayName, &cell, 0.0f, 0.0f, levelObjects), kListener, {});
-    Add(NewObject(kRunHudCellSequenceName, &cell, 0.0f, 0.0f, levelObjects), kListener, {});
+    AddTween(lit, kHudTweenScale, Vector4f(1.6f, 1.6f, 1.0f, 0.0f), Vector4f(1.0f, 1.0f, 1.0f, 0.0f), 0.2f);
+    lit.SetActive(false);
+    GameObject& single = NewObject(kRunHudCellPlayName, &cell, 0.0f, 0.0f, levelObjects);
+    AddActivate(single, lit, true);
+    AddPlay(single, lit);
+    AddPlay(NewObject(kRunHudCellSequenceName, &cell, 0.0f, 0.0f, levelObjects), base);
 
-    // Two counter rows and three goal rows down the left side.
+    // Two counter rows on their plates and three goal rows down the left side.
     std::vector<std::vector<Value>> counterRows;
     for (int i = 0; i < 2; ++i)
     {
         const std::string n = std::to_string(i);
-        const float y = -420.0f - 60.0f * float(i);
+        const float y = kRowPlates[i].y;
+        plate(("RunHudRowPlate" + n).c_str(), root, kRowPlates[i], 20);
         GameObject& icon = NewObject(("RunHudRowIcon" + n).c_str(), &root, -320.0f, y, levelObjects);
         AddSprite(icon, 32, 32, 21, 0.8f, 0.8f, 0.9f);
         const InstanceID count = AddLabel(NewObject(("RunHudRowCount" + n).c_str(), &root, -240.0f, y, levelObjects), "", 100, 21);
@@ -176,22 +241,28 @@ bool GameRunHudContent::AddToFirstLevel(GameMenuContent& menus, std::vector<Game
         goalRows.push_back({Value::Reference("goalIcon", "KitSprite", icon), Value::Reference("row", "GameObject", row.GetInstanceID())});
     }
 
-    // The popup template, answering the play message; the objects clicked at a run's start and on pause.
-    GameObject& popups = NewObject("RunHudPopups", &root, 0.0f, 480.0f, levelObjects);
+    // The popup template: each clone rises and fades out as it plays (the display destroys it after a second).
+    GameObject& popups = NewObject("RunHudPopups", &root, 0.0f, kPopupsY, levelObjects);
     GameObject& popup = NewObject("RunHudPopup", &popups, 0.0f, 0.0f, levelObjects);
-    AddLabel(NewObject("RunHudPopupText", &popup, 0.0f, 0.0f, levelObjects), "", 200, 26);
-    Add(popup, kListener, {});
-    Add(NewObject(kRunHudRestoreTargetName, &root, 0.0f, 0.0f, levelObjects), kListener, {});
-    Add(NewObject(kRunHudPauseTargetName, &root, 0.0f, 0.0f, levelObjects), kListener, {});
+    AddLabel(popup, "", 200, 26);
+    AddTween(popup, kHudTweenPosition, Vector4f(0.0f, 0.0f, 0.0f, 0.0f), Vector4f(0.0f, kPopupRise, 0.0f, 0.0f), 0.8f);
+    AddTween(popup, kHudTweenAlpha, Vector4f(1.0f, 0.0f, 0.0f, 0.0f), Vector4f(0.0f, 0.0f, 0.0f, 0.0f), 0.8f);
+    AddPlay(popup, popup);
 
-    // The controls: pause at the top right; the pause panel's resume, view, steering and quit.
-    const Button pause = AddButton("RunHudPause", "II", root, 270.0f, 440.0f, levelObjects);
+    // The controls: pause at the top right; the pause panel's resume, view, steering and quit, and
+    // the hint the craft's first pause of a run shows.
+    const Button pause = AddButton("RunHudPause", "II", root, kPauseButton.x, kPauseButton.y, levelObjects);
     // Above the boxes' button row, so that their taps reach them.
-    GameObject& pausePanel = NewObject("RunHudPauseControls", &root, 0.0f, 300.0f, levelObjects);
-    const Button resume = AddButton(kResumeTargetName, "Resume", pausePanel, 0.0f, 100.0f, levelObjects);
-    const Button view = AddButton("RunHudView", "", pausePanel, 0.0f, 0.0f, levelObjects);
-    const Button pressure = AddButton("RunHudPressure", "", pausePanel, 0.0f, -100.0f, levelObjects);
-    const Button quit = AddButton("RunHudQuit", "Quit", pausePanel, 0.0f, -200.0f, levelObjects);
+    GameObject& pausePanel = NewObject("RunHudPauseControls", &root, 0.0f, kPausePanelY, levelObjects);
+    auto panelButton = [&](const char* name, const char* caption, int i) {
+        return AddButton(name, caption, pausePanel, kPanelButtons[i].x, kPanelButtons[i].y - kPausePanelY, levelObjects);
+    };
+    const Button resume = panelButton(kResumeTargetName, "Resume", 0);
+    const Button view = panelButton("RunHudView", "", 1);
+    const Button pressure = panelButton("RunHudPressure", "", 2);
+    const Button quit = panelButton("RunHudQuit", "Quit", 3);
+    GameObject& pauseHint = NewObject("RunHudPauseHint", &pausePanel, kPauseHint.x, kPauseHint.y - kPausePanelY, levelObjects);
+    AddLabel(pauseHint, "Paused: resume to fly on", kPauseHint.width, 31);
     const Button useItem = AddButton("RunHudUseItem", "Jump", root, 250.0f, -480.0f, levelObjects);
     GameObject& hint = NewObject("RunHudMobileHint", &root, 0.0f, -560.0f, levelObjects);
     AddLabel(hint, "Tap to steer", 400, 21);
@@ -202,10 +273,59 @@ bool GameRunHudContent::AddToFirstLevel(GameMenuContent& menus, std::vector<Game
             m_Failed = true;
     if (m_Failed)
         return false;
+    // The session's resume (and the button's own click) hides the pause panel.
+    AddActivate(*resume.object, pausePanel, false);
     // Shown by the start where the device reports touch pressure, and by the craft's items on a phone.
     pressure.object->SetActive(false);
     useItem.object->SetActive(false);
     hint.SetActive(false);
+    pausePanel.SetActive(false);
+    pauseHint.SetActive(false);
+    message.SetActive(false);
+
+    // The objects clicked by name, beside the display so that they are found while it is hidden.
+    GameObject& targets = NewObject("RunHudTargets", panel, 0.0f, 0.0f, levelObjects);
+    auto target = [&](const char* name) -> GameObject& { return NewObject(name, &targets, 0.0f, 0.0f, levelObjects); };
+    // A run's start (the display's restore, and a run the hub enters alone) shows the display and
+    // its pause button, and hides the pause panel and its hint.
+    for (const char* name : {kRunHudRestoreTargetName, kMenuEnterRunName})
+    {
+        GameObject& start = target(name);
+        AddActivate(start, root, true);
+        AddActivate(start, *pause.object, true);
+        AddActivate(start, pausePanel, false);
+        AddActivate(start, pauseHint, false);
+    }
+    AddActivate(target(kRunHudPauseTargetName), pausePanel, true);
+    // The menus hide the display; a run's end (the results) hides the pause controls.
+    GameObject& menusEntered = target(kMenuEnterMenusName);
+    AddActivate(menusEntered, pausePanel, false);
+    AddActivate(menusEntered, root, false);
+    for (const char* name : {kMenuLeaveRunName, kMenuRunOverName})
+    {
+        GameObject& runLeft = target(name);
+        AddActivate(runLeft, pausePanel, false);
+        AddActivate(runLeft, *pause.object, false);
+    }
+    // The craft's messages, through the relay on the menu root.
+    GameObject& panelShown = target("RunHudPanelShown");
+    AddActivate(panelShown, message, true);
+    AddPlay(panelShown, message);
+    GameObject& panelHidden = target("RunHudPanelHidden");
+    AddActivate(panelHidden, message, false);
+    GameObject& streak = target("RunHudStreakFlash");
+    AddPlay(streak, flash);
+    GameObject& lost = target("RunHudLossFlash");
+    AddPlay(lost, setCountObject);
+    GameObject& pauseHinted = target("RunHudPauseHinted");
+    AddActivate(pauseHinted, pauseHint, true);
+    Add(menuRoot, kRelay,
+        {Value::Reference("panelShown", "GameObject", panelShown.GetInstanceID()),
+         Value::Reference("panelHidden", "GameObject", panelHidden.GetInstanceID()),
+         Value::Reference("streakBonus", "GameObject", streak.GetInstanceID()), Value::Reference("multiplierLost", "GameObject", lost.GetInstanceID()),
+         Value::Reference("pauseHint", "GameObject", pauseHinted.GetInstanceID())});
+    // Hidden in the menus: the first run's start shows it (and starts the screen).
+    root.SetActive(false);
 
     const float shift = 18.0f;
     const InstanceID screen = Add(

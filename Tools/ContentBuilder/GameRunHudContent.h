@@ -1,16 +1,24 @@
 // The "game" data's in-run display: a RunHudScreen on kRunHudObjectName under the menu panel (out
-// of the screens the hub hides at its start, so the display starts with the game and the craft
-// finds it live), over the kit atlas's box sprite and the bitmap font: the score on its anchor and
-// the set count at the top, the message panel with the blink label, the strip's grid with its cell
-// template (lit marker, base, and the two play targets answering the click message), two counter
-// rows, three goal rows, the flash strip, the popup template, the pause button and the pause
-// panel's four controls (the resume control is named as the session's resume target), the
-// use-item button, the mobile hint, and the two objects the display clicks at a run's start and
-// when pausing. The hub's runHud slot names it.
+// of the screens the hub hides at its start), hidden until a run shows it, over the kit atlas's box
+// sprite and the bitmap font: the score on its anchor over its plate and the set count at the top,
+// the message panel with the blink label, the strip's grid with its cell template (lit marker,
+// base, and the two play targets: the single one shows the lit marker and pops it, the sequence one
+// flashes the base), two counter rows on their plates, three goal rows, the flash strip, the popup
+// template (rising and fading as it plays), the pause button and the pause panel's four controls
+// and hint (the resume control is named as the session's resume target and hides the panel), the
+// use-item button and the mobile hint. Beside the display, always active so that a click by name
+// finds them: the objects the display clicks at a run's start (shows the display and the pause
+// button, hides the pause panel) and when pausing (shows the pause panel), the hub's game-state
+// targets (the menus hide the display, a run's end hides the pause controls) and the targets of the
+// craft's messages, which the RunHudMessageRelay on the menu root clicks (the message panel shown
+// and hidden, the flash on a streak bonus, the set count's flash on a multiplier loss, the pause
+// hint). Everything answers through the kit's activation and tween components. The hub's runHud
+// slot names the display.
 #pragma once
 #include <cstdint>
 #include <utility>
 #include <vector>
+#include "Runtime/Foundation/Math/Vector4.h"
 #include "Runtime/Objects/BaseClasses/ObjectDefines.h"
 #include "Tools/SerializedFileWriter/ScriptFieldValues.h"
 
@@ -21,6 +29,41 @@ class Object;
 class SerializedFileWriter;
 
 constexpr const char* kRunHudObjectName = "RunHud";
+
+// Where the display's plates and the strip's cells lie (panel units from the panel's centre, y up)
+// and their colours: what a drawn run frame shows of the display behind its texts.
+namespace RunHudLayout
+{
+    struct Box
+    {
+        float x, y;  // centre
+        int32_t width, height;
+        float r, g, b;
+    };
+    constexpr Box kScorePlate = {0.0f, 620.0f, 440, 56, 0.1f, 0.12f, 0.18f};
+    constexpr Box kFlash = {0.0f, 586.0f, 420, 8, 1.0f, 1.0f, 1.0f};
+    constexpr Box kRowPlates[2] = {{-250.0f, -420.0f, 200, 48, 0.1f, 0.12f, 0.18f}, {-250.0f, -480.0f, 200, 48, 0.1f, 0.12f, 0.18f}};
+    constexpr float kCellWidth = 90.0f;
+    constexpr float kCellsX = -2.0f * kCellWidth;
+    constexpr float kCellsY = 540.0f;
+    // A cell's base as a run's start leaves it: black.
+    constexpr Box kCellBase = {0.0f, 0.0f, 70, 24, 0.0f, 0.0f, 0.0f};
+    // The buttons' sprites (their captions centred on them, kButtonCaptionWidth wide): the pause
+    // button, and the pause panel's resume, view, steering and quit buttons down from its top.
+    constexpr float kButtonR = 0.45f, kButtonG = 0.5f, kButtonB = 0.62f;
+    constexpr int32_t kButtonCaptionWidth = 160;
+    constexpr Box kPauseButton = {270.0f, 440.0f, 180, 90, kButtonR, kButtonG, kButtonB};
+    constexpr float kPausePanelY = 300.0f;
+    constexpr Box kPanelButtons[4] = {{0.0f, 400.0f, 180, 90, kButtonR, kButtonG, kButtonB},
+                                      {0.0f, 300.0f, 180, 90, kButtonR, kButtonG, kButtonB},
+                                      {0.0f, 200.0f, 180, 90, kButtonR, kButtonG, kButtonB},
+                                      {0.0f, 100.0f, 180, 90, kButtonR, kButtonG, kButtonB}};
+    // Where the score popups start and how far they rise as they play.
+    constexpr float kPopupsY = 480.0f;
+    constexpr float kPopupRise = 90.0f;
+    // The pause hint's label above them, in the labels' colour.
+    constexpr Box kPauseHint = {0.0f, 490.0f, 500, 40, 0.95f, 0.95f, 0.9f};
+}
 
 class GameRunHudContent
 {
@@ -38,13 +81,21 @@ public:
     void SetFields(SerializedFileWriter& writer) const;
 
 private:
-    enum Script { kSprite, kLabel, kButton, kNavigation, kGrid, kListener, kScreen, kScriptCount };
+    enum Script
+    {
+        kSprite, kLabel, kButton, kNavigation, kGrid, kListener, kTween, kPlayTween, kActivate, kScreen, kRelay, kScriptCount
+    };
     static constexpr int64_t kFirstSharedPathID = 360;
 
     GameObject& NewObject(const char* name, GameObject* parent, float x, float y, std::vector<GameObject*>& levelObjects);
     InstanceID Add(GameObject& gameObject, Script script, ScriptFieldValues fields);
     InstanceID AddSprite(GameObject& gameObject, int32_t width, int32_t height, int32_t depth, float r, float g, float b);
     InstanceID AddLabel(GameObject& gameObject, const char* text, int32_t width, int32_t depth);
+    // The kit's answers to a click on the object: show or hide the target; play the target's tweens
+    // from their start; a tween of the object's own (written disabled, so it waits for a play).
+    void AddActivate(GameObject& gameObject, GameObject& target, bool state);
+    void AddPlay(GameObject& gameObject, GameObject& target);
+    void AddTween(GameObject& gameObject, int32_t property, const Vector4f& from, const Vector4f& to, float duration);
     // A button: its object (null on failure), its sprite and its caption label.
     struct Button
     {

@@ -1,5 +1,6 @@
 // The in-run display on the menu scene with its whole widget tree: the start without a session
-// (placeholder goal rows, a reset strip), the strip's steps and its sequence on virtual time,
+// (placeholder goal rows, a reset strip), the strip's steps and its sequence on virtual time (and
+// the cells answering them through the kit's activation and tweens),
 // counter rows, goal rows from the progress, popups, the score anchor, the pause panel's focus and
 // labels, the run's restore and the touch-only controls.
 #include "Game/Core/GameSession.h"
@@ -9,6 +10,7 @@
 #include "Game/Core/TextTable.h"
 #include "Game/World/Craft/PlayerCraft.h"
 #include "Game/World/Craft/RunStats.h"
+#include "Platform/WidgetKit/KitActivateOnClick.h"
 #include "Platform/WidgetKit/KitEventListener.h"
 #include "Platform/WidgetKit/KitTween.h"
 #include "Platform/WidgetKit/KitWidgets.h"
@@ -202,6 +204,79 @@ TEST_F(RunHudScreenTest, FiveStepsLightCellsZeroToFourAndTheSixthWaitsForTheSequ
     EXPECT_GE(lightFrame, sequenceEndFrame);
     EXPECT_LE(lightFrame, sequenceEndFrame + 1);
     EXPECT_EQ(m_Hud->cellStep, 1);
+}
+
+// The cells answering their play targets through the kit, as the game data's do: the single target
+// shows the lit marker and pops it from 1.6 times down to its size; the sequence target flashes the
+// base gold back to black. Each clone's targets act on that clone's own marker and base.
+TEST_F(RunHudScreenTest, CellsAnswerTheirPlayTargetsThroughTheKitEachOnItsOwnParts)
+{
+    Transform_Instance* templ = WidgetKit::TransformOf(m_Hud->cellTemplate);
+    auto part = [&](const char* name) { return WidgetKit::GameObjectOf(Transform_Find(templ, ManagedTestText::Text(name), nullptr)); };
+    GameObject_Instance* lit = part(kRunHudCellLitName);
+    GameObject_Instance* base = part(kRunHudCellBaseName);
+    GameObject_SetActive(lit, 0, nullptr);
+    auto tween = [&](GameObject_Instance* object, int32_t property, Vector4 from, Vector4 to, float duration) {
+        auto* made = Add<KitTween_Instance>(object, KitTween_Class);
+        ASSERT_NE(made, nullptr);
+        made->property = property;
+        made->from = from;
+        made->to = to;
+        made->duration = duration;
+        Behaviour_set_enabled(made, 0, nullptr);
+    };
+    tween(lit, kKitTweenScale, Vector4{1.6f, 1.6f, 1.0f, 0.0f}, Vector4{1.0f, 1.0f, 1.0f, 0.0f}, 0.2f);
+    tween(base, kKitTweenColor, Vector4{1.0f, 0.8f, 0.2f, 1.0f}, Vector4{0.0f, 0.0f, 0.0f, 1.0f}, 0.45f);
+    auto play = [&](GameObject_Instance* object, GameObject_Instance* target) {
+        auto* made = Add<KitPlayTweenOnClick_Instance>(object, KitPlayTweenOnClick_Class);
+        ASSERT_NE(made, nullptr);
+        made->tweenTarget = target;
+        made->resetOnPlay = 1;
+    };
+    auto* show = Add<KitActivateOnClick_Instance>(part(kRunHudCellPlayName), KitActivateOnClick_Class);
+    ASSERT_NE(show, nullptr);
+    show->target = lit;
+    play(part(kRunHudCellPlayName), lit);
+    play(part(kRunHudCellSequenceName), base);
+    Start();
+    auto scale = [&](int32_t cell) { return Transform_get_localScale(WidgetKit::TransformOf(Part(cell, kRunHudCellLitName)), nullptr).x; };
+    auto baseColour = [&](int32_t cell) {
+        const Color c = WidgetKit::FindComponent<KitWidget_Instance>(Part(cell, kRunHudCellBaseName), &KitWidget_Class)->color;
+        return std::vector<float>{c.r, c.g, c.b};
+    };
+    const std::vector<float> black{0.0f, 0.0f, 0.0f}, gold{1.0f, 0.8f, 0.2f};
+
+    RunHudScreen_StepCoroutine(m_Hud, nullptr);
+    EXPECT_TRUE(RunHudActive(Part(0, kRunHudCellLitName)));
+    EXPECT_FALSE(RunHudActive(Part(1, kRunHudCellLitName))) << "only the stepped cell";
+    EXPECT_FALSE(GameObject_get_activeSelf(lit, nullptr) != 0) << "the template's marker stays hidden";
+    EXPECT_FLOAT_EQ(scale(0), 1.6f);
+    Frames(0.1);
+    EXPECT_GT(scale(0), 1.0f);
+    EXPECT_LT(scale(0), 1.6f) << "popping";
+    Frames(0.15);
+    EXPECT_FLOAT_EQ(scale(0), 1.0f);
+
+    // The fifth step starts the sequence on cell 0 at once; the others flash as it reaches them.
+    for (int32_t i = 1; i < 5; ++i)
+        RunHudScreen_StepCoroutine(m_Hud, nullptr);
+    EXPECT_EQ(baseColour(0), gold);
+    EXPECT_EQ(baseColour(1), black);
+    Frames(0.2);
+    EXPECT_NE(baseColour(1), black) << "the sequence has reached cell 1";
+    Frames(1.0);
+    for (int32_t i = 0; i < 5; ++i)
+    {
+        EXPECT_TRUE(RunHudActive(Part(i, kRunHudCellLitName))) << i;
+        EXPECT_FLOAT_EQ(scale(i), 1.0f) << i;
+        EXPECT_EQ(baseColour(i), black) << i << ": the flash ends black";
+    }
+    // A second light of a cell pops again from the start.
+    RunHudScreen_ResetCells(m_Hud, nullptr);
+    EXPECT_FALSE(RunHudActive(Part(0, kRunHudCellLitName)));
+    RunHudScreen_StepCoroutine(m_Hud, nullptr);
+    EXPECT_TRUE(RunHudActive(Part(0, kRunHudCellLitName)));
+    EXPECT_FLOAT_EQ(scale(0), 1.6f);
 }
 
 TEST_F(RunHudScreenTest, AResetDuringTheSequenceLetsTheNextStepLightAtOnce)

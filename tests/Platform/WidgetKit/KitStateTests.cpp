@@ -2,6 +2,7 @@
 // panels, layout containers, toggles and the scroll view.
 #include <cmath>
 #include "Platform/WidgetKit/EventDelegate.h"
+#include "Platform/WidgetKit/KitActivateOnClick.h"
 #include "Platform/WidgetKit/KitAtlas.h"
 #include "Platform/WidgetKit/KitControls.h"
 #include "Platform/WidgetKit/KitLayout.h"
@@ -543,4 +544,97 @@ TEST_F(KitStateTest, ScrollViewResetsConstrainsAndSpringsItsPanel)
     EXPECT_EQ(5.0f, back.x);
     EXPECT_EQ(6.0f, back.y);
     EXPECT_EQ(0.0f, panel->clipOffset.y);
+}
+
+TEST_F(KitStateTest, PlayTweenOnClickPlaysTheTargetsTweensAgainFromTheirStartOnlyWhenAskedTo)
+{
+    struct Case
+    {
+        const char* what;
+        bool resetOnPlay;
+        float secondStartY;  // where the second click's play starts from
+    };
+    const Case cases[] = {
+        {"from where it stands", false, 10.0f},
+        {"from its start again", true, 0.0f},
+    };
+    for (const Case& c : cases)
+    {
+        GameObject_Instance* clicked = MakeObject("Clicked");
+        GameObject_Instance* target = MakeObject("Target");
+        auto* play = Add<KitPlayTweenOnClick_Instance>(clicked, &KitPlayTweenOnClick_Class);
+        auto* tween = Add<KitTween_Instance>(target, &KitTween_Class);
+        ASSERT_TRUE(play != nullptr && tween != nullptr);
+        play->tweenTarget = target;
+        play->resetOnPlay = c.resetOnPlay ? 1 : 0;
+        tween->property = kKitTweenPosition;
+        tween->from = Vector4{0.0f, 0.0f, 0.0f, 0.0f};
+        tween->to = Vector4{0.0f, 10.0f, 0.0f, 0.0f};
+        tween->duration = 0.5f;
+        KitTween_Sample(tween, 0.0f, nullptr);
+        Behaviour_set_enabled(tween, 0, nullptr);
+        auto y = [&] { return Transform_get_localPosition(WidgetKit::TransformOf(target), nullptr).y; };
+
+        for (int click = 0; click < 2; ++click)
+        {
+            GameObject_SendMessage_Name(clicked, StringFromUtf8(WidgetKit::kClickMessage), nullptr);
+            EXPECT_NE(0, Behaviour_get_enabled(tween, nullptr)) << c.what << ": click " << click;
+            EXPECT_EQ(click == 0 ? 0.0f : c.secondStartY, y()) << c.what << ": click " << click;
+            // A quarter of the way on the first frame: a play from the start is seen moving.
+            KitTestDriver::Step(0.125f, 0.125f);
+            EXPECT_EQ(click == 0 || c.resetOnPlay ? 2.5f : 10.0f, y()) << c.what << ": click " << click;
+            for (int frame = 0; frame < 10 && Behaviour_get_enabled(tween, nullptr) != 0; ++frame)
+                KitTestDriver::Step(0.125f, 0.125f);
+            EXPECT_EQ(10.0f, y()) << c.what << ": the play ends on the end value";
+        }
+        // A disabled player leaves the tween alone.
+        Behaviour_set_enabled(play, 0, nullptr);
+        GameObject_SendMessage_Name(clicked, StringFromUtf8(WidgetKit::kClickMessage), nullptr);
+        EXPECT_EQ(0, Behaviour_get_enabled(tween, nullptr)) << c.what;
+        EXPECT_EQ(10.0f, y()) << c.what;
+        Object_DestroyImmediate(nullptr, clicked, nullptr);
+        Object_DestroyImmediate(nullptr, target, nullptr);
+    }
+}
+
+TEST_F(KitStateTest, ActivateOnClickSetsItsTargetsActiveFlagOrItsOwnAndNotWhileDisabled)
+{
+    struct Case
+    {
+        const char* what;
+        bool ownObject;  // no target: the component's own object
+        bool startActive;
+        bool state;
+        bool enabled;
+        bool activeAfter;
+    };
+    const Case cases[] = {
+        {"shows a hidden target", false, false, true, true, true},
+        {"hides a shown target", false, true, false, true, false},
+        {"keeps a shown target shown", false, true, true, true, true},
+        {"hides its own object", true, true, false, true, false},
+        {"disabled, leaves a hidden target hidden", false, false, true, false, false},
+        {"disabled, leaves a shown target shown", false, true, false, false, true},
+    };
+    for (const Case& c : cases)
+    {
+        GameObject_Instance* clicked = MakeObject("Clicked");
+        GameObject_Instance* target = c.ownObject ? clicked : MakeObject("Target");
+        GameObject_Instance* child = MakeObject("Child", target);
+        auto* activate = Add<KitActivateOnClick_Instance>(clicked, &KitActivateOnClick_Class);
+        ASSERT_TRUE(activate != nullptr) << c.what;
+        EXPECT_NE(0, activate->state) << "a new component shows its target";
+        activate->target = c.ownObject ? nullptr : target;
+        activate->state = c.state ? 1 : 0;
+        Behaviour_set_enabled(activate, c.enabled ? 1 : 0, nullptr);
+        if (!c.ownObject)
+            GameObject_SetActive(target, c.startActive ? 1 : 0, nullptr);
+
+        GameObject_SendMessage_Name(clicked, StringFromUtf8(WidgetKit::kClickMessage), nullptr);
+        EXPECT_EQ(c.activeAfter ? 1 : 0, GameObject_get_activeSelf(target, nullptr)) << c.what;
+        EXPECT_EQ(c.activeAfter ? 1 : 0, GameObject_get_activeInHierarchy(child, nullptr)) << c.what << ": and what lies under it";
+        Object_DestroyImmediate(nullptr, clicked, nullptr);
+        if (!c.ownObject)
+            Object_DestroyImmediate(nullptr, target, nullptr);
+    }
 }

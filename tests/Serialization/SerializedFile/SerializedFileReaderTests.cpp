@@ -62,6 +62,16 @@ namespace
         TestObjectPtr<TestScriptBehaviour> b = MakeTestObject<TestScriptBehaviour>();
     };
 
+    // "level5" holding the two components, the first script's written with these field values.
+    bool WriteWithFirstScriptFields(TwoScriptComponents& scripts, ScriptFieldValues values, dynamic_array<uint8_t>& bytes)
+    {
+        SerializedFileWriter writer(TestIdentifiers(), "level5", true);
+        writer.SetScriptFields(scripts.scriptA->GetInstanceID(), ToScriptFieldData(std::move(values)));
+        writer.AddScriptObject(*scripts.a, scripts.scriptA->GetInstanceID(), 1);
+        writer.AddScriptObject(*scripts.b, scripts.scriptB->GetInstanceID(), 2);
+        return writer.WriteToVector(bytes);
+    }
+
     void ExpectNothingLoaded(SerializedFile& file)
     {
         EXPECT_TRUE(file.GetObjects().empty());
@@ -397,21 +407,13 @@ TEST(SerializedFileReader, AComponentsOwnFieldsReplaceItsScriptsForItAlone)
 // tree names a vector whose array holds one int.
 TEST(SerializedFileReader, AnIntListFieldStoresItsCountAndElementsInPlace)
 {
-    ContentIdentifiers& ids = TestIdentifiers();
     TwoScriptComponents scripts;
     for (const std::vector<int32_t>& items : {std::vector<int32_t>{3, -1, 9}, std::vector<int32_t>{}})
     {
         SCOPED_TRACE(items.size());
         dynamic_array<uint8_t> bytes;
-        {
-            SerializedFileWriter writer(ids, "level5", true);
-            writer.SetScriptFields(scripts.scriptA->GetInstanceID(),
-                                   ToScriptFieldData({ScriptFieldValue::Int("m_Before", 7), ScriptFieldValue::Ints("m_Items", items),
-                                                      ScriptFieldValue::Int("m_After", 5)}));
-            writer.AddScriptObject(*scripts.a, scripts.scriptA->GetInstanceID(), 1);
-            writer.AddScriptObject(*scripts.b, scripts.scriptB->GetInstanceID(), 2);
-            ASSERT_TRUE(writer.WriteToVector(bytes));
-        }
+        ASSERT_TRUE(WriteWithFirstScriptFields(
+            scripts, {ScriptFieldValue::Int("m_Before", 7), ScriptFieldValue::Ints("m_Items", items), ScriptFieldValue::Int("m_After", 5)}, bytes));
         OpenedFile file(bytes, "level5");
         ASSERT_EQ(file.Result(), 0);
         const dynamic_array<SerializedObjectInfo>& objects = file.File().GetObjects();
@@ -430,6 +432,42 @@ TEST(SerializedFileReader, AnIntListFieldStoresItsCountAndElementsInPlace)
         ASSERT_FALSE(list.IsNull());
         EXPECT_EQ(list.Type(), std::string("vector"));
         EXPECT_FALSE(TypeTree::FindNodeByPath(withFields->Root(), "m_Items.Array.data").IsNull());
+    }
+}
+
+TEST(SerializedFileReader, AVector4FieldStoresItsFourFloatsInPlaceAsAVector4f)
+{
+    TwoScriptComponents scripts;
+    dynamic_array<uint8_t> bytes;
+    ASSERT_TRUE(WriteWithFirstScriptFields(scripts,
+                                           {ScriptFieldValue::Int("m_Before", 7), ScriptFieldValue::Vector4("m_To", Vector4f(1.5f, -2.0f, 0.25f, 1e9f)),
+                                            ScriptFieldValue::Int("m_After", 5)},
+                                           bytes));
+    OpenedFile file(bytes, "level5");
+    ASSERT_EQ(file.Result(), 0);
+    const dynamic_array<SerializedObjectInfo>& objects = file.File().GetObjects();
+    ASSERT_EQ(objects.size(), 2u);
+    constexpr size_t kExtra = 4 + 16 + 4;
+    ASSERT_EQ(objects[0].byteSize, objects[1].byteSize + kExtra);
+    int32_t before = 0, after = 0;
+    float vector[4] = {};
+    const uint8_t* tail = bytes.data() + objects[0].byteStart + objects[0].byteSize - kExtra;
+    std::memcpy(&before, tail, 4);
+    std::memcpy(vector, tail + 4, 16);
+    std::memcpy(&after, tail + 20, 4);
+    EXPECT_EQ(before, 7);
+    EXPECT_EQ((std::vector<float>(vector, vector + 4)), (std::vector<float>{1.5f, -2.0f, 0.25f, 1e9f}));
+    EXPECT_EQ(after, 5);
+    const TypeTree* withFields = file.File().GetTypes().at(-1).tree;
+    ASSERT_TRUE(withFields != nullptr);
+    const TypeTreeIterator field = TypeTree::FindNodeByPath(withFields->Root(), "m_To");
+    ASSERT_FALSE(field.IsNull());
+    EXPECT_EQ(field.Type(), std::string("Vector4f"));
+    for (const char* component : {"m_To.x", "m_To.y", "m_To.z", "m_To.w"})
+    {
+        const TypeTreeIterator node = TypeTree::FindNodeByPath(withFields->Root(), component);
+        ASSERT_FALSE(node.IsNull()) << component;
+        EXPECT_EQ(node.Type(), std::string("float")) << component;
     }
 }
 

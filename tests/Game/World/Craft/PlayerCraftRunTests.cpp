@@ -356,6 +356,25 @@ TEST_F(PlayerCraftRunTest, AnOlderMessagesExpiryNeverClearsANewerOne)
     EXPECT_FALSE(RunHudActive(panel));
 }
 
+TEST_F(PlayerCraftRunTest, TheSessionsPauseTellsTheCraftWhoseFirstPauseOfARunSendsThePauseHint)
+{
+    StartScoring(1);
+    ASSERT_EQ(m_Session->craft, m_Craft) << "the run's craft is the session's";
+    GameSession_SetPaused(m_Session, 1, nullptr);
+    EXPECT_EQ(CountOf(MenuMessages(), kRunHudPauseHintMessage), 1u);
+    GameSession_SetPaused(m_Session, 0, nullptr);
+    EXPECT_FLOAT_EQ(m_Craft->jumpBlockedUntil, VEXEL_ICALL(Time_get_time)() + 0.05f) << "the tap that resumes does not jump";
+    GameSession_SetPaused(m_Session, 1, nullptr);
+    GameSession_SetPaused(m_Session, 0, nullptr);
+    EXPECT_EQ(CountOf(MenuMessages(), kRunHudPauseHintMessage), 0u) << "once a run";
+    // A new run (the craft's reset) hints again.
+    PlayerCraft_Reset(m_Craft, NewRunStats(), m_Settings, nullptr);
+    MenuMessages();
+    GameSession_SetPaused(m_Session, 1, nullptr);
+    EXPECT_EQ(CountOf(MenuMessages(), kRunHudPauseHintMessage), 1u);
+    GameSession_SetPaused(m_Session, 0, nullptr);
+}
+
 TEST_F(PlayerCraftRunTest, WithoutADisplayTheMessageRoutineLogsAnError)
 {
     StartScoring(1);
