@@ -94,6 +94,8 @@ bool GameMenuContent::AddSharedAssets(SerializedFileWriter& writer)
     return true;
 }
 
+InstanceID GameMenuContent::PanelMaterial() const { return m_Material != nullptr ? m_Material->GetInstanceID() : 0; }
+
 GameObject& GameMenuContent::NewObject(const char* name, GameObject* parent, float x, float y, std::vector<GameObject*>& levelObjects)
 {
     static const char* const kTransformOnly[] = {"Transform", nullptr};
@@ -167,6 +169,14 @@ void GameMenuContent::SetLinks(GameObject& button, GameObject* left, GameObject*
                                                                 Value::Reference("onRight", "GameObject", right != nullptr ? right->GetInstanceID() : 0)});
             navigation = 0;
         }
+}
+
+InstanceID GameMenuContent::NavigationOf(const GameObject& button) const
+{
+    for (const auto& [object, navigation] : m_Navigations)
+        if (object == &button)
+            return navigation;
+    return 0;
 }
 
 bool GameMenuContent::AddToFirstLevel(GameObject& menuRoot, Object& hub, std::vector<GameObject*>& levelObjects, std::vector<GameObject*>& roots)
@@ -359,7 +369,7 @@ namespace
     const char* const kHubFieldOrder[] = {"pauseScreen", "resultsScreen", "worldSelectScreen", "controlsScreen", "mainMenuScreen",
                                           "shareScreen", "progressPanel", "detachable", "previewMode", "sidePanel", "messageBox",
                                           "sliderBox", "thirdPanel", "runHud", "noticeTitle", "noticeText", "highlightPanel",
-                                          "screenshotScreen"};
+                                          "screenshotScreen", "settingsScreen", "secondaryScreen"};
 
     size_t HubFieldRank(const std::string& name)
     {

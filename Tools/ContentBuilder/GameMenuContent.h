@@ -75,6 +75,8 @@ public:
     GameObject* GetScreensRoot() const { return m_ScreensRoot; }
     InstanceID AtlasComponent() const { return m_AtlasComponent; }
     InstanceID FontComponent() const { return m_FontComponent; }
+    // The panel's material, for a screen that draws in a panel of its own.
+    InstanceID PanelMaterial() const;
     bool Failed() const { return m_Failed; }
     GameObject& NewObject(const char* name, GameObject* parent, float x, float y, std::vector<GameObject*>& levelObjects);
     // A shade below 0 gives the box colour, else the button colour.
@@ -82,6 +84,9 @@ public:
     InstanceID AddLabel(GameObject& gameObject, const char* text, int32_t width, int32_t depth);
     GameObject* AddButton(const char* name, const char* caption, GameObject& parent, float x, float y, std::vector<GameObject*>& levelObjects);
     void SetLinks(GameObject& button, GameObject* left, GameObject* right);
+    // The key-navigation component AddButton gave the button (0 once SetLinks has written it, or
+    // for another object), for a screen field that holds it.
+    InstanceID NavigationOf(const GameObject& button) const;
     // One more field value of the hub's (a screen's slot), placed among the others in the hub's
     // field order, so no screen's content depends on the order the screens are added in.
     void AddHubField(ScriptFieldValue value);

@@ -61,6 +61,15 @@ ScriptFieldValue ScriptFieldValue::Color(const char* name, const ColorRGBA& valu
     return field;
 }
 
+ScriptFieldValue ScriptFieldValue::Vector4(const char* name, const Vector4f& value)
+{
+    ScriptFieldValue field;
+    field.kind = kVector4;
+    field.name = name;
+    field.vector = value;
+    return field;
+}
+
 ScriptFieldValue ScriptFieldValue::String(const char* name, std::string value)
 {
     ScriptFieldValue field;
@@ -180,6 +189,12 @@ namespace
                 writer.Transfer(stored, value.name.c_str());
                 break;
             }
+            case ScriptFieldValue::kVector4:
+            {
+                Vector4f stored = value.vector;
+                writer.Transfer(stored, value.name.c_str());
+                break;
+            }
             case ScriptFieldValue::kString:
             {
                 std::string stored = value.text;
@@ -255,6 +270,12 @@ namespace
             case ScriptFieldValue::kColor:
             {
                 ColorRGBA stored;
+                builder.Transfer(stored, name, kFieldFlags);
+                break;
+            }
+            case ScriptFieldValue::kVector4:
+            {
+                Vector4f stored;
                 builder.Transfer(stored, name, kFieldFlags);
                 break;
             }

@@ -1,5 +1,5 @@
 // Values of a script component's serialized fields, for a writer that has no instance of the
-// script's class: ints, lists of ints, booleans, layer masks, floats, colours, strings, references to objects, lists of references and lists of a
+// script's class: ints, lists of ints, booleans, layer masks, floats, colours, four-float vectors, strings, references to objects, lists of references and lists of a
 // serializable class, in the script class's field order. ToScriptFieldData turns them into the
 // bytes the engine's script field readers take and the type-tree nodes its type-tree builder makes.
 #pragma once
@@ -7,18 +7,20 @@
 #include <string>
 #include <vector>
 #include "Runtime/Foundation/Math/Color.h"
+#include "Runtime/Foundation/Math/Vector4.h"
 #include "Runtime/Objects/BaseClasses/ObjectDefines.h"
 #include "Tools/SerializedFileWriter/SerializedFileWriter.h"
 
 struct ScriptFieldValue
 {
-    enum Kind { kInt, kInts, kBool, kLayerMask, kFloat, kColor, kString, kReference, kReferences, kRecords };
+    enum Kind { kInt, kInts, kBool, kLayerMask, kFloat, kColor, kString, kReference, kReferences, kRecords, kVector4 };
 
     Kind kind = kInt;
     std::string name;
     int32_t intValue = 0;
     float floatValue = 0.0f;
     ColorRGBA color;
+    Vector4f vector;
     std::string text;
     InstanceID reference = 0;        // 0 stores a null reference
     std::vector<InstanceID> references;  // a reference list's elements
@@ -36,6 +38,8 @@ struct ScriptFieldValue
     static ScriptFieldValue LayerMask(const char* name, uint32_t bits);
     static ScriptFieldValue Float(const char* name, float value);
     static ScriptFieldValue Color(const char* name, const ColorRGBA& value);
+    // A Vector4 field (type "Vector4f": x, y, z, w).
+    static ScriptFieldValue Vector4(const char* name, const Vector4f& value);
     static ScriptFieldValue String(const char* name, std::string value);
     // A reference to an object (its instance id); className is the field's class, e.g. "KitAtlas".
     static ScriptFieldValue Reference(const char* name, const char* className, InstanceID object);

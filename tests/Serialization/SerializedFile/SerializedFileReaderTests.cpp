@@ -433,6 +433,46 @@ TEST(SerializedFileReader, AnIntListFieldStoresItsCountAndElementsInPlace)
     }
 }
 
+// A Vector4 field is stored as its four floats in order between its neighbours, and its type tree
+// names "Vector4f" with the members x, y, z and w.
+TEST(SerializedFileReader, AVector4FieldStoresItsFourFloatsInPlace)
+{
+    ContentIdentifiers& ids = TestIdentifiers();
+    TwoScriptComponents scripts;
+    dynamic_array<uint8_t> bytes;
+    {
+        SerializedFileWriter writer(ids, "level6", true);
+        writer.SetScriptFields(scripts.scriptA->GetInstanceID(),
+                               ToScriptFieldData({ScriptFieldValue::Int("m_Before", 7), ScriptFieldValue::Vector4("m_Range", Vector4f(0.5f, -1.0f, 2.25f, 8.0f)),
+                                                  ScriptFieldValue::Int("m_After", 5)}));
+        writer.AddScriptObject(*scripts.a, scripts.scriptA->GetInstanceID(), 1);
+        writer.AddScriptObject(*scripts.b, scripts.scriptB->GetInstanceID(), 2);
+        ASSERT_TRUE(writer.WriteToVector(bytes));
+    }
+    OpenedFile file(bytes, "level6");
+    ASSERT_EQ(file.Result(), 0);
+    const dynamic_array<SerializedObjectInfo>& objects = file.File().GetObjects();
+    ASSERT_EQ(objects.size(), 2u);
+    const size_t extra = 4 * 6;
+    ASSERT_EQ(objects[0].byteSize, objects[1].byteSize + extra);
+    int32_t before = 0, after = 0;
+    float vector[4] = {};
+    const uint8_t* tail = bytes.data() + objects[0].byteStart + objects[0].byteSize - extra;
+    std::memcpy(&before, tail, 4);
+    std::memcpy(vector, tail + 4, 16);
+    std::memcpy(&after, tail + 20, 4);
+    EXPECT_EQ(before, 7);
+    EXPECT_EQ(std::vector<float>(vector, vector + 4), (std::vector<float>{0.5f, -1.0f, 2.25f, 8.0f}));
+    EXPECT_EQ(after, 5);
+    const TypeTree* withFields = file.File().GetTypes().at(-1).tree;
+    ASSERT_TRUE(withFields != nullptr);
+    const TypeTreeIterator range = TypeTree::FindNodeByPath(withFields->Root(), "m_Range");
+    ASSERT_FALSE(range.IsNull());
+    EXPECT_EQ(range.Type(), std::string("Vector4f"));
+    for (const char* member : {"m_Range.x", "m_Range.y", "m_Range.z", "m_Range.w"})
+        EXPECT_FALSE(TypeTree::FindNodeByPath(withFields->Root(), member).IsNull()) << member;
+}
+
 TEST(SerializedFileReader, BuiltinScriptsBecomeTheirOwnClass)
 {
     const TypeTree tree = OddSizeTree();
