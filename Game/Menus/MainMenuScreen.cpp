@@ -431,10 +431,15 @@ void MainMenuScreen_EnterMainMenu(Screen* self, const MethodRecord*)
 void MainMenuScreen_BuildMenuList(Screen* self, const MethodRecord*)
 {
     NullCheck(self);
+    // A scene without its list is reported, not raised: the start-up that asks goes on.
+    if (!WidgetKit::Alive(self->menuList))
+    {
+        Game::LogError(kMainMenuNoList);
+        return;
+    }
     ManagedList* entries = WidgetKit::NewList(&ListItem_Class);
     for (int i = 0; i < kEntryClicks; ++i)
         MainMenuScreen_AddMenuEntry(nullptr, entries, Game::Text(kEntryKeys[i]), NewKitClickDelegate(self, &s_Clicks[i]), nullptr);
-    NullCheck(self->menuList);
     UiListBuilder_Populate(self->menuList, entries, nullptr);
     ExtraButtonNavigation(self, NewKitClickDelegate(nullptr, &s_Clicks[kExtraClick]));
 }

@@ -24,6 +24,7 @@ constexpr float kMainMenuLoadingStep = 1.0f;
 // transition from the loading panel to the menu.
 constexpr const char* kMainMenuEnteredObject = "MainMenuEntered";
 constexpr const char* kMainMenuEnteredLog = "MainMenuScreen: the main menu opens";
+constexpr const char* kMainMenuNoList = "MainMenuScreen: the scene gives the main menu no menu list";
 constexpr const char* kMainMenuNoEntry = "MainMenuScreen: the menu list has no entry to focus yet";
 // The info line: "<name> | v<version>", or "v<version>" without a name.
 constexpr const char* kMainMenuNameSeparator = " | ";
@@ -36,7 +37,7 @@ constexpr const char* kMainMenuResetTitle = "Controls reset";
 constexpr const char* kMainMenuResetText = "Every control is back to its default.";
 constexpr const char* kMainMenuAchievementsTitle = "Achievements";
 constexpr float kMainMenuQuitDelay = 0.5f;
-constexpr const char* kMainMenuUpdateLink = "https://vexel.example/update";
+constexpr const char* kMainMenuUpdateLink = "https://vexel.invalid/update";
 // The list builder's key of an entry's display text (the entry template binds it to its label).
 constexpr const char* kMainMenuEntryTextKey = "text";
 

@@ -110,7 +110,11 @@ void ShareMenuScreen_ShareUnlock(Share* self, GameObject_Instance*, const Method
     // An index past the entry's items raises the runtime's index error, as a broken panel should.
     const int32_t item = ArrayElement<int32_t>(entry->items, index - 1);
     ItemDefinition_Instance* definition = ProgressionCatalog_GetItemDefinition(session->progression, item, nullptr);
-    NullCheck(definition);
+    if (definition == nullptr || !WidgetKit::Alive(session->shareSheet))
+    {
+        Game::LogWarning(definition == nullptr ? kShareMenuNoItem + std::to_string(item) : std::string(kShareMenuNoSheet));
+        return;
+    }
     const std::string text = kShareMenuPrefix + Game::Utf8(LocalizedEnumEntry_GetTitle(definition, nullptr)) + kShareMenuSuffix;
     Game::Log(kShareMenuLogPrefix + text);
     ShareSheet_Share(session->shareSheet, Game::Text(text), Game::Text(kShareMenuLink), GameSession_GetSecondDataFilePath(session, nullptr), nullptr);

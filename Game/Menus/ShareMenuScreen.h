@@ -8,7 +8,10 @@
 constexpr const char* kShareMenuPrefix = "I just unlocked ";
 constexpr const char* kShareMenuSuffix = " in Vexel Run!";
 constexpr const char* kShareMenuLogPrefix = "ShareMenuScreen: sharing ";
-constexpr const char* kShareMenuLink = "https://vexel.invalid/run";
+// Without a scheme: the share sheet puts its own before it.
+constexpr const char* kShareMenuLink = "vexel.invalid/run";
+constexpr const char* kShareMenuNoItem = "ShareMenuScreen: nothing to share for item ";
+constexpr const char* kShareMenuNoSheet = "ShareMenuScreen: the session has no share sheet";
 
 struct ShareMenuScreen_Instance : MenuScreen_Instance
 {
