@@ -88,15 +88,15 @@ bool GameMainMenuContent::AddMainMenu(GameMenuContent& menus, std::vector<GameOb
     using namespace GameMainMenu;
     GameObject& screen = menus.NewObject(kScreenName, menus.GetScreensRoot(), 0.0f, 0.0f, levelObjects);
     menus.AddSprite(menus.NewObject("MainMenuBack", &screen, 0.0f, 0.0f, levelObjects), kBackWidth, kBackHeight, 1, -1.0f);
-    menus.AddLabel(menus.NewObject("MainMenuTitle", &screen, 0.0f, kTitleY, levelObjects), "Vexel Run", kMenuLineWidth, 2);
+    menus.AddLabel(menus.NewObject("MainMenuTitle", &screen, kColumnX, kTitleY, levelObjects), "Vexel Run", kColumnWidth, 2);
 
     // The list and its entry template, a button whose caption the entry's text fills.
-    GameObject& list = menus.NewObject("MainMenuList", &screen, 0.0f, kListY, levelObjects);
+    GameObject& list = menus.NewObject("MainMenuList", &screen, kColumnX, kListY, levelObjects);
     Object* grid = Add(list, kGrid,
                        {Value::Int("arrangement", kKitArrangementVertical), Value::Int("maxPerLine", 0), Value::Float("cellWidth", 0.0f),
                         Value::Float("cellHeight", kEntryStep), Value::Bool("hideInactive", true)});
     GameObject* entry = menus.AddButton(kEntryTemplateName, "", list, 0.0f, 0.0f, levelObjects);
-    GameObject* quit = menus.AddButton("MainMenuQuit", kQuitCaption, screen, 0.0f, kQuitY, levelObjects);
+    GameObject* quit = menus.AddButton("MainMenuQuit", kQuitCaption, screen, kColumnX, kQuitY, levelObjects);
     if (entry == nullptr || quit == nullptr || grid == nullptr)
         return false;
     const InstanceID quitNavigation = menus.NavigationOf(*quit);
@@ -107,7 +107,7 @@ bool GameMainMenuContent::AddMainMenu(GameMenuContent& menus, std::vector<GameOb
         if (object->GetTransform().GetParent() == entry->GetTransformPtr())
             caption = object;
     Object* menuList = caption != nullptr ? Add(list, kListBuilder, MainMenuListFields(entry->GetInstanceID(), kMainMenuEntryTextKey, caption->GetInstanceID())) : nullptr;
-    const InstanceID info = menus.AddLabel(menus.NewObject("MainMenuInfo", &screen, 0.0f, kInfoY, levelObjects), "", kMenuLineWidth, 2);
+    const InstanceID info = menus.AddLabel(menus.NewObject("MainMenuInfo", &screen, kColumnX, kInfoY, levelObjects), "", kColumnWidth, 2);
 
     // The news panel, hidden until a news feed fills it.
     GameObject& news = menus.NewObject("MainMenuNews", &screen, 0.0f, kInfoY - 80.0f, levelObjects);

@@ -33,6 +33,11 @@ namespace GameMainMenu
     // The backdrop (box colour, depth 1), centred.
     constexpr int32_t kBackWidth = 600;
     constexpr int32_t kBackHeight = 1000;
+    // The menu's column: the title, the list's entries and the quit button (GameMenu's button
+    // size) and the info line, on the left of the centre line, which the in-run display's
+    // pause controls take.
+    constexpr float kColumnX = -195.0f;
+    constexpr int32_t kColumnWidth = 180;
     constexpr float kTitleY = 400.0f;
     constexpr int32_t kMenuLineWidth = 560;
     // The list's first entry and the step down to the next (the grid's cell height).
@@ -40,8 +45,10 @@ namespace GameMainMenu
     constexpr float kEntryStep = 120.0f;
     constexpr int32_t kEntryCount = 4;
     constexpr float kQuitY = kListY - kEntryStep * float(kEntryCount);
-    constexpr float kInfoY = -420.0f;
-    // The loading panel's backdrop covers the screen (the camera's view is 2 x 667 units high).
+    constexpr float kInfoY = -340.0f;
+    constexpr int32_t kLabelHeight = 40;  // GameMenuContent::AddLabel's
+    // The loading panel's backdrop covers the screen (the camera's view is 2 x 667 units high);
+    // its text sits at its centre.
     constexpr int32_t kLoadingWidth = 1600;
     constexpr int32_t kLoadingHeight = 1400;
     constexpr float kLoadingFadeSeconds = 0.25f;
