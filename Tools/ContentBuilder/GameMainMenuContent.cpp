@@ -1,4 +1,5 @@
 #include "Tools/ContentBuilder/GameMainMenuContent.h"
+#include "Game/Core/MenuHub.h"
 #include "Game/GameImage.h"
 #include "Game/Menus/MainMenuScreen.h"
 #include "Platform/WidgetKit/KitLayout.h"
@@ -126,9 +127,20 @@ bool GameMainMenuContent::AddMainMenu(GameMenuContent& menus, std::vector<GameOb
     loading.SetActive(false);
     Add(menus.NewObject(kMainMenuEnteredObject, &screen, 0.0f, 0.0f, levelObjects), kPlayTween,
         {Value::Reference("tweenTarget", "GameObject", loading.GetInstanceID()), Value::Int("playDirection", 1)});
-    if (fade == nullptr || menuList == nullptr || newsBuilder == nullptr || m_Failed || menus.Failed())
+    // The menu leaves the screen with the menus (a run starts) and comes back with them: the
+    // hub's state messages play its position tween forward and back.
+    auto* away = static_cast<Behaviour*>(
+        Add(screen, kTween,
+            {Value::Int("property", kKitTweenPosition), Value::Vector4("from", Vector4f(0.0f, 0.0f, 0.0f, 0.0f)),
+             Value::Vector4("to", Vector4f(0.0f, kAwayY, 0.0f, 0.0f)), Value::Float("duration", 0.0f), Value::Bool("ignoreTimeScale", true)}));
+    Add(menus.NewObject(kMenuLeaveMenusName, &screen, 0.0f, 0.0f, levelObjects), kPlayTween,
+        {Value::Reference("tweenTarget", "GameObject", screen.GetInstanceID()), Value::Int("playDirection", 1)});
+    Add(menus.NewObject(kMenuEnterMenusName, &screen, 0.0f, 0.0f, levelObjects), kPlayTween,
+        {Value::Reference("tweenTarget", "GameObject", screen.GetInstanceID()), Value::Int("playDirection", -1)});
+    if (fade == nullptr || away == nullptr || menuList == nullptr || newsBuilder == nullptr || m_Failed || menus.Failed())
         return false;
     fade->SetEnabled(false);
+    away->SetEnabled(false);
 
     // The content panel stays unset: the loading panel covers the menu until it fades out.
     ScriptFieldValues fields = MainMenuScreenBase(0);

@@ -5,7 +5,9 @@
 // holder), the quit button below it (the extra button), the info line, the hidden news panel with
 // its status label and list, the loading panel (a full-screen backdrop without a collider, so taps
 // reach the menu under it, with its text and an alpha tween) and kMainMenuEnteredObject, which
-// plays that tween when the menu proper opens, fading the loading panel out. "ShareMenu" holds
+// plays that tween when the menu proper opens, fading the loading panel out; the hub's
+// kMenuLeaveMenusName and kMenuEnterMenusName objects under it move it off the screen when the
+// menus are left and back when they return. "ShareMenu" holds
 // its ShareMenuScreen in a panel of its own, faded in and out by its one alpha tween, with the
 // share button. The hub's mainMenuScreen and shareScreen slots name them. Positions are panel
 // units, y up, a unit a pixel; GameMainMenu's constants give the layout the player test draws.
@@ -52,6 +54,8 @@ namespace GameMainMenu
     constexpr int32_t kLoadingWidth = 1600;
     constexpr int32_t kLoadingHeight = 1400;
     constexpr float kLoadingFadeSeconds = 0.25f;
+    // Where the menu waits while the menus are left (below the camera's view).
+    constexpr float kAwayY = -4000.0f;
     // The share menu: its box and button, low on the right of the screen.
     constexpr float kShareX = 180.0f;
     constexpr float kShareY = -560.0f;

@@ -83,33 +83,17 @@ namespace
             if (WidgetKit::Alive(m_SessionObject))
                 Object_DestroyImmediate(nullptr, m_SessionObject, nullptr);
             GameSessionStatics()->instance = nullptr;
-            if (m_Resources != nullptr)
-            {
-                SetManagerInContext(kResourceManager, nullptr);
-                Object::DeleteObject(m_Resources);
-                Object::DeleteObject(m_Texts);
-            }
             TakeStandInCalls();
             MenuSceneTest::TearDown();
         }
 
-        // The four entries' texts, as the content builder writes the game's table.
+        // The game's texts, as the content builder writes its table.
         void LoadTexts()
         {
             std::string document = "<texts language=\"English\">\n";
             for (const GameTextEntry& entry : kGameTexts)
                 document += std::string("  <text key=\"") + entry.key + "\">" + entry.text + "</text>\n";
-            document += "</texts>\n";
-            m_Texts = static_cast<TextAsset*>(Object::Produce(kClassID_TextAsset, 0, kMemBaseObject, kRegisterLocking));
-            m_Texts->SetDefaultValues();
-            m_Texts->AssignScript(EngineString(document.c_str()));
-            std::string path = TextTableAssetPath(kTextTableLanguageEnglish);
-            for (char& c : path)
-                c = char(std::tolower(static_cast<unsigned char>(c)));
-            m_Resources = static_cast<ResourceManager*>(Object::Produce(kClassID_ResourceManager, 0, kMemBaseObject, kRegisterLocking));
-            m_Resources->AddResource(path.c_str(), m_Texts->GetInstanceID());
-            SetManagerInContext(kResourceManager, m_Resources);
-            TextTable_Load(nullptr, kTextTableLanguageEnglish, nullptr);
+            LoadTextTable(document + "</texts>\n");
         }
 
         // A session (its start-up off) with the platform services, when asked, naming the player.
@@ -139,8 +123,6 @@ namespace
         GameObject_Instance* m_Extra = nullptr;
         GameObject_Instance* m_Entered = nullptr;
         GameObject_Instance* m_SessionObject = nullptr;
-        ResourceManager* m_Resources = nullptr;
-        TextAsset* m_Texts = nullptr;
     };
 }
 

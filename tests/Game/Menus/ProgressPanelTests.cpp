@@ -110,12 +110,6 @@ namespace
                 Object_DestroyImmediate(nullptr, bridge, nullptr);
             if (m_DataPath != nullptr)
                 RegisterInternalCallDouble<InternalCalls::Application_get_persistentDataPath>(m_DataPath);
-            if (m_Resources != nullptr)
-            {
-                SetManagerInContext(kResourceManager, nullptr);
-                Object::DeleteObject(m_Resources);
-                Object::DeleteObject(m_Texts);
-            }
             nftw(g_PanelDataFolder.c_str(), [](const char* path, const struct stat*, int, struct FTW*) { return remove(path); }, 8, FTW_DEPTH | FTW_PHYS);
             MenuSceneTest::TearDown();
         }
@@ -223,22 +217,13 @@ namespace
         // The goal texts the catalog formats with the target, and the unlocked items' titles.
         void LoadGoalTexts()
         {
-            if (m_Resources != nullptr)
+            if (m_TextResources != nullptr)
                 return;
             const std::string document = std::string("<texts language=\"English\">\n") + "  <text key=\"" + Utf8(ProgressStatName(kStatLandings)) +
                                          kGoalTextSlotSuffix + "\">Land {0} times</text>\n" + "  <text key=\"" + Utf8(ProgressStatName(kStatCleanLandings)) +
                                          kGoalTextRunSuffix + "\">Land cleanly {0} times in a run</text>\n" + ItemTexts(5, "First slot") + ItemTexts(7, "Second slot") +
                                          ItemTexts(9, "Ninth item") + "</texts>\n";
-            m_Texts = static_cast<TextAsset*>(Object::Produce(kClassID_TextAsset, 0, kMemBaseObject, kRegisterLocking));
-            m_Texts->SetDefaultValues();
-            m_Texts->AssignScript(EngineString(document.c_str()));
-            std::string path = TextTableAssetPath(kTextTableLanguageEnglish);
-            for (char& c : path)
-                c = char(std::tolower(static_cast<unsigned char>(c)));
-            m_Resources = static_cast<ResourceManager*>(Object::Produce(kClassID_ResourceManager, 0, kMemBaseObject, kRegisterLocking));
-            m_Resources->AddResource(path.c_str(), m_Texts->GetInstanceID());
-            SetManagerInContext(kResourceManager, m_Resources);
-            TextTable_Load(nullptr, kTextTableLanguageEnglish, nullptr);
+            LoadTextTable(document);
         }
 
         void SetSlots(std::initializer_list<int32_t> goals)
@@ -318,8 +303,6 @@ namespace
         }
 
         InternalCalls::Application_get_persistentDataPath::Type m_DataPath = nullptr;
-        ResourceManager* m_Resources = nullptr;
-        TextAsset* m_Texts = nullptr;
         ProgressPanel_Instance* m_Panel = nullptr;
         UILabel_Instance* m_Level = nullptr;
         GameObject_Instance* m_Popup = nullptr;
