@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include "Game/Core/GameSession.h"
 #include "Game/Core/GameVersion.h"
+#include "Game/Core/SaveData.h"
 #include "Game/Core/StandInCalls.h"
 #include "Game/Core/TextKeys.h"
 #include "Game/Core/TextTable.h"
@@ -297,4 +298,52 @@ TEST_F(MainMenuScreenTest, TheInfoLineShowsTheNameWhenTheServicesGiveOneElseOnly
         m_SessionObject = nullptr;
         GameSessionStatics()->instance = nullptr;
     }
+}
+
+TEST_F(MainMenuScreenTest, TheNoticesShowTheirBoxesAndLastWhileTheBoxIsUpOrEndAtOnceWithNothingToTell)
+{
+    auto step = [](ManagedObjectHeader* routine) { return InterfaceCall<ManagedBool>(&IEnumerator_Class, kEnumeratorMoveNext, routine) != 0; };
+    GameObject_SetActive(MenuObject(), 1, nullptr);
+    struct Case
+    {
+        const char* name;
+        bool update;  // the update notice, else the save-reset notice
+        bool session, newer, skip, wiped;
+        const char* title;  // the box left up, nullptr: none
+    };
+    const Case cases[] = {
+        {"save data wiped", false, true, false, false, true, kTextDataWipedTitle},
+        {"save data kept", false, true, false, false, false, nullptr},
+        {"a newer version", true, true, true, false, false, kTextNoticeUpdateTitle},
+        {"up to date", true, true, false, false, false, nullptr},
+        {"skipped by the scene", true, true, true, true, false, nullptr},
+        {"no session", true, false, true, false, false, nullptr},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        if (c.session)
+        {
+            AddSession(false, "");
+            static_cast<GameSession_Instance*>(GameSessionStatics()->instance)->updateAvailable = c.newer ? 1 : 0;
+        }
+        m_Menu->skipUpdateNotice = c.skip ? 1 : 0;
+        SaveDataStatics()->dataWiped = c.wiped ? 1 : 0;
+        ManagedObjectHeader* routine = c.update ? MainMenuScreen_UpdateNoticeRoutine(m_Menu, nullptr) : MainMenuScreen_SaveResetNoticeRoutine(m_Menu, nullptr);
+        const bool running = step(routine);
+        EXPECT_EQ(running, c.title != nullptr);
+        EXPECT_EQ(BoxTitle(), c.title != nullptr ? Utf8(TextTable_Get(nullptr, Text(c.title), 0, nullptr)) : std::string());
+        if (running)
+        {
+            EXPECT_TRUE(step(routine)) << "it waits while the box is up";
+            MenuHub_HideMessageBoxes(m_Hub, nullptr);
+            EXPECT_FALSE(step(routine)) << "and ends once it is gone";
+        }
+        if (m_SessionObject != nullptr)
+            Object_DestroyImmediate(nullptr, m_SessionObject, nullptr);
+        m_SessionObject = nullptr;
+        GameSessionStatics()->instance = nullptr;
+    }
+    SaveDataStatics()->dataWiped = 0;
+    EXPECT_EQ(Errors(), Lines{});
 }
