@@ -28,12 +28,12 @@ namespace
 
     int MenuScreenWidth()
     {
-        const DeviceScreen& screen = GetDefaultDeviceProfile().screens.at(0);
+        const DeviceScreen screen = GetDefaultDeviceProfile().screens.at(0);
         return int(std::lround(screen.widthPoints * screen.scale));
     }
     int MenuScreenHeight()
     {
-        const DeviceScreen& screen = GetDefaultDeviceProfile().screens.at(0);
+        const DeviceScreen screen = GetDefaultDeviceProfile().screens.at(0);
         return int(std::lround(screen.heightPoints * screen.scale));
     }
 
