@@ -304,6 +304,8 @@ TEST_F(MainMenuScreenTest, TheNoticesShowTheirBoxesAndLastWhileTheBoxIsUpOrEndAt
 {
     auto step = [](ManagedObjectHeader* routine) { return InterfaceCall<ManagedBool>(&IEnumerator_Class, kEnumeratorMoveNext, routine) != 0; };
     GameObject_SetActive(MenuObject(), 1, nullptr);
+    // The store's class set up first, as the start-up has it, so its statics stay as set here.
+    StaticConstructorGuard(&SaveData_Class);
     struct Case
     {
         const char* name;
