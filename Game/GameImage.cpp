@@ -70,6 +70,8 @@
 #include "Game/World/WorldEntry.h"
 #include "Game/Menus/ScreenshotScreen.h"
 #include "Game/Menus/WorldSelectScreen.h"
+#include "Game/Menus/MainMenuScreen.h"
+#include "Game/Menus/ShareMenuScreen.h"
 #include "Game/Services/IPlatformServices.h"
 #include "Game/Services/IosPlatformServices.h"
 #include "Game/Services/PlatformServices.h"
@@ -173,6 +175,9 @@ namespace
         DefineTextInputScreenClasses(image);
         DefineScreenshotScreenClass(image);
         DefineWorldSelectScreenClass(image);
+        // The main menu with its loading state, and the share menu.
+        DefineMainMenuScreenClasses(image);
+        DefineShareMenuScreenClass(image);
         DefineMenuHubClass(image);
         DefineGameSessionRecordClasses(image);
         DefineGameSessionClass(image);
@@ -241,4 +246,5 @@ void ResetGameStatics()
     ScreenControllerStatics()->instance = nullptr;
     ResetMenuHubStatics();
     ResetTextInputScreenStatics();
+    ResetMainMenuScreenStatics();
 }

@@ -13,8 +13,8 @@
 #include "Game/Core/ProgressionCatalog.h"
 #include "Game/Core/SaveData.h"
 #include "Game/Core/SoundPlayer.h"
-#include "Game/Core/StandInCalls.h"
 #include "Game/Core/StepMover.h"
+#include "Game/Menus/MainMenuScreen.h"
 #include "Game/Services/PlatformServices.h"
 #include "Game/World/Steps/StepRunner.h"
 #include "Game/World/WorldData.h"
@@ -51,6 +51,7 @@ namespace
         float remaining;
         int32_t step;
         ManagedObjectHeader* current;
+        ManagedBool runGoing;  // a run was already going at step 7: the main menu stays closed
     };
 
     struct UpdateRoutine : ManagedObjectHeader
@@ -168,13 +169,28 @@ namespace
             MenuHub_Init(session->menuHub, nullptr);
     }
 
-    void ThirdStep(StartupRoutine* self)
+    // The menu root's main menu, when the data gives one.
+    MainMenuScreen_Instance* MainMenu(StartupRoutine* self)
     {
-        // The main menu screen is recorded until its class exists; its opening lifts the kit's input
-        // block that the hub's set-up left (hiding the text-input screen), so that is done here.
-        RecordStandInCall("MainMenuScreen.Open");
+        MenuHub_Instance* hub = self->session->menuHub;
+        auto* screen = WidgetKit::Alive(hub) ? static_cast<MainMenuScreen_Instance*>(IsInst(hub->mainMenuScreen, &MainMenuScreen_Class)) : nullptr;
+        return WidgetKit::Alive(screen) ? screen : nullptr;
+    }
+
+    void LiftInputBlock()
+    {
         StaticConstructorGuard(&UICamera_Class);
         UICameraStatics()->inputBlocked = 0;
+    }
+
+    void ThirdStep(StartupRoutine* self)
+    {
+        // The main menu opens in its loading state; data without one leaves no menu to lift the
+        // kit's input block that the hub's set-up left (hiding the text-input screen) later.
+        if (MainMenuScreen_Instance* menu = MainMenu(self))
+            MainMenuScreen_Open(menu, nullptr);
+        else
+            LiftInputBlock();
         SaveData_Init(nullptr, nullptr);
         LogStep(3, "the save store is ready");
         GameSession_BuildWorldFolders(nullptr, nullptr);
@@ -215,11 +231,18 @@ namespace
             session->builtInWorlds = BuiltInWorldsMap();
         GameSession_LoadBuiltInWorlds(session, nullptr);
         LogStep(7, "the built-in worlds are loaded");
-        // A run already going (only a driving tool starts one this early) is not torn down.
+        // A run already going (only a driving tool starts one this early) is not torn down: the
+        // main menu's loading state gives way to it and the menu proper is not entered.
         if (session->state != 1)
             GameSession_ReturnToMenu(session, 0, nullptr);
         else
+        {
             Game::Log("GameSession: a run is already going; the start-up leaves it.");
+            self->runGoing = 1;
+            if (MainMenuScreen_Instance* menu = MainMenu(self))
+                GameObject_SetActive(WidgetKit::GameObjectOf(menu), 0, nullptr);
+            LiftInputBlock();
+        }
         LogStep(7, "the menu state is entered");
         session->progress = NewPlayerProgress();
         if (WidgetKit::Alive(session->progression))
@@ -254,7 +277,8 @@ namespace
 
     void LastStep(StartupRoutine* self)
     {
-        RecordStandInCall("MainMenuScreen.EnterMainMenu");
+        if (MainMenuScreen_Instance* menu = MainMenu(self); menu != nullptr && self->runGoing == 0)
+            MainMenuScreen_EnterMainMenu(menu, nullptr);
         Guarded()->isReady = 1;
         Game::Log(kReadyMessage + std::to_string(RealTime()) + " s" + FrameText() + kReadyElapsedMessage + std::to_string(self->elapsed) + " s");
     }
@@ -293,7 +317,8 @@ namespace
                     if (Debug_get_isDebugBuild(nullptr, nullptr) != 0)
                         Game::Log(std::string("GameSession: the platform services are ready: ") + (ready.value != 0 ? "True" : "False"));
                     LogStep(4, std::string("the platform services are ready: ") + PlatformServicesImplementation()->klass->name);
-                    RecordStandInCall("MainMenuScreen.StartRoutine");
+                    if (MainMenuScreen_Instance* menu = MainMenu(self))
+                        MainMenuScreen_StartRoutine(menu, nullptr);
                     self->startupSave = nullptr;
                     ManagedDelegate* onEntries = NewDelegate(&Action1_Class, self, &s_OnStartupSave);
                     self->current = StartOn(self->session, PlatformServices_CreateLoadLocalSaveRoutine(nullptr, onEntries, nullptr));
@@ -460,6 +485,7 @@ void DefineGameSessionStartupRoutines(ManagedImage* image)
             .Field("remaining", offsetof(R, remaining), kTypeR4, &::Single_Class, kFieldAttrPrivate)
             .Field("step", offsetof(R, step), kTypeI4, &::Int32_Class, kFieldAttrPrivate)
             .Field("current", offsetof(R, current), kTypeObject, &::Object_Class, kFieldAttrPrivate)
+            .Field("runGoing", offsetof(R, runGoing), kTypeBoolean, &::Boolean_Class, kFieldAttrPrivate)
             .Method(s_OnStartupSave)
             .Method(s_OnCloudSave)
             .Method(s_OnNoCloudCopy)

@@ -86,6 +86,8 @@ struct MenuHub_Instance : VexelEngine::MonoBehaviour_Instance
     UILabel_Instance* highlightCaption;
     KitTextureWidget_Instance* highlightTexture;
     MenuScreen_Instance* screenshotScreen;  // a ScreenshotScreen
+    MenuScreen_Instance* settingsScreen;    // the main menu's settings entry opens it
+    MenuScreen_Instance* secondaryScreen;   // the main menu's further screen
 };
 
 struct MenuHub_Statics

@@ -29,7 +29,16 @@
     X(kTextEditorTipText, "editor.tip_text", "Build your own world: place objects on the patterns, then play it. Open the help page?") \
     X(kTextEditorExitTitle, "editor.exit_title", "Leave the editor") \
     X(kTextEditorExitText, "editor.exit_text", "Save your world before leaving?") \
-    X(kTextEditorNameRefusedTitle, "editor.name_refused", "World name")
+    X(kTextEditorNameRefusedTitle, "editor.name_refused", "World name") \
+    /* MainMenuScreen: the entries beyond play and options, the notices, the signed-out achievements */ \
+    X(kTextMenuOwnWorlds, "menu.own_worlds", "My worlds") \
+    X(kTextMenuAchievements, "menu.achievements", "Achievements") \
+    X(kTextNoticeCheckTitle, "notice.check_title", "Checking") \
+    X(kTextNoticeCheckText, "notice.check_text", "Looking for a newer version...") \
+    X(kTextNoticeUpdateTitle, "notice.update_title", "Update available") \
+    X(kTextNoticeUpdateText, "notice.update_text", "A newer version of the game is out. Get it now?") \
+    X(kTextDataWipedTitle, "notice.data_wiped_title", "Saved data reset") \
+    X(kTextAchievementsSignedOut, "achievements.signed_out", "Sign in to Game Center to see your achievements.")
 
 #define VEXEL_GAME_TEXT_KEY_CONSTANT(name, key, text) constexpr const char* name = key;
 VEXEL_GAME_TEXTS(VEXEL_GAME_TEXT_KEY_CONSTANT)

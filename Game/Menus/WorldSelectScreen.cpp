@@ -14,6 +14,7 @@ namespace
         MakeMethod<&WorldSelectScreen_EditSelected>("EditSelected"),
         WithParameterClasses(MakeMethod<&WorldSelectScreen_SetListFlags>("SetListFlags", kMethodStatic), s_TwoFlags),
         WithParameterClasses(MakeMethod<&WorldSelectScreen_SetMode>("SetMode", kMethodStatic), s_Mode),
+        WithParameterClasses(MakeMethod<&WorldSelectScreen_OpenInMode>("OpenInMode"), s_Mode),
     };
 }
 
@@ -37,6 +38,12 @@ void WorldSelectScreen_SetListFlags(void*, ManagedBool first, ManagedBool second
 void WorldSelectScreen_SetMode(void*, int32_t mode, const MethodRecord*)
 {
     RecordStandInCall("WorldSelectScreen.SetMode " + std::to_string(mode));
+}
+
+void WorldSelectScreen_OpenInMode(MenuScreen_Instance* self, int32_t mode, const MethodRecord*)
+{
+    NullCheck(self);
+    RecordStandInCall("WorldSelectScreen.OpenInMode " + std::to_string(mode));
 }
 
 void DefineWorldSelectScreenClass(ManagedImage* image)

@@ -1,6 +1,6 @@
 // WorldSelectScreen (recording stand-in): the menu hub's world selection screen, a plain screen.
 // It records the two handlers the platform tab's rows call (AskNewWorldName, EditSelected) and the
-// list flags and mode the session's run flow sets; the screen comes with the world-selection
+// list flags and mode the session's run flow sets, and the main menu's opening in a mode; the screen comes with the world-selection
 // issue.
 #pragma once
 #include "Game/Menus/MenuScreen.h"
@@ -13,5 +13,7 @@ void WorldSelectScreen_EditSelected(MenuScreen_Instance* self, const MethodRecor
 // (static: they reach the one screen).
 void WorldSelectScreen_SetListFlags(void*, ManagedBool first, ManagedBool second, const MethodRecord* method);
 void WorldSelectScreen_SetMode(void*, int32_t mode, const MethodRecord* method);
+// The main menu's opening of the screen in a list mode: recorded as "WorldSelectScreen.OpenInMode <mode>".
+void WorldSelectScreen_OpenInMode(MenuScreen_Instance* self, int32_t mode, const MethodRecord* method);
 
 void DefineWorldSelectScreenClass(ManagedImage* image);

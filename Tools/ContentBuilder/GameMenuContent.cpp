@@ -1,4 +1,5 @@
 #include "Tools/ContentBuilder/GameMenuContent.h"
+#include <cassert>
 #include <cstdio>
 #include <cstring>
 #include "Game/Core/MenuHub.h"
@@ -33,9 +34,9 @@ namespace
     constexpr int kFirstGameScript = 11;
     constexpr int32_t kKitHorizontal = 0;
     constexpr int32_t kKitNavigationExplicitLinks = 3;
-    const ColorRGBA kBoxColour(0.16f, 0.2f, 0.3f, 1.0f);
-    const ColorRGBA kButtonColour(0.45f, 0.5f, 0.62f, 1.0f);
-    const ColorRGBA kTextColour(0.95f, 0.95f, 0.9f, 1.0f);
+    using GameMenu::kBoxColour;
+    using GameMenu::kButtonColour;
+    using GameMenu::kTextColour;
 }
 
 GameMenuContent::~GameMenuContent()
@@ -94,6 +95,8 @@ bool GameMenuContent::AddSharedAssets(SerializedFileWriter& writer)
     return true;
 }
 
+InstanceID GameMenuContent::PanelMaterial() const { return m_Material != nullptr ? m_Material->GetInstanceID() : 0; }
+
 GameObject& GameMenuContent::NewObject(const char* name, GameObject* parent, float x, float y, std::vector<GameObject*>& levelObjects)
 {
     static const char* const kTransformOnly[] = {"Transform", nullptr};
@@ -104,6 +107,17 @@ GameObject& GameMenuContent::NewObject(const char* name, GameObject* parent, flo
     gameObject.GetTransform().SetLocalPosition(Vector3f(x, y, 0.0f));
     levelObjects.push_back(&gameObject);
     return gameObject;
+}
+
+GameObject& GameMenuContent::StateTarget(const char* name, std::vector<GameObject*>& levelObjects)
+{
+    assert(m_Panel != nullptr && "the state targets sit under the panel AddToFirstLevel made");
+    if (m_StateTargets == nullptr)
+        m_StateTargets = &NewObject("MenuStateTargets", m_Panel, 0.0f, 0.0f, levelObjects);
+    GameObject*& target = m_StateTargetsByName[name];
+    if (target == nullptr)
+        target = &NewObject(name, m_StateTargets, 0.0f, 0.0f, levelObjects);
+    return *target;
 }
 
 InstanceID GameMenuContent::Add(GameObject& gameObject, Script script, ScriptFieldValues fields)
@@ -167,6 +181,14 @@ void GameMenuContent::SetLinks(GameObject& button, GameObject* left, GameObject*
                                                                 Value::Reference("onRight", "GameObject", right != nullptr ? right->GetInstanceID() : 0)});
             navigation = 0;
         }
+}
+
+InstanceID GameMenuContent::NavigationOf(const GameObject& button) const
+{
+    for (const auto& [object, navigation] : m_Navigations)
+        if (object == &button)
+            return navigation;
+    return 0;
 }
 
 bool GameMenuContent::AddToFirstLevel(GameObject& menuRoot, Object& hub, std::vector<GameObject*>& levelObjects, std::vector<GameObject*>& roots)
@@ -359,7 +381,7 @@ namespace
     const char* const kHubFieldOrder[] = {"pauseScreen", "resultsScreen", "worldSelectScreen", "controlsScreen", "mainMenuScreen",
                                           "shareScreen", "progressPanel", "detachable", "previewMode", "sidePanel", "messageBox",
                                           "sliderBox", "thirdPanel", "runHud", "noticeTitle", "noticeText", "highlightPanel",
-                                          "screenshotScreen"};
+                                          "screenshotScreen", "settingsScreen", "secondaryScreen"};
 
     size_t HubFieldRank(const std::string& name)
     {

@@ -13,9 +13,11 @@
 // of a screen kMenuOrthographicSize * 2 pixels high.
 #pragma once
 #include <cstdint>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
+#include "Runtime/Foundation/Math/Color.h"
 #include "Runtime/Objects/BaseClasses/ObjectDefines.h"
 #include "Tools/ContentBuilder/KitAtlasContent.h"
 #include "Tools/SerializedFileWriter/ScriptFieldValues.h"
@@ -47,6 +49,10 @@ namespace GameMenu
     constexpr float kBoxButtonsY = -150.0f;
     constexpr float kBoxButtonCell = 200.0f;
     constexpr const char* kBoxButtonNames[3] = {"BoxA", "BoxB", "BoxC"};
+    // The colours of boxes (AddSprite's shade below 0), buttons and texts.
+    constexpr ColorRGBA kBoxColour(0.16f, 0.2f, 0.3f, 1.0f);
+    constexpr ColorRGBA kButtonColour(0.45f, 0.5f, 0.62f, 1.0f);
+    constexpr ColorRGBA kTextColour(0.95f, 0.95f, 0.9f, 1.0f);
 }
 
 class GameMenuContent
@@ -75,6 +81,8 @@ public:
     GameObject* GetScreensRoot() const { return m_ScreensRoot; }
     InstanceID AtlasComponent() const { return m_AtlasComponent; }
     InstanceID FontComponent() const { return m_FontComponent; }
+    // The panel's material, for a screen that draws in a panel of its own.
+    InstanceID PanelMaterial() const;
     bool Failed() const { return m_Failed; }
     GameObject& NewObject(const char* name, GameObject* parent, float x, float y, std::vector<GameObject*>& levelObjects);
     // A shade below 0 gives the box colour, else the button colour.
@@ -82,9 +90,16 @@ public:
     InstanceID AddLabel(GameObject& gameObject, const char* text, int32_t width, int32_t depth);
     GameObject* AddButton(const char* name, const char* caption, GameObject& parent, float x, float y, std::vector<GameObject*>& levelObjects);
     void SetLinks(GameObject& button, GameObject* left, GameObject* right);
+    // The key-navigation component AddButton gave the button (0 once SetLinks has written it, or
+    // for another object), for a screen field that holds it.
+    InstanceID NavigationOf(const GameObject& button) const;
     // One more field value of the hub's (a screen's slot), placed among the others in the hub's
     // field order, so no screen's content depends on the order the screens are added in.
     void AddHubField(ScriptFieldValue value);
+    // The one object the hub clicks by this name (its game-state messages are found by name, and a
+    // name finds one object), made on the first ask under a holder beside the screens; every
+    // screen that answers the message adds its components to it.
+    GameObject& StateTarget(const char* name, std::vector<GameObject*>& levelObjects);
 
 private:
     enum Script
@@ -105,6 +120,8 @@ private:
     InstanceID m_AtlasComponent = 0;
     InstanceID m_FontComponent = 0;
     GameObject* m_ScreensRoot = nullptr;
+    GameObject* m_StateTargets = nullptr;
+    std::map<std::string, GameObject*> m_StateTargetsByName;
     InstanceID m_HubComponent = 0;
     bool m_Failed = false;
     // Field values by component; the navigation's are completed once every button exists.

@@ -288,9 +288,9 @@ bool GameRunHudContent::AddToFirstLevel(GameMenuContent& menus, std::vector<Game
     auto target = [&](const char* name) -> GameObject& { return NewObject(name, &targets, 0.0f, 0.0f, levelObjects); };
     // A run's start (the display's restore, and a run the hub enters alone) shows the display and
     // its pause button, and hides the pause panel and its hint.
-    for (const char* name : {kRunHudRestoreTargetName, kMenuEnterRunName})
+    for (GameObject* starting : {&target(kRunHudRestoreTargetName), &menus.StateTarget(kMenuEnterRunName, levelObjects)})
     {
-        GameObject& start = target(name);
+        GameObject& start = *starting;
         AddActivate(start, root, true);
         AddActivate(start, *pause.object, true);
         AddActivate(start, pausePanel, false);
@@ -298,12 +298,12 @@ bool GameRunHudContent::AddToFirstLevel(GameMenuContent& menus, std::vector<Game
     }
     AddActivate(target(kRunHudPauseTargetName), pausePanel, true);
     // The menus hide the display; a run's end (the results) hides the pause controls.
-    GameObject& menusEntered = target(kMenuEnterMenusName);
+    GameObject& menusEntered = menus.StateTarget(kMenuEnterMenusName, levelObjects);
     AddActivate(menusEntered, pausePanel, false);
     AddActivate(menusEntered, root, false);
     for (const char* name : {kMenuLeaveRunName, kMenuRunOverName})
     {
-        GameObject& runLeft = target(name);
+        GameObject& runLeft = menus.StateTarget(name, levelObjects);
         AddActivate(runLeft, pausePanel, false);
         AddActivate(runLeft, *pause.object, false);
     }

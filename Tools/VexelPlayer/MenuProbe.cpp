@@ -102,6 +102,12 @@ namespace
         // Hiding the text-input screen suspends the kit's navigation until the main menu opens;
         // the test screen stands in for the main menu here and lifts it as that would.
         UICameraStatics()->inputBlocked = 0;
+        // The main menu opened in the touch scheme before a controller connected (input reaches
+        // the game from frame 2, the menu opens on it): with one connected now the probe's screen
+        // takes the controller scheme, so its default control is focused.
+        ManagedArray* joysticks = Input_GetJoystickNames(nullptr, nullptr);
+        if (joysticks != nullptr && joysticks->GetLength() > 0)
+            UICameraStatics()->controlScheme = kKitSchemeController;
         MenuScreen_Show(screen);
         MenuScreen_Push(screen, nullptr);
         Transform_Instance* screenTransform = WidgetKit::TransformOf(screenObject);

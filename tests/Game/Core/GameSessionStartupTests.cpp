@@ -14,7 +14,13 @@
 #include "Game/Core/SkyController.h"
 #include "Game/Core/SpawnedObject.h"
 #include "Game/Core/SoundPlayer.h"
+#include "Game/Core/GameVersion.h"
+#include "Game/Core/MenuHub.h"
 #include "Game/Core/StandInCalls.h"
+#include "Game/Core/UiListBuilder.h"
+#include "Game/Menus/MainMenuScreen.h"
+#include "Platform/WidgetKit/KitWidgets.h"
+#include "Platform/WidgetKit/UICamera.h"
 #include "Game/Effects/AntialiasingEffect.h"
 #include "Game/Services/DailyChallengeInfo.h"
 #include "Game/Effects/BloomEffect.h"
@@ -132,6 +138,26 @@ namespace
             TakeStandInCalls();
         }
 
+        // The menu root with its main menu (a loading panel with its label, an info label): the
+        // start-up opens it at step 3, has it build its list at step 4 and enters it at the end.
+        MainMenuScreen_Instance* AddMenuRoot()
+        {
+            GameObject_Instance* root = NewStartupObject(kMenuRootObjectName, m_Root);
+            auto* hub = AddTo<MenuHub_Instance>(root, MenuHub_Class);
+            GameObject_Instance* object = NewStartupObject("MainMenu", root);
+            GameObject_SetActive(object, 0, nullptr);
+            auto* menu = AddTo<MainMenuScreen_Instance>(object, MainMenuScreen_Class);
+            menu->loadingPanel = NewStartupObject("Loading", object);
+            GameObject_SetActive(menu->loadingPanel, 0, nullptr);
+            menu->loadingLabel = AddTo<UILabel_Instance>(NewStartupObject("LoadingText", menu->loadingPanel), UILabel_Class);
+            menu->infoLabel = AddTo<UILabel_Instance>(NewStartupObject("Info", object), UILabel_Class);
+            GameObject_Instance* list = NewStartupObject("MenuList", object);
+            menu->listHolder = list;
+            menu->menuList = AddTo<UiListBuilder_Instance>(list, UiListBuilder_Class);
+            menu->menuList->rowTemplate = NewStartupObject("Entry", list);
+            hub->mainMenuScreen = menu;
+            return menu;
+        }
         // The session under the root; its Awake runs the command-line check, its Start (next frame)
         // the start-up.
         GameSession_Instance* AddSession()
@@ -218,6 +244,7 @@ TEST_F(GameSessionStartupTest, TheMainMenuComesFourSecondsAfterTheFirstStepOrAtO
         SCOPED_TRACE(c.stepsTake);
         m_Services->readyState = NullableBool{};
         const size_t logFrom = Logged().size();
+        MainMenuScreen_Instance* menu = AddMenuRoot();
         AddSession();
         RunFrame(kFrame);
         ASSERT_TRUE(Logs(std::string(kStartupStepMessage) + "1:"));
@@ -236,11 +263,16 @@ TEST_F(GameSessionStartupTest, TheMainMenuComesFourSecondsAfterTheFirstStepOrAtO
             EXPECT_LE(ready - stepsDone, 6 * kFrame) << "no wait once 4 s have gone";
         }
         EXPECT_EQ(StepOrder(logFrom), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
-        const Lines calls = TakeStandInCalls();
-        ASSERT_FALSE(calls.empty());
-        EXPECT_EQ(calls.front(), "MainMenuScreen.Open");
-        EXPECT_EQ(calls.back(), "MainMenuScreen.EnterMainMenu");
-        EXPECT_EQ(std::count(calls.begin(), calls.end(), "MainMenuScreen.EnterMainMenu"), 1);
+        // The main menu showed its loading state from step 3 and was entered on the ready frame:
+        // the kit's navigation is free again and the info line holds the version; its news
+        // feed was started once, at step 4.
+        EXPECT_TRUE(MenuObjectActive(WidgetKit::GameObjectOf(menu)));
+        EXPECT_TRUE(MenuObjectActive(menu->loadingPanel));
+        EXPECT_EQ(Utf8(UILabel_get_text(menu->loadingLabel, nullptr)).rfind(kMainMenuLoadingBase, 0), 0u);
+        EXPECT_EQ(UICameraStatics()->inputBlocked, 0);
+        RunFrame(kFrame);
+        EXPECT_EQ(Utf8(UILabel_get_text(menu->infoLabel, nullptr)), std::string(kMainMenuVersionPrefix) + kGameVersionText);
+        EXPECT_EQ(TakeStandInCalls(), Lines{"MainMenuScreen.NewsRoutine"});
         EXPECT_EQ(s_CrashStarts, 1);
         // The challenge is asked for once and its answer is the session's challenge; before it
         // (step 8) the main worlds' score sync has looked up each of the three worlds' bests
@@ -256,12 +288,33 @@ TEST_F(GameSessionStartupTest, TheMainMenuComesFourSecondsAfterTheFirstStepOrAtO
         EXPECT_EQ(m_Session->state, 0);
         EXPECT_EQ(Errors(), Lines{});
         Object_DestroyImmediate(nullptr, WidgetKit::GameObjectOf(m_Session), nullptr);
+        Object_DestroyImmediate(nullptr, GameObject_Find(nullptr, Text(kMenuRootObjectName), nullptr), nullptr);
         ResetGameSessionStatics();
+        ResetMenuHubStatics();
         while (GameObject_Instance* made = GameObject_Find(nullptr, Text(kNamedObjectName), nullptr))
             Object_DestroyImmediate(nullptr, made, nullptr);
         s_CrashStarts = 0;
         TakeGameTestEvents();
     }
+}
+
+// A run that a driving tool started before the menu step is left going: the main menu's loading
+// state gives way to it (hidden, the kit's navigation free) and the menu proper is not entered.
+TEST_F(GameSessionStartupTest, ARunAlreadyGoingHidesTheLoadingMainMenuAndSkipsEnteringIt)
+{
+    MainMenuScreen_Instance* menu = AddMenuRoot();
+    AddSession();
+    for (int i = 0; i < 600 && !Logs(std::string(kStartupStepMessage) + "6:"); ++i)
+        RunFrame(kFrame);
+    ASSERT_TRUE(MenuObjectActive(WidgetKit::GameObjectOf(menu))) << "the loading state shows";
+    EXPECT_NE(UICameraStatics()->inputBlocked, 0);
+    m_Session->state = 1;
+    ASSERT_GT(RunUntilReady(600), 0.0);
+    EXPECT_TRUE(Logs("a run is already going"));
+    EXPECT_FALSE(MenuObjectActive(WidgetKit::GameObjectOf(menu)));
+    EXPECT_EQ(UICameraStatics()->inputBlocked, 0);
+    EXPECT_FALSE(Logs(kMainMenuEnteredLog));
+    EXPECT_EQ(m_Session->state, 1);
 }
 
 TEST_F(GameSessionStartupTest, WithoutAReadyStateTheStartupHaltsAtStepFourAndAsksAgainEachFrame)

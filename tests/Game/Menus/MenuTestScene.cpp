@@ -1,11 +1,15 @@
 #include "tests/Game/Menus/MenuTestScene.h"
 #include "Game/Core/Input/InputBinder.h"
+#include "Game/Core/TextTable.h"
 #include "Platform/WidgetKit/KitControls.h"
 #include "Platform/WidgetKit/KitEventListener.h"
 #include "Platform/WidgetKit/KitLayout.h"
 #include "Platform/WidgetKit/KitWidgets.h"
 #include "Platform/WidgetKit/UICamera.h"
+#include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Objects/Input/InputManager.h"
+#include "Runtime/Objects/Managers/ManagerTable.h"
+#include "Runtime/Objects/Managers/ResourceManager.h"
 #include "ScriptApi/Objects/Object.h"
 #include "ScriptApi/Physics/Colliders.h"
 
@@ -77,6 +81,14 @@ void MenuSceneTest::TearDown()
     // name and read input through it.
     if (MonoBehaviour_Instance* binder = InputBinderStatics()->instance; WidgetKit::Alive(binder))
         Object_DestroyImmediate(nullptr, WidgetKit::GameObjectOf(binder), nullptr);
+    if (m_TextResources != nullptr)
+    {
+        SetManagerInContext(kResourceManager, nullptr);
+        Object::DeleteObject(m_TextResources);
+        Object::DeleteObject(m_TextAsset);
+        m_TextResources = nullptr;
+        m_TextAsset = nullptr;
+    }
     SetManagerInContext(kInputManager, nullptr);
     Object::DeleteObject(m_Input);
     ResetKit();
@@ -136,4 +148,20 @@ std::string MenuSceneTest::Caption(GameObject_Instance* button)
 {
     Component_Instance* label = GameObject_GetComponentInChildren(button, TypeFromHandle(&UILabel_Class), 1, nullptr);
     return label != nullptr ? ManagedTestText::Utf8(UILabel_get_text(static_cast<UILabel_Instance*>(label), nullptr)) : std::string();
+}
+
+void MenuSceneTest::LoadTextTable(const std::string& document)
+{
+    ASSERT_EQ(m_TextResources, nullptr) << "one table a test";
+    m_TextAsset = static_cast<TextAsset*>(Object::Produce(kClassID_TextAsset, 0, kMemBaseObject, kRegisterLocking));
+    m_TextAsset->SetDefaultValues();
+    m_TextAsset->AssignScript(EngineString(document.c_str()));
+    // The table holds its paths in lower case, as lookups compare them.
+    std::string path = TextTableAssetPath(kTextTableLanguageEnglish);
+    for (char& c : path)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    m_TextResources = static_cast<ResourceManager*>(Object::Produce(kClassID_ResourceManager, 0, kMemBaseObject, kRegisterLocking));
+    m_TextResources->AddResource(path.c_str(), m_TextAsset->GetInstanceID());
+    SetManagerInContext(kResourceManager, m_TextResources);
+    TextTable_Load(nullptr, kTextTableLanguageEnglish, nullptr);
 }

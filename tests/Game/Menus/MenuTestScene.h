@@ -11,6 +11,8 @@
 #include "tests/Game/GameTestScene.h"
 
 class InputManager;
+class ResourceManager;
+class TextAsset;
 struct KitKeyNavigation_Instance;
 struct KitSlider_Instance;
 
@@ -36,8 +38,13 @@ protected:
     static void SetActive(VexelEngine::MonoBehaviour_Instance* behaviour, bool on);
     std::vector<MenuScreen_Instance*> Stack() const;
     static std::string Caption(VexelEngine::GameObject_Instance* button);
+    // Loads the document (the text table's dialect) as the English table through a resource
+    // manager of the test's own; the manager goes at TearDown. Once a test.
+    void LoadTextTable(const std::string& document);
 
     InputManager* m_Input = nullptr;
+    ResourceManager* m_TextResources = nullptr;
+    TextAsset* m_TextAsset = nullptr;
     VexelEngine::GameObject_Instance* m_Root = nullptr;
     VexelEngine::GameObject_Instance* m_Screens = nullptr;
     MenuHub_Instance* m_Hub = nullptr;

@@ -17,6 +17,10 @@
 #include "Game/Core/TextTable.h"
 #include "Game/Core/WebPageBridge.h"
 #include "Game/Menus/ProgressPanel.h"
+#include "Game/Menus/ShareMenuScreen.h"
+#include "Game/Services/Plugins/ShareSheet.h"
+#include "Runtime/Foundation/Messaging/NativeEntryPoints.h"
+#include "Platform/WidgetKit/KitTween.h"
 #include "Game/World/WorldEntry.h"
 #include "Platform/WidgetKit/KitControls.h"
 #include "Platform/WidgetKit/KitEventListener.h"
@@ -106,12 +110,6 @@ namespace
                 Object_DestroyImmediate(nullptr, bridge, nullptr);
             if (m_DataPath != nullptr)
                 RegisterInternalCallDouble<InternalCalls::Application_get_persistentDataPath>(m_DataPath);
-            if (m_Resources != nullptr)
-            {
-                SetManagerInContext(kResourceManager, nullptr);
-                Object::DeleteObject(m_Resources);
-                Object::DeleteObject(m_Texts);
-            }
             nftw(g_PanelDataFolder.c_str(), [](const char* path, const struct stat*, int, struct FTW*) { return remove(path); }, 8, FTW_DEPTH | FTW_PHYS);
             MenuSceneTest::TearDown();
         }
@@ -219,22 +217,13 @@ namespace
         // The goal texts the catalog formats with the target, and the unlocked items' titles.
         void LoadGoalTexts()
         {
-            if (m_Resources != nullptr)
+            if (m_TextResources != nullptr)
                 return;
             const std::string document = std::string("<texts language=\"English\">\n") + "  <text key=\"" + Utf8(ProgressStatName(kStatLandings)) +
                                          kGoalTextSlotSuffix + "\">Land {0} times</text>\n" + "  <text key=\"" + Utf8(ProgressStatName(kStatCleanLandings)) +
                                          kGoalTextRunSuffix + "\">Land cleanly {0} times in a run</text>\n" + ItemTexts(5, "First slot") + ItemTexts(7, "Second slot") +
                                          ItemTexts(9, "Ninth item") + "</texts>\n";
-            m_Texts = static_cast<TextAsset*>(Object::Produce(kClassID_TextAsset, 0, kMemBaseObject, kRegisterLocking));
-            m_Texts->SetDefaultValues();
-            m_Texts->AssignScript(EngineString(document.c_str()));
-            std::string path = TextTableAssetPath(kTextTableLanguageEnglish);
-            for (char& c : path)
-                c = char(std::tolower(static_cast<unsigned char>(c)));
-            m_Resources = static_cast<ResourceManager*>(Object::Produce(kClassID_ResourceManager, 0, kMemBaseObject, kRegisterLocking));
-            m_Resources->AddResource(path.c_str(), m_Texts->GetInstanceID());
-            SetManagerInContext(kResourceManager, m_Resources);
-            TextTable_Load(nullptr, kTextTableLanguageEnglish, nullptr);
+            LoadTextTable(document);
         }
 
         void SetSlots(std::initializer_list<int32_t> goals)
@@ -314,8 +303,6 @@ namespace
         }
 
         InternalCalls::Application_get_persistentDataPath::Type m_DataPath = nullptr;
-        ResourceManager* m_Resources = nullptr;
-        TextAsset* m_Texts = nullptr;
         ProgressPanel_Instance* m_Panel = nullptr;
         UILabel_Instance* m_Level = nullptr;
         GameObject_Instance* m_Popup = nullptr;
@@ -703,5 +690,95 @@ TEST_F(ProgressPanelTest, TheResultsCallsReplaceDoneGoalsAndShowTheNextButtonOut
         MenuSetActive(m_Panel->nextButton, !c.shown);
         ProgressPanel_UpdateNextButton(m_Panel, nullptr);
         EXPECT_EQ(Active(m_Panel->nextButton), c.shown);
+    }
+}
+
+namespace
+{
+    // The share sheet's native half: what the activity sheet was handed.
+    std::vector<std::string> s_SheetShares;
+    void PanelSheetShare(const char* text, const char* url, const char* file, int)
+    {
+        s_SheetShares.push_back(std::string(text) + " | " + url + " | " + file);
+    }
+    void PanelSheetPrewarm() {}
+}
+
+// The share menu the level-up slides in: it stays up after its forward fade and leaves only when
+// the reverse fade of its first tween ends; its button shares the item on display (the panel's
+// index points past it) with the picture file the panel wrote, and nothing before the first item.
+TEST_F(ProgressPanelTest, TheShareMenuSharesTheItemOnDisplayAndLeavesWhenItsReverseFadeEnds)
+{
+    s_SheetShares.clear();
+    RegisterNativeEntryPoint("ShareSheet_Share", reinterpret_cast<void*>(&PanelSheetShare));
+    RegisterNativeEntryPoint("ShareSheet_Prewarm", reinterpret_cast<void*>(&PanelSheetPrewarm));
+    AddSession();
+    m_Session->shareSheet = Add<ShareSheet_Instance>(m_SessionObject, ShareSheet_Class);
+    m_Hub->progressPanel = m_Panel;
+    GameObject_Instance* shareObject = NewObject("ShareMenu", m_Screens);
+    GameObject_SetActive(shareObject, 0, nullptr);
+    auto* sharePanel = Add<KitPanel_Instance>(shareObject, KitPanel_Class);
+    KitPanel_set_alpha(sharePanel, 0.0f, nullptr);
+    auto* fade = Add<KitTween_Instance>(shareObject, KitTween_Class);
+    fade->property = kKitTweenAlpha;
+    fade->from = Vector4{0.0f, 0.0f, 0.0f, 0.0f};
+    fade->to = Vector4{1.0f, 0.0f, 0.0f, 0.0f};
+    fade->duration = 0.3f;
+    Behaviour_set_enabled(fade, 0, nullptr);
+    auto* share = Add<ShareMenuScreen_Instance>(shareObject, ShareMenuScreen_Class);
+    share->shareButton = NewButton("ShareButton", shareObject);
+    share->tweens = NewManagedArray(ArrayClassOf(&KitTween_Class), 1);
+    ArrayStoreReference(share->tweens, 0, fade);
+    m_Hub->shareScreen = share;
+
+    // Show and Hide by themselves first.
+    ShareMenuScreen_Show(share, nullptr);
+    EXPECT_TRUE(Active(shareObject));
+    EXPECT_NEAR(RunUntil([&] { return KitPanel_get_alpha(sharePanel, nullptr) == 1.0f; }), 0.3, kFrameSlack);
+    RunFrame();
+    EXPECT_TRUE(Active(shareObject)) << "the forward end keeps it";
+    ShareMenuScreen_Hide(share, nullptr);
+    RunFrame(0.1);
+    EXPECT_TRUE(Active(shareObject)) << "still fading out";
+    EXPECT_NEAR(RunUntil([&] { return !Active(shareObject); }, 0.05), 0.2, kFrameSlack);
+    EXPECT_EQ(KitPanel_get_alpha(sharePanel, nullptr), 0.0f);
+
+    // Nothing presented yet: the button shares nothing.
+    UICameraStatics()->inputBlocked = 0;
+    ShareMenuScreen_ShareUnlock(share, nullptr, nullptr);
+    EXPECT_TRUE(LoggedWith(kShareMenuLogPrefix).empty());
+
+    // The level-up: items 5, 6 (no definition), 7 and 9 presented one by one.
+    Open();
+    MarkDone(0);
+    m_Record->pendingPoints = 2;
+    MonoBehaviour_StartCoroutine(m_Panel, ProgressPanel_CreateGoalAnimation(m_Panel, nullptr), nullptr);
+    RunUntil([&] { return m_Record->level == 2; });
+    ASSERT_EQ(m_Panel->unlockIndex, 1);
+    EXPECT_TRUE(Active(shareObject)) << "the level-up shows it";
+    struct Case
+    {
+        int32_t index;  // the panel's, after the item on display
+        const char* title;  // nullptr: nothing shared
+    };
+    for (const Case& c : {Case{1, "First slot"}, Case{2, nullptr}, Case{3, "Second slot"}})
+    {
+        SCOPED_TRACE(c.index);
+        while (m_Panel->unlockIndex < c.index)
+            ProgressPanel_ShowNextUnlock(m_Panel, nullptr);
+        const size_t shared = s_SheetShares.size();
+        UICameraStatics()->inputBlocked = 0;
+        UICamera_Click(share->shareButton);
+        if (c.title == nullptr)
+        {
+            EXPECT_EQ(s_SheetShares.size(), shared);
+            EXPECT_EQ(LoggedWith(kShareMenuNoItem + std::string("6")).size(), 1u);
+            continue;
+        }
+        ASSERT_EQ(s_SheetShares.size(), shared + 1);
+        const std::string text = kShareMenuPrefix + std::string(c.title) + kShareMenuSuffix;
+        EXPECT_EQ(s_SheetShares.back(), text + " | " + kShareUrlPrefix + kShareMenuLink + " | " + kShareFilePrefix + SharePath());
+        EXPECT_EQ(LoggedWith(kShareMenuLogPrefix + text).size(), 1u);
+        EXPECT_NE(UICameraStatics()->inputBlocked, 0);
     }
 }

@@ -7,7 +7,8 @@
 // on the sky's every other frame and passes two keys. The same run's start flashes the screen
 // white (the screen probe, on the controller the start-up made from its start-up prefab): the
 // frames read back are white through the hold, then the tint the test computes from the flash's
-// hold and fade over the frame before the run, then that frame again; the overlay's pass with a
+// hold and fade over the run's world as the frame after the flash shows it (before the run the main
+// menu's loading state covers the world); the overlay's pass with a
 // tint of alpha 0.001 keeps it on, one with 0 switches it off, and both leave the GUI colour as
 // they found it. The sound player the start-up makes from the session's prefab after the score
 // sync plays the menu music: the capture is silent for the first half second of the menu state,
@@ -215,17 +216,22 @@ namespace
         const FlashFrame before = ReadFlashFrame(folder, kFlashBeforeFrame);
         ASSERT_FALSE(before.rgba.empty());
         EXPECT_GT(WorstUnderWhiteTint(before, before, 1.0f), 100) << "the frame before the flash is not white already";
+        // The run's world under the tint: the frame after the flash, once the tint is gone (before
+        // the run the main menu's loading state covers the world; the run takes the menu away).
+        const FlashFrame background = ReadFlashFrame(folder, kFlashAfterFrame);
+        ASSERT_EQ(background.rgba.size(), before.rgba.size());
+        EXPECT_GT(WorstUnderWhiteTint(background, background, 1.0f), 100) << "the world after the flash is not white";
         const struct
         {
             int frame;
             float alpha;
-        } reads[] = {{kFlashHoldFrame, 1.0f}, {kFlashFadeFrame, FlashAlpha(flashFrame, kFlashFadeFrame)}, {kFlashAfterFrame, 0.0f}};
+        } reads[] = {{kFlashHoldFrame, 1.0f}, {kFlashFadeFrame, FlashAlpha(flashFrame, kFlashFadeFrame)}};
         for (const auto& read : reads)
         {
             SCOPED_TRACE("frame " + std::to_string(read.frame) + " alpha " + std::to_string(read.alpha));
             const FlashFrame frame = ReadFlashFrame(folder, read.frame);
-            ASSERT_EQ(frame.rgba.size(), before.rgba.size());
-            EXPECT_LE(WorstUnderWhiteTint(frame, before, read.alpha), 1);
+            ASSERT_EQ(frame.rgba.size(), background.rgba.size());
+            EXPECT_LE(WorstUnderWhiteTint(frame, background, read.alpha), 1);
         }
         // The fade frame is neither white nor the background.
         EXPECT_GT(FlashAlpha(flashFrame, kFlashFadeFrame), 0.2f);

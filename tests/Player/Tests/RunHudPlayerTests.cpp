@@ -4,8 +4,9 @@
 // its layout (Tools/ContentBuilder/GameRunHudContent.h) puts them, in their colours, within 2 steps
 // a channel; the comparison is confined to those rectangles (the scene behind and the texts' boxes
 // are left out). The menu frame holds none of them. Escape pauses: the pause panel shows with the
-// resume button focused (in its hover look) and the craft's pause hint (its message to the menu
-// root, relayed to the display) inked; Escape again resumes and the panel is gone. The wall ends
+// craft's pause hint (its message to the menu root, relayed to the display) inked, every button in
+// its own look (no controller is connected, so the main menu put the kit on the touch scheme, which
+// highlights nothing; the focus on resume is the in-run display's unit tests'); Escape again resumes and the panel is gone. The wall ends
 // the run: under the results the display stays and its pause button is gone. Each coin the craft
 // takes before the wall pops a score popup that rises from the popups' place as it plays and is
 // gone a second later.
@@ -44,8 +45,6 @@ namespace
     constexpr int kHudPopupsGoneShotFrame = 700;
     // Pixels either side of a box's edge that the rasteriser and the atlas's filtering may draw either way.
     constexpr int kHudEdge = 2;
-    // A kit button's hover look (Tools/ContentBuilder/KitWidgetFields.cpp): its colour times 1.1.
-    constexpr float kHudHoverShade = 1.1f;
 
     int HudScreenWidth()
     {
@@ -142,12 +141,12 @@ namespace
         return parts;
     }
     HudPart PauseButton() { return {RunHudLayout::kPauseButton, RunHudLayout::kButtonCaptionWidth}; }
-    // The pause panel: the resume button focused, the view and quit buttons (the steering button's
+    // The pause panel: the resume, view and quit buttons (the steering button's
     // caption runs past its sprite, so it is left out).
     std::vector<HudPart> PausePanelParts()
     {
         using namespace RunHudLayout;
-        return {{kPanelButtons[0], kButtonCaptionWidth, 40, kHudHoverShade}, {kPanelButtons[1], kButtonCaptionWidth}, {kPanelButtons[3], kButtonCaptionWidth}};
+        return {{kPanelButtons[0], kButtonCaptionWidth}, {kPanelButtons[1], kButtonCaptionWidth}, {kPanelButtons[3], kButtonCaptionWidth}};
     }
     std::vector<HudPart> Joined(std::vector<HudPart> a, const std::vector<HudPart>& b)
     {
