@@ -64,6 +64,7 @@
 #include "Game/Core/WebPageBridgeTestPanel.h"
 #include "Game/Menus/ProgressPanel.h"
 #include "Game/Menus/RunHudScreen.h"
+#include "Game/Menus/ResultsScreen.h"
 #include "Game/Menus/TextInputScreen.h"
 #include "Game/Services/DailyChallengeInfo.h"
 #include "Game/World/WorldEntry.h"
@@ -165,6 +166,8 @@ namespace
         DefineRunHudScreenClasses(image);
         // The progress panel, a menu screen.
         DefineProgressPanelClass(image);
+        // The results screen, which holds a progress panel.
+        DefineResultsScreenClass(image);
         DefineSwipePagerClasses(image);
         DefineMessageBoxClasses(image);
         DefineOptionScreenClasses(image);

@@ -1,5 +1,5 @@
 // The calls the recording stand-ins receive (code whose issues have not built it yet: the main
-// menu screen, the results screen, the world selection screen), one line each
+// menu screen and the world selection screen), one line each
 // ("MainMenuScreen.Open"), kept in order for tests. Each stand-in's issue replaces it with the real
 // class; this file goes with the last of them.
 #pragma once

@@ -29,7 +29,15 @@
     X(kTextEditorTipText, "editor.tip_text", "Build your own world: place objects on the patterns, then play it. Open the help page?") \
     X(kTextEditorExitTitle, "editor.exit_title", "Leave the editor") \
     X(kTextEditorExitText, "editor.exit_text", "Save your world before leaving?") \
-    X(kTextEditorNameRefusedTitle, "editor.name_refused", "World name")
+    X(kTextEditorNameRefusedTitle, "editor.name_refused", "World name") \
+    /* ResultsScreen: the sharing texts ({0} the figure, {1} the extra part) and the level-1 hint */ \
+    X(kTextShareBest, "share.best", "A new best of {0} in Vexel Run!") \
+    X(kTextShareExtra, "share.extra", " ({0})") \
+    X(kTextShareSeconds, "share.seconds", "seconds") \
+    X(kTextShareTime, "share.time", "I flew for {0} in Vexel Run{1}") \
+    X(kTextShareRegion, "share.region", "I reached region {0} in Vexel Run{1}") \
+    X(kTextShareScore, "share.score", "I scored {0} in Vexel Run{1}") \
+    X(kTextResultsHint, "results.hint", "Finish goals to level up")
 
 #define VEXEL_GAME_TEXT_KEY_CONSTANT(name, key, text) constexpr const char* name = key;
 VEXEL_GAME_TEXTS(VEXEL_GAME_TEXT_KEY_CONSTANT)
