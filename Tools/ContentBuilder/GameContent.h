@@ -14,6 +14,7 @@
 #include "Tools/ContentBuilder/GameMenuContent.h"
 #include "Tools/ContentBuilder/GameRunHudContent.h"
 #include "Tools/ContentBuilder/GameProgressPanelContent.h"
+#include "Tools/ContentBuilder/GameResultsContent.h"
 #include "Tools/ContentBuilder/WorldContent.h"
 
 class ContentIdentifiers;
@@ -33,7 +34,7 @@ class GameContent
 {
 public:
     explicit GameContent(ContentIdentifiers& identifiers)
-        : m_Identifiers(identifiers), m_Worlds(identifiers), m_Menus(identifiers), m_RunHud(identifiers), m_ProgressPanel(identifiers)
+        : m_Identifiers(identifiers), m_Worlds(identifiers), m_Menus(identifiers), m_RunHud(identifiers), m_ProgressPanel(identifiers), m_Results(identifiers)
     {
     }
     ~GameContent();
@@ -62,4 +63,5 @@ private:
     // RunHudScreen: the in-run display under the menus' panel (GameRunHudContent.h).
     GameRunHudContent m_RunHud;
     GameProgressPanelContent m_ProgressPanel;  // the progress panel under the menus' screens (GameProgressPanelContent.h)
+    GameResultsContent m_Results;  // the results screen under the menus' screens (GameResultsContent.h)
 };
