@@ -33,9 +33,9 @@ namespace
     constexpr int kFirstGameScript = 11;
     constexpr int32_t kKitHorizontal = 0;
     constexpr int32_t kKitNavigationExplicitLinks = 3;
-    const ColorRGBA kBoxColour(0.16f, 0.2f, 0.3f, 1.0f);
-    const ColorRGBA kButtonColour(0.45f, 0.5f, 0.62f, 1.0f);
-    const ColorRGBA kTextColour(0.95f, 0.95f, 0.9f, 1.0f);
+    using GameMenu::kBoxColour;
+    using GameMenu::kButtonColour;
+    using GameMenu::kTextColour;
 }
 
 GameMenuContent::~GameMenuContent()

@@ -16,6 +16,7 @@
 #include <string>
 #include <utility>
 #include <vector>
+#include "Runtime/Foundation/Math/Color.h"
 #include "Runtime/Objects/BaseClasses/ObjectDefines.h"
 #include "Tools/ContentBuilder/KitAtlasContent.h"
 #include "Tools/SerializedFileWriter/ScriptFieldValues.h"
@@ -47,6 +48,10 @@ namespace GameMenu
     constexpr float kBoxButtonsY = -150.0f;
     constexpr float kBoxButtonCell = 200.0f;
     constexpr const char* kBoxButtonNames[3] = {"BoxA", "BoxB", "BoxC"};
+    // The colours of the boxes (AddSprite with a shade below 0), the buttons and the labels.
+    inline const ColorRGBA kBoxColour(0.16f, 0.2f, 0.3f, 1.0f);
+    inline const ColorRGBA kButtonColour(0.45f, 0.5f, 0.62f, 1.0f);
+    inline const ColorRGBA kTextColour(0.95f, 0.95f, 0.9f, 1.0f);
 }
 
 class GameMenuContent
