@@ -278,7 +278,7 @@ namespace
             Game::Log(std::string(kCourseProbeLogPrefix) + "frame " + frame + " destroyed: " + Game::Utf8(PlayerCraft_GetDeathCause(craft, nullptr)));
         }
         GameSession_Instance* current = GameSession_GetInstance(nullptr, nullptr);
-        if (current != nullptr && current->state != self->loggedState)
+        if (self->stepWorld == 0 && current != nullptr && current->state != self->loggedState)
         {
             self->loggedState = current->state;
             MenuScreen_Instance* top = MenuHub_GetTopScreen(nullptr, nullptr);
