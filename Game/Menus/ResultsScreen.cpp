@@ -81,8 +81,6 @@ namespace
         return self->buttonsReady != 0 ? self->defaultButton : nullptr;
     }
 
-    void ShowRankAction(Screen* self, int32_t rank, const MethodRecord*) { ResultsScreen_ShowRank(self, rank, nullptr); }
-
     ManagedClassRecord* const s_Sender[] = {&GameObject_Class};
     ManagedClassRecord* const s_SetupParams[] = {&::String_Class, &::Boolean_Class};
     ManagedClassRecord* const s_MessageParams[] = {&::String_Class, &::Boolean_Class};
@@ -99,7 +97,7 @@ namespace
     MethodRecord s_TouchSettingClicked = WithParameterClasses(MakeMethod<&ResultsScreen_OnTouchSettingClicked>("OnTouchSettingClicked"), s_Sender);
     // The score submission's three actions: sent (no argument), the rank, and a failure's text.
     MethodRecord s_Submitted = MakeMethod<&ResultsScreen_ShowSubmitMessage>("ShowSubmitMessage");
-    MethodRecord s_Rank = WithParameterClasses(MakeMethod<&ShowRankAction>("ShowRank"), s_Int);
+    MethodRecord s_Rank = WithParameterClasses(MakeMethod<&ResultsScreen_ShowRank>("ShowRank"), s_Int);
     MethodRecord s_Failure = WithParameterClasses(MakeMethod<&ResultsScreen_ShowFailureMessage>("ShowFailureMessage"), s_Text);
     MethodRecord s_Methods[] = {
         WithParameterClasses(MakeMethod<&ResultsScreen_Setup>("Setup"), s_SetupParams),
