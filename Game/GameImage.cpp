@@ -65,6 +65,7 @@
 #include "Game/Menus/ProgressPanel.h"
 #include "Game/Menus/RunHudMessageRelay.h"
 #include "Game/Menus/RunHudScreen.h"
+#include "Game/Menus/ResultsScreen.h"
 #include "Game/Menus/TextInputScreen.h"
 #include "Game/Services/DailyChallengeInfo.h"
 #include "Game/World/WorldEntry.h"
@@ -169,6 +170,8 @@ namespace
         DefineRunHudMessageRelayClass(image);
         // The progress panel, a menu screen.
         DefineProgressPanelClass(image);
+        // The results screen, which holds a progress panel.
+        DefineResultsScreenClass(image);
         DefineSwipePagerClasses(image);
         DefineMessageBoxClasses(image);
         DefineOptionScreenClasses(image);

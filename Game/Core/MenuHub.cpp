@@ -320,6 +320,12 @@ void MenuHub_OnGameStateChanged(MenuHub_Instance* self, int32_t state, const Met
         case 2: Send(kMenuLeaveRunOverName); break;
         default: break;
     }
+    // The run over's screen: shown and stacked by the root (a screen pushes where it is opened).
+    if (state == 2 && HasGameManager(self) && WidgetKit::Alive(self->resultsScreen))
+    {
+        GameObject_SetActive(MenuScreenObject(self->resultsScreen), 1, nullptr);
+        MenuScreen_Push(self->resultsScreen, nullptr);
+    }
     if (state == 1 && !HasGameManager(self))
         Send(kMenuEnterRunName);
     if (state == 0)

@@ -38,7 +38,15 @@
     X(kTextNoticeUpdateTitle, "notice.update_title", "Update available") \
     X(kTextNoticeUpdateText, "notice.update_text", "A newer version of the game is out. Get it now?") \
     X(kTextDataWipedTitle, "notice.data_wiped_title", "Saved data reset") \
-    X(kTextAchievementsSignedOut, "achievements.signed_out", "Sign in to Game Center to see your achievements.")
+    X(kTextAchievementsSignedOut, "achievements.signed_out", "Sign in to Game Center to see your achievements.") \
+    /* ResultsScreen: the sharing texts ({0} the figure, {1} the extra part) and the level-1 hint */ \
+    X(kTextShareBest, "share.best", "A new best of {0} in Vexel Run!") \
+    X(kTextShareExtra, "share.extra", " ({0})") \
+    X(kTextShareSeconds, "share.seconds", "seconds") \
+    X(kTextShareTime, "share.time", "I flew for {0} in Vexel Run{1}") \
+    X(kTextShareRegion, "share.region", "I reached region {0} in Vexel Run{1}") \
+    X(kTextShareScore, "share.score", "I scored {0} in Vexel Run{1}") \
+    X(kTextResultsHint, "results.hint", "Finish goals to level up")
 
 #define VEXEL_GAME_TEXT_KEY_CONSTANT(name, key, text) constexpr const char* name = key;
 VEXEL_GAME_TEXTS(VEXEL_GAME_TEXT_KEY_CONSTANT)

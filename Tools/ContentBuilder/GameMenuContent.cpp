@@ -147,10 +147,11 @@ InstanceID GameMenuContent::AddLabel(GameObject& gameObject, const char* text, i
                                  {Value::String("text", text), Value::Reference("font", "KitBitmapFont", m_FontComponent)}));
 }
 
-GameObject* GameMenuContent::AddButton(const char* name, const char* caption, GameObject& parent, float x, float y, std::vector<GameObject*>& levelObjects)
+GameObject* GameMenuContent::AddButton(const char* name, const char* caption, GameObject& parent, float x, float y, std::vector<GameObject*>& levelObjects,
+                                       int32_t depth)
 {
     GameObject& button = NewObject(name, &parent, x, y, levelObjects);
-    AddSprite(button, GameMenu::kButtonWidth, GameMenu::kButtonHeight, 10, 1.0f);
+    AddSprite(button, GameMenu::kButtonWidth, GameMenu::kButtonHeight, depth, 1.0f);
     Add(button, kButton, KitFields::ButtonFields(kButtonColour));
     BoxCollider* collider = static_cast<BoxCollider*>(AddComponentByName(button, "BoxCollider", nullptr));
     if (collider == nullptr)
@@ -166,7 +167,7 @@ GameObject* GameMenuContent::AddButton(const char* name, const char* caption, Ga
         return nullptr;
     }
     m_Navigations.emplace_back(&button, navigation->GetInstanceID());
-    AddLabel(NewObject((std::string(name) + "Caption").c_str(), &button, 0.0f, 0.0f, levelObjects), caption, GameMenu::kButtonWidth - 20, 11);
+    AddLabel(NewObject((std::string(name) + "Caption").c_str(), &button, 0.0f, 0.0f, levelObjects), caption, GameMenu::kButtonWidth - 20, depth + 1);
     return &button;
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include "Game/Core/CameraShake.h"
 #include "Game/Core/GameSession.h"
+#include "Game/Core/MenuHub.h"
 #include "Game/GameScript.h"
 #include "Game/World/Craft/PlayerCraft.h"
 #include "Game/World/Craft/RunStats.h"
@@ -51,6 +52,7 @@ namespace
         ManagedBool cameraShaking;  // the shake's state on the frame before
         ManagedBool loading;  // the session loads the world
         int32_t loadFrames;
+        int32_t loggedState;  // the session's state last logged (a craft run's; 0 before its first line)
     };
 
     // The frames the session's load may take before the probe gives up.
@@ -275,6 +277,14 @@ namespace
             Game::Log(std::string(kCourseProbeLogPrefix) + "frame " + frame + " widest swerve " + Number(self->widestSwerve));
             Game::Log(std::string(kCourseProbeLogPrefix) + "frame " + frame + " destroyed: " + Game::Utf8(PlayerCraft_GetDeathCause(craft, nullptr)));
         }
+        GameSession_Instance* current = GameSession_GetInstance(nullptr, nullptr);
+        if (self->stepWorld == 0 && current != nullptr && current->state != self->loggedState)
+        {
+            self->loggedState = current->state;
+            MenuScreen_Instance* top = MenuHub_GetTopScreen(nullptr, nullptr);
+            const std::string topName = WidgetKit::Alive(top) ? Game::Utf8(Object_get_name(WidgetKit::GameObjectOf(top), nullptr)) : std::string("none");
+            Game::Log(std::string(kCourseProbeLogPrefix) + "frame " + frame + " state " + std::to_string(current->state) + " top " + topName);
+        }
         if (WidgetKit::Alive(craft->screenshot))
         {
             PlayerCraft_SaveScreenshot(craft, nullptr);
@@ -324,6 +334,7 @@ void DefineCourseProbeClass(ManagedImage* image)
         .Field("cameraShaking", offsetof(T, cameraShaking), kTypeBoolean, &::Boolean_Class, kFieldAttrPrivate)
         .Field("loading", offsetof(T, loading), kTypeBoolean, &::Boolean_Class, kFieldAttrPrivate)
         .Field("loadFrames", offsetof(T, loadFrames), kTypeI4, &::Int32_Class, kFieldAttrPrivate)
+        .Field("loggedState", offsetof(T, loggedState), kTypeI4, &::Int32_Class, kFieldAttrPrivate)
         .Method(s_Update)
         .Method(s_LateUpdate);
 }

@@ -21,6 +21,7 @@
 //   Driven.CourseProbe: frame <n> widest swerve <units>           (once, at the end: farthest off the lane)
 //   Driven.CourseProbe: frame <n> destroyed: <cause>              (once)
 //   Driven.CourseProbe: frame <n> screenshot <path>               (once the craft holds it; saved there)
+//   Driven.CourseProbe: frame <n> state <state> top <screen>      (each change of the session's state, with the top screen's object; not with stepWorld)
 // With stepWorld set as well (the step world's probe object kStepProbeObjectName, its own key) it
 // binds the step runner to the run's world and turns the step run log on (StepRoutine.h), so every
 // step the world's pieces run logs its line among the probe's; it logs the craft's forward speed

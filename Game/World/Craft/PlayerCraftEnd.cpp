@@ -9,7 +9,8 @@
 #include "Game/Core/ProgressionCatalog.h"
 #include "Game/Core/SaveData.h"
 #include "Game/Core/SoundPlayer.h"
-#include "Game/Core/StandInCalls.h"
+#include "Game/Core/MenuHub.h"
+#include "Game/Menus/ResultsScreen.h"
 #include "Game/Services/PlatformServices.h"
 #include "Game/Services/StatCategories.h"
 #include "Game/World/Craft/PlayerCraft.h"
@@ -31,7 +32,15 @@ namespace
 
     GameSession_Instance* Session() { return GameSession_GetInstance(nullptr, nullptr); }
 
-    std::string TextOf(ManagedString* text) { return text != nullptr ? Game::Utf8(text) : std::string("<none>"); }
+    // The results screen of the menu root: the session's, else the one found already (a scene
+    // without a menu root has none, and looking for one would log its absence).
+    ResultsScreen_Instance* ResultsScreenOf(GameSession_Instance* session)
+    {
+        MenuHub_Instance* hub = session != nullptr && WidgetKit::Alive(session->menuHub) ? session->menuHub : MenuHubStatics()->instance;
+        if (!WidgetKit::Alive(hub) || !WidgetKit::Alive(hub->resultsScreen))
+            return nullptr;
+        return static_cast<ResultsScreen_Instance*>(IsInst(hub->resultsScreen, &ResultsScreen_Class));
+    }
 
     void DestroyIfAlive(Object_Instance* object)
     {
@@ -161,7 +170,8 @@ void PlayerCraft_Die(Craft* self, ManagedString* cause, const MethodRecord*)
         PlayerCraft_EndBoost(self, nullptr);
     const int64_t score = self->stats != nullptr ? self->stats->score : 0;
     const ManagedBool newBest = PlayerCraft_RecordScore(nullptr, score, nullptr);
-    RecordStandInCall("ResultsScreen.Setup " + TextOf(cause) + " " + std::to_string(int(newBest)));
+    if (ResultsScreen_Instance* results = ResultsScreenOf(Session()))
+        ResultsScreen_Setup(results, cause, newBest, nullptr);
     PlayerCraft_ClearJumps(self, 1, nullptr);
     PlayerCraft_ClearShields(self, 1, nullptr);
     if (GameSession_Instance* session = Session())

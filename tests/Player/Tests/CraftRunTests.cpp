@@ -1,32 +1,142 @@
 // vexel-player on the game's own data ("game") with the craft's run (the course probe on its
 // craft-run object): the pilot script starts a run of the craft test world at once, then steers
 // the craft out of its lane and back before the coins; the craft takes the lane's coins and ends
-// head-on at the wall, the logged cause naming it. The probe's log (score and coin changes, the end)
+// head-on at the wall, the logged cause naming it. The run over shows the results screen on top of
+// the menus' screens, and after its count-up a scripted tap on its replay button starts a new run
+// (the session's states logged). The probe's log (score and coin changes, the end, the states)
 // matches the committed one frame for frame, and the screenshot the craft takes after its crash,
 // saved under the persistent data path about 90 frames later, equals the player's own frame of
-// that moment pixel for pixel.
+// that moment pixel for pixel and neither of its neighbours.
 #include <gtest/gtest.h>
 #include "tests/Player/Tests/PlayerRun.h"
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 #include "Game/World/Craft/PlayerCraft.h"
+#include "Game/Core/MenuHub.h"
 #include "Tools/ContentBuilder/CraftWorld.h"
+#include "Tools/ContentBuilder/GameMenuContent.h"
+#include "Tools/ContentBuilder/GameResultsContent.h"
 #include "Tools/VexelPlayer/CourseProbe.h"
 #include "tests/Player/Tests/ExpectedFrame.h"
+
+#ifdef VEXEL_PLAYER_TEST_DATA_DIR
+namespace
+{
+    constexpr uint32_t kResultsFrameWidth = 180;
+    constexpr uint32_t kResultsFrameHeight = 320;
+
+    // The results screen after its count-up, from its layout (Tools/ContentBuilder/GameResultsContent.h)
+    // alone: the box in the box colour and over it, in depth order, the shown buttons in the
+    // button colour (a world without a leaderboard hides that one; the device reports touch
+    // pressure, so the steering button shows), the replay button focused and so in the kit
+    // button's hover colour (a tenth brighter); the lines' and captions' label rectangles are
+    // masked (the setting captions' wider than their buttons), and so are a
+    // pixel and a half around every rectangle's edges. Everything outside the box (the in-run
+    // display) is left out. Panel units map to pixels by the screen's height over the menu
+    // camera's view, centred, rows top down.
+    ExpectedFrame CraftRunResultsFrame()
+    {
+        ExpectedFrame frame;
+        frame.width = kResultsFrameWidth;
+        frame.height = kResultsFrameHeight;
+        const size_t pixels = size_t(frame.width) * frame.height;
+        frame.rgba.assign(pixels * 4, 0);
+        frame.nearOutline.assign(pixels, 1);
+        const float scale = float(kResultsFrameHeight) / (2.0f * GameMenu::kOrthographicSize);
+        struct Box
+        {
+            float x0, y0, x1, y1;  // pixels, rows down
+        };
+        auto box = [&](float x, float y, float width, float height) {
+            return Box{kResultsFrameWidth * 0.5f + (x - width * 0.5f) * scale, kResultsFrameHeight * 0.5f - (y + height * 0.5f) * scale,
+                       kResultsFrameWidth * 0.5f + (x + width * 0.5f) * scale, kResultsFrameHeight * 0.5f - (y - height * 0.5f) * scale};
+        };
+        auto each = [&](const Box& b, float margin, const std::function<void(size_t)>& visit) {
+            for (uint32_t py = 0; py < frame.height; ++py)
+                for (uint32_t px = 0; px < frame.width; ++px)
+                {
+                    const float cx = float(px) + 0.5f, cy = float(py) + 0.5f;
+                    if (cx >= b.x0 - margin && cx < b.x1 + margin && cy >= b.y0 - margin && cy < b.y1 + margin)
+                        visit(size_t(py) * frame.width + px);
+                }
+        };
+        auto paint = [&](const Box& b, const ColorRGBA& color) {
+            each(b, 0.0f, [&](size_t i) {
+                frame.rgba[i * 4 + 0] = ChannelByte(color.r);
+                frame.rgba[i * 4 + 1] = ChannelByte(color.g);
+                frame.rgba[i * 4 + 2] = ChannelByte(color.b);
+                frame.rgba[i * 4 + 3] = 255;
+                frame.nearOutline[i] = 0;
+            });
+        };
+        auto mask = [&](const Box& b, float margin) { each(b, margin, [&](size_t i) { frame.nearOutline[i] = 1; }); };
+        constexpr float kEdge = 1.5f;
+        using namespace GameResults;
+        const Box back = box(0.0f, 0.0f, float(kBoxWidth), float(kBoxHeight));
+        paint(back, GameMenu::kBoxColour);
+        std::vector<Box> edges = {back};
+        const bool shown[6] = {true, true, false, true, true, true};
+        const ColorRGBA& c = GameMenu::kButtonColour;
+        const ColorRGBA hovered(c.r * 1.1f, c.g * 1.1f, c.b * 1.1f, c.a);
+        for (int i = 0; i < 6; ++i)
+            if (shown[i])
+            {
+                const Box button = box(kButtonColumnX[i % 2], kButtonRowY[i / 2], float(GameMenu::kButtonWidth), float(GameMenu::kButtonHeight));
+                paint(button, i == 0 ? hovered : GameMenu::kButtonColour);
+                edges.push_back(button);
+                // The setting labels' texts run wider than their buttons.
+                mask(box(kButtonColumnX[i % 2], kButtonRowY[i / 2], float(GameMenu::kButtonWidth + 40), 40.0f), kEdge);
+            }
+        for (const float y : {kCauseY, kScoreY, kNewBestY, kStatsY, kMessageY, kTimeLeftY})
+            mask(box(0.0f, y, float(kLineWidth), 40.0f), kEdge);
+        for (const Box& b : edges)
+        {
+            mask(Box{b.x0, b.y0, b.x1, b.y0}, kEdge);
+            mask(Box{b.x0, b.y1, b.x1, b.y1}, kEdge);
+            mask(Box{b.x0, b.y0, b.x0, b.y1}, kEdge);
+            mask(Box{b.x1, b.y0, b.x1, b.y1}, kEdge);
+        }
+        return frame;
+    }
+
+    std::string CraftRunResultsImagePath() { return std::string(VEXEL_PLAYER_TEST_DATA_DIR) + "/ResultsFrame.png"; }
+}
+
+TEST(CraftRunResultsFrame, TheCommittedImageIsTheComputedFrame) { ExpectImageIsTheFrame(CraftRunResultsImagePath(), CraftRunResultsFrame()); }
+
+// Writes the expected image:
+//   build/default/tests/player_tests --gtest_also_run_disabled_tests --gtest_filter=CraftRunResultsFrame.DISABLED_*
+TEST(CraftRunResultsFrame, DISABLED_WriteExpectedImage) { WriteExpectedImageUnlessFailed(CraftRunResultsImagePath(), CraftRunResultsFrame()); }
+#endif
 
 #if defined(VEXEL_PLAYER_EXECUTABLE) && defined(VEXEL_PLAYER_TEST_DATA_DIR)
 namespace
 {
     namespace fs = std::filesystem;
 
-    // The crash comes at frame 344; the craft holds its screenshot 90 frames later, and the
-    // player's frame 436 is the one it read back.
-    constexpr int kCraftRunFrames = 440;
-    constexpr int kCraftRunShotFrame = 436;
+    // The crash comes at frame 344 and the results screen shows on the next; the craft holds its
+    // screenshot 92 frames later, and the player's presented frame 434 is the one it read back. The
+    // results' count-up ends about 2.0 s after they show and their buttons are ready by then: the
+    // frame after it is held to the results' expected image, and a tap on the replay button
+    // starts a new run.
+    constexpr int kCraftRunFrames = 500;
+    constexpr int kCraftRunShotFrame = 434;
+    constexpr int kCraftRunResultsFrame = 470;
+    constexpr int kCraftRunReplayTap = 475;
+    constexpr float kCraftRunScreenHeight = 320.0f;
+    constexpr float kCraftRunScreenWidth = 180.0f;
+
+    // A panel point of the menus (units, y up) in the main view's points (y down) of the 180 x 320 screen.
+    std::string CraftRunTouchAt(float x, float y)
+    {
+        const float scale = kCraftRunScreenHeight / (2.0f * GameMenu::kOrthographicSize);
+        return std::to_string(int(kCraftRunScreenWidth * 0.5f + x * scale)) + " " + std::to_string(int(kCraftRunScreenHeight * 0.5f - y * scale));
+    }
 
     std::vector<std::string> CraftRunFileLines(const std::string& path)
     {
@@ -44,20 +154,54 @@ TEST(CraftRun, ThePilotsCoinsRaiseTheScoreTheWallEndsTheRunAndTheSavedScreenshot
     const fs::path folder = PlayerTestFolder("vexel_player_craft_run");
     std::ofstream(folder / "profile.txt") << "screen = 180x320@1\n";
     const std::string data = VEXEL_PLAYER_TEST_DATA_DIR;
-    const ChildProcessResult r = RunPlayer(folder, "-frames " + std::to_string(kCraftRunFrames) + " -virtual-clock 60 -batchmode -input '" + data +
-                                                       "/CraftPilot.txt' -device-profile '" + (folder / "profile.txt").string() + "' -screenshot '" +
-                                                       (folder / "shot.png").string() + "' -screenshot-at " + std::to_string(kCraftRunShotFrame) +
-                                                       " -datafolder '" + FixtureFolder("game") + "'");
+    // The pilot's keys, then a tap on the results' replay button.
+    std::ifstream pilot(data + "/CraftPilot.txt");
+    std::ofstream input(folder / "input.txt");
+    input << pilot.rdbuf() << kCraftRunReplayTap << " touch 1 began " << CraftRunTouchAt(GameResults::kButtonColumnX[0], GameResults::kButtonRowY[0]) << "\n"
+          << kCraftRunReplayTap + 1 << " touch 1 ended\n";
+    input.close();
+    const std::string shots = std::to_string(kCraftRunShotFrame - 1) + "," + std::to_string(kCraftRunShotFrame) + "," + std::to_string(kCraftRunShotFrame + 1) +
+                              "," + std::to_string(kCraftRunResultsFrame);
+    const ChildProcessResult r = RunPlayer(folder, "-frames " + std::to_string(kCraftRunFrames) + " -virtual-clock 60 -batchmode -input '" +
+                                                       (folder / "input.txt").string() + "' -device-profile '" + (folder / "profile.txt").string() +
+                                                       "' -screenshot '" + (folder / "shot.png").string() + "' -screenshot-at " + shots + " -datafolder '" +
+                                                       FixtureFolder("game") + "'");
     ASSERT_EQ(0, r.status) << r.output;
     std::vector<std::string> log = LinesWithPrefix(r.output, kCourseProbeLogPrefix);
     ASSERT_FALSE(log.empty()) << r.output;
-    // The last line names the saved screenshot: a path of the sandbox, so it is checked apart.
-    const std::string last = log.back();
-    log.pop_back();
+    // The line naming the saved screenshot holds a path of the sandbox, so it is checked apart.
     int shotFrame = 0;
     char path[1024] = {};
-    ASSERT_EQ(2, std::sscanf(last.c_str(), "frame %d screenshot %1023s", &shotFrame, path)) << r.output;
+    for (auto line = log.begin(); line != log.end(); ++line)
+        if (std::sscanf(line->c_str(), "frame %d screenshot %1023s", &shotFrame, path) == 2)
+        {
+            log.erase(line);
+            break;
+        }
+    ASSERT_NE(shotFrame, 0) << r.output;
     EXPECT_EQ(CraftRunFileLines(data + "/CraftRunLog.txt"), log) << r.output;
+    // The run over shows the results on top of the screens; the tap on their replay button after
+    // the count-up starts the next run.
+    std::vector<std::pair<int, int>> states;
+    for (const std::string& line : log)
+    {
+        int frame = 0, state = 0;
+        char top[64] = {};
+        if (std::sscanf(line.c_str(), "frame %d state %d top %63s", &frame, &state, top) == 3)
+        {
+            states.emplace_back(frame, state);
+            if (state == 2)
+            {
+                EXPECT_STREQ(top, kMenuResultsScreenName) << line;
+            }
+        }
+    }
+    ASSERT_EQ(states.size(), 3u) << r.output;
+    EXPECT_EQ(states[0].second, 1);
+    EXPECT_EQ(states[1].second, 2);
+    EXPECT_EQ(states[2].second, 1) << "the replay tap starts a new run";
+    EXPECT_GT(states[2].first, kCraftRunReplayTap);
+    EXPECT_LE(states[2].first, kCraftRunReplayTap + 3);
 
     // Every coin of the lane is taken, and the score rose with each.
     int coins = 0, destroyedAt = 0;
@@ -84,6 +228,8 @@ TEST(CraftRun, ThePilotsCoinsRaiseTheScoreTheWallEndsTheRunAndTheSavedScreenshot
         }
         else if (line.find(" widest swerve ") != std::string::npos)
             std::sscanf(line.c_str(), "frame %d widest swerve %f", &frame, &swerve);
+        if (destroyedAt > 0)
+            break;
     }
     // The pilot's keys steer: the craft went well out of its lane (the wall is 50 units wide) and
     // came back for the coins. The wall's head-on contact ends the run, not a stall.
@@ -94,21 +240,36 @@ TEST(CraftRun, ThePilotsCoinsRaiseTheScoreTheWallEndsTheRunAndTheSavedScreenshot
     ASSERT_GT(destroyedAt, 0) << r.output;
     // The wall stays a piece of its own in the prepared world, so the crash names its definition.
     EXPECT_EQ(cause, CraftWorld::kDisplayNames[CraftWorld::kWall]);
-    // The screenshot is taken 1.5 s after the crash and saved on the frame the probe sees it, the
-    // frame the player is asked to write; a slower or faster capture fails here.
+    // The screenshot is taken 1.5 s after the crash at the end of a frame and saved on the next,
+    // where the probe sees it: the frame read back is presented frame kCraftRunShotFrame, whose
+    // frame count is one more, and the probe logs one later; a slower or faster capture fails here.
     EXPECT_GE(shotFrame - destroyedAt, 90);
     EXPECT_LE(shotFrame - destroyedAt, 93);
-    EXPECT_EQ(shotFrame, kCraftRunShotFrame);
+    EXPECT_EQ(shotFrame, kCraftRunShotFrame + 2);
 
-    uint32_t w = 0, h = 0, ew = 0, eh = 0;
-    std::vector<uint8_t> saved, frame;
-    char shotName[32];
-    std::snprintf(shotName, sizeof(shotName), "shot-%05d.png", kCraftRunShotFrame);
+    uint32_t w = 0, h = 0;
+    std::vector<uint8_t> saved;
     ASSERT_TRUE(ReadRGBAPNG(path, w, h, saved)) << path;
     EXPECT_EQ(fs::path(path).parent_path().parent_path().filename(), "Sandbox") << path;
-    ASSERT_TRUE(ReadRGBAPNG((folder / shotName).string(), ew, eh, frame));
-    ASSERT_EQ(ew, w);
-    ASSERT_EQ(eh, h);
-    EXPECT_TRUE(saved == frame) << "the saved screenshot differs from frame " << kCraftRunShotFrame;
+    // The counting results change every frame: the saved screenshot is that frame and neither neighbour.
+    for (int at = kCraftRunShotFrame - 1; at <= kCraftRunShotFrame + 1; ++at)
+    {
+        uint32_t ew = 0, eh = 0;
+        std::vector<uint8_t> frame;
+        char shotName[32];
+        std::snprintf(shotName, sizeof(shotName), "shot-%05d.png", at);
+        ASSERT_TRUE(ReadRGBAPNG((folder / shotName).string(), ew, eh, frame));
+        ASSERT_EQ(ew, w);
+        ASSERT_EQ(eh, h);
+        EXPECT_EQ(saved == frame, at == kCraftRunShotFrame) << "frame " << at;
+    }
+
+    // After the count-up the results screen is its expected image, away from edges and glyph boxes.
+    uint32_t rw = 0, rh = 0;
+    std::vector<uint8_t> results;
+    char resultsName[32];
+    std::snprintf(resultsName, sizeof(resultsName), "shot-%05d.png", kCraftRunResultsFrame);
+    ASSERT_TRUE(ReadRGBAPNG((folder / resultsName).string(), rw, rh, results));
+    EXPECT_EQ(CountPixelsUnlikeTheFrame(CraftRunResultsFrame(), results, 2), 0u);
 }
 #endif

@@ -7,7 +7,8 @@
 // craft's pause hint (its message to the menu root, relayed to the display) inked, every button in
 // its own look (no controller is connected, so the main menu put the kit on the touch scheme, which
 // highlights nothing; the focus on resume is the in-run display's unit tests'); Escape again resumes and the panel is gone. The wall ends
-// the run: under the results the display stays and its pause button is gone. Each coin the craft
+// the run: under the results the display's parts above the results' box stay and its pause button
+// is gone. Each coin the craft
 // takes before the wall pops a score popup that rises from the popups' place as it plays and is
 // gone a second later.
 #include <gtest/gtest.h>
@@ -19,6 +20,7 @@
 #include "Game/Core/ScreenController.h"
 #include "Platform/Darwin/DeviceProfile.h"
 #include "Tools/ContentBuilder/GameMenuContent.h"
+#include "Tools/ContentBuilder/GameResultsContent.h"
 #include "Tools/ContentBuilder/GameRunHudContent.h"
 #include "Tools/VexelPlayer/CourseProbe.h"
 #include "tests/Player/Tests/ExpectedFrame.h"
@@ -295,7 +297,13 @@ TEST(RunHudPlayer, HiddenInTheMenusShownByARunPausedWithResumeFocusedAndWithoutP
     EXPECT_LT(later.row, first.row - 5.0) << "the older popups have risen";
     EXPECT_EQ(popupInk(shot(kHudPopupsGoneShotFrame)).pixels, 0u) << "a popup is gone a second after its coin";
     const std::vector<uint8_t> results = shot(kHudResultsShotFrame);
-    EXPECT_EQ(0u, CountPixelsUnlikeTheFrame(HudFrameOf(RunParts()), results, 2)) << "the display under the results";
+    // The results' box (centred on the screen) covers the counter rows: the parts above it stay drawn.
+    std::vector<HudPart> uncovered;
+    for (const HudPart& part : RunParts())
+        if (part.box.y - float(part.box.height) / 2.0f >= float(GameResults::kBoxHeight) / 2.0f)
+            uncovered.push_back(part);
+    ASSERT_GE(uncovered.size(), 2u) << "the score plate and the flash strip lie above the results";
+    EXPECT_EQ(0u, CountPixelsUnlikeTheFrame(HudFrameOf(uncovered), results, 2)) << "the display under the results";
     EXPECT_TRUE(absent(pauseButton, results)) << "the pause button shows under the results";
     std::filesystem::remove_all(folder);
 }

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 #include "tests/Game/World/Craft/CraftFixture.h"
 #include "Game/Core/GameSession.h"
 #include "Game/Core/Input/ControlsManager.h"
@@ -35,6 +36,7 @@
 #include "ScriptApi/Rendering/Renderer.h"
 #include "ScriptApi/Transforms/Transform.h"
 #include "tests/Game/Core/Input/InputBinderScene.h"
+#include "tests/Game/Menus/ResultsSetupWatch.h"
 #include "tests/Game/Services/ScriptedPlatformServices.h"
 
 using namespace VexelEngine;
@@ -62,10 +64,6 @@ namespace
         return entry;
     }
     size_t CountOf(const std::vector<std::string>& lines, const std::string& line) { return size_t(std::count(lines.begin(), lines.end(), line)); }
-    size_t CountStarting(const std::vector<std::string>& lines, const std::string& prefix)
-    {
-        return size_t(std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(prefix, 0) == 0; }));
-    }
 
     class PlayerCraftEndTest : public InputBinderSceneTest
     {
@@ -138,10 +136,12 @@ namespace
             Transform_set_position(Own(), Vector3{0.0f, 3.4f, 0.0f}, nullptr);
             TakeStandInCalls();
             TakeGameTestEvents();
+            m_Results = std::make_unique<ResultsSetupWatch>();
         }
 
         void TearDown() override
         {
+            m_Results.reset();
             for (auto it = m_Objects.rbegin(); it != m_Objects.rend(); ++it)
                 if (WidgetKit::Alive(*it))
                     Object_DestroyImmediate(nullptr, *it, nullptr);
@@ -229,6 +229,8 @@ namespace
         PlayerCraft_Instance* m_Craft = nullptr;
         CharacterController_Instance* m_Controller = nullptr;
         std::vector<GameObject_Instance*> m_Objects;
+        // The menu root's results screen, which the end of a run sets up.
+        std::unique_ptr<ResultsSetupWatch> m_Results;
     };
 
     const std::string kScoreStat = std::string("stat ") + kStatCategoryKeys[kStatCategoryScore] + " ";
@@ -246,8 +248,9 @@ TEST_F(PlayerCraftEndTest, AHeadOnWallEndsTheRunOnceAndKeepsItsScore)
     Fly(30);
     const std::vector<std::string> calls = TakeStandInCalls();
     EXPECT_EQ(m_Session->state, 2) << "the session's run ended";
-    EXPECT_EQ(CountOf(calls, std::string("ResultsScreen.Setup ") + kCraftDefaultCause + " 1"), 1u);
-    EXPECT_EQ(CountStarting(calls, "ResultsScreen.Setup"), 1u);
+    // The results screen shows the first end's cause (a later set-up would show Rock or Step).
+    EXPECT_EQ(m_Results->TakeCause(), kCraftDefaultCause);
+    EXPECT_TRUE(m_Results->NewBest());
     EXPECT_EQ(Game::Utf8(PlayerCraft_GetDeathCause(m_Craft, nullptr)), "");
     EXPECT_EQ(Stored(kSaveKeyBestScore[1]), 500);
     EXPECT_EQ(Stored(kSaveKeyPeriodBest[1]), 500);
@@ -426,12 +429,17 @@ TEST_F(PlayerCraftEndTest, EachEndComesOnceAndItsCauseNamesTheResultsTextAndTheD
         EXPECT_NE(m_Craft->destroyed, 0);
         Fly(2);
         const std::vector<std::string> calls = TakeStandInCalls();
-        EXPECT_EQ(CountStarting(calls, "ResultsScreen.Setup " + std::string(c.results) + " "), 1u);
+        EXPECT_EQ(m_Results->TakeCause(), c.results);
         EXPECT_EQ(m_Session->state, 2) << "the session's run ended";
         EXPECT_EQ(Game::Utf8(PlayerCraft_GetDeathCause(m_Craft, nullptr)), c.deathCause);
         // The indicators go off, the counts stay for the results.
         EXPECT_EQ(Renderer_get_enabled(m_Craft->shieldIndicator, nullptr), 0);
         EXPECT_EQ(m_Craft->stats->shields, 2);
+        // A third end of the same run sets the results up no more.
+        c.end(m_Craft);
+        Fly(2);
+        EXPECT_EQ(m_Results->TakeCause(), "");
+        TakeStandInCalls();
         Renderer_set_enabled(m_Craft->shieldIndicator, 1, nullptr);
     }
 }
@@ -486,7 +494,8 @@ TEST_F(PlayerCraftEndTest, AShieldUnderARoofTwoThousandUnitsHighEndsTheRunAsACra
     Fly(10);
     const std::vector<std::string> calls = TakeStandInCalls();
     EXPECT_EQ(m_Session->state, 2) << "the session's run ended";
-    EXPECT_EQ(CountOf(calls, std::string("ResultsScreen.Setup ") + kCraftDefaultCause + " 1"), 1u);
+    EXPECT_EQ(m_Results->TakeCause(), kCraftDefaultCause);
+    EXPECT_TRUE(m_Results->NewBest());
     EXPECT_EQ(Stored(kSaveKeyBestScore[1]), 70);
 }
 

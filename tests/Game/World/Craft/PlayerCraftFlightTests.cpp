@@ -4,6 +4,7 @@
 // contacts at the 40-degree border, two contacts in a tenth of a second counted once, a head-on
 // wall met inside the controller's move (tagged as an obstacle or as a spawned course piece), the fall below the world asked once, and the set-up's
 // replacement of unusable world values.
+#include "tests/Game/Menus/ResultsSetupWatch.h"
 #include "tests/Game/World/Craft/CraftFixture.h"
 #include "Game/Core/SkyController.h"
 
@@ -159,13 +160,12 @@ TEST_F(PlayerCraftFlightTest, AWallAheadMetInsideTheMoveDestroysTheCraftOnce)
     Fly(30, 0.0f);
     const float x = Position().x;
     Box("Wall", Vector3{x + 60.0f, 3.4f, 0.0f}, Vector3{2.0f, 20.0f, 40.0f}, true);
-    TakeStandInCalls();
+    ResultsSetupWatch results;
     Fly(30, 0.0f);
     EXPECT_NE(m_Craft->destroyed, 0);
-    // The crash routine ends the run once (one results set-up), the session's run with it, and no
-    // cause was given.
-    const std::vector<std::string> calls = TakeStandInCalls();
-    EXPECT_EQ(std::count_if(calls.begin(), calls.end(), [](const std::string& call) { return call.rfind("ResultsScreen.Setup", 0) == 0; }), 1);
+    // The crash routine ends the run (the results set up with the default cause), the session's
+    // run with it, and no cause was given.
+    EXPECT_EQ(results.TakeCause(), kCraftDefaultCause);
     EXPECT_EQ(m_Session->state, 2) << "the session's run is over";
     EXPECT_EQ(Game::Utf8(PlayerCraft_GetDeathCause(m_Craft, nullptr)), "");
     EXPECT_LT(Position().x, x + 60.0f);
@@ -289,7 +289,7 @@ TEST_F(PlayerCraftFlightTest, TwoContactsWithinATenthOfASecondBothBounceAndHeatB
     Behaviour_set_enabled(sky, 0, nullptr);
     m_Session->sky = sky;
     const float turnBefore = sky->turnTo;
-    TakeStandInCalls();
+    ResultsSetupWatch results;
     // Straight ahead of the craft's centre, with nothing on the forward rays: a hard bounce, no crash.
     const Vector3 ahead = Vector3_op_Addition(nullptr, Transform_TransformPoint(Own(), CharacterController_get_center(m_Controller, nullptr), nullptr), Vector3{1.0f, 0.0f, 0.0f}, nullptr);
     PlayerCraft_OnControllerColliderHit(m_Craft, Contact(rock, ahead, Vector3{-1.0f, 0.0f, 0.0f}), nullptr);
@@ -298,8 +298,7 @@ TEST_F(PlayerCraftFlightTest, TwoContactsWithinATenthOfASecondBothBounceAndHeatB
     EXPECT_NEAR(m_Craft->velocity.x, 0.6f * 360.0f, 1e-3f);
     EXPECT_NEAR(m_Craft->impactHeat, 0.2f, 1e-6f);
     EXPECT_EQ(m_Craft->destroyed, 0);
-    const std::vector<std::string> calls = TakeStandInCalls();
     // The hard hit turns the sun on a little, once.
     EXPECT_FLOAT_EQ(sky->turnTo, turnBefore + 1.5f);
-    EXPECT_EQ(std::count_if(calls.begin(), calls.end(), [](const std::string& call) { return call.rfind("ResultsScreen.Setup", 0) == 0; }), 0);
+    EXPECT_EQ(results.TakeCause(), "") << "no results set-up";
 }

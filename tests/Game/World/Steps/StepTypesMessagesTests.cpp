@@ -24,6 +24,7 @@
 #include "ScriptApi/Rendering/Camera.h"
 #include "ScriptApi/Transforms/Transform.h"
 #include "tests/Game/GameTestScene.h"
+#include "tests/Game/Menus/ResultsSetupWatch.h"
 #include "tests/Game/World/Steps/StepTestClasses.h"
 #include "tests/Game/World/WorldTestSupport.h"
 #include "tests/Platform/ManagedRuntime/ManagedTestText.h"
@@ -177,6 +178,8 @@ TEST_F(StepTypesMessagesTest, EachTypeAsksTheCraftAndTakesItsFrames)
         {"wait for an empty event waits one frame", waitEmpty, true, 0.0f, 0.0f, 40.0f, 1, 0, false, 0},
         {"run an empty path logs and waits one frame", runEmpty, true, 0.0f, 0.0f, 40.0f, 1, 0, false, 1},
     };
+    // The menu root's results screen: a kill sets it up with the step's cause.
+    ResultsSetupWatch results;
     for (const Case& c : cases)
     {
         PlayerCraft_Instance* craft = Session(c.craft, c.craftX, c.cruise);
@@ -188,10 +191,7 @@ TEST_F(StepTypesMessagesTest, EachTypeAsksTheCraftAndTakesItsFrames)
         {
             EXPECT_EQ(PlayerCraft_IsDestroyed(craft, nullptr) != 0, c.kills) << c.name;
         }
-        const Lines calls = TakeStandInCalls();
-        const std::string results = "ResultsScreen.Setup Hit the gate";
-        EXPECT_EQ(std::count_if(calls.begin(), calls.end(), [&](const std::string& line) { return line.rfind(results, 0) == 0; }), c.kills ? 1 : 0)
-            << c.name;
+        EXPECT_EQ(results.TakeCause(), c.kills ? "Hit the gate" : "") << c.name;
         EXPECT_EQ(Errors().size() - errorsBefore, c.errors) << c.name;
         GameSessionStatics()->instance = nullptr;
     }

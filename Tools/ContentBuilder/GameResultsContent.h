@@ -1,0 +1,75 @@
+// The "game" data's results screen under the menu interface's screens root (GameMenuContent.h):
+// kMenuResultsScreenName with its ResultsScreen, hidden by the hub's start until a run is over,
+// over the kit atlas's box sprite and the bitmap font: a box behind the cause, the score
+// (kResultsScoreLabelName), the new-best, statistics, message and time-left lines, the level-five
+// marker, and the six buttons in three rows (replay and menu by their fixed names, leaderboard and
+// share, view mode and touch steering with their setting labels). The statistics and message lines
+// answer the menu root's message. It holds the menu root's progress panel. The hub's results slot
+// names it. Its scripts sit in the level's shared assets from kResultsFirstPathID on. Positions
+// are in panel units, y up, drawn above the in-run display.
+#pragma once
+#include <cstdint>
+#include <utility>
+#include <vector>
+#include "Game/Menus/ResultsScreen.h"
+#include "Runtime/Objects/BaseClasses/ObjectDefines.h"
+#include "Tools/SerializedFileWriter/ScriptFieldValues.h"
+
+class ContentIdentifiers;
+class GameMenuContent;
+class GameObject;
+class Object;
+class SerializedFileWriter;
+
+constexpr int64_t kResultsFirstPathID = 540;
+
+namespace GameResults
+{
+    // The box behind the screen, its lines (centre y, width) and the button grid's cells.
+    constexpr int32_t kBoxWidth = 640;
+    constexpr int32_t kBoxHeight = 1040;
+    constexpr int32_t kBoxDepth = 40;
+    constexpr int32_t kLineWidth = 560;
+    constexpr float kCauseY = 440.0f;
+    constexpr float kScoreY = 340.0f;
+    constexpr float kNewBestY = 260.0f;
+    constexpr float kStatsY = 180.0f;
+    constexpr float kMessageY = 100.0f;
+    constexpr float kTimeLeftY = 20.0f;
+    constexpr float kLevelFiveY = -80.0f;
+    constexpr int32_t kLevelFiveSize = 60;
+    constexpr float kButtonColumnX[2] = {-110.0f, 110.0f};
+    constexpr float kButtonRowY[3] = {-200.0f, -310.0f, -420.0f};
+    constexpr int32_t kButtonDepth = 42;
+    // The buttons by row and column: replay, menu; leaderboard, share; view mode, touch steering.
+    constexpr const char* kButtonNames[6] = {kResultsReplayButtonName, kResultsMenuButtonName, "ResultsLeaderboard", "ResultsShare", "ResultsView", "ResultsTouch"};
+    constexpr const char* kButtonCaptions[6] = {"Replay", "Menu", "Scores", "Share", "", ""};
+}
+
+class GameResultsContent
+{
+public:
+    explicit GameResultsContent(ContentIdentifiers& identifiers) : m_Identifiers(identifiers) {}
+    ~GameResultsContent();
+    GameResultsContent(const GameResultsContent&) = delete;
+    GameResultsContent& operator=(const GameResultsContent&) = delete;
+
+    bool MakeAssets();
+    bool AddSharedAssets(SerializedFileWriter& writer) const;
+    // After the menus' and the progress panel's level content: the screen under the screens root,
+    // holding the panel; its slot on the hub.
+    bool AddToFirstLevel(GameMenuContent& menus, InstanceID progressPanel, std::vector<GameObject*>& levelObjects);
+    void SetFields(SerializedFileWriter& writer) const;
+
+private:
+    enum Script
+    {
+        kListener, kScreen, kScriptCount
+    };
+    InstanceID Add(GameObject& gameObject, Script script, ScriptFieldValues fields);
+
+    ContentIdentifiers& m_Identifiers;
+    Object* m_Scripts[kScriptCount] = {};
+    bool m_Failed = false;
+    std::vector<std::pair<InstanceID, ScriptFieldValues>> m_Fields;
+};
