@@ -29,7 +29,9 @@
     X(kTextEditorTipText, "editor.tip_text", "Build your own world: place objects on the patterns, then play it. Open the help page?") \
     X(kTextEditorExitTitle, "editor.exit_title", "Leave the editor") \
     X(kTextEditorExitText, "editor.exit_text", "Save your world before leaving?") \
-    X(kTextEditorNameRefusedTitle, "editor.name_refused", "World name")
+    X(kTextEditorNameRefusedTitle, "editor.name_refused", "World name") \
+    X(kTextEditorDeletePatternTitle, "editor.delete_pattern_title", "Delete pattern") \
+    X(kTextEditorDeletePatternText, "editor.delete_pattern_text", "Delete this pattern and everything placed on it?")
 
 #define VEXEL_GAME_TEXT_KEY_CONSTANT(name, key, text) constexpr const char* name = key;
 VEXEL_GAME_TEXTS(VEXEL_GAME_TEXT_KEY_CONSTANT)
