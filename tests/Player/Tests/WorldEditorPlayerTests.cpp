@@ -1,11 +1,13 @@
 // vexel-player -virtual-clock 30 -input on the game's data: Driven.EditorProbe opens the world
 // editor on a user world of the worlds folder (as the world selection does) in its pattern mode and
-// logs where board cells lie on the screen; a first run reads them, a second run's script touches
-// three of them through the shell's touch input with right-arrow steps between (the third step on
-// the last definition wraps to the first), asks the exit question and taps its save-and-exit
-// button. The world file then holds the three cells with their definitions and loads back with
-// them, its 128 x 128 thumbnail is written beside it, a frame of the board shows the placed objects
-// in their cells (the cells' pixels differ from the empty board's) and the run logs no error.
+// logs where board cells lie on the screen; a first run reads them, a second run's script taps the
+// first-run tip away, touches three cells through the shell's touch input with right-arrow steps
+// between (the third step on the last definition wraps to the first), holds one touch over three
+// more cells and back onto the first of them, asks the exit question and taps its save-and-exit
+// button. The world file then holds the six cells with their definitions (the held touch painted
+// each newly entered free cell once, nothing on the occupied one), its 128 x 128 thumbnail is
+// written beside it, a frame of the board shows the tapped objects in their cells (their pixels
+// differ from the empty board's) and the run logs no error.
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cstdio>
@@ -29,10 +31,12 @@ namespace
 {
     constexpr int kOpenFrame = 30;
     constexpr int kEmptyShot = 36;
-    constexpr int kPlacedShot = 70;
+    constexpr int kPlacedShot = 68;
     constexpr int kRightArrow = 275;
     // The three cells the script places, among the probe's.
     const int kPlacedCells[] = {kEditorProbeCells[0], kEditorProbeCells[1], kEditorProbeCells[2]};
+    // The cells one held touch paints, in the probe's second row.
+    const int kPaintedCells[] = {kEditorProbeCells[3], kEditorProbeCells[4], kEditorProbeCells[5]};
 
     struct ScreenPoint
     {
@@ -135,7 +139,7 @@ namespace
     }
 }
 
-TEST(WorldEditorPlayer, ThreeTouchedCellsAreSavedIntoTheUserWorldAndShownOnTheBoard)
+TEST(WorldEditorPlayer, TouchedAndPaintedCellsAreSavedIntoTheUserWorldAndShownOnTheBoard)
 {
     const std::filesystem::path folder = PlayerTestFolder("vexel_player_world_editor");
     std::ofstream(folder / "gamecenter.txt") << SignedInGameCenterFile();
@@ -166,11 +170,16 @@ TEST(WorldEditorPlayer, ThreeTouchedCellsAreSavedIntoTheUserWorldAndShownOnTheBo
         script << frame + 5 << " key " << kRightArrow << " down\n" << frame + 6 << " key " << kRightArrow << " up\n";
         frame += 10;
     }
-    script << 75 << " key " << kEditorProbeExitKey << " down\n76 key " << kEditorProbeExitKey << " up\n";
-    script << 85 << " touch 2 began " << BoxButton(0) << "\n87 touch 2 ended\n";
+    // Held over the second row: each newly entered free cell gets a copy, the occupied first cell
+    // entered again none.
+    script << "72 touch 4 began " << TouchAt(points.at(kPaintedCells[0])) << "\n74 touch 4 moved " << TouchAt(points.at(kPaintedCells[1]))
+           << "\n76 touch 4 moved " << TouchAt(points.at(kPaintedCells[2])) << "\n78 touch 4 moved " << TouchAt(points.at(kPaintedCells[0]))
+           << "\n80 touch 4 ended\n";
+    script << "84 key " << kEditorProbeExitKey << " down\n85 key " << kEditorProbeExitKey << " up\n";
+    script << "92 touch 2 began " << BoxButton(0) << "\n94 touch 2 ended\n";
     std::ofstream(folder / "input.txt") << script.str();
     const std::filesystem::path shot = folder / "board.png";
-    const ChildProcessResult r = RunPlayer(folder, RunArguments(folder, 100, "-screenshot '" + shot.string() + "' -screenshot-at " +
+    const ChildProcessResult r = RunPlayer(folder, RunArguments(folder, 110, "-screenshot '" + shot.string() + "' -screenshot-at " +
                                                                               std::to_string(kEmptyShot) + "," + std::to_string(kPlacedShot)));
     ASSERT_EQ(0, r.status) << r.output;
     EXPECT_EQ("", EditorRunProblems(r.output)) << r.output;
@@ -180,6 +189,8 @@ TEST(WorldEditorPlayer, ThreeTouchedCellsAreSavedIntoTheUserWorldAndShownOnTheBo
     };
     EXPECT_TRUE(logged("placed 1 cells 1 ")) << r.output;
     EXPECT_TRUE(logged("placed 3 cells 3 ")) << r.output;
+    EXPECT_TRUE(logged("placed 6 cells 6 ")) << r.output;
+    EXPECT_FALSE(logged("placed 7 ")) << "nothing on the occupied cell entered again";
     // Three right arrows from the first of three definitions: 1, 2, then round to 0.
     const bool wrapped = std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
         return line.rfind("placed 3 cells 3 ", 0) == 0 && line.find(" selected 0 ") != std::string::npos;
@@ -191,7 +202,8 @@ TEST(WorldEditorPlayer, ThreeTouchedCellsAreSavedIntoTheUserWorldAndShownOnTheBo
     ASSERT_FALSE(worlds.empty()) << r.output;
     const std::filesystem::path file = std::filesystem::path(worlds) / (std::string(kEditorProbeWorldName) + kWorldFileExtension);
     ASSERT_TRUE(std::filesystem::exists(file)) << file;
-    const std::vector<std::pair<int, int>> expected = {{kPlacedCells[0], 0}, {kPlacedCells[1], 1}, {kPlacedCells[2], 2}};
+    const std::vector<std::pair<int, int>> expected = {{kPlacedCells[0], 0},  {kPlacedCells[1], 1},  {kPlacedCells[2], 2},
+                                                       {kPaintedCells[0], 0}, {kPaintedCells[1], 0}, {kPaintedCells[2], 0}};
     EXPECT_EQ(FileCells(file), expected);
     // The thumbnail beside it.
     uint32_t width = 0, height = 0;
@@ -212,8 +224,8 @@ TEST(WorldEditorPlayer, ThreeTouchedCellsAreSavedIntoTheUserWorldAndShownOnTheBo
     ASSERT_EQ(h0, h1);
     for (int cell : kPlacedCells)
         EXPECT_GT(DifferenceAround(empty, placed, w0, h0, points.at(cell)), 25 * 3 * 10) << "cell " << cell;
-    // A probe cell nothing was placed in looks as it did.
-    EXPECT_LT(DifferenceAround(empty, placed, w0, h0, points.at(kEditorProbeCells[4])), 25 * 3 * 2);
+    // A probe cell nothing was placed in yet (the drag's middle one) looks as it did.
+    EXPECT_LT(DifferenceAround(empty, placed, w0, h0, points.at(kPaintedCells[1])), 25 * 3 * 2);
     std::filesystem::remove_all(folder);
 }
 #endif
