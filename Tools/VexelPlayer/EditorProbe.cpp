@@ -2,8 +2,6 @@
 #include <cstdio>
 #include <string>
 #include "Game/Core/GameSession.h"
-#include "Game/Core/MenuHub.h"
-#include "Game/Menus/MessageBox.h"
 #include "Game/World/Editor/WorldEditorParts.h"
 #include "Game/World/PatternData.h"
 #include "Game/World/WorldDocument.h"
@@ -100,14 +98,6 @@ namespace
         ManagedString* folder = GameSessionStatics()->worldsFolder;
         if (!s_State.opened && session != nullptr && folder != nullptr && Input_GetKeyDownInt(nullptr, kEditorProbeOpenKey, nullptr) != 0)
             OpenEditor(session, folder);
-        WorldEditor_Instance* editor = s_State.editor;
-        if (WidgetKit::Alive(editor) && Input_GetKeyDownInt(nullptr, kEditorProbeExitKey, nullptr) != 0)
-        {
-            WorldEditor_ConfirmExit(editor, nullptr);
-            MenuHub_Instance* hub = MenuHub_GetInstance(nullptr, nullptr);
-            if (hub != nullptr && WidgetKit::Alive(hub->messageBox))
-                MessageBox_OnButtonA(hub->messageBox, nullptr, nullptr);
-        }
     }
 
     void EditorProbe_LateUpdate(MonoBehaviour_Instance*, const MethodRecord*)

@@ -5,8 +5,7 @@
 // that screen does with it: the session opens the editor (GameSession::OpenWorldEditor) and the
 // editor loads the file (WorldEditor::LoadWorld); then the probe enters the pattern mode as its mode
 // button does. It logs where the board's cells kEditorProbeCells lie on the screen, so that a script
-// can touch them. kEditorProbeExitKey asks the editor's exit question and answers it with its first
-// button (save and exit). Lines, each with the frame (Time.frameCount):
+// can touch them. Lines, each with the frame (Time.frameCount):
 //   Driven.EditorProbe: opened <0|1> mode <m> folder <worlds folder> frame <n>
 //   Driven.EditorProbe: cell <grid index> screen <x> <y> frame <n>      (pixels, y up)
 //   Driven.EditorProbe: placed <instances> cells <pattern cells> cost <cost> selected <k> frame <n>   (at every change)
@@ -19,7 +18,6 @@ struct ManagedImage;
 constexpr const char* kEditorProbeLogPrefix = "Driven.EditorProbe: ";
 constexpr const char* kEditorProbeObjectName = "EditorProbe";
 constexpr int32_t kEditorProbeOpenKey = 101;  // E
-constexpr int32_t kEditorProbeExitKey = 120;  // X
 constexpr const char* kEditorProbeWorldName = "ProbeWorld";
 // The level's camera, given the main-camera tag when no camera has it (the editor looks through
 // the main camera).

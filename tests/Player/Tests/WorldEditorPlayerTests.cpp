@@ -3,8 +3,8 @@
 // logs where board cells lie on the screen; a first run reads them, a second run's script taps the
 // first-run tip away, touches three cells through the shell's touch input with right-arrow steps
 // between (the third step on the last definition wraps to the first), holds one touch over three
-// more cells and back onto the first of them, asks the exit question and taps its save-and-exit
-// button. The world file then holds the six cells with their definitions (the held touch painted
+// more cells and back onto the first of them, taps the toolbar's save and exit and the exit
+// question's save-and-exit button. The world file then holds the six cells with their definitions (the held touch painted
 // each newly entered free cell once, nothing on the occupied one), its 128 x 128 thumbnail is
 // written beside it, a frame of the board shows the tapped objects in their cells (their pixels
 // differ from the empty board's) and the run logs no error.
@@ -73,6 +73,16 @@ namespace
         char text[64];
         std::snprintf(text, sizeof(text), "%.2f %.2f", double(p.x / Screen().scale), double((float(ScreenHeightPixels()) - p.y) / Screen().scale));
         return text;
+    }
+
+    // The toolbar's first row (exit, save) sits below its heading, the left column's halves: the
+    // editor's GUI draws in pixels from the screen's top left corner, in the player's default skin
+    // this row's middle is 43 pixels down.
+    constexpr float kToolbarRowMiddle = 43.0f;
+    constexpr int kExitColumn = 0, kSaveColumn = 1;
+    ScreenPoint ToolbarButton(int column)
+    {
+        return ScreenPoint{250.0f * (0.25f + 0.5f * float(column)), float(ScreenHeightPixels()) - kToolbarRowMiddle};
     }
 
     // The kit's message box button of a cell of its grid (the first: save and exit of the exit
@@ -175,8 +185,10 @@ TEST(WorldEditorPlayer, TouchedAndPaintedCellsAreSavedIntoTheUserWorldAndShownOn
     script << "72 touch 4 began " << TouchAt(points.at(kPaintedCells[0])) << "\n74 touch 4 moved " << TouchAt(points.at(kPaintedCells[1]))
            << "\n76 touch 4 moved " << TouchAt(points.at(kPaintedCells[2])) << "\n78 touch 4 moved " << TouchAt(points.at(kPaintedCells[0]))
            << "\n80 touch 4 ended\n";
-    script << "84 key " << kEditorProbeExitKey << " down\n85 key " << kEditorProbeExitKey << " up\n";
-    script << "92 touch 2 began " << BoxButton(0) << "\n94 touch 2 ended\n";
+    // The toolbar's save, then its exit, whose question's first button saves again and closes.
+    script << "84 touch 5 began " << TouchAt(ToolbarButton(kSaveColumn)) << "\n86 touch 5 ended\n";
+    script << "88 touch 6 began " << TouchAt(ToolbarButton(kExitColumn)) << "\n90 touch 6 ended\n";
+    script << "96 touch 2 began " << BoxButton(0) << "\n98 touch 2 ended\n";
     std::ofstream(folder / "input.txt") << script.str();
     const std::filesystem::path shot = folder / "board.png";
     const ChildProcessResult r = RunPlayer(folder, RunArguments(folder, 110, "-screenshot '" + shot.string() + "' -screenshot-at " +
@@ -197,6 +209,7 @@ TEST(WorldEditorPlayer, TouchedAndPaintedCellsAreSavedIntoTheUserWorldAndShownOn
     });
     EXPECT_TRUE(wrapped) << r.output;
     EXPECT_TRUE(logged("closed")) << r.output;
+    EXPECT_EQ(CountOf(r.output, "WorldEditor: saving the world " + std::string(kEditorProbeWorldName)), 2u) << "the toolbar's save and the exit's";
 
     const std::string worlds = WorldsFolder(r.output);
     ASSERT_FALSE(worlds.empty()) << r.output;
