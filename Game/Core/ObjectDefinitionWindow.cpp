@@ -605,6 +605,9 @@ void ObjectDefinitionWindow_Close(Window* self, ManagedBool notify, const Method
             self->editor->objectEditor = nullptr;
         if (self->editor->modalWindowId == self->windowId)
             self->editor->modalWindowId = -1;
+        // Back in the object mode's choice of a definition.
+        if (self->editor->mode == kEditorModeObjects)
+            WorldEditor_OpenObjectPicker(self->editor, nullptr);
     }
     Object_Destroy(nullptr, self, nullptr);
 }

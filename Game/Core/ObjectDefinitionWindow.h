@@ -57,6 +57,8 @@ void ObjectDefinitionWindow_Open(ObjectDefinitionWindow_Instance* self, WorldEdi
                                  int32_t windowId, const MethodRecord* method);
 void ObjectDefinitionWindow_Draw(ObjectDefinitionWindow_Instance* self, VexelEngine::Rect rect, const MethodRecord* method);
 void ObjectDefinitionWindow_DrawContents(ObjectDefinitionWindow_Instance* self, int32_t windowId, const MethodRecord* method);
+// Releases the preview and destroys the window; with notify the editor forgets it, and in the
+// object mode opens its object picker again.
 void ObjectDefinitionWindow_Close(ObjectDefinitionWindow_Instance* self, ManagedBool notify, const MethodRecord* method);
 void ObjectDefinitionWindow_RebuildPreview(ObjectDefinitionWindow_Instance* self, const MethodRecord* method);
 // A negative index is the last entry, one past the end the first.

@@ -46,7 +46,9 @@
     X(kTextShareTime, "share.time", "I flew for {0} in Vexel Run{1}") \
     X(kTextShareRegion, "share.region", "I reached region {0} in Vexel Run{1}") \
     X(kTextShareScore, "share.score", "I scored {0} in Vexel Run{1}") \
-    X(kTextResultsHint, "results.hint", "Finish goals to level up")
+    X(kTextResultsHint, "results.hint", "Finish goals to level up") \
+    X(kTextEditorDeletePatternTitle, "editor.delete_pattern_title", "Delete pattern") \
+    X(kTextEditorDeletePatternText, "editor.delete_pattern_text", "Delete this pattern and everything placed on it?")
 
 #define VEXEL_GAME_TEXT_KEY_CONSTANT(name, key, text) constexpr const char* name = key;
 VEXEL_GAME_TEXTS(VEXEL_GAME_TEXT_KEY_CONSTANT)

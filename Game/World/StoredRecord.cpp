@@ -2,7 +2,8 @@
 #include "Platform/ManagedRuntime/ClassLibrary/Xml/XmlRecord.h"
 
 void DefineStoredRecord(ManagedImage* image, ManagedClassRecord& klass, const char* name, ManagedClassRecord* base, uint32_t size,
-                        std::initializer_list<StoredField> fields, MethodRecord& ctor, std::initializer_list<StoredVirtual> virtuals)
+                        std::initializer_list<StoredField> fields, MethodRecord& ctor, std::initializer_list<StoredVirtual> virtuals,
+                        std::initializer_list<MethodRecord*> methods)
 {
     {
         ManagedClassBuilder builder(image, klass, "", name, base, size);
@@ -11,6 +12,8 @@ void DefineStoredRecord(ManagedImage* image, ManagedClassRecord& klass, const ch
         builder.Method(ctor);
         for (const StoredVirtual& entry : virtuals)
             builder.Virtual(entry.slot, *entry.method);
+        for (MethodRecord* method : methods)
+            builder.Method(*method);
     }
     XmlRecord record(klass);
     for (const StoredField& field : fields)

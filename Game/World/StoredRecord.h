@@ -30,7 +30,8 @@ struct StoredVirtual
 };
 
 // Defines the class (in the global namespace) and its XML form; the constructor record is added
-// as the class's parameterless .ctor, the virtuals fill their slots. Members of a base class come
-// first in the XML.
+// as the class's parameterless .ctor, the virtuals fill their slots and the methods are added as
+// they are. Members of a base class come first in the XML.
 void DefineStoredRecord(ManagedImage* image, ManagedClassRecord& klass, const char* name, ManagedClassRecord* base, uint32_t size,
-                        std::initializer_list<StoredField> fields, MethodRecord& ctor, std::initializer_list<StoredVirtual> virtuals = {});
+                        std::initializer_list<StoredField> fields, MethodRecord& ctor, std::initializer_list<StoredVirtual> virtuals = {},
+                        std::initializer_list<MethodRecord*> methods = {});

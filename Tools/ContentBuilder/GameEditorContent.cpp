@@ -1,4 +1,6 @@
 #include "Tools/ContentBuilder/GameEditorContent.h"
+#include "Tools/ContentBuilder/DrivenScriptContent.h"
+#include "Tools/VexelPlayer/EditorProbe.h"
 #include "Game/Core/GameSession.h"
 #include "Game/GameImage.h"
 #include "Game/World/Editor/WorldEditor.h"
@@ -72,7 +74,7 @@ Mesh* GameEditor::MakeBoardMesh(float side)
 
 GameEditorContent::~GameEditorContent()
 {
-    for (Object* asset : {m_EditorScript, static_cast<Object*>(m_BoardMesh), static_cast<Object*>(m_BoardMaterial),
+    for (Object* asset : {m_EditorScript, m_ProbeScript, static_cast<Object*>(m_BoardMesh), static_cast<Object*>(m_BoardMaterial),
                           static_cast<Object*>(m_MarkerMaterial), static_cast<Object*>(m_FallbackMaterial)})
         if (asset != nullptr)
             Object::DeleteObject(asset);
@@ -81,12 +83,15 @@ GameEditorContent::~GameEditorContent()
 bool GameEditorContent::MakeAssets(const std::string& assetsFile, InstanceID unlitColorShader)
 {
     m_EditorScript = MakeScript("", "WorldEditor", kGameAssembly);
+    m_ProbeScript = MakeScript("Driven", "EditorProbe", kDrivenScriptAssembly);
     m_BoardMesh = GameEditor::MakeBoardMesh(GameEditor::kBoardSide);
     m_BoardMaterial = MakeContentMaterial("Editor Board", unlitColorShader, {{"_Color", GameEditor::kBoardColor}}, {});
     m_MarkerMaterial = MakeContentMaterial("Editor Marker", unlitColorShader, {{"_Color", GameEditor::kMarkerColor}}, {});
     m_FallbackMaterial = MakeContentMaterial("Editor Fallback", unlitColorShader, {{"_Color", GameEditor::kFallbackColor}}, {});
-    if (m_EditorScript == nullptr || m_BoardMesh == nullptr || m_BoardMaterial == nullptr || m_MarkerMaterial == nullptr || m_FallbackMaterial == nullptr)
+    if (m_EditorScript == nullptr || m_ProbeScript == nullptr || m_BoardMesh == nullptr || m_BoardMaterial == nullptr || m_MarkerMaterial == nullptr ||
+        m_FallbackMaterial == nullptr)
         return false;
+    m_Identifiers.SetObjectLocation(m_ProbeScript->GetInstanceID(), assetsFile, GameEditor::kEditorProbeScriptPathID);
     m_Identifiers.SetObjectLocation(m_EditorScript->GetInstanceID(), assetsFile, GameEditor::kWorldEditorScriptPathID);
     m_Identifiers.SetObjectLocation(m_BoardMesh->GetInstanceID(), assetsFile, GameEditor::kBoardMeshPathID);
     m_Identifiers.SetObjectLocation(m_BoardMaterial->GetInstanceID(), assetsFile, GameEditor::kBoardMaterialPathID);
@@ -104,7 +109,9 @@ void GameEditorContent::AddAssets(SerializedFileWriter& writer, PreloadData& pre
     writer.AddObject(*m_BoardMaterial, GameEditor::kBoardMaterialPathID);
     writer.AddObject(*m_MarkerMaterial, GameEditor::kMarkerMaterialPathID);
     writer.AddObject(*m_FallbackMaterial, GameEditor::kFallbackMaterialPathID);
+    writer.AddObject(*m_ProbeScript, GameEditor::kEditorProbeScriptPathID);
     preload.m_Assets.push_back(PPtr<Object>(m_EditorScript));
+    preload.m_Assets.push_back(PPtr<Object>(m_ProbeScript));
 }
 
 bool GameEditorContent::AddToFirstLevel(std::vector<GameObject*>& levelObjects, std::vector<GameObject*>& roots)
@@ -165,7 +172,10 @@ bool GameEditorContent::AddToFirstLevel(std::vector<GameObject*>& levelObjects, 
     tile.GetTransform().SetLocalScale(Vector3f(GameEditor::kMarkerSide, GameEditor::kMarkerThickness, GameEditor::kMarkerSide));
     tile.GetTransform().SetLocalPosition(Vector3f(half, 0.5f * GameEditor::kMarkerThickness, half));
     m_Marker = marker.GetInstanceID();
-    return true;
+
+    GameObject& probe = NewEditorObject(kEditorProbeObjectName, nullptr, levelObjects, kEditorTransformOnly);
+    roots.push_back(&probe);
+    return AddScriptComponent(probe, *m_ProbeScript) != nullptr;
 }
 
 void GameEditorContent::SetFields(SerializedFileWriter& writer) const

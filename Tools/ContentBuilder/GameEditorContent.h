@@ -6,7 +6,8 @@
 // a light as the rig's prop), the fallback object (kEditorFallbackName: a magenta cube on the world
 // layer) and the white cell marker (kEditorMarkerName: a thin white tile covering one cell from the
 // marker's origin). The session names them (SessionFields). The script, the board mesh and the
-// three materials sit among the global managers' assets.
+// three materials sit among the global managers' assets, with the script of the player's editor
+// probe (Tools/VexelPlayer/EditorProbe.h), which level0 holds on its object kEditorProbeObjectName.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -36,6 +37,7 @@ namespace GameEditor
         kBoardMaterialPathID = 132,
         kMarkerMaterialPathID = 133,
         kFallbackMaterialPathID = 134,
+        kEditorProbeScriptPathID = 135,
     };
     constexpr const char* kEditorPrefabsObjectName = "EditorPrefabs";
     constexpr const char* kEditorPrefabName = "WorldEditor";
@@ -84,6 +86,7 @@ public:
 private:
     ContentIdentifiers& m_Identifiers;
     Object* m_EditorScript = nullptr;
+    Object* m_ProbeScript = nullptr;  // Driven.EditorProbe, on its own level0 object
     Mesh* m_BoardMesh = nullptr;
     Vexel::Material* m_BoardMaterial = nullptr;
     Vexel::Material* m_MarkerMaterial = nullptr;

@@ -20,6 +20,7 @@
 #include "Tools/VexelPlayer/ShowcasePhysicsScripts.h"
 #include "Tools/VexelPlayer/InputBinderProbe.h"
 #include "Tools/VexelPlayer/MenuProbe.h"
+#include "Tools/VexelPlayer/EditorProbe.h"
 #include "Tools/VexelPlayer/TouchControlsProbe.h"
 #include "Tools/VexelPlayer/ShowcaseScripts.h"
 #include "Tools/VexelPlayer/InputProbe.h"
@@ -142,6 +143,7 @@ namespace
         DefineGameProbeClasses(image);
         DefineInputBinderProbeClass(image);
         DefineMenuProbeClass(image);
+        DefineEditorProbeClass(image);
         DefineWorldProbeClass(image);
         DefineSkyProbeClasses(image);
         DefineCourseProbeClass(image);

@@ -66,7 +66,7 @@ namespace
         const VexelEngine::Color tint = VexelEngine::GUI_get_color(nullptr, nullptr);
         s_Drawn->push_back(GameGUIPass::Drawing{ManagedTestText::Utf8(reinterpret_cast<VexelEngine::GUIContent_Instance*>(content)->m_Text),
                                                 rect->x - origin.x, rect->y - origin.y, rect->width, rect->height, tint.r, tint.g, tint.b,
-                                                tint.a});
+                                                tint.a, VexelEngine::GUI_get_enabled(nullptr, nullptr) != 0});
     }
 
     namespace Calls = VexelEngine::InternalCalls;

@@ -31,12 +31,13 @@ public:
     // A key-down event of a key code without a character (backspace is 8).
     void Key(uint16_t keyCode);
     // What the last Repaint drew (labels, buttons, toggles, boxes), in drawing order: the text, the rect on
-    // the screen and the GUI tint it was drawn with.
+    // the screen, the GUI tint it was drawn with and whether the GUI was enabled.
     struct Drawing
     {
         std::string text;
         float x, y, width, height;
         float r, g, b, a;
+        bool enabled = true;
     };
     const std::vector<Drawing>& Drawn() const;
     // The texts of the drawings, in order.

@@ -125,14 +125,6 @@ namespace
             WorldEditor_SetCraftScale(self, self->world->craft->player_scale, nullptr);
     }
 
-    // The object editor of mode 2 waits for its class: objectEditor stays null, so there is none to close.
-    void CloseObjectEditor(WorldEditor_Instance* self)
-    {
-        if (WidgetKit::Alive(self->objectEditor))
-            Object_Destroy(nullptr, self->objectEditor, nullptr);
-        self->objectEditor = nullptr;
-    }
-
     void LeaveMode(WorldEditor_Instance* self, int32_t mode)
     {
         switch (mode)
@@ -142,7 +134,7 @@ namespace
             break;
         case kEditorModeObjects:
             WorldEditor_BuildObjectPalette(self, nullptr);
-            CloseObjectEditor(self);
+            WorldEditor_CloseObjectEditor(self, nullptr);
             break;
         case kEditorModePatterns:
             WorldEditor_ClearBoard(self, nullptr);
@@ -227,6 +219,7 @@ namespace
     ManagedClassRecord* const s_Object[] = {&GameObject_Class};
     ManagedClassRecord* const s_Pattern[] = {&PatternData_Class};
     ManagedClassRecord* const s_Definition[] = {&WorldObjectDef_Class};
+    ManagedClassRecord* const s_Link[] = {&AssetLink_Class};
     ManagedClassRecord* const s_Color[] = {&Color_Class};
     ManagedClassRecord* const s_TwoCells[] = {&GridPoint_Class, &GridPoint_Class};
     ManagedClassRecord* const s_CellPosition[] = {&GridPoint_Class, &Vector3_Class};
@@ -289,6 +282,8 @@ namespace
         MakeMethod<&WorldEditor_RefillObjectNames>("RefillObjectNames"),
         WithParameterClasses(MakeMethod<&WorldEditor_AddObject>("AddObject"), s_Text),
         WithParameterClasses(MakeMethod<&WorldEditor_OpenObjectEditor>("OpenObjectEditor"), s_Int),
+        MakeMethod<&WorldEditor_CloseObjectEditor>("CloseObjectEditor"),
+        MakeMethod<&WorldEditor_ReleasePalettes>("ReleasePalettes"),
         WithParameterClasses(MakeMethod<&WorldEditor_RemoveObjectAt>("RemoveObjectAt"), s_Int),
         WithParameterClasses(MakeMethod<&WorldEditor_RemoveObject>("RemoveObject"), s_Definition),
         WithParameterClasses(MakeMethod<&WorldEditor_FindObjectIndex>("FindObjectIndex", 0, &::Int32_Class), s_Text),
@@ -307,6 +302,7 @@ namespace
         WithParameterClasses(MakeMethod<&WorldEditor_remove_Picked>("remove_Picked"), s_Handler),
         WithParameterClasses(MakeMethod<&WorldEditor_PickMaterial>("PickMaterial", 0, &IEnumerator_Class), s_PickMaterialParams),
         WithParameterClasses(MakeMethod<&WorldEditor_GetMaterialTexture>("GetMaterialTexture", kStatic, &Texture_Class), s_Definition),
+        WithParameterClasses(MakeMethod<&WorldEditor_GetLinkTexture>("GetLinkTexture", kStatic, &Texture_Class), s_Link),
         // Previews, thumbnails and pictures.
         WithParameterClasses(MakeMethod<&WorldEditor_SpawnCameraRig>("SpawnCameraRig", kStatic), s_RigParameters),
         WithParameterClasses(MakeMethod<&WorldEditor_FrameObject>("FrameObject", kStatic), s_FrameParameters),
@@ -455,7 +451,7 @@ void WorldEditor_CloseEditor(WorldEditor_Instance* self, ManagedBool save, Manag
                 WorldEditor_RenderWorldPicture(self, self->worldName, self->worldFolder, nullptr);
         }
     }
-    CloseObjectEditor(self);
+    WorldEditor_CloseObjectEditor(self, nullptr);
     if (WidgetKit::Alive(self->companionInstance))
         DestroyObject(WidgetKit::GameObjectOf(self->companionInstance));
     DestroyObject(self->board);
@@ -466,12 +462,19 @@ void WorldEditor_CloseEditor(WorldEditor_Instance* self, ManagedBool save, Manag
         WorldData_DestroyAllObjects(self->world, nullptr);
     WorldEditor_ClearBoard(self, nullptr);
     WorldEditor_ReleasePreviewTarget(self, nullptr);
+    WorldEditor_ReleasePalettes(self, nullptr);
     // The play world's object comes back for the menus and the next run.
     GameSession_Instance* session = Session();
     if (session != nullptr && WidgetKit::Alive(session->playWorldObject))
         GameObject_SetActive(session->playWorldObject, 1, nullptr);
     if (session != nullptr)
         GameSession_CloseWorldEditor(session, toMenu, nullptr);
+}
+
+WorldEditor_Instance* WorldEditor_OfSession()
+{
+    GameSession_Instance* session = Session();
+    return session != nullptr && WidgetKit::Alive(session->worldEditor) ? IsInst<WorldEditor_Instance>(session->worldEditor, &WorldEditor_Class) : nullptr;
 }
 
 ManagedString* WorldEditor_CurrentPlayerName(void*, const MethodRecord*)
@@ -570,14 +573,6 @@ Rect WorldEditor_GetScreenRect(void*, const MethodRecord*)
 {
     ScreenController_Instance* screen = ScreenController_GetInstance(nullptr, nullptr);
     return screen != nullptr ? screen->guiRect : Rect{};
-}
-
-void WorldEditor_OnGUI(WorldEditor_Instance* self, const MethodRecord*)
-{
-    NullCheck(self);
-    // The panels take their rectangles as arguments; this pass only brackets the screen's GUI rect.
-    GUI_BeginGroup(nullptr, WorldEditor_GetScreenRect(nullptr, nullptr), nullptr);
-    GUI_EndGroup(nullptr, nullptr);
 }
 
 void WorldEditor_PushGuiEnabled(WorldEditor_Instance* self, const MethodRecord*)
@@ -682,5 +677,6 @@ void DefineWorldEditorClass(ManagedImage* image)
     for (MethodRecord& method : s_Methods)
         builder.Method(method);
     builder.Method(s_DoNothing).Method(s_OpenHelpPage).Method(s_DismissTip).Method(s_ExitSaving).Method(s_ExitDiscarding);
+    AddWorldEditorPanelMethods(builder);
     DefineWorldEditorPaletteRoutines(image);
 }

@@ -142,6 +142,8 @@ void DefineWorldEditorClass(ManagedImage* image);
 // The material pick's routine class (WorldEditorPalettes.cpp), defined with the editor.
 void DefineWorldEditorPaletteRoutines(ManagedImage* image);
 extern ManagedClassRecord WorldEditorPickMaterialRoutine_Class;
+// The panels' methods (WorldEditorPanels.cpp), added to the editor's class.
+void AddWorldEditorPanelMethods(ManagedClassBuilder& builder);
 
 // The editing period, modes, saving, play tests and prompts.
 void WorldEditor_Start(WorldEditor_Instance* self, const MethodRecord* method);
@@ -166,6 +168,9 @@ void WorldEditor_DismissTip(WorldEditor_Instance* self, const MethodRecord* meth
 void WorldEditor_PushGuiEnabled(WorldEditor_Instance* self, const MethodRecord* method);
 void WorldEditor_PopGuiEnabled(WorldEditor_Instance* self, const MethodRecord* method);
 VexelEngine::Rect WorldEditor_GetScreenRect(void*, const MethodRecord* method);
+// The session's editor while the session is in its editor state, else null (the step rows reach
+// the editor's pickers through it).
+WorldEditor_Instance* WorldEditor_OfSession();
 // The author a save stamps: the player's name from the platform services when there is one, else null.
 ManagedString* WorldEditor_CurrentPlayerName(void*, const MethodRecord* method);
 
@@ -200,7 +205,13 @@ VexelEngine::GameObject_Instance* WorldEditor_SpawnMarker(WorldEditor_Instance* 
 VexelEngine::GameObject_Instance* WorldEditor_GetSelectedTemplate(WorldEditor_Instance* self, const MethodRecord* method);
 ManagedBool WorldEditor_IsValidObjectIndex(WorldEditor_Instance* self, int32_t index, const MethodRecord* method);
 void WorldEditor_AddObject(WorldEditor_Instance* self, ManagedString* name, const MethodRecord* method);
+// Opens the object definition window (window id 2) on definition k as the editor's objectEditor; an
+// open window is closed first.
 void WorldEditor_OpenObjectEditor(WorldEditor_Instance* self, int32_t index, const MethodRecord* method);
+// Closes the object definition window without reopening the picker; nothing without one.
+void WorldEditor_CloseObjectEditor(WorldEditor_Instance* self, const MethodRecord* method);
+// Destroys the palettes' own thumbnails and empties the three palettes (at the end of an editing period).
+void WorldEditor_ReleasePalettes(WorldEditor_Instance* self, const MethodRecord* method);
 void WorldEditor_RemoveObjectAt(WorldEditor_Instance* self, int32_t index, const MethodRecord* method);
 void WorldEditor_RemoveObject(WorldEditor_Instance* self, WorldObjectDef_Instance* definition, const MethodRecord* method);
 int32_t WorldEditor_FindObjectIndex(WorldEditor_Instance* self, ManagedString* id, const MethodRecord* method);
@@ -222,6 +233,8 @@ void WorldEditor_remove_Picked(WorldEditor_Instance* self, ManagedDelegate* hand
 ManagedObjectHeader* WorldEditor_PickMaterial(WorldEditor_Instance* self, VexelEngine::Component_Instance* target, ManagedString* messageName,
                                               AssetLink_Instance* link, const MethodRecord* method);
 VexelEngine::Object_Instance* WorldEditor_GetMaterialTexture(void*, WorldObjectDef_Instance* definition, const MethodRecord* method);
+// The texture of the registry material a link names (its texture property), or null.
+VexelEngine::Object_Instance* WorldEditor_GetLinkTexture(void*, AssetLink_Instance* link, const MethodRecord* method);
 
 // Previews, thumbnails and pictures. The camera rig: its pivot (whose name holds
 // kEditorRigKeepText, the text the world picture keeps among the rig's children) carries the camera
@@ -261,3 +274,33 @@ void WorldEditor_RenderWorldPicture(WorldEditor_Instance* self, ManagedString* n
 void WorldEditor_RotatePivot(void*, VexelEngine::GameObject_Instance* object, float yaw, float pitch, const MethodRecord* method);
 // Poses the preview craft's camera mount from the world's craft settings (each frame in mode 1).
 void WorldEditor_PoseCraftPreview(WorldEditor_Instance* self, const MethodRecord* method);
+
+// The panels. The host (OnGUI) lays them out over the screen's GUI rectangle: the left column
+// (panelRect) holds the toolbar and the mode panel, the rest of the screen (dialogRect) the world
+// panel, the step panel, the object window, the picker, the dialogs and the board overlay.
+// The host's pass over a screen rectangle (OnGUI passes the screen controller's GUI rectangle).
+void WorldEditor_DrawPanels(WorldEditor_Instance* self, VexelEngine::Rect screen, const MethodRecord* method);
+void WorldEditor_DrawToolbar(WorldEditor_Instance* self, VexelEngine::Rect rect, const MethodRecord* method);
+void WorldEditor_ModeButton(WorldEditor_Instance* self, ManagedString* text, int32_t mode, const MethodRecord* method);
+void WorldEditor_DrawModePanel(WorldEditor_Instance* self, VexelEngine::Rect rect, const MethodRecord* method);
+void WorldEditor_DrawPatternPanel(WorldEditor_Instance* self, const MethodRecord* method);
+void WorldEditor_DrawStepPanel(WorldEditor_Instance* self, float width, float height, const MethodRecord* method);
+void WorldEditor_DrawWorldPanel(WorldEditor_Instance* self, float width, float height, const MethodRecord* method);
+VexelEngine::Rect WorldEditor_DrawPickerWindow(WorldEditor_Instance* self, VexelEngine::Rect rect, const MethodRecord* method);
+void WorldEditor_PickerWindowContents(WorldEditor_Instance* self, int32_t windowId, const MethodRecord* method);
+// The picker's buttons per row for a dialog width: (width - 60) / 128, truncated, at least 1.
+int32_t WorldEditor_PickerPerRow(float dialogWidth);
+// The width of the picker's scroll view: its buttons per row of 128 and 20 for the bar.
+float WorldEditor_PickerScrollWidth(float dialogWidth);
+ManagedBool WorldEditor_ThumbnailButton(void*, WorldEditor_Instance* editor, VexelEngine::Object_Instance* texture, ManagedString* caption,
+                                        ManagedString* label, ManagedBool useTextureSize, const MethodRecord* method);
+// An index outside the palette gives a button with no picture and an empty caption.
+ManagedBool WorldEditor_PaletteButton(void*, WorldEditor_Instance* editor, ManagedList* palette, int32_t index, ManagedString* label,
+                                      ManagedBool useTextureSize, const MethodRecord* method);
+void WorldEditor_DrawNewObjectDialog(WorldEditor_Instance* self, const MethodRecord* method);
+void WorldEditor_DrawPlayDialog(WorldEditor_Instance* self, const MethodRecord* method);
+void WorldEditor_DrawBoardOverlay(WorldEditor_Instance* self, VexelEngine::Rect rect, const MethodRecord* method);
+// Whether a GUI point (group coordinates of the screen's GUI rectangle) lies on a panel the board
+// must not take clicks through: the left column, the overlay's play button, or anywhere while a
+// dialog is shown.
+ManagedBool WorldEditor_IsOverPanels(WorldEditor_Instance* self, float x, float y, const MethodRecord* method);

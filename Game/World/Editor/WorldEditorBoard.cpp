@@ -224,7 +224,11 @@ void WorldEditor_Update(WorldEditor_Instance* self, const MethodRecord*)
     self->guiMouse = Vector3{mouse.x / scale, (float(VEXEL_ICALL(Screen_get_height)()) - mouse.y) / scale, mouse.z};
     if (self->mode == kEditorModeWorld && WidgetKit::Alive(self->previewCraft))
         WorldEditor_PoseCraftPreview(self, nullptr);
-    if (self->mode == kEditorModePatterns && self->modalWindowId == -1)
+    // A click on a panel is the panel's: the point as the GUI sees it, in the screen rectangle's group.
+    const Rect screen = WorldEditor_GetScreenRect(nullptr, nullptr);
+    const bool overPanels =
+        WorldEditor_IsOverPanels(self, mouse.x - screen.x, float(VEXEL_ICALL(Screen_get_height)()) - mouse.y - screen.y, nullptr) != 0;
+    if (self->mode == kEditorModePatterns && self->modalWindowId == -1 && !overPanels)
         BoardInput(self);
     StepMover_Tick(nullptr, nullptr);
 }

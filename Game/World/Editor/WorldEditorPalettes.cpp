@@ -1,6 +1,7 @@
 // The world editor's object definitions, palettes and picker: the selection used for placing and
 // its cursor, adding and removing definitions (every pattern cell re-mapped by id), the three
 // palettes of pictures, the picker's state and what a pick does, and the material pick routine.
+#include "Game/Core/ObjectDefinitionWindow.h"
 #include "Game/World/Editor/WorldEditorParts.h"
 #include "Game/World/Steps/StepRegistry.h"
 #include "ScriptApi/GameObjects/Component.h"
@@ -21,7 +22,6 @@ namespace
     constexpr const char* kNoObjectEditorIndexMessage = "WorldEditor: no object definition to edit at index ";
     constexpr const char* kMaterialSkippedMessage = "WorldEditor: the material has no material or texture property and is left out: ";
     constexpr const char* kPrimitiveWithoutEditorMessage = "WorldEditor: a primitive was picked without an open object editor.";
-    constexpr const char* kObjectEditorWaitingMessage = "WorldEditor: the object editor is not in this build; definition ";
 
     ManagedDictionary* NewObjectNames(WorldEditor_Instance* self)
     {
@@ -30,6 +30,24 @@ namespace
     }
 
     int32_t PaletteCount(ManagedList* list) { return list != nullptr ? List_get_Count(list) : 0; }
+
+    ObjectDefinitionWindow_Instance* ObjectEditor(WorldEditor_Instance* self)
+    {
+        return WidgetKit::Alive(self->objectEditor) ? static_cast<ObjectDefinitionWindow_Instance*>(self->objectEditor) : nullptr;
+    }
+
+    // The thumbnails of the object and primitive palettes are the editor's own read-back textures:
+    // an entry that goes takes its picture with it (the material palette's are the materials').
+    void DestroyPicture(PaletteEntry_Instance* entry)
+    {
+        if (entry != nullptr && WidgetKit::Alive(entry->texture))
+            Object_Destroy(nullptr, entry->texture, nullptr);
+    }
+    void DestroyPictures(ManagedList* list)
+    {
+        for (int32_t k = 0; k < PaletteCount(list); ++k)
+            DestroyPicture(static_cast<PaletteEntry_Instance*>(List_get_Item<ManagedObjectHeader*>(list, k)));
+    }
     PaletteEntry_Instance* PaletteAt(ManagedList* list, int32_t k)
     {
         return k >= 0 && k < PaletteCount(list) ? static_cast<PaletteEntry_Instance*>(List_get_Item<ManagedObjectHeader*>(list, k)) : nullptr;
@@ -173,8 +191,35 @@ void WorldEditor_OpenObjectEditor(WorldEditor_Instance* self, int32_t index, con
         Game::LogError(kNoObjectEditorIndexMessage + std::to_string(index));
         return;
     }
-    // The object definition window is not in the game yet: nothing opens.
-    Game::Log(kObjectEditorWaitingMessage + std::to_string(index));
+    // One window at a time: an open one gives way without reopening the picker.
+    WorldEditor_CloseObjectEditor(self, nullptr);
+    GameObject_Instance* holder = WidgetKit::GameObjectOf(self);
+    auto* window = static_cast<ObjectDefinitionWindow_Instance*>(GameObject_AddComponent(holder, TypeFromHandle(&ObjectDefinitionWindow_Class), nullptr));
+    if (window == nullptr)
+        return;
+    self->objectEditor = window;
+    ObjectDefinitionWindow_Open(window, self, DefinitionAt(self, index), kEditorObjectEditorWindowId, nullptr);
+}
+
+void WorldEditor_CloseObjectEditor(WorldEditor_Instance* self, const MethodRecord*)
+{
+    NullCheck(self);
+    ObjectDefinitionWindow_Instance* window = ObjectEditor(self);
+    self->objectEditor = nullptr;
+    if (self->modalWindowId == kEditorObjectEditorWindowId)
+        self->modalWindowId = -1;
+    if (window != nullptr)
+        ObjectDefinitionWindow_Close(window, 0, nullptr);
+}
+
+void WorldEditor_ReleasePalettes(WorldEditor_Instance* self, const MethodRecord*)
+{
+    NullCheck(self);
+    DestroyPictures(self->objectPalette);
+    DestroyPictures(self->primitivePalette);
+    List_Clear<ManagedObjectHeader*>(self->objectPalette);
+    List_Clear<ManagedObjectHeader*>(self->primitivePalette);
+    List_Clear<ManagedObjectHeader*>(self->materialPalette);
 }
 
 void WorldEditor_RemoveObjectAt(WorldEditor_Instance* self, int32_t index, const MethodRecord*)
@@ -184,7 +229,10 @@ void WorldEditor_RemoveObjectAt(WorldEditor_Instance* self, int32_t index, const
         return;
     List_RemoveAt<ManagedObjectHeader*>(self->world->objects, index);
     if (index < PaletteCount(self->objectPalette))
+    {
+        DestroyPicture(PaletteAt(self->objectPalette, index));
         List_RemoveAt<ManagedObjectHeader*>(self->objectPalette, index);
+    }
     for (int32_t p = 0; p < PatternCount(self); ++p)
     {
         PatternData_Instance* pattern = PatternAt(self, p);
@@ -227,6 +275,7 @@ int32_t WorldEditor_FindObjectIndex(WorldEditor_Instance* self, ManagedString* i
 void WorldEditor_BuildObjectPalette(WorldEditor_Instance* self, const MethodRecord*)
 {
     NullCheck(self);
+    DestroyPictures(self->objectPalette);
     List_Clear<ManagedObjectHeader*>(self->objectPalette);
     for (int32_t i = 0; i < DefinitionCount(self); ++i)
     {
@@ -247,6 +296,8 @@ void WorldEditor_BuildPalettes(WorldEditor_Instance* self, const MethodRecord*)
 {
     NullCheck(self);
     StepRegistry_Instance* registry = StepRegistry_FindInScene();
+    // A world opened again lists the materials once.
+    List_Clear<ManagedObjectHeader*>(self->materialPalette);
     if (registry != nullptr && registry->materials != nullptr)
     {
         for (int32_t i = 0; i < List_get_Count(registry->materials); ++i)
@@ -284,6 +335,7 @@ void WorldEditor_UpdateObjectThumbnail(WorldEditor_Instance* self, int32_t index
     if (definition == nullptr || !WidgetKit::Alive(definition->instance) || index >= PaletteCount(self->objectPalette))
         return;
     Object_Instance* texture = WorldEditor_RenderThumbnail(self, definition->instance, DefinitionOffset(definition), nullptr);
+    DestroyPicture(PaletteAt(self->objectPalette, index));
     List_set_Item<ManagedObjectHeader*>(self->objectPalette, index, NewPaletteEntry(definition->id, texture));
 }
 
@@ -301,7 +353,8 @@ void WorldEditor_ClosePicker(WorldEditor_Instance* self, const MethodRecord*)
     if (self->pickerList == nullptr)
         return;
     self->pickerList = nullptr;
-    // The object editor's picking is cancelled once that editor is in the game (objectEditor stays null).
+    if (ObjectDefinitionWindow_Instance* window = ObjectEditor(self))
+        ObjectDefinitionWindow_CancelAddChild(window, nullptr);
 }
 
 ManagedBool WorldEditor_IsPickerOpen(WorldEditor_Instance* self, const MethodRecord*)
@@ -340,6 +393,12 @@ void WorldEditor_ApplyPick(WorldEditor_Instance* self, int32_t index, const Meth
                 self->newObjectDialog = 1;
                 self->newObjectName = Game::Text("");
             }
+            else if (ObjectDefinitionWindow_Instance* window = ObjectEditor(self))
+            {
+                // The window's part picker subscribes its own pick: it is told once.
+                if (self->picked == nullptr)
+                    ObjectDefinitionWindow_OnPartPicked(window, index, nullptr);
+            }
             else
                 WorldEditor_OpenObjectEditor(self, index, nullptr);
         }
@@ -355,9 +414,16 @@ void WorldEditor_ApplyPick(WorldEditor_Instance* self, int32_t index, const Meth
             self->materialTarget->asset = registry != nullptr ? StepRegistry_FindMaterial(registry, entry->name, nullptr) : nullptr;
             self->pickedValue = entry->name;
         }
+        if (ObjectDefinitionWindow_Instance* window = ObjectEditor(self))
+            ObjectDefinitionWindow_OnMaterialPresetPicked(window, index, nullptr);
     }
     else if (self->pickerList != nullptr && self->pickerList == self->primitivePalette)
-        Game::LogError(kPrimitiveWithoutEditorMessage);
+    {
+        if (ObjectDefinitionWindow_Instance* window = ObjectEditor(self))
+            ObjectDefinitionWindow_OnPrimitivePicked(window, index, nullptr);
+        else
+            Game::LogError(kPrimitiveWithoutEditorMessage);
+    }
     if (self->picked != nullptr)
         InvokeDelegate<void, int32_t>(self->picked, index);
 }
@@ -395,10 +461,15 @@ ManagedObjectHeader* WorldEditor_PickMaterial(WorldEditor_Instance* self, Compon
 
 Object_Instance* WorldEditor_GetMaterialTexture(void*, WorldObjectDef_Instance* definition, const MethodRecord*)
 {
-    if (definition == nullptr || definition->material == nullptr)
+    return definition != nullptr ? WorldEditor_GetLinkTexture(nullptr, definition->material, nullptr) : nullptr;
+}
+
+Object_Instance* WorldEditor_GetLinkTexture(void*, AssetLink_Instance* link, const MethodRecord*)
+{
+    if (link == nullptr)
         return nullptr;
     StepRegistry_Instance* registry = StepRegistry_FindInScene();
-    MaterialRegistryEntry_Instance* entry = registry != nullptr ? StepRegistry_FindMaterialEntry(registry, definition->material->name, nullptr) : nullptr;
+    MaterialRegistryEntry_Instance* entry = registry != nullptr ? StepRegistry_FindMaterialEntry(registry, link->name, nullptr) : nullptr;
     if (entry == nullptr || !WidgetKit::Alive(entry->asset) || String_IsNullOrEmpty(nullptr, entry->textureProperty, nullptr) != 0)
         return nullptr;
     return Material_GetTexture_Name(entry->asset, entry->textureProperty, nullptr);

@@ -1,5 +1,5 @@
-// What the world editor's files share (not registered): the world's definitions and patterns by
-// position, and the editor's waits for providers that are not in the game yet.
+// What the world editor's files share (not registered): the world's definitions, patterns, cells
+// and placed instances by position.
 #pragma once
 #include "Game/World/Editor/WorldEditor.h"
 #include "Game/World/PatternCell.h"

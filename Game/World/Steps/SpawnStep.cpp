@@ -1,5 +1,6 @@
 #include "Game/World/Steps/SpawnStep.h"
 #include <algorithm>
+#include "Game/World/Editor/WorldEditor.h"
 #include "Game/World/Steps/StepEditorPanel.h"
 #include "ScriptApi/IMGUI/GUILayout.h"
 #include "Game/Core/SpawnedObject.h"
@@ -157,11 +158,36 @@ namespace
 
     ManagedClassRecord* const s_OwnerContext[] = {&MonoBehaviour_Class, &::Int32_Class};
     MethodRecord s_Ctor = MakeMethod<&SpawnStep_ctor>(".ctor");
-    // The definition to spawn, by its id; the world editor's object picker is not reached from here.
+    // The object picker's choice: the picked definition's id becomes the one to spawn (the
+    // new-object entry, past the definitions, changes nothing).
+    void SpawnStep_OnObjectPicked(SpawnStep_Instance* self, int32_t index, const MethodRecord*)
+    {
+        NullCheck(self);
+        WorldEditor_Instance* editor = WorldEditor_OfSession();
+        WorldObjectDef_Instance* definition = nullptr;
+        if (editor != nullptr && editor->world != nullptr && index >= 0 && index < List_get_Count(editor->world->objects))
+            definition = List_get_Item<WorldObjectDef_Instance*>(editor->world->objects, index);
+        if (definition == nullptr)
+            return;
+        if (self->objectRef == nullptr)
+            self->objectRef = static_cast<ObjectRef_Instance*>(CreateInstanceOfClass(&ObjectRef_Class));
+        self->objectRef->objectID = definition->id;
+    }
+    ManagedClassRecord* const s_IndexParameter[] = {&::Int32_Class};
+    MethodRecord s_OnObjectPicked = WithParameterClasses(MakeMethod<&SpawnStep_OnObjectPicked>("OnObjectPicked"), s_IndexParameter);
+
+    // The definition to spawn: the world editor's palette button of its entry, opening the object
+    // picker with a close button.
     void DrawObjectChoice(SpawnStep_Instance* self)
     {
+        WorldEditor_Instance* editor = WorldEditor_OfSession();
         ManagedString* id = self->objectRef != nullptr ? self->objectRef->objectID : nullptr;
-        GUILayout_Button(nullptr, id != nullptr && id->length > 0 ? id : Game::Text(kSpawnStepNoObjectText), NewLayoutOptions({}), nullptr);
+        const int32_t index = editor != nullptr && id != nullptr ? WorldEditor_FindObjectIndex(editor, id, nullptr) : -1;
+        ManagedList* palette = editor != nullptr ? editor->objectPalette : nullptr;
+        // The label says what the step holds, also when no definition has that id (an empty button).
+        ManagedString* label = Game::Text(kSpawnStepObjectLabel + (id != nullptr && id->length > 0 ? Game::Utf8(id) : std::string(kSpawnStepNoObjectText)));
+        if (WorldEditor_PaletteButton(nullptr, editor, palette, index, label, 0, nullptr) != 0 && editor != nullptr)
+            WorldEditor_OpenPicker(editor, palette, 1, NewDelegate(&WorldEditorPickedHandler_Class, self, &s_OnObjectPicked), nullptr);
     }
 
     void SpawnStep_DrawFields(SpawnStep_Instance* self, const MethodRecord*)
@@ -205,5 +231,5 @@ void DefineSpawnStepClass(ManagedImage* image)
                         {"spawnedObjectName", offsetof(T, spawnedObjectName), kTypeString, text, kStoredAttribute},
                         {"lifetime", offsetof(T, lifetime), kTypeR4, &::Single_Class, kStoredAttribute},
                         {"spawnFireEvent", offsetof(T, spawnFireEvent), kTypeString, text, kStoredAttribute}},
-                       s_Ctor, {{kSlotStepExecute, &s_Execute}, {kSlotStepDrawFields, &s_DrawFields}});
+                       s_Ctor, {{kSlotStepExecute, &s_Execute}, {kSlotStepDrawFields, &s_DrawFields}}, {&s_OnObjectPicked});
 }

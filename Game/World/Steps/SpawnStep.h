@@ -17,6 +17,7 @@ constexpr const char* kSpawnDebugNameClose = "] (step)";
 // The editor's texts: the object button without a definition, and the log line of a step without
 // its relative target, whose rows are then left out.
 constexpr const char* kSpawnStepNoObjectText = "(no object)";
+constexpr const char* kSpawnStepObjectLabel = "Object: ";
 constexpr const char* kSpawnStepNoRelativeRowsMessage = "SpawnStep: no relative target; its rows are not shown.";
 
 struct SpawnStep_Instance : Step_Instance

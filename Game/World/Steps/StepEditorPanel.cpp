@@ -4,12 +4,14 @@
 #include <cstring>
 #include "Game/Core/ScreenController.h"
 #include "Game/Core/StepFieldHelper.h"
+#include "Game/World/Editor/WorldEditor.h"
 #include "Game/World/Steps/StepRegistry.h"
 #include "Platform/ManagedRuntime/ClassLibrary/Enum.h"
 #include "Platform/ManagedRuntime/ClassLibrary/NumberFormatting.h"
 #include "Platform/ManagedRuntime/ClassLibrary/NumberParsing.h"
 #include "ScriptApi/IMGUI/GUI.h"
 #include "ScriptApi/IMGUI/GUILayout.h"
+#include "ScriptApi/GameObjects/MonoBehaviour.h"
 #include "ScriptApi/IMGUI/GUILayoutScrollView.h"
 
 using namespace VexelEngine;
@@ -573,11 +575,12 @@ ManagedBool StepEditorPanel_ColorField(void*, ManagedString* label, ColorData_In
 ManagedBool StepEditorPanel_AssetLinkField(void*, ManagedString* label, AssetLink_Instance* link, int32_t, const MethodRecord*)
 {
     NullCheck(link);
-    // The link's material by name; the world editor's material picker is not reached from here.
-    BeginRow();
-    Label(label);
-    Button(OrEmpty(link->name), Options({Width(kListButtonWidth)}));
-    EndRow();
+    // The registry material's picture as the world editor's thumbnail button; a click starts the
+    // editor's material pick, which names the picked material in the link.
+    WorldEditor_Instance* editor = WorldEditor_OfSession();
+    if (WorldEditor_ThumbnailButton(nullptr, editor, WorldEditor_GetLinkTexture(nullptr, link, nullptr), OrEmpty(link->name), label, 0, nullptr) != 0 &&
+        editor != nullptr)
+        MonoBehaviour_StartCoroutine(editor, WorldEditor_PickMaterial(editor, nullptr, Empty(), link, nullptr), nullptr);
     return 0;
 }
 

@@ -122,6 +122,58 @@ TEST_F(WorldEditorPalettesTest, ThePalettesComeFromTheWorldAndTheRegistry)
     EXPECT_EQ(List_get_Count(m_Editor->primitivePalette), 5);
 }
 
+TEST_F(WorldEditorPalettesTest, ReplacedAndRemovedThumbnailsAreDestroyedAndAWorldOpenedAgainListsEachMaterialOnce)
+{
+    WriteWorld("Pictures", "worlds", {"a", "b", "c"}, {{}});
+    OpenEditor("Pictures", "worlds");
+    auto picture = [this](ManagedList* list, int32_t k) { return static_cast<PaletteEntry_Instance*>(List_get_Item<ManagedObjectHeader*>(list, k))->texture; };
+    std::vector<Object_Instance*> first;
+    for (int32_t k = 0; k < 3; ++k)
+        first.push_back(picture(m_Editor->objectPalette, k));
+    for (Object_Instance* texture : first)
+        ASSERT_TRUE(WidgetKit::Alive(texture)) << "every definition has its thumbnail";
+    // A rebuild (leaving mode 2, the object picker) makes new pictures and destroys the old ones
+    // (at the end of the frame).
+    WorldEditor_BuildObjectPalette(m_Editor, nullptr);
+    RunFrame();
+    for (int32_t k = 0; k < 3; ++k)
+    {
+        EXPECT_FALSE(WidgetKit::Alive(first[k])) << k;
+        EXPECT_TRUE(WidgetKit::Alive(picture(m_Editor->objectPalette, k))) << k;
+    }
+    // One entry refreshed, one removed: each takes its old picture with it.
+    Object_Instance* refreshed = picture(m_Editor->objectPalette, 0);
+    Object_Instance* removed = picture(m_Editor->objectPalette, 1);
+    Object_Instance* kept = picture(m_Editor->objectPalette, 2);
+    WorldEditor_UpdateObjectThumbnail(m_Editor, 0, nullptr);
+    WorldEditor_RemoveObjectAt(m_Editor, 1, nullptr);
+    RunFrame();
+    EXPECT_FALSE(WidgetKit::Alive(refreshed));
+    EXPECT_FALSE(WidgetKit::Alive(removed));
+    EXPECT_TRUE(WidgetKit::Alive(kept));
+    // The materials are the registry's: opening again lists them once and destroys none.
+    const int32_t materials = List_get_Count(m_Editor->materialPalette);
+    ASSERT_GT(materials, 0);
+    Object_Instance* material = picture(m_Editor->materialPalette, 0);
+    ASSERT_EQ(WorldEditor_OpenWorld(m_Editor, Text("Pictures"), Folder("worlds"), nullptr, nullptr), 1);
+    EXPECT_EQ(List_get_Count(m_Editor->materialPalette), materials);
+    // The end of the period destroys the editor's own pictures, not the materials'.
+    std::vector<Object_Instance*> owned;
+    for (ManagedList* list : {m_Editor->objectPalette, m_Editor->primitivePalette})
+        for (int32_t k = 0; k < List_get_Count(list); ++k)
+            if (WidgetKit::Alive(picture(list, k)))
+                owned.push_back(picture(list, k));
+    ASSERT_FALSE(owned.empty());
+    WorldEditor_CloseEditor(m_Editor, 0, 0, nullptr);
+    RunFrame();
+    for (Object_Instance* texture : owned)
+        EXPECT_FALSE(WidgetKit::Alive(texture));
+    if (material != nullptr)
+    {
+        EXPECT_TRUE(WidgetKit::Alive(material));
+    }
+}
+
 TEST_F(WorldEditorPalettesTest, APickDependsOnThePaletteAndTheMode)
 {
     WriteWorld("Picks", "worlds", {"a", "b"}, {{}});

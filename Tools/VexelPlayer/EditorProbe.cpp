@@ -1,0 +1,135 @@
+#include "Tools/VexelPlayer/EditorProbe.h"
+#include <cstdio>
+#include <string>
+#include "Game/Core/GameSession.h"
+#include "Game/World/Editor/WorldEditorParts.h"
+#include "Game/World/PatternData.h"
+#include "Game/World/WorldDocument.h"
+#include "Game/World/WorldFiles.h"
+#include "Platform/ManagedRuntime/ClassLibrary/FileSystem.h"
+#include "Platform/ManagedRuntime/ManagedClassBuilder.h"
+#include "Platform/WidgetKit/KitCommon.h"
+#include "Runtime/Mono/ScriptingAPI/InternalCall.h"
+#include "ScriptApi/Application/EnvironmentClasses.h"
+#include "ScriptApi/GameObjects/GameObject.h"
+#include "ScriptApi/GameObjects/MonoBehaviour.h"
+#include "ScriptApi/Input/Input.h"
+#include "ScriptApi/Logging/Debug.h"
+#include "ScriptApi/Rendering/Camera.h"
+#include "ScriptApi/Transforms/Transform.h"
+
+using namespace VexelEngine;
+
+namespace
+{
+    ManagedClassRecord s_EditorProbe_Class;
+
+    struct ProbeState
+    {
+        bool opened = false;
+        bool closed = false;
+        WorldEditor_Instance* editor = nullptr;
+        std::string last;
+    };
+    ProbeState s_State;
+
+    void ProbeLog(const std::string& what)
+    {
+        StaticConstructorGuard(&Time_Class);
+        const std::string line = std::string(kEditorProbeLogPrefix) + what + " frame " + std::to_string(VEXEL_ICALL(Time_get_frameCount)());
+        Debug_Log(nullptr, StringFromUtf8(line.c_str()), nullptr);
+    }
+
+    std::string Number(float value)
+    {
+        char text[32];
+        std::snprintf(text, sizeof(text), "%.3f", double(value));
+        return text;
+    }
+
+    // The user world as a new one starts: the probe's definitions and one empty pattern.
+    bool WriteUserWorld(ManagedString* folder)
+    {
+        WorldData_Instance* world = NewWorldData();
+        world->world_name = Game::Text(kEditorProbeWorldName);
+        for (const char* id : kEditorProbeDefinitions)
+        {
+            WorldObjectDef_Instance* definition = NewWorldObjectDef(id);
+            definition->primitive_id = Game::Text(id);
+            List_Add<ManagedObjectHeader*>(world->objects, definition);
+        }
+        // Nothing makes the worlds folder before the first user world.
+        Directory_CreateDirectory(nullptr, folder, nullptr);
+        return WorldFiles_WriteWorld(nullptr, Game::Text(kEditorProbeWorldName), folder, NewWorldDocument(world), nullptr) != 0;
+    }
+
+    void OpenEditor(GameSession_Instance* session, ManagedString* folder)
+    {
+        s_State.opened = true;
+        // The editor looks through the main camera; the data's level camera carries no main-camera tag.
+        if (Camera_get_main(nullptr, nullptr) == nullptr)
+            if (GameObject_Instance* view = GameObject_Find(nullptr, Game::Text(kEditorProbeCameraName), nullptr))
+                GameObject_set_tag(view, Game::Text(kEditorProbeCameraTag), nullptr);
+        bool opened = WriteUserWorld(folder) && GameSession_OpenWorldEditor(session, nullptr) != 0;
+        WorldEditor_Instance* editor = opened ? WorldEditor_OfSession() : nullptr;
+        opened = editor != nullptr &&
+                 WorldEditor_LoadWorld(editor, Game::Text(std::string(kEditorProbeWorldName) + kWorldFileExtension), folder, nullptr) != 0;
+        if (opened)
+            WorldEditor_SetMode(editor, kEditorModePatterns, nullptr);
+        s_State.editor = editor;
+        ProbeLog(std::string("opened ") + (opened ? "1" : "0") + " mode " + std::to_string(editor != nullptr ? editor->mode : -1) + " folder " +
+                 Game::Utf8(folder));
+        Camera_Instance* camera = Camera_get_main(nullptr, nullptr);
+        if (!opened || camera == nullptr || !WidgetKit::Alive(editor->board))
+            return;
+        const Vector3 origin = Transform_get_position(WidgetKit::TransformOf(editor->board), nullptr);
+        for (int32_t index : kEditorProbeCells)
+        {
+            const Vector3 point = Camera_WorldToScreenPoint(camera, WorldEditor_CellCenter(nullptr, index, origin, nullptr), nullptr);
+            ProbeLog("cell " + std::to_string(index) + " screen " + Number(point.x) + " " + Number(point.y));
+        }
+    }
+
+    void EditorProbe_Awake(MonoBehaviour_Instance*, const MethodRecord*) { s_State = ProbeState{}; }
+
+    void EditorProbe_Update(MonoBehaviour_Instance*, const MethodRecord*)
+    {
+        GameSession_Instance* session = GameSession_GetInstance(nullptr, nullptr);
+        ManagedString* folder = GameSessionStatics()->worldsFolder;
+        if (!s_State.opened && session != nullptr && folder != nullptr && Input_GetKeyDownInt(nullptr, kEditorProbeOpenKey, nullptr) != 0)
+            OpenEditor(session, folder);
+    }
+
+    void EditorProbe_LateUpdate(MonoBehaviour_Instance*, const MethodRecord*)
+    {
+        WorldEditor_Instance* editor = s_State.editor;
+        if (editor == nullptr || s_State.closed)
+            return;
+        if (!WidgetKit::Alive(editor))
+        {
+            s_State.closed = true;
+            ProbeLog("closed");
+            return;
+        }
+        const std::string now = "placed " + std::to_string(editor->placedCount) + " cells " +
+                                std::to_string(WorldEditorParts::CellCount(editor->currentPattern)) + " cost " + Number(editor->patternCost) +
+                                " selected " + std::to_string(editor->selectedObject);
+        if (now != s_State.last)
+        {
+            s_State.last = now;
+            ProbeLog(now);
+        }
+    }
+
+    MethodRecord s_Awake = MakeMethod<&EditorProbe_Awake>("Awake");
+    MethodRecord s_Update = MakeMethod<&EditorProbe_Update>("Update");
+    MethodRecord s_LateUpdate = MakeMethod<&EditorProbe_LateUpdate>("LateUpdate");
+}
+
+void DefineEditorProbeClass(ManagedImage* image)
+{
+    ManagedClassBuilder(image, s_EditorProbe_Class, "Driven", "EditorProbe", &MonoBehaviour_Class, sizeof(MonoBehaviour_Instance))
+        .Method(s_Awake)
+        .Method(s_Update)
+        .Method(s_LateUpdate);
+}

@@ -1,0 +1,31 @@
+// "Driven.EditorProbe" of the script assembly "DrivenScripts.dll", on the "game" data's level0 object
+// kEditorProbeObjectName. There is no world selection screen yet: on kEditorProbeOpenKey, once the
+// session's start-up has named its worlds folder, the probe writes a user world there (making the folder)
+// (kEditorProbeWorldName: the definitions kEditorProbeDefinitions, one empty pattern) and does what
+// that screen does with it: the session opens the editor (GameSession::OpenWorldEditor) and the
+// editor loads the file (WorldEditor::LoadWorld); then the probe enters the pattern mode as its mode
+// button does. It logs where the board's cells kEditorProbeCells lie on the screen, so that a script
+// can touch them. Lines, each with the frame (Time.frameCount):
+//   Driven.EditorProbe: opened <0|1> mode <m> folder <worlds folder> frame <n>
+//   Driven.EditorProbe: cell <grid index> screen <x> <y> frame <n>      (pixels, y up)
+//   Driven.EditorProbe: placed <instances> cells <pattern cells> cost <cost> selected <k> frame <n>   (at every change)
+//   Driven.EditorProbe: closed frame <n>
+#pragma once
+#include <cstdint>
+
+struct ManagedImage;
+
+constexpr const char* kEditorProbeLogPrefix = "Driven.EditorProbe: ";
+constexpr const char* kEditorProbeObjectName = "EditorProbe";
+constexpr int32_t kEditorProbeOpenKey = 101;  // E
+constexpr const char* kEditorProbeWorldName = "ProbeWorld";
+// The level's camera, given the main-camera tag when no camera has it (the editor looks through
+// the main camera).
+constexpr const char* kEditorProbeCameraName = "Main Camera";
+constexpr const char* kEditorProbeCameraTag = "MainCamera";
+// The definitions' ids, each built from the registry's primitive of the same name.
+constexpr const char* kEditorProbeDefinitions[] = {"Cube", "Cylinder", "Ramp"};
+// Board cells (row x 64 + column) whose screen points are logged: a row of free cells in view.
+constexpr int32_t kEditorProbeCells[] = {20 * 64 + 16, 20 * 64 + 22, 20 * 64 + 28, 24 * 64 + 16, 24 * 64 + 22, 24 * 64 + 28};
+
+void DefineEditorProbeClass(ManagedImage* image);
