@@ -81,10 +81,15 @@ function(vexel_add_library name)
   endif()
 endfunction()
 
-# vexel_add_test(<name> LABEL <label> DIR <folder> DEPS libs...): one GoogleTest binary of
-# every .cpp below <folder>, run with the shared test main that brings the runtime up.
+# vexel_add_test(<name> LABEL <label> DIR <folder> [SUITES_PER_PROCESS <regex>]
+#                [ISOLATED_SUITES <regex>] DEPS libs...): one GoogleTest binary of every .cpp below
+# <folder>, run with the shared test main that brings the runtime up. Each suite whose name
+# matches SUITES_PER_PROCESS (by default every suite) and not ISOLATED_SUITES is one CTest test,
+# "<suite>.*", whose cases share one process; each case of the other suites is a CTest test in a
+# process of its own (cmake/VexelSuiteTests.cmake). Under the sanitizers a process start costs
+# about as much as a short case, so most suites share one.
 function(vexel_add_test name)
-  cmake_parse_arguments(ARG "" "LABEL;DIR" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "LABEL;DIR;SUITES_PER_PROCESS;ISOLATED_SUITES" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp)
   if(NOT sources)
     return()
@@ -93,7 +98,23 @@ function(vexel_add_test name)
   vexel_target_settings(${name})
   vexel_compile_script_namespace_users_alone(${sources})
   target_link_libraries(${name} PRIVATE vexel_test_main ${ARG_DEPS} GTest::gtest GTest::gmock)
-  gtest_discover_tests(${name} PROPERTIES LABELS ${ARG_LABEL} DISCOVERY_TIMEOUT 60)
+  if(NOT DEFINED ARG_SUITES_PER_PROCESS)
+    set(ARG_SUITES_PER_PROCESS ".")
+  endif()
+  set(ctest_file "${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake")
+  # The list is written after each link; a change of the script links again.
+  set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS "${PROJECT_SOURCE_DIR}/cmake/VexelSuiteTests.cmake")
+  add_custom_command(TARGET ${name} POST_BUILD
+    COMMAND "${CMAKE_COMMAND}" "-DTEST_EXECUTABLE=$<TARGET_FILE:${name}>" "-DCTEST_FILE=${ctest_file}"
+            "-DWORKING_DIR=${CMAKE_CURRENT_BINARY_DIR}" "-DLABEL=${ARG_LABEL}"
+            "-DGROUPED=${ARG_SUITES_PER_PROCESS}" "-DISOLATED=${ARG_ISOLATED_SUITES}"
+            -P "${PROJECT_SOURCE_DIR}/cmake/VexelSuiteTests.cmake"
+    BYPRODUCTS "${ctest_file}"
+    VERBATIM)
+  set(include_file "${CMAKE_CURRENT_BINARY_DIR}/${name}_suites_include.cmake")
+  file(WRITE "${include_file}"
+    "if(EXISTS \"${ctest_file}\")\n  include(\"${ctest_file}\")\nelse()\n  add_test(${name}_NOT_BUILT ${name}_NOT_BUILT)\nendif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${include_file}")
 endfunction()
 
 # vexel_add_bench(<name> DIR <folder> DEPS libs...): one Google Benchmark binary.

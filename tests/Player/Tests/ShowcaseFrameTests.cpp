@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <cmath>
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <vector>
 #include "Platform/Darwin/DeviceProfile.h"
@@ -18,10 +19,20 @@ namespace
 // The frames the player tests take.
 constexpr int kShowcaseShotFrames[] = {10, 20, 30};
 
-ShowcaseFrame ShowcaseScreenFrame(int frameNumber)
+// Computed once a process for each frame number: the suite's cases share one process and read
+// the same frames.
+const ShowcaseFrame& ShowcaseScreenFrame(int frameNumber)
 {
-    const DeviceScreen screen = GetDefaultDeviceProfile().screens.at(0);
-    return ComputeShowcaseFrame(uint32_t(screen.widthPoints * screen.scale), uint32_t(screen.heightPoints * screen.scale), frameNumber);
+    static std::map<int, ShowcaseFrame> frames;
+    auto found = frames.find(frameNumber);
+    if (found == frames.end())
+    {
+        const DeviceScreen screen = GetDefaultDeviceProfile().screens.at(0);
+        found = frames.emplace(frameNumber, ComputeShowcaseFrame(uint32_t(screen.widthPoints * screen.scale),
+                                                                 uint32_t(screen.heightPoints * screen.scale), frameNumber))
+                    .first;
+    }
+    return found->second;
 }
 
 void ExpectFrameHoldsSamples(const ShowcaseFrame& frame, const std::vector<ShowcaseSample>& samples, int tolerance)

@@ -1,0 +1,83 @@
+# Run after a test binary links (see vexel_add_test's SUITES_PER_PROCESS): lists the binary's
+# GoogleTest cases and writes the CTest file that runs them. A suite whose name matches GROUPED and
+# not ISOLATED runs as one CTest test, named "<suite>.*", in one process: the process start and the
+# suite's fixture set-up are paid once for all of its cases, and a failing case still fails it
+# and is named in its output. Every other case runs in a process of its own, as
+# gtest_discover_tests runs it. Disabled cases (the expected-image writers) stay out of the runs.
+#
+# Variables: TEST_EXECUTABLE, CTEST_FILE, WORKING_DIR, LABEL, GROUPED and ISOLATED (regular
+# expressions over suite names; an empty ISOLATED matches none).
+cmake_minimum_required(VERSION 3.25)
+
+execute_process(
+  COMMAND "${TEST_EXECUTABLE}" --gtest_list_tests
+  WORKING_DIRECTORY "${WORKING_DIR}"
+  TIMEOUT 60
+  OUTPUT_VARIABLE listing
+  RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "Listing the tests of ${TEST_EXECUTABLE} failed (${status}):\n${listing}")
+endif()
+
+# Bracket arguments that no test name can close.
+set(script "")
+function(vexel_quote value out)
+  set(equals "=")
+  while(value MATCHES "]${equals}]")
+    string(APPEND equals "=")
+  endwhile()
+  set(${out} "[${equals}[${value}]${equals}]" PARENT_SCOPE)
+endfunction()
+
+string(REPLACE ";" "\\;" listing "${listing}")
+string(REPLACE "\n" ";" lines "${listing}")
+set(suite "")
+set(suites "")
+foreach(line IN LISTS lines)
+  if(line STREQUAL "")
+    continue()
+  elseif(NOT line MATCHES "^  ")
+    # "Suite." or "Prefix/Suite/0.  # TypeParam = ..."
+    string(REGEX REPLACE "\\.( +#.*)?$" "" suite "${line}")
+    list(APPEND suites "${suite}")
+    set(cases_${suite} "")
+  else()
+    string(STRIP "${line}" case)
+    string(REGEX REPLACE " +#.*" "" case "${case}")
+    list(APPEND cases_${suite} "${case}")
+  endif()
+endforeach()
+
+foreach(suite IN LISTS suites)
+  set(enabled "")
+  foreach(case IN LISTS cases_${suite})
+    if(NOT suite MATCHES "^DISABLED_" AND NOT case MATCHES "^DISABLED_")
+      list(APPEND enabled "${case}")
+    endif()
+  endforeach()
+  set(grouped FALSE)
+  if(suite MATCHES "${GROUPED}" AND enabled)
+    set(grouped TRUE)
+    if(NOT ISOLATED STREQUAL "" AND suite MATCHES "${ISOLATED}")
+      set(grouped FALSE)
+    endif()
+  endif()
+  if(grouped)
+    vexel_quote("${suite}.*" name)
+    vexel_quote("--gtest_filter=${suite}.*" filter)
+    string(APPEND script "add_test(${name} \"${TEST_EXECUTABLE}\" ${filter})\n")
+    string(APPEND script "set_tests_properties(${name} PROPERTIES WORKING_DIRECTORY \"${WORKING_DIR}\" LABELS \"${LABEL}\")\n")
+  else()
+    foreach(case IN LISTS cases_${suite})
+      vexel_quote("${suite}.${case}" name)
+      vexel_quote("--gtest_filter=${suite}.${case}" filter)
+      string(APPEND script "add_test(${name} \"${TEST_EXECUTABLE}\" ${filter} --gtest_also_run_disabled_tests)\n")
+      string(APPEND script "set_tests_properties(${name} PROPERTIES WORKING_DIRECTORY \"${WORKING_DIR}\" "
+                           "SKIP_REGULAR_EXPRESSION [==[\\[  SKIPPED \\]]==] LABELS \"${LABEL}\")\n")
+      if(suite MATCHES "^DISABLED_" OR case MATCHES "^DISABLED_")
+        string(APPEND script "set_tests_properties(${name} PROPERTIES DISABLED TRUE)\n")
+      endif()
+    endforeach()
+  endif()
+endforeach()
+file(WRITE "${CTEST_FILE}" "${script}")
