@@ -87,7 +87,8 @@ endfunction()
 # matches SUITES_PER_PROCESS (by default every suite) and not ISOLATED_SUITES is one CTest test,
 # "<suite>.*", whose cases share one process; each case of the other suites is a CTest test in a
 # process of its own (cmake/VexelSuiteTests.cmake). Under the sanitizers a process start costs
-# about as much as a short case, so most suites share one.
+# about as much as a short case, so most suites share one there; the default tree runs every case
+# in a process of its own.
 function(vexel_add_test name)
   cmake_parse_arguments(ARG "" "LABEL;DIR;SUITES_PER_PROCESS;ISOLATED_SUITES" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp)
@@ -100,6 +101,12 @@ function(vexel_add_test name)
   target_link_libraries(${name} PRIVATE vexel_test_main ${ARG_DEPS} GTest::gtest GTest::gmock)
   if(NOT DEFINED ARG_SUITES_PER_PROCESS)
     set(ARG_SUITES_PER_PROCESS ".")
+  endif()
+  # The default tree keeps a CTest test, and a process, per case (a failure names its case and
+  # `ctest -R Suite.Case` runs one); only the sanitizer trees, whose process starts cost the most,
+  # share a process per suite.
+  if(NOT VEXEL_SANITIZE)
+    set(ARG_SUITES_PER_PROCESS "^$")
   endif()
   set(ctest_file "${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake")
   # The list is written after each link; a change of the script links again.

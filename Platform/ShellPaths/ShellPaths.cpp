@@ -2,6 +2,7 @@
 #include <climits>
 #include <cstdlib>
 #include <mutex>
+#include <set>
 #include <string>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -14,6 +15,9 @@ struct ShellPathState
     std::mutex mutex;
     bool computed = false;
     std::string bundle, documents, library, caches;
+    // Every text handed out, kept for the life of the process: a caller (a cache's index thread)
+    // may still read a path after an override or reset has replaced it.
+    std::set<std::string> handedOut;
 };
 
 ShellPathState& State()
@@ -65,7 +69,7 @@ const char* Get(std::string ShellPathState::*member)
     ShellPathState& state = State();
     std::lock_guard<std::mutex> lock(state.mutex);
     ComputeLocked(state);
-    return (state.*member).c_str();
+    return state.handedOut.insert(state.*member).first->c_str();
 }
 }
 

@@ -7,6 +7,7 @@
 // The backup exclusion attribute; Linux keeps unprivileged attributes in the "user." namespace.
 #define kShellNoBackupAttributeName "user.com.apple.MobileBackup"
 
+// Each text stays valid for the life of the process, through later overrides and resets.
 // Path of the application's main bundle, computed once and cached.
 const char* ShellGetBundlePath();
 // The first entry of the user's documents directory, computed once and cached.
