@@ -391,7 +391,7 @@ void ResultsScreen_OnShareClicked(Screen* self, GameObject_Instance*, const Meth
     }
     PlayerCraft_SaveScreenshot(craft, nullptr);
     if (WidgetKit::Alive(session->shareSheet))
-        ShareSheet_Share(session->shareSheet, text, Game::Text(kResultsShareLink), GameSession_GetDataFilePath(session, nullptr), nullptr);
+        ShareSheet_Share(session->shareSheet, text, Game::Text(kGameShareLink), GameSession_GetDataFilePath(session, nullptr), nullptr);
     UICameraStatics()->inputBlocked = 1;
 }
 

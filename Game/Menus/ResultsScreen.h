@@ -49,7 +49,6 @@ constexpr const char* kResultsNoCraftMessage = "Play a run to earn goals";
 constexpr const char* kResultsNewBestText = "New best!";
 constexpr const char* kResultsTimeLeftPrefix = "Next challenge in ";
 constexpr const char* kResultsLevelFiveCaption = "Level 5: a new world opens";
-constexpr const char* kResultsShareLink = "https://vexel.invalid/run";
 constexpr const char* kResultsShareSeparator = " ";
 // The statistics lines: with a craft the region and four run figures, without one four texts.
 inline constexpr const char* kResultsStatsPrefixes[5] = {"Region reached: ", "Best multiplier: ", "Coins: ", "Bonus points: ", "Distance: "};

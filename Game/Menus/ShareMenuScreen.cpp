@@ -117,7 +117,7 @@ void ShareMenuScreen_ShareUnlock(Share* self, GameObject_Instance*, const Method
     }
     const std::string text = kShareMenuPrefix + Game::Utf8(LocalizedEnumEntry_GetTitle(definition, nullptr)) + kShareMenuSuffix;
     Game::Log(kShareMenuLogPrefix + text);
-    ShareSheet_Share(session->shareSheet, Game::Text(text), Game::Text(kShareMenuLink), GameSession_GetSecondDataFilePath(session, nullptr), nullptr);
+    ShareSheet_Share(session->shareSheet, Game::Text(text), Game::Text(kGameShareLink), GameSession_GetSecondDataFilePath(session, nullptr), nullptr);
     StaticConstructorGuard(&UICamera_Class);
     UICameraStatics()->inputBlocked = 1;
 }

@@ -8,8 +8,6 @@
 constexpr const char* kShareMenuPrefix = "I just unlocked ";
 constexpr const char* kShareMenuSuffix = " in Vexel Run!";
 constexpr const char* kShareMenuLogPrefix = "ShareMenuScreen: sharing ";
-// Without a scheme: the share sheet puts its own before it.
-constexpr const char* kShareMenuLink = "vexel.invalid/run";
 constexpr const char* kShareMenuNoItem = "ShareMenuScreen: nothing to share for item ";
 constexpr const char* kShareMenuNoSheet = "ShareMenuScreen: the session has no share sheet";
 

@@ -10,6 +10,8 @@
 constexpr const char* kShareSheetObjectName = "Diffusion";
 // The prefixes ShareWithMask puts before a link and a file path that lack them.
 constexpr const char* kShareUrlPrefix = "http://";
+// The game's page a shared run or item links to (the results' and the share menu's shares).
+constexpr const char* kGameShareLink = "https://vexel.invalid/run";
 // A secure address already names its scheme: it is shared as it is, not behind the plain prefix.
 constexpr const char* kShareSecureUrlPrefix = "https://";
 constexpr const char* kShareFilePrefix = "file://";

@@ -777,7 +777,7 @@ TEST_F(ProgressPanelTest, TheShareMenuSharesTheItemOnDisplayAndLeavesWhenItsReve
         }
         ASSERT_EQ(s_SheetShares.size(), shared + 1);
         const std::string text = kShareMenuPrefix + std::string(c.title) + kShareMenuSuffix;
-        EXPECT_EQ(s_SheetShares.back(), text + " | " + kShareUrlPrefix + kShareMenuLink + " | " + kShareFilePrefix + SharePath());
+        EXPECT_EQ(s_SheetShares.back(), text + " | " + kGameShareLink + " | " + kShareFilePrefix + SharePath());
         EXPECT_EQ(LoggedWith(kShareMenuLogPrefix + text).size(), 1u);
         EXPECT_NE(UICameraStatics()->inputBlocked, 0);
     }
