@@ -3,7 +3,11 @@
 #include <string>
 #include "Game/Core/GameSession.h"
 #include "Game/World/Editor/WorldEditorParts.h"
+#include "Game/World/PatternCell.h"
 #include "Game/World/PatternData.h"
+#include "Game/World/PatternSet.h"
+#include "Game/World/WorldData.h"
+#include "Game/World/WorldObjectDef.h"
 #include "Game/World/WorldDocument.h"
 #include "Game/World/WorldFiles.h"
 #include "Platform/ManagedRuntime/ClassLibrary/FileSystem.h"
@@ -28,6 +32,7 @@ namespace
     {
         bool opened = false;
         bool closed = false;
+        bool reloaded = false;
         WorldEditor_Instance* editor = nullptr;
         std::string last;
     };
@@ -90,6 +95,35 @@ namespace
         }
     }
 
+    // The saved world as the game reads it, and written again under a second name.
+    void ReloadAndResave(ManagedString* folder)
+    {
+        s_State.reloaded = true;
+        WorldDocument_Instance* document = WorldFiles_LoadWorldFile(nullptr, Game::Text(kEditorProbeWorldName), 0, folder, 0, nullptr);
+        WorldData_Instance* world = document != nullptr ? document->world : nullptr;
+        std::string definitions, cells;
+        if (world != nullptr)
+        {
+            for (int32_t i = 0; i < List_get_Count(world->objects); ++i)
+            {
+                auto* definition = static_cast<WorldObjectDef_Instance*>(List_get_Item<ManagedObjectHeader*>(world->objects, i));
+                definitions += (i > 0 ? "," : "") + Game::Utf8(definition->id);
+            }
+            for (int32_t p = 0; world->patterns != nullptr && p < List_get_Count(world->patterns->items); ++p)
+            {
+                auto* pattern = static_cast<PatternData_Instance*>(List_get_Item<ManagedObjectHeader*>(world->patterns->items, p));
+                for (int32_t i = 0; i < List_get_Count(pattern->cells); ++i)
+                {
+                    auto* cell = static_cast<PatternCell_Instance*>(List_get_Item<ManagedObjectHeader*>(pattern->cells, i));
+                    cells += (cells.empty() ? "" : ",") + std::to_string(cell->index) + ":" + std::to_string(cell->objectIndex);
+                }
+            }
+        }
+        const bool resaved = world != nullptr && WorldFiles_WriteWorld(nullptr, Game::Text(kEditorProbeResavedName), folder, document, nullptr) != 0;
+        ProbeLog(std::string("reloaded ") + (world != nullptr ? "1" : "0") + " definitions " + definitions + " cells " + cells + " resaved " +
+                 (resaved ? "1" : "0"));
+    }
+
     void EditorProbe_Awake(MonoBehaviour_Instance*, const MethodRecord*) { s_State = ProbeState{}; }
 
     void EditorProbe_Update(MonoBehaviour_Instance*, const MethodRecord*)
@@ -98,6 +132,8 @@ namespace
         ManagedString* folder = GameSessionStatics()->worldsFolder;
         if (!s_State.opened && session != nullptr && folder != nullptr && Input_GetKeyDownInt(nullptr, kEditorProbeOpenKey, nullptr) != 0)
             OpenEditor(session, folder);
+        else if (s_State.closed && !s_State.reloaded && folder != nullptr && Input_GetKeyDownInt(nullptr, kEditorProbeReloadKey, nullptr) != 0)
+            ReloadAndResave(folder);
     }
 
     void EditorProbe_LateUpdate(MonoBehaviour_Instance*, const MethodRecord*)

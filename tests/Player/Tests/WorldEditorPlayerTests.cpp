@@ -7,12 +7,15 @@
 // question's save-and-exit button. The world file then holds the six cells with their definitions (the held touch painted
 // each newly entered free cell once, nothing on the occupied one), its 128 x 128 thumbnail is
 // written beside it, a frame of the board shows the tapped objects in their cells (their pixels
-// differ from the empty board's) and the run logs no error.
+// differ from the empty board's) and the run logs no error. After the editor has closed, the same
+// run's probe loads the saved file back through the game's world files: it holds the same
+// definitions and cells, and written again under a second name it is byte for byte the same file.
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
@@ -139,13 +142,21 @@ namespace
         return sum;
     }
 
-    // Lines naming an error, a failure or an exception; the driver's extension list aside.
+    // A call-stack frame under a logged message ("Class:Method(Types)"): its method's name says
+    // nothing about the message, which is checked on its own line.
+    bool StackFrameLine(const std::string& line)
+    {
+        return !line.empty() && line.find(' ') == std::string::npos && line.find(':') != std::string::npos && line.back() == ')';
+    }
+
+    // Lines naming an error, a failure or an exception; the driver's extension list and call-stack
+    // frames aside.
     std::string EditorRunProblems(const std::string& output)
     {
         std::string problems;
         std::istringstream lines(output);
         for (std::string line; std::getline(lines, line);)
-            if (line.find("GL_") == std::string::npos &&
+            if (line.find("GL_") == std::string::npos && !StackFrameLine(line) &&
                 (line.find("rror") != std::string::npos || line.find("ailed") != std::string::npos || line.find("Exception") != std::string::npos))
                 problems += line + "\n";
         return problems;
@@ -192,9 +203,11 @@ TEST(WorldEditorPlayer, TouchedAndPaintedCellsAreSavedIntoTheUserWorldAndShownOn
     script << kAfterReady + 84 << " touch 5 began " << TouchAt(ToolbarButton(kSaveColumn)) << "\n" << kAfterReady + 86 << " touch 5 ended\n";
     script << kAfterReady + 88 << " touch 6 began " << TouchAt(ToolbarButton(kExitColumn)) << "\n" << kAfterReady + 90 << " touch 6 ended\n";
     script << kAfterReady + 96 << " touch 2 began " << BoxButton(0) << "\n" << kAfterReady + 98 << " touch 2 ended\n";
+    // Closed: the saved file is loaded back and written again.
+    script << kAfterReady + 104 << " key " << kEditorProbeReloadKey << " down\n" << kAfterReady + 105 << " key " << kEditorProbeReloadKey << " up\n";
     std::ofstream(folder / "input.txt") << script.str();
     const std::filesystem::path shot = folder / "board.png";
-    const ChildProcessResult r = RunPlayer(folder, RunArguments(folder, kAfterReady + 110, "-screenshot '" + shot.string() + "' -screenshot-at " +
+    const ChildProcessResult r = RunPlayer(folder, RunArguments(folder, kAfterReady + 112, "-screenshot '" + shot.string() + "' -screenshot-at " +
                                                                               std::to_string(kEmptyShot) + "," + std::to_string(kPlacedShot)));
     ASSERT_EQ(0, r.status) << r.output;
     EXPECT_EQ("", EditorRunProblems(r.output)) << r.output;
@@ -221,6 +234,22 @@ TEST(WorldEditorPlayer, TouchedAndPaintedCellsAreSavedIntoTheUserWorldAndShownOn
     const std::vector<std::pair<int, int>> expected = {{kPlacedCells[0], 0},  {kPlacedCells[1], 1},  {kPlacedCells[2], 2},
                                                        {kPaintedCells[0], 0}, {kPaintedCells[1], 0}, {kPaintedCells[2], 0}};
     EXPECT_EQ(FileCells(file), expected);
+    // Loaded back, the world holds what was saved; written again, the file is the same bytes.
+    std::string reloaded = "reloaded 1 definitions ";
+    for (const char* id : kEditorProbeDefinitions)
+        reloaded += std::string(id) + (id == kEditorProbeDefinitions[std::size(kEditorProbeDefinitions) - 1] ? "" : ",");
+    reloaded += " cells ";
+    for (const auto& [index, objectIndex] : expected)
+        reloaded += std::to_string(index) + ":" + std::to_string(objectIndex) + (index == expected.back().first ? "" : ",");
+    EXPECT_TRUE(logged(reloaded + " resaved 1 ")) << "expected " << reloaded << "\n" << r.output;
+    const std::filesystem::path resaved = std::filesystem::path(worlds) / (std::string(kEditorProbeResavedName) + kWorldFileExtension);
+    ASSERT_TRUE(std::filesystem::exists(resaved)) << resaved;
+    auto bytes = [](const std::filesystem::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    EXPECT_FALSE(bytes(file).empty());
+    EXPECT_EQ(bytes(file), bytes(resaved)) << "saved again, the loaded world is the same file";
     // The thumbnail beside it.
     uint32_t width = 0, height = 0;
     std::vector<uint8_t> rgba;
