@@ -52,8 +52,9 @@ namespace
         return text;
     }
 
-    // The user world as a new one starts: the probe's definitions and one empty pattern.
-    bool WriteUserWorld(ManagedString* folder)
+    // The user world as a new one starts: the probe's definitions and one empty pattern; near the
+    // budget, the first definition placed.
+    bool WriteUserWorld(ManagedString* folder, bool nearBudget)
     {
         WorldData_Instance* world = NewWorldData();
         world->world_name = Game::Text(kEditorProbeWorldName);
@@ -63,22 +64,36 @@ namespace
             definition->primitive_id = Game::Text(id);
             List_Add<ManagedObjectHeader*>(world->objects, definition);
         }
+        if (nearBudget)
+        {
+            PatternData_Instance* pattern = NewPatternData();
+            List_Add<ManagedObjectHeader*>(world->patterns->items, pattern);
+            List_Add<ManagedObjectHeader*>(pattern->cells, NewPatternCell(kEditorProbeCells[3], 0));
+        }
         // Nothing makes the worlds folder before the first user world.
         Directory_CreateDirectory(nullptr, folder, nullptr);
         return WorldFiles_WriteWorld(nullptr, Game::Text(kEditorProbeWorldName), folder, NewWorldDocument(world), nullptr) != 0;
     }
 
-    void OpenEditor(GameSession_Instance* session, ManagedString* folder)
+    void OpenEditor(GameSession_Instance* session, ManagedString* folder, bool nearBudget)
     {
         s_State.opened = true;
         // The editor looks through the main camera; the data's level camera carries no main-camera tag.
         if (Camera_get_main(nullptr, nullptr) == nullptr)
             if (GameObject_Instance* view = GameObject_Find(nullptr, Game::Text(kEditorProbeCameraName), nullptr))
                 GameObject_set_tag(view, Game::Text(kEditorProbeCameraTag), nullptr);
-        bool opened = WriteUserWorld(folder) && GameSession_OpenWorldEditor(session, nullptr) != 0;
+        bool opened = WriteUserWorld(folder, nearBudget) && GameSession_OpenWorldEditor(session, nullptr) != 0;
         WorldEditor_Instance* editor = opened ? WorldEditor_OfSession() : nullptr;
         opened = editor != nullptr &&
                  WorldEditor_LoadWorld(editor, Game::Text(std::string(kEditorProbeWorldName) + kWorldFileExtension), folder, nullptr) != 0;
+        if (opened && nearBudget)
+        {
+            // Loading builds each definition and sums its cost from its pieces: the costs are set on
+            // the loaded definitions, as the object window sets them.
+            for (int32_t i = 0; i < List_get_Count(editor->world->objects); ++i)
+                static_cast<WorldObjectDef_Instance*>(List_get_Item<ManagedObjectHeader*>(editor->world->objects, i))->spawnCost =
+                    i == 0 ? kEditorProbeNearBudgetCost : kEditorProbeTopUpCost;
+        }
         if (opened)
             WorldEditor_SetMode(editor, kEditorModePatterns, nullptr);
         s_State.editor = editor;
@@ -130,8 +145,9 @@ namespace
     {
         GameSession_Instance* session = GameSession_GetInstance(nullptr, nullptr);
         ManagedString* folder = GameSessionStatics()->worldsFolder;
-        if (!s_State.opened && session != nullptr && folder != nullptr && Input_GetKeyDownInt(nullptr, kEditorProbeOpenKey, nullptr) != 0)
-            OpenEditor(session, folder);
+        const bool open = Input_GetKeyDownInt(nullptr, kEditorProbeOpenKey, nullptr) != 0;
+        if (!s_State.opened && session != nullptr && folder != nullptr && (open || Input_GetKeyDownInt(nullptr, kEditorProbeBudgetKey, nullptr) != 0))
+            OpenEditor(session, folder, !open);
         else if (s_State.closed && !s_State.reloaded && folder != nullptr && Input_GetKeyDownInt(nullptr, kEditorProbeReloadKey, nullptr) != 0)
             ReloadAndResave(folder);
     }

@@ -5,7 +5,9 @@
 // that screen does with it: the session opens the editor (GameSession::OpenWorldEditor) and the
 // editor loads the file (WorldEditor::LoadWorld); then the probe enters the pattern mode as its mode
 // button does. It logs where the board's cells kEditorProbeCells lie on the screen, so that a script
-// can touch them. On kEditorProbeReloadKey, once the editor has closed, the probe loads the saved
+// can touch them. kEditorProbeBudgetKey opens it the same way on a world near the cost budget
+// instead: its first definition costs kEditorProbeNearBudgetCost and stands in cell
+// kEditorProbeCells[3], the others cost kEditorProbeTopUpCost. On kEditorProbeReloadKey, once the editor has closed, the probe loads the saved
 // world back through WorldFiles (without building it), logs its definitions and cells in file
 // order, and writes it again as kEditorProbeResavedName beside it, so that the two files can be
 // compared byte for byte. Lines, each with the frame (Time.frameCount):
@@ -24,6 +26,9 @@ constexpr const char* kEditorProbeObjectName = "EditorProbe";
 constexpr int32_t kEditorProbeOpenKey = 101;  // E
 constexpr const char* kEditorProbeWorldName = "ProbeWorld";
 constexpr int32_t kEditorProbeReloadKey = 114;  // R
+constexpr int32_t kEditorProbeBudgetKey = 98;   // B
+constexpr float kEditorProbeNearBudgetCost = 99.5f;
+constexpr float kEditorProbeTopUpCost = 5.5f;
 constexpr const char* kEditorProbeResavedName = "ProbeWorldResaved";
 // The level's camera, given the main-camera tag when no camera has it (the editor looks through
 // the main camera).

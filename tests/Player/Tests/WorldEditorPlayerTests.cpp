@@ -273,4 +273,42 @@ TEST(WorldEditorPlayer, TouchedAndPaintedCellsAreSavedIntoTheUserWorldAndShownOn
     EXPECT_LT(DifferenceAround(empty, placed, w0, h0, points.at(kPaintedCells[1])), 25 * 3 * 2);
     std::filesystem::remove_all(folder);
 }
+// Near the budget: the world holds one copy of a definition costing 99.5; a right arrow selects one
+// costing 5.5 and a touch places it (the cost goes from 99.5 to 105), and a touch on a further free
+// cell places nothing.
+TEST(WorldEditorPlayer, ThePlacementCrossingTheBudgetIsMadeThroughATouchAndTheNextRefused)
+{
+    const std::filesystem::path folder = PlayerTestFolder("vexel_player_world_editor_budget");
+    std::ofstream(folder / "gamecenter.txt") << SignedInGameCenterFile();
+    std::ostringstream open;
+    open << kOpenFrame << " key " << kEditorProbeBudgetKey << " down\n" << kOpenFrame + 1 << " key " << kEditorProbeBudgetKey << " up\n";
+    std::ofstream(folder / "input.txt") << open.str();
+    const ChildProcessResult probe = RunPlayer(folder, RunArguments(folder, kOpenFrame + 5, ""));
+    ASSERT_EQ(0, probe.status) << probe.output;
+    const std::map<int, ScreenPoint> points = CellPoints(probe.output);
+    ASSERT_EQ(points.size(), std::size(kEditorProbeCells)) << probe.output;
+
+    std::filesystem::remove_all(folder / "Sandbox");
+    std::ostringstream script;
+    script << open.str() << kOpenFrame + 4 << " touch 3 began " << BoxButton(1) << "\n" << kOpenFrame + 6 << " touch 3 ended\n";
+    script << kAfterReady + 40 << " key " << kRightArrow << " down\n" << kAfterReady + 41 << " key " << kRightArrow << " up\n";
+    int frame = kAfterReady + 46;
+    for (int cell : kPlacedCells)
+    {
+        script << frame << " touch 1 began " << TouchAt(points.at(cell)) << "\n" << frame + 2 << " touch 1 ended\n";
+        frame += 8;
+    }
+    std::ofstream(folder / "input.txt") << script.str();
+    const ChildProcessResult r = RunPlayer(folder, RunArguments(folder, frame + 6, ""));
+    ASSERT_EQ(0, r.status) << r.output;
+    EXPECT_EQ("", EditorRunProblems(r.output)) << r.output;
+    const std::vector<std::string> lines = LinesWithPrefix(r.output, kEditorProbeLogPrefix);
+    auto logged = [&](const std::string& part) {
+        return std::any_of(lines.begin(), lines.end(), [&](const std::string& line) { return line.rfind(part, 0) == 0; });
+    };
+    EXPECT_TRUE(logged("placed 1 cells 1 cost 99.500 selected 1 ")) << r.output;
+    EXPECT_TRUE(logged("placed 2 cells 2 cost 105.000 selected 1 ")) << r.output;
+    EXPECT_FALSE(logged("placed 3 ")) << "at 105 the next touches place nothing";
+    std::filesystem::remove_all(folder);
+}
 #endif
