@@ -108,6 +108,13 @@ namespace
             const Vector3 point = Camera_WorldToScreenPoint(camera, WorldEditor_CellCenter(nullptr, index, origin, nullptr), nullptr);
             ProbeLog("cell " + std::to_string(index) + " screen " + Number(point.x) + " " + Number(point.y));
         }
+        // Half a unit left of the board's near edge, on the centre line of column 3.
+        {
+            const Vector3 centre = WorldEditor_CellCenter(nullptr, 3, origin, nullptr);
+            const Vector3 point =
+                Camera_WorldToScreenPoint(camera, Vector3{centre.x - 0.5f * kEditorCellSize - 0.5f, centre.y, centre.z}, nullptr);
+            ProbeLog("edge left screen " + Number(point.x) + " " + Number(point.y));
+        }
     }
 
     // The saved world as the game reads it, and written again under a second name.
@@ -165,7 +172,8 @@ namespace
         }
         const std::string now = "placed " + std::to_string(editor->placedCount) + " cells " +
                                 std::to_string(WorldEditorParts::CellCount(editor->currentPattern)) + " cost " + Number(editor->patternCost) +
-                                " selected " + std::to_string(editor->selectedObject);
+                                " selected " + std::to_string(editor->selectedObject) + " cursor " +
+                                (editor->cursorCell != nullptr ? std::to_string(editor->cursorCell->row) + " " + std::to_string(editor->cursorCell->column) : "-1 -1");
         if (now != s_State.last)
         {
             s_State.last = now;

@@ -13,7 +13,10 @@
 // compared byte for byte. Lines, each with the frame (Time.frameCount):
 //   Driven.EditorProbe: opened <0|1> mode <m> folder <worlds folder> frame <n>
 //   Driven.EditorProbe: cell <grid index> screen <x> <y> frame <n>      (pixels, y up)
-//   Driven.EditorProbe: placed <instances> cells <pattern cells> cost <cost> selected <k> frame <n>   (at every change)
+//   Driven.EditorProbe: edge left screen <x> <y> frame <n>   (half a unit left of the board's near
+//       edge, on the centre line of column 3)
+//   Driven.EditorProbe: placed <instances> cells <pattern cells> cost <cost> selected <k> cursor <row> <column> frame <n>
+//       (at every change)
 //   Driven.EditorProbe: closed frame <n>
 //   Driven.EditorProbe: reloaded <0|1> definitions <id>,... cells <grid index>:<object index>,... resaved <0|1> frame <n>
 #pragma once

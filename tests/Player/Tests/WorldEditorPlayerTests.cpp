@@ -62,6 +62,20 @@ namespace
         return points;
     }
 
+    // The probe's edge points by name.
+    std::map<std::string, ScreenPoint> EdgePoints(const std::string& output)
+    {
+        std::map<std::string, ScreenPoint> points;
+        for (const std::string& line : LinesWithPrefix(output, kEditorProbeLogPrefix))
+        {
+            char name[16] = {};
+            ScreenPoint p;
+            if (std::sscanf(line.c_str(), "edge %15s screen %f %f", name, &p.x, &p.y) == 3)
+                points[name] = p;
+        }
+        return points;
+    }
+
     std::string WorldsFolder(const std::string& output)
     {
         for (const std::string& line : LinesWithPrefix(output, kEditorProbeLogPrefix))
@@ -309,6 +323,35 @@ TEST(WorldEditorPlayer, ThePlacementCrossingTheBudgetIsMadeThroughATouchAndTheNe
     EXPECT_TRUE(logged("placed 1 cells 1 cost 99.500 selected 1 ")) << r.output;
     EXPECT_TRUE(logged("placed 2 cells 2 cost 105.000 selected 1 ")) << r.output;
     EXPECT_FALSE(logged("placed 3 ")) << "at 105 the next touches place nothing";
+    std::filesystem::remove_all(folder);
+}
+// A touch just left of the board's near edge stays on it: half a unit past the edge gives row 0
+// and places a copy in the touched column there. (The far edge lies outside the editor's view.)
+TEST(WorldEditorPlayer, ATouchJustLeftOfTheBoardsEdgeLandsOnRowZero)
+{
+    const std::filesystem::path folder = PlayerTestFolder("vexel_player_world_editor_edge");
+    std::ofstream(folder / "gamecenter.txt") << SignedInGameCenterFile();
+    std::ostringstream open;
+    open << kOpenFrame << " key " << kEditorProbeOpenKey << " down\n" << kOpenFrame + 1 << " key " << kEditorProbeOpenKey << " up\n";
+    std::ofstream(folder / "input.txt") << open.str();
+    const ChildProcessResult probe = RunPlayer(folder, RunArguments(folder, kOpenFrame + 5, ""));
+    ASSERT_EQ(0, probe.status) << probe.output;
+    const std::map<std::string, ScreenPoint> edges = EdgePoints(probe.output);
+    ASSERT_EQ(edges.count("left"), 1u) << probe.output;
+    const ScreenPoint p = edges.at("left");
+    ASSERT_TRUE(p.x > 250.0f && p.y > 0.0f && p.y < float(ScreenHeightPixels())) << "on the screen, right of the panels: " << p.x << " " << p.y;
+
+    std::filesystem::remove_all(folder / "Sandbox");
+    std::ostringstream script;
+    script << open.str() << kOpenFrame + 4 << " touch 3 began " << BoxButton(1) << "\n" << kOpenFrame + 6 << " touch 3 ended\n";
+    script << kAfterReady + 40 << " touch 1 began " << TouchAt(p) << "\n" << kAfterReady + 42 << " touch 1 ended\n";
+    std::ofstream(folder / "input.txt") << script.str();
+    const ChildProcessResult r = RunPlayer(folder, RunArguments(folder, kAfterReady + 48, ""));
+    ASSERT_EQ(0, r.status) << r.output;
+    EXPECT_EQ("", EditorRunProblems(r.output)) << r.output;
+    const std::vector<std::string> lines = LinesWithPrefix(r.output, kEditorProbeLogPrefix);
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& line) { return line.rfind("placed 1 cells 1 cost 0.100 selected 0 cursor 0 3 ", 0) == 0; }))
+        << r.output.substr(r.output.find(kEditorProbeLogPrefix));
     std::filesystem::remove_all(folder);
 }
 #endif
