@@ -120,6 +120,28 @@ namespace
                "' -input '" + (folder / "input.txt").string() + "' -datafolder '" + FixtureFolder("game") + "' " + extra;
     }
 
+    // The script lines that open the editor with the probe's key, and those that then dismiss its
+    // first-run tip (the tip box's second button).
+    std::string OpenScript(int32_t key)
+    {
+        return std::to_string(kOpenFrame) + " key " + std::to_string(key) + " down\n" + std::to_string(kOpenFrame + 1) + " key " + std::to_string(key) + " up\n";
+    }
+    std::string OpenAndDismissScript(int32_t key)
+    {
+        return OpenScript(key) + std::to_string(kOpenFrame + 4) + " touch 3 began " + BoxButton(1) + "\n" + std::to_string(kOpenFrame + 6) + " touch 3 ended\n";
+    }
+
+    // A first run that only opens the editor with the key, for the screen points the probe logs;
+    // its sandbox is cleared after it.
+    ChildProcessResult OpeningRun(const std::filesystem::path& folder, int32_t key)
+    {
+        std::ofstream(folder / "gamecenter.txt") << SignedInGameCenterFile();
+        std::ofstream(folder / "input.txt") << OpenScript(key);
+        ChildProcessResult result = RunPlayer(folder, RunArguments(folder, kOpenFrame + 5, ""));
+        std::filesystem::remove_all(folder / "Sandbox");
+        return result;
+    }
+
     // The world file's pattern cells as (grid index, object index), in file order.
     std::vector<std::pair<int, int>> FileCells(const std::filesystem::path& file)
     {
@@ -293,18 +315,13 @@ TEST(WorldEditorPlayer, TouchedAndPaintedCellsAreSavedIntoTheUserWorldAndShownOn
 TEST(WorldEditorPlayer, ThePlacementCrossingTheBudgetIsMadeThroughATouchAndTheNextRefused)
 {
     const std::filesystem::path folder = PlayerTestFolder("vexel_player_world_editor_budget");
-    std::ofstream(folder / "gamecenter.txt") << SignedInGameCenterFile();
-    std::ostringstream open;
-    open << kOpenFrame << " key " << kEditorProbeBudgetKey << " down\n" << kOpenFrame + 1 << " key " << kEditorProbeBudgetKey << " up\n";
-    std::ofstream(folder / "input.txt") << open.str();
-    const ChildProcessResult probe = RunPlayer(folder, RunArguments(folder, kOpenFrame + 5, ""));
+    const ChildProcessResult probe = OpeningRun(folder, kEditorProbeBudgetKey);
     ASSERT_EQ(0, probe.status) << probe.output;
     const std::map<int, ScreenPoint> points = CellPoints(probe.output);
     ASSERT_EQ(points.size(), std::size(kEditorProbeCells)) << probe.output;
 
-    std::filesystem::remove_all(folder / "Sandbox");
     std::ostringstream script;
-    script << open.str() << kOpenFrame + 4 << " touch 3 began " << BoxButton(1) << "\n" << kOpenFrame + 6 << " touch 3 ended\n";
+    script << OpenAndDismissScript(kEditorProbeBudgetKey);
     script << kAfterReady + 40 << " key " << kRightArrow << " down\n" << kAfterReady + 41 << " key " << kRightArrow << " up\n";
     int frame = kAfterReady + 46;
     for (int cell : kPlacedCells)
@@ -325,25 +342,21 @@ TEST(WorldEditorPlayer, ThePlacementCrossingTheBudgetIsMadeThroughATouchAndTheNe
     EXPECT_FALSE(logged("placed 3 ")) << "at 105 the next touches place nothing";
     std::filesystem::remove_all(folder);
 }
+
 // A touch just left of the board's near edge stays on it: half a unit past the edge gives row 0
 // and places a copy in the touched column there. (The far edge lies outside the editor's view.)
 TEST(WorldEditorPlayer, ATouchJustLeftOfTheBoardsEdgeLandsOnRowZero)
 {
     const std::filesystem::path folder = PlayerTestFolder("vexel_player_world_editor_edge");
-    std::ofstream(folder / "gamecenter.txt") << SignedInGameCenterFile();
-    std::ostringstream open;
-    open << kOpenFrame << " key " << kEditorProbeOpenKey << " down\n" << kOpenFrame + 1 << " key " << kEditorProbeOpenKey << " up\n";
-    std::ofstream(folder / "input.txt") << open.str();
-    const ChildProcessResult probe = RunPlayer(folder, RunArguments(folder, kOpenFrame + 5, ""));
+    const ChildProcessResult probe = OpeningRun(folder, kEditorProbeOpenKey);
     ASSERT_EQ(0, probe.status) << probe.output;
     const std::map<std::string, ScreenPoint> edges = EdgePoints(probe.output);
     ASSERT_EQ(edges.count("left"), 1u) << probe.output;
     const ScreenPoint p = edges.at("left");
     ASSERT_TRUE(p.x > 250.0f && p.y > 0.0f && p.y < float(ScreenHeightPixels())) << "on the screen, right of the panels: " << p.x << " " << p.y;
 
-    std::filesystem::remove_all(folder / "Sandbox");
     std::ostringstream script;
-    script << open.str() << kOpenFrame + 4 << " touch 3 began " << BoxButton(1) << "\n" << kOpenFrame + 6 << " touch 3 ended\n";
+    script << OpenAndDismissScript(kEditorProbeOpenKey);
     script << kAfterReady + 40 << " touch 1 began " << TouchAt(p) << "\n" << kAfterReady + 42 << " touch 1 ended\n";
     std::ofstream(folder / "input.txt") << script.str();
     const ChildProcessResult r = RunPlayer(folder, RunArguments(folder, kAfterReady + 48, ""));
