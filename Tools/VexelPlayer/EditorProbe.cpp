@@ -3,7 +3,11 @@
 #include <string>
 #include "Game/Core/GameSession.h"
 #include "Game/World/Editor/WorldEditorParts.h"
+#include "Game/World/PatternCell.h"
 #include "Game/World/PatternData.h"
+#include "Game/World/PatternSet.h"
+#include "Game/World/WorldData.h"
+#include "Game/World/WorldObjectDef.h"
 #include "Game/World/WorldDocument.h"
 #include "Game/World/WorldFiles.h"
 #include "Platform/ManagedRuntime/ClassLibrary/FileSystem.h"
@@ -28,6 +32,7 @@ namespace
     {
         bool opened = false;
         bool closed = false;
+        bool reloaded = false;
         WorldEditor_Instance* editor = nullptr;
         std::string last;
     };
@@ -47,8 +52,9 @@ namespace
         return text;
     }
 
-    // The user world as a new one starts: the probe's definitions and one empty pattern.
-    bool WriteUserWorld(ManagedString* folder)
+    // The user world as a new one starts: the probe's definitions and one empty pattern; near the
+    // budget, the first definition placed.
+    bool WriteUserWorld(ManagedString* folder, bool nearBudget)
     {
         WorldData_Instance* world = NewWorldData();
         world->world_name = Game::Text(kEditorProbeWorldName);
@@ -58,22 +64,36 @@ namespace
             definition->primitive_id = Game::Text(id);
             List_Add<ManagedObjectHeader*>(world->objects, definition);
         }
+        if (nearBudget)
+        {
+            PatternData_Instance* pattern = NewPatternData();
+            List_Add<ManagedObjectHeader*>(world->patterns->items, pattern);
+            List_Add<ManagedObjectHeader*>(pattern->cells, NewPatternCell(kEditorProbeCells[3], 0));
+        }
         // Nothing makes the worlds folder before the first user world.
         Directory_CreateDirectory(nullptr, folder, nullptr);
         return WorldFiles_WriteWorld(nullptr, Game::Text(kEditorProbeWorldName), folder, NewWorldDocument(world), nullptr) != 0;
     }
 
-    void OpenEditor(GameSession_Instance* session, ManagedString* folder)
+    void OpenEditor(GameSession_Instance* session, ManagedString* folder, bool nearBudget)
     {
         s_State.opened = true;
         // The editor looks through the main camera; the data's level camera carries no main-camera tag.
         if (Camera_get_main(nullptr, nullptr) == nullptr)
             if (GameObject_Instance* view = GameObject_Find(nullptr, Game::Text(kEditorProbeCameraName), nullptr))
                 GameObject_set_tag(view, Game::Text(kEditorProbeCameraTag), nullptr);
-        bool opened = WriteUserWorld(folder) && GameSession_OpenWorldEditor(session, nullptr) != 0;
+        bool opened = WriteUserWorld(folder, nearBudget) && GameSession_OpenWorldEditor(session, nullptr) != 0;
         WorldEditor_Instance* editor = opened ? WorldEditor_OfSession() : nullptr;
         opened = editor != nullptr &&
                  WorldEditor_LoadWorld(editor, Game::Text(std::string(kEditorProbeWorldName) + kWorldFileExtension), folder, nullptr) != 0;
+        if (opened && nearBudget)
+        {
+            // Loading builds each definition and sums its cost from its pieces: the costs are set on
+            // the loaded definitions, as the object window sets them.
+            for (int32_t i = 0; i < List_get_Count(editor->world->objects); ++i)
+                static_cast<WorldObjectDef_Instance*>(List_get_Item<ManagedObjectHeader*>(editor->world->objects, i))->spawnCost =
+                    i == 0 ? kEditorProbeNearBudgetCost : kEditorProbeTopUpCost;
+        }
         if (opened)
             WorldEditor_SetMode(editor, kEditorModePatterns, nullptr);
         s_State.editor = editor;
@@ -88,6 +108,42 @@ namespace
             const Vector3 point = Camera_WorldToScreenPoint(camera, WorldEditor_CellCenter(nullptr, index, origin, nullptr), nullptr);
             ProbeLog("cell " + std::to_string(index) + " screen " + Number(point.x) + " " + Number(point.y));
         }
+        // Half a unit left of the board's near edge, on the centre line of column 3.
+        {
+            const Vector3 centre = WorldEditor_CellCenter(nullptr, 3, origin, nullptr);
+            const Vector3 point =
+                Camera_WorldToScreenPoint(camera, Vector3{centre.x - 0.5f * kEditorCellSize - 0.5f, centre.y, centre.z}, nullptr);
+            ProbeLog("edge left screen " + Number(point.x) + " " + Number(point.y));
+        }
+    }
+
+    // The saved world as the game reads it, and written again under a second name.
+    void ReloadAndResave(ManagedString* folder)
+    {
+        s_State.reloaded = true;
+        WorldDocument_Instance* document = WorldFiles_LoadWorldFile(nullptr, Game::Text(kEditorProbeWorldName), 0, folder, 0, nullptr);
+        WorldData_Instance* world = document != nullptr ? document->world : nullptr;
+        std::string definitions, cells;
+        if (world != nullptr)
+        {
+            for (int32_t i = 0; i < List_get_Count(world->objects); ++i)
+            {
+                auto* definition = static_cast<WorldObjectDef_Instance*>(List_get_Item<ManagedObjectHeader*>(world->objects, i));
+                definitions += (i > 0 ? "," : "") + Game::Utf8(definition->id);
+            }
+            for (int32_t p = 0; world->patterns != nullptr && p < List_get_Count(world->patterns->items); ++p)
+            {
+                auto* pattern = static_cast<PatternData_Instance*>(List_get_Item<ManagedObjectHeader*>(world->patterns->items, p));
+                for (int32_t i = 0; i < List_get_Count(pattern->cells); ++i)
+                {
+                    auto* cell = static_cast<PatternCell_Instance*>(List_get_Item<ManagedObjectHeader*>(pattern->cells, i));
+                    cells += (cells.empty() ? "" : ",") + std::to_string(cell->index) + ":" + std::to_string(cell->objectIndex);
+                }
+            }
+        }
+        const bool resaved = world != nullptr && WorldFiles_WriteWorld(nullptr, Game::Text(kEditorProbeResavedName), folder, document, nullptr) != 0;
+        ProbeLog(std::string("reloaded ") + (world != nullptr ? "1" : "0") + " definitions " + definitions + " cells " + cells + " resaved " +
+                 (resaved ? "1" : "0"));
     }
 
     void EditorProbe_Awake(MonoBehaviour_Instance*, const MethodRecord*) { s_State = ProbeState{}; }
@@ -96,8 +152,11 @@ namespace
     {
         GameSession_Instance* session = GameSession_GetInstance(nullptr, nullptr);
         ManagedString* folder = GameSessionStatics()->worldsFolder;
-        if (!s_State.opened && session != nullptr && folder != nullptr && Input_GetKeyDownInt(nullptr, kEditorProbeOpenKey, nullptr) != 0)
-            OpenEditor(session, folder);
+        const bool open = Input_GetKeyDownInt(nullptr, kEditorProbeOpenKey, nullptr) != 0;
+        if (!s_State.opened && session != nullptr && folder != nullptr && (open || Input_GetKeyDownInt(nullptr, kEditorProbeBudgetKey, nullptr) != 0))
+            OpenEditor(session, folder, !open);
+        else if (s_State.closed && !s_State.reloaded && folder != nullptr && Input_GetKeyDownInt(nullptr, kEditorProbeReloadKey, nullptr) != 0)
+            ReloadAndResave(folder);
     }
 
     void EditorProbe_LateUpdate(MonoBehaviour_Instance*, const MethodRecord*)
@@ -113,7 +172,8 @@ namespace
         }
         const std::string now = "placed " + std::to_string(editor->placedCount) + " cells " +
                                 std::to_string(WorldEditorParts::CellCount(editor->currentPattern)) + " cost " + Number(editor->patternCost) +
-                                " selected " + std::to_string(editor->selectedObject);
+                                " selected " + std::to_string(editor->selectedObject) + " cursor " +
+                                (editor->cursorCell != nullptr ? std::to_string(editor->cursorCell->row) + " " + std::to_string(editor->cursorCell->column) : "-1 -1");
         if (now != s_State.last)
         {
             s_State.last = now;

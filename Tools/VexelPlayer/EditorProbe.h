@@ -5,11 +5,20 @@
 // that screen does with it: the session opens the editor (GameSession::OpenWorldEditor) and the
 // editor loads the file (WorldEditor::LoadWorld); then the probe enters the pattern mode as its mode
 // button does. It logs where the board's cells kEditorProbeCells lie on the screen, so that a script
-// can touch them. Lines, each with the frame (Time.frameCount):
+// can touch them. kEditorProbeBudgetKey opens it the same way on a world near the cost budget
+// instead: its first definition costs kEditorProbeNearBudgetCost and stands in cell
+// kEditorProbeCells[3], the others cost kEditorProbeTopUpCost. On kEditorProbeReloadKey, once the editor has closed, the probe loads the saved
+// world back through WorldFiles (without building it), logs its definitions and cells in file
+// order, and writes it again as kEditorProbeResavedName beside it, so that the two files can be
+// compared byte for byte. Lines, each with the frame (Time.frameCount):
 //   Driven.EditorProbe: opened <0|1> mode <m> folder <worlds folder> frame <n>
 //   Driven.EditorProbe: cell <grid index> screen <x> <y> frame <n>      (pixels, y up)
-//   Driven.EditorProbe: placed <instances> cells <pattern cells> cost <cost> selected <k> frame <n>   (at every change)
+//   Driven.EditorProbe: edge left screen <x> <y> frame <n>   (half a unit left of the board's near
+//       edge, on the centre line of column 3)
+//   Driven.EditorProbe: placed <instances> cells <pattern cells> cost <cost> selected <k> cursor <row> <column> frame <n>
+//       (at every change)
 //   Driven.EditorProbe: closed frame <n>
+//   Driven.EditorProbe: reloaded <0|1> definitions <id>,... cells <grid index>:<object index>,... resaved <0|1> frame <n>
 #pragma once
 #include <cstdint>
 
@@ -19,6 +28,11 @@ constexpr const char* kEditorProbeLogPrefix = "Driven.EditorProbe: ";
 constexpr const char* kEditorProbeObjectName = "EditorProbe";
 constexpr int32_t kEditorProbeOpenKey = 101;  // E
 constexpr const char* kEditorProbeWorldName = "ProbeWorld";
+constexpr int32_t kEditorProbeReloadKey = 114;  // R
+constexpr int32_t kEditorProbeBudgetKey = 107;  // K
+constexpr float kEditorProbeNearBudgetCost = 99.5f;
+constexpr float kEditorProbeTopUpCost = 5.5f;
+constexpr const char* kEditorProbeResavedName = "ProbeWorldResaved";
 // The level's camera, given the main-camera tag when no camera has it (the editor looks through
 // the main camera).
 constexpr const char* kEditorProbeCameraName = "Main Camera";

@@ -7,12 +7,15 @@
 // question's save-and-exit button. The world file then holds the six cells with their definitions (the held touch painted
 // each newly entered free cell once, nothing on the occupied one), its 128 x 128 thumbnail is
 // written beside it, a frame of the board shows the tapped objects in their cells (their pixels
-// differ from the empty board's) and the run logs no error.
+// differ from the empty board's) and the run logs no error. After the editor has closed, the same
+// run's probe loads the saved file back through the game's world files: it holds the same
+// definitions and cells, and written again under a second name it is byte for byte the same file.
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
@@ -55,6 +58,20 @@ namespace
             ScreenPoint p;
             if (std::sscanf(line.c_str(), "cell %d screen %f %f", &index, &p.x, &p.y) == 3)
                 points[index] = p;
+        }
+        return points;
+    }
+
+    // The probe's edge points by name.
+    std::map<std::string, ScreenPoint> EdgePoints(const std::string& output)
+    {
+        std::map<std::string, ScreenPoint> points;
+        for (const std::string& line : LinesWithPrefix(output, kEditorProbeLogPrefix))
+        {
+            char name[16] = {};
+            ScreenPoint p;
+            if (std::sscanf(line.c_str(), "edge %15s screen %f %f", name, &p.x, &p.y) == 3)
+                points[name] = p;
         }
         return points;
     }
@@ -103,6 +120,28 @@ namespace
                "' -input '" + (folder / "input.txt").string() + "' -datafolder '" + FixtureFolder("game") + "' " + extra;
     }
 
+    // The script lines that open the editor with the probe's key, and those that then dismiss its
+    // first-run tip (the tip box's second button).
+    std::string OpenScript(int32_t key)
+    {
+        return std::to_string(kOpenFrame) + " key " + std::to_string(key) + " down\n" + std::to_string(kOpenFrame + 1) + " key " + std::to_string(key) + " up\n";
+    }
+    std::string OpenAndDismissScript(int32_t key)
+    {
+        return OpenScript(key) + std::to_string(kOpenFrame + 4) + " touch 3 began " + BoxButton(1) + "\n" + std::to_string(kOpenFrame + 6) + " touch 3 ended\n";
+    }
+
+    // A first run that only opens the editor with the key, for the screen points the probe logs;
+    // its sandbox is cleared after it.
+    ChildProcessResult OpeningRun(const std::filesystem::path& folder, int32_t key)
+    {
+        std::ofstream(folder / "gamecenter.txt") << SignedInGameCenterFile();
+        std::ofstream(folder / "input.txt") << OpenScript(key);
+        ChildProcessResult result = RunPlayer(folder, RunArguments(folder, kOpenFrame + 5, ""));
+        std::filesystem::remove_all(folder / "Sandbox");
+        return result;
+    }
+
     // The world file's pattern cells as (grid index, object index), in file order.
     std::vector<std::pair<int, int>> FileCells(const std::filesystem::path& file)
     {
@@ -139,13 +178,21 @@ namespace
         return sum;
     }
 
-    // Lines naming an error, a failure or an exception; the driver's extension list aside.
+    // A call-stack frame under a logged message ("Class:Method(Types)"): its method's name says
+    // nothing about the message, which is checked on its own line.
+    bool StackFrameLine(const std::string& line)
+    {
+        return !line.empty() && line.find(' ') == std::string::npos && line.find(':') != std::string::npos && line.back() == ')';
+    }
+
+    // Lines naming an error, a failure or an exception; the driver's extension list and call-stack
+    // frames aside.
     std::string EditorRunProblems(const std::string& output)
     {
         std::string problems;
         std::istringstream lines(output);
         for (std::string line; std::getline(lines, line);)
-            if (line.find("GL_") == std::string::npos &&
+            if (line.find("GL_") == std::string::npos && !StackFrameLine(line) &&
                 (line.find("rror") != std::string::npos || line.find("ailed") != std::string::npos || line.find("Exception") != std::string::npos))
                 problems += line + "\n";
         return problems;
@@ -192,9 +239,11 @@ TEST(WorldEditorPlayer, TouchedAndPaintedCellsAreSavedIntoTheUserWorldAndShownOn
     script << kAfterReady + 84 << " touch 5 began " << TouchAt(ToolbarButton(kSaveColumn)) << "\n" << kAfterReady + 86 << " touch 5 ended\n";
     script << kAfterReady + 88 << " touch 6 began " << TouchAt(ToolbarButton(kExitColumn)) << "\n" << kAfterReady + 90 << " touch 6 ended\n";
     script << kAfterReady + 96 << " touch 2 began " << BoxButton(0) << "\n" << kAfterReady + 98 << " touch 2 ended\n";
+    // Closed: the saved file is loaded back and written again.
+    script << kAfterReady + 104 << " key " << kEditorProbeReloadKey << " down\n" << kAfterReady + 105 << " key " << kEditorProbeReloadKey << " up\n";
     std::ofstream(folder / "input.txt") << script.str();
     const std::filesystem::path shot = folder / "board.png";
-    const ChildProcessResult r = RunPlayer(folder, RunArguments(folder, kAfterReady + 110, "-screenshot '" + shot.string() + "' -screenshot-at " +
+    const ChildProcessResult r = RunPlayer(folder, RunArguments(folder, kAfterReady + 112, "-screenshot '" + shot.string() + "' -screenshot-at " +
                                                                               std::to_string(kEmptyShot) + "," + std::to_string(kPlacedShot)));
     ASSERT_EQ(0, r.status) << r.output;
     EXPECT_EQ("", EditorRunProblems(r.output)) << r.output;
@@ -221,6 +270,22 @@ TEST(WorldEditorPlayer, TouchedAndPaintedCellsAreSavedIntoTheUserWorldAndShownOn
     const std::vector<std::pair<int, int>> expected = {{kPlacedCells[0], 0},  {kPlacedCells[1], 1},  {kPlacedCells[2], 2},
                                                        {kPaintedCells[0], 0}, {kPaintedCells[1], 0}, {kPaintedCells[2], 0}};
     EXPECT_EQ(FileCells(file), expected);
+    // Loaded back, the world holds what was saved; written again, the file is the same bytes.
+    std::string reloaded = "reloaded 1 definitions ";
+    for (const char* id : kEditorProbeDefinitions)
+        reloaded += std::string(id) + (id == kEditorProbeDefinitions[std::size(kEditorProbeDefinitions) - 1] ? "" : ",");
+    reloaded += " cells ";
+    for (const auto& [index, objectIndex] : expected)
+        reloaded += std::to_string(index) + ":" + std::to_string(objectIndex) + (index == expected.back().first ? "" : ",");
+    EXPECT_TRUE(logged(reloaded + " resaved 1 ")) << "expected " << reloaded << "\n" << r.output;
+    const std::filesystem::path resaved = std::filesystem::path(worlds) / (std::string(kEditorProbeResavedName) + kWorldFileExtension);
+    ASSERT_TRUE(std::filesystem::exists(resaved)) << resaved;
+    auto bytes = [](const std::filesystem::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    EXPECT_FALSE(bytes(file).empty());
+    EXPECT_EQ(bytes(file), bytes(resaved)) << "saved again, the loaded world is the same file";
     // The thumbnail beside it.
     uint32_t width = 0, height = 0;
     std::vector<uint8_t> rgba;
@@ -242,6 +307,64 @@ TEST(WorldEditorPlayer, TouchedAndPaintedCellsAreSavedIntoTheUserWorldAndShownOn
         EXPECT_GT(DifferenceAround(empty, placed, w0, h0, points.at(cell)), 25 * 3 * 10) << "cell " << cell;
     // A probe cell nothing was placed in yet (the drag's middle one) looks as it did.
     EXPECT_LT(DifferenceAround(empty, placed, w0, h0, points.at(kPaintedCells[1])), 25 * 3 * 2);
+    std::filesystem::remove_all(folder);
+}
+// Near the budget: the world holds one copy of a definition costing 99.5; a right arrow selects one
+// costing 5.5 and a touch places it (the cost goes from 99.5 to 105), and a touch on a further free
+// cell places nothing.
+TEST(WorldEditorPlayer, ThePlacementCrossingTheBudgetIsMadeThroughATouchAndTheNextRefused)
+{
+    const std::filesystem::path folder = PlayerTestFolder("vexel_player_world_editor_budget");
+    const ChildProcessResult probe = OpeningRun(folder, kEditorProbeBudgetKey);
+    ASSERT_EQ(0, probe.status) << probe.output;
+    const std::map<int, ScreenPoint> points = CellPoints(probe.output);
+    ASSERT_EQ(points.size(), std::size(kEditorProbeCells)) << probe.output;
+
+    std::ostringstream script;
+    script << OpenAndDismissScript(kEditorProbeBudgetKey);
+    script << kAfterReady + 40 << " key " << kRightArrow << " down\n" << kAfterReady + 41 << " key " << kRightArrow << " up\n";
+    int frame = kAfterReady + 46;
+    for (int cell : kPlacedCells)
+    {
+        script << frame << " touch 1 began " << TouchAt(points.at(cell)) << "\n" << frame + 2 << " touch 1 ended\n";
+        frame += 8;
+    }
+    std::ofstream(folder / "input.txt") << script.str();
+    const ChildProcessResult r = RunPlayer(folder, RunArguments(folder, frame + 6, ""));
+    ASSERT_EQ(0, r.status) << r.output;
+    EXPECT_EQ("", EditorRunProblems(r.output)) << r.output;
+    const std::vector<std::string> lines = LinesWithPrefix(r.output, kEditorProbeLogPrefix);
+    auto logged = [&](const std::string& part) {
+        return std::any_of(lines.begin(), lines.end(), [&](const std::string& line) { return line.rfind(part, 0) == 0; });
+    };
+    EXPECT_TRUE(logged("placed 1 cells 1 cost 99.500 selected 1 ")) << r.output;
+    EXPECT_TRUE(logged("placed 2 cells 2 cost 105.000 selected 1 ")) << r.output;
+    EXPECT_FALSE(logged("placed 3 ")) << "at 105 the next touches place nothing";
+    std::filesystem::remove_all(folder);
+}
+
+// A touch just left of the board's near edge stays on it: half a unit past the edge gives row 0
+// and places a copy in the touched column there. (The far edge lies outside the editor's view.)
+TEST(WorldEditorPlayer, ATouchJustLeftOfTheBoardsEdgeLandsOnRowZero)
+{
+    const std::filesystem::path folder = PlayerTestFolder("vexel_player_world_editor_edge");
+    const ChildProcessResult probe = OpeningRun(folder, kEditorProbeOpenKey);
+    ASSERT_EQ(0, probe.status) << probe.output;
+    const std::map<std::string, ScreenPoint> edges = EdgePoints(probe.output);
+    ASSERT_EQ(edges.count("left"), 1u) << probe.output;
+    const ScreenPoint p = edges.at("left");
+    ASSERT_TRUE(p.x > 250.0f && p.y > 0.0f && p.y < float(ScreenHeightPixels())) << "on the screen, right of the panels: " << p.x << " " << p.y;
+
+    std::ostringstream script;
+    script << OpenAndDismissScript(kEditorProbeOpenKey);
+    script << kAfterReady + 40 << " touch 1 began " << TouchAt(p) << "\n" << kAfterReady + 42 << " touch 1 ended\n";
+    std::ofstream(folder / "input.txt") << script.str();
+    const ChildProcessResult r = RunPlayer(folder, RunArguments(folder, kAfterReady + 48, ""));
+    ASSERT_EQ(0, r.status) << r.output;
+    EXPECT_EQ("", EditorRunProblems(r.output)) << r.output;
+    const std::vector<std::string> lines = LinesWithPrefix(r.output, kEditorProbeLogPrefix);
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& line) { return line.rfind("placed 1 cells 1 cost 0.100 selected 0 cursor 0 3 ", 0) == 0; }))
+        << r.output.substr(r.output.find(kEditorProbeLogPrefix));
     std::filesystem::remove_all(folder);
 }
 #endif
