@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <string>
 #include "Game/Core/GameSession.h"
+#include "Game/Core/PatternGrid.h"
 #include "Game/World/Editor/WorldEditorParts.h"
 #include "Game/World/PatternCell.h"
 #include "Game/World/PatternData.h"
@@ -117,6 +118,20 @@ namespace
         }
     }
 
+    // The view panned along the columns as the middle-button drag pans it, then a point half a unit
+    // inside the board's far edge (its collider ends there), on the centre line of row 3.
+    void PanToFarEdge(WorldEditor_Instance* editor)
+    {
+        Camera_Instance* camera = Camera_get_main(nullptr, nullptr);
+        if (camera == nullptr || !WidgetKit::Alive(editor->board))
+            return;
+        Transform_Translate_Space(WidgetKit::TransformOf(camera), Vector3{0.0f, 0.0f, kEditorProbeFarPan}, Space_Global, nullptr);
+        const Vector3 origin = Transform_get_position(WidgetKit::TransformOf(editor->board), nullptr);
+        const Vector3 centre = WorldEditor_CellCenter(nullptr, 3 * kPatternStride + kPatternColumns - 1, origin, nullptr);
+        const Vector3 point = Camera_WorldToScreenPoint(camera, Vector3{centre.x, centre.y, centre.z + 0.5f * kEditorCellSize - 0.5f}, nullptr);
+        ProbeLog("edge far screen " + Number(point.x) + " " + Number(point.y));
+    }
+
     // The saved world as the game reads it, and written again under a second name.
     void ReloadAndResave(ManagedString* folder)
     {
@@ -155,6 +170,8 @@ namespace
         const bool open = Input_GetKeyDownInt(nullptr, kEditorProbeOpenKey, nullptr) != 0;
         if (!s_State.opened && session != nullptr && folder != nullptr && (open || Input_GetKeyDownInt(nullptr, kEditorProbeBudgetKey, nullptr) != 0))
             OpenEditor(session, folder, !open);
+        else if (s_State.opened && !s_State.closed && WidgetKit::Alive(s_State.editor) && Input_GetKeyDownInt(nullptr, kEditorProbeFarEdgeKey, nullptr) != 0)
+            PanToFarEdge(s_State.editor);
         else if (s_State.closed && !s_State.reloaded && folder != nullptr && Input_GetKeyDownInt(nullptr, kEditorProbeReloadKey, nullptr) != 0)
             ReloadAndResave(folder);
     }

@@ -10,11 +10,15 @@
 // kEditorProbeCells[3], the others cost kEditorProbeTopUpCost. On kEditorProbeReloadKey, once the editor has closed, the probe loads the saved
 // world back through WorldFiles (without building it), logs its definitions and cells in file
 // order, and writes it again as kEditorProbeResavedName beside it, so that the two files can be
-// compared byte for byte. Lines, each with the frame (Time.frameCount):
+// compared byte for byte. On kEditorProbeFarEdgeKey, with the editor open, the probe pans its view
+// as a middle-button drag does, by kEditorProbeFarPan along the columns, so that the board's far
+// edge comes into view, and logs a point there. Lines, each with the frame (Time.frameCount):
 //   Driven.EditorProbe: opened <0|1> mode <m> folder <worlds folder> frame <n>
 //   Driven.EditorProbe: cell <grid index> screen <x> <y> frame <n>      (pixels, y up)
 //   Driven.EditorProbe: edge left screen <x> <y> frame <n>   (half a unit left of the board's near
 //       edge, on the centre line of column 3)
+//   Driven.EditorProbe: edge far screen <x> <y> frame <n>    (after the pan: half a unit inside
+//       the board's far edge, on the centre line of row 3)
 //   Driven.EditorProbe: placed <instances> cells <pattern cells> cost <cost> selected <k> cursor <row> <column> frame <n>
 //       (at every change)
 //   Driven.EditorProbe: closed frame <n>
@@ -30,6 +34,8 @@ constexpr int32_t kEditorProbeOpenKey = 101;  // E
 constexpr const char* kEditorProbeWorldName = "ProbeWorld";
 constexpr int32_t kEditorProbeReloadKey = 114;  // R
 constexpr int32_t kEditorProbeBudgetKey = 107;  // K
+constexpr int32_t kEditorProbeFarEdgeKey = 102;  // F
+constexpr float kEditorProbeFarPan = 720.0f;     // three quarters of the board's side
 constexpr float kEditorProbeNearBudgetCost = 99.5f;
 constexpr float kEditorProbeTopUpCost = 5.5f;
 constexpr const char* kEditorProbeResavedName = "ProbeWorldResaved";

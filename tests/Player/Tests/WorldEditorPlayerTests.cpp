@@ -120,24 +120,34 @@ namespace
                "' -input '" + (folder / "input.txt").string() + "' -datafolder '" + FixtureFolder("game") + "' " + extra;
     }
 
+    // A probe key pressed and released at a frame.
+    std::string KeyScript(int frame, int32_t key)
+    {
+        return std::to_string(frame) + " key " + std::to_string(key) + " down\n" + std::to_string(frame + 1) + " key " + std::to_string(key) + " up\n";
+    }
+
     // The script lines that open the editor with the probe's key, and those that then dismiss its
     // first-run tip (the tip box's second button).
-    std::string OpenScript(int32_t key)
-    {
-        return std::to_string(kOpenFrame) + " key " + std::to_string(key) + " down\n" + std::to_string(kOpenFrame + 1) + " key " + std::to_string(key) + " up\n";
-    }
+    std::string OpenScript(int32_t key) { return KeyScript(kOpenFrame, key); }
     std::string OpenAndDismissScript(int32_t key)
     {
         return OpenScript(key) + std::to_string(kOpenFrame + 4) + " touch 3 began " + BoxButton(1) + "\n" + std::to_string(kOpenFrame + 6) + " touch 3 ended\n";
     }
 
-    // A first run that only opens the editor with the key, for the screen points the probe logs;
-    // its sandbox is cleared after it.
-    ChildProcessResult OpeningRun(const std::filesystem::path& folder, int32_t key)
+    // A first run that only opens the editor with the key (and presses the further keys after it),
+    // for the screen points the probe logs; its sandbox is cleared after it.
+    ChildProcessResult OpeningRun(const std::filesystem::path& folder, int32_t key, const std::vector<int32_t>& thenKeys = {})
     {
         std::ofstream(folder / "gamecenter.txt") << SignedInGameCenterFile();
-        std::ofstream(folder / "input.txt") << OpenScript(key);
-        ChildProcessResult result = RunPlayer(folder, RunArguments(folder, kOpenFrame + 5, ""));
+        std::string script = OpenScript(key);
+        int frame = kOpenFrame + 2;
+        for (int32_t then : thenKeys)
+        {
+            script += KeyScript(frame, then);
+            frame += 2;
+        }
+        std::ofstream(folder / "input.txt") << script;
+        ChildProcessResult result = RunPlayer(folder, RunArguments(folder, frame + 3, ""));
         std::filesystem::remove_all(folder / "Sandbox");
         return result;
     }
@@ -344,7 +354,8 @@ TEST(WorldEditorPlayer, ThePlacementCrossingTheBudgetIsMadeThroughATouchAndTheNe
 }
 
 // A touch just left of the board's near edge stays on it: half a unit past the edge gives row 0
-// and places a copy in the touched column there. (The far edge lies outside the editor's view.)
+// and places a copy in the touched column there. (The far edge lies outside the editor's view:
+// the next test pans to it.)
 TEST(WorldEditorPlayer, ATouchJustLeftOfTheBoardsEdgeLandsOnRowZero)
 {
     const std::filesystem::path folder = PlayerTestFolder("vexel_player_world_editor_edge");
@@ -364,6 +375,34 @@ TEST(WorldEditorPlayer, ATouchJustLeftOfTheBoardsEdgeLandsOnRowZero)
     EXPECT_EQ("", EditorRunProblems(r.output)) << r.output;
     const std::vector<std::string> lines = LinesWithPrefix(r.output, kEditorProbeLogPrefix);
     EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& line) { return line.rfind("placed 1 cells 1 cost 0.100 selected 0 cursor 0 3 ", 0) == 0; }))
+        << r.output.substr(r.output.find(kEditorProbeLogPrefix));
+    std::filesystem::remove_all(folder);
+}
+
+// The far edge, brought into view by the probe's pan: a touch half a unit inside it lands on the
+// last column, 63, of the touched row. (The board's collider ends at the far edge, so a touch past
+// it hits nothing; the hit exactly on the edge, column 64, is the board tests' case.)
+TEST(WorldEditorPlayer, AfterAPanATouchAtTheBoardsFarEdgeLandsOnTheLastColumn)
+{
+    const std::filesystem::path folder = PlayerTestFolder("vexel_player_world_editor_far_edge");
+    const ChildProcessResult probe = OpeningRun(folder, kEditorProbeOpenKey, {kEditorProbeFarEdgeKey});
+    ASSERT_EQ(0, probe.status) << probe.output;
+    const std::map<std::string, ScreenPoint> edges = EdgePoints(probe.output);
+    ASSERT_EQ(edges.count("far"), 1u) << probe.output;
+    const ScreenPoint p = edges.at("far");
+    ASSERT_TRUE(p.x > 250.0f && p.x < Screen().widthPoints * Screen().scale && p.y > 0.0f && p.y < float(ScreenHeightPixels()))
+        << "on the screen, right of the panels: " << p.x << " " << p.y;
+
+    std::ostringstream script;
+    script << OpenAndDismissScript(kEditorProbeOpenKey) << KeyScript(kAfterReady + 38, kEditorProbeFarEdgeKey);
+    script << kAfterReady + 42 << " touch 1 began " << TouchAt(p) << "\n" << kAfterReady + 44 << " touch 1 ended\n";
+    std::ofstream(folder / "input.txt") << script.str();
+    const ChildProcessResult r = RunPlayer(folder, RunArguments(folder, kAfterReady + 50, ""));
+    ASSERT_EQ(0, r.status) << r.output;
+    EXPECT_EQ("", EditorRunProblems(r.output)) << r.output;
+    const std::vector<std::string> lines = LinesWithPrefix(r.output, kEditorProbeLogPrefix);
+    EXPECT_EQ(EdgePoints(r.output).count("far"), 1u) << "the same pan in the touching run";
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& line) { return line.rfind("placed 1 cells 1 cost 0.100 selected 0 cursor 3 63 ", 0) == 0; }))
         << r.output.substr(r.output.find(kEditorProbeLogPrefix));
     std::filesystem::remove_all(folder);
 }
