@@ -53,9 +53,16 @@ namespace
         return text;
     }
 
+    enum class ProbeWorld
+    {
+        kEmpty,
+        kNearBudget,
+        kCovered
+    };
+
     // The user world as a new one starts: the probe's definitions and one empty pattern; near the
-    // budget, the first definition placed.
-    bool WriteUserWorld(ManagedString* folder, bool nearBudget)
+    // budget, the first definition placed; covered, the first and second placed.
+    bool WriteUserWorld(ManagedString* folder, ProbeWorld kind)
     {
         WorldData_Instance* world = NewWorldData();
         world->world_name = Game::Text(kEditorProbeWorldName);
@@ -65,29 +72,50 @@ namespace
             definition->primitive_id = Game::Text(id);
             List_Add<ManagedObjectHeader*>(world->objects, definition);
         }
-        if (nearBudget)
+        if (kind != ProbeWorld::kEmpty)
         {
             PatternData_Instance* pattern = NewPatternData();
             List_Add<ManagedObjectHeader*>(world->patterns->items, pattern);
             List_Add<ManagedObjectHeader*>(pattern->cells, NewPatternCell(kEditorProbeCells[3], 0));
+            if (kind == ProbeWorld::kCovered)
+                List_Add<ManagedObjectHeader*>(pattern->cells, NewPatternCell(kEditorProbeCells[4], 1));
         }
         // Nothing makes the worlds folder before the first user world.
         Directory_CreateDirectory(nullptr, folder, nullptr);
         return WorldFiles_WriteWorld(nullptr, Game::Text(kEditorProbeWorldName), folder, NewWorldDocument(world), nullptr) != 0;
     }
 
-    void OpenEditor(GameSession_Instance* session, ManagedString* folder, bool nearBudget)
+    // A copy of the first definition on the default layer, nine tenths of the way from the view to
+    // the cell: a touch over the cell meets it first.
+    void CoverCell(WorldEditor_Instance* editor, Camera_Instance* camera, const Vector3& origin, int32_t index)
+    {
+        auto* definition = static_cast<WorldObjectDef_Instance*>(List_get_Item<ManagedObjectHeader*>(editor->world->objects, 0));
+        auto* cover = WidgetKit::Alive(definition->instance)
+                          ? IsInst<GameObject_Instance>(Object_Instantiate(nullptr, definition->instance, nullptr), &GameObject_Class)
+                          : nullptr;
+        if (cover == nullptr)
+            return;
+        WorldEditor_ActivateObject(nullptr, cover, nullptr);
+        GameObject_set_layer(cover, 0, nullptr);
+        const Vector3 eye = Transform_get_position(WidgetKit::TransformOf(camera), nullptr);
+        const Vector3 cell = WorldEditor_CellCenter(nullptr, index, origin, nullptr);
+        Transform_set_position(WidgetKit::TransformOf(cover),
+                               Vector3{eye.x + 0.9f * (cell.x - eye.x), eye.y + 0.9f * (cell.y - eye.y), eye.z + 0.9f * (cell.z - eye.z)}, nullptr);
+        ProbeLog("covered " + std::to_string(index));
+    }
+
+    void OpenEditor(GameSession_Instance* session, ManagedString* folder, ProbeWorld kind)
     {
         s_State.opened = true;
         // The editor looks through the main camera; the data's level camera carries no main-camera tag.
         if (Camera_get_main(nullptr, nullptr) == nullptr)
             if (GameObject_Instance* view = GameObject_Find(nullptr, Game::Text(kEditorProbeCameraName), nullptr))
                 GameObject_set_tag(view, Game::Text(kEditorProbeCameraTag), nullptr);
-        bool opened = WriteUserWorld(folder, nearBudget) && GameSession_OpenWorldEditor(session, nullptr) != 0;
+        bool opened = WriteUserWorld(folder, kind) && GameSession_OpenWorldEditor(session, nullptr) != 0;
         WorldEditor_Instance* editor = opened ? WorldEditor_OfSession() : nullptr;
         opened = editor != nullptr &&
                  WorldEditor_LoadWorld(editor, Game::Text(std::string(kEditorProbeWorldName) + kWorldFileExtension), folder, nullptr) != 0;
-        if (opened && nearBudget)
+        if (opened && kind == ProbeWorld::kNearBudget)
         {
             // Loading builds each definition and sums its cost from its pieces: the costs are set on
             // the loaded definitions, as the object window sets them.
@@ -109,6 +137,8 @@ namespace
             const Vector3 point = Camera_WorldToScreenPoint(camera, WorldEditor_CellCenter(nullptr, index, origin, nullptr), nullptr);
             ProbeLog("cell " + std::to_string(index) + " screen " + Number(point.x) + " " + Number(point.y));
         }
+        if (kind == ProbeWorld::kCovered)
+            CoverCell(editor, camera, origin, kEditorProbeCells[3]);
         // Half a unit left of the board's near edge, on the centre line of column 3.
         {
             const Vector3 centre = WorldEditor_CellCenter(nullptr, 3, origin, nullptr);
@@ -167,9 +197,12 @@ namespace
     {
         GameSession_Instance* session = GameSession_GetInstance(nullptr, nullptr);
         ManagedString* folder = GameSessionStatics()->worldsFolder;
-        const bool open = Input_GetKeyDownInt(nullptr, kEditorProbeOpenKey, nullptr) != 0;
-        if (!s_State.opened && session != nullptr && folder != nullptr && (open || Input_GetKeyDownInt(nullptr, kEditorProbeBudgetKey, nullptr) != 0))
-            OpenEditor(session, folder, !open);
+        const ProbeWorld kind = Input_GetKeyDownInt(nullptr, kEditorProbeBudgetKey, nullptr) != 0   ? ProbeWorld::kNearBudget
+                                : Input_GetKeyDownInt(nullptr, kEditorProbeCoverKey, nullptr) != 0 ? ProbeWorld::kCovered
+                                                                                                   : ProbeWorld::kEmpty;
+        const bool open = kind != ProbeWorld::kEmpty || Input_GetKeyDownInt(nullptr, kEditorProbeOpenKey, nullptr) != 0;
+        if (!s_State.opened && session != nullptr && folder != nullptr && open)
+            OpenEditor(session, folder, kind);
         else if (s_State.opened && !s_State.closed && WidgetKit::Alive(s_State.editor) && Input_GetKeyDownInt(nullptr, kEditorProbeFarEdgeKey, nullptr) != 0)
             PanToFarEdge(s_State.editor);
         else if (s_State.closed && !s_State.reloaded && folder != nullptr && Input_GetKeyDownInt(nullptr, kEditorProbeReloadKey, nullptr) != 0)

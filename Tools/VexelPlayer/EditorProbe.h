@@ -7,7 +7,9 @@
 // button does. It logs where the board's cells kEditorProbeCells lie on the screen, so that a script
 // can touch them. kEditorProbeBudgetKey opens it the same way on a world near the cost budget
 // instead: its first definition costs kEditorProbeNearBudgetCost and stands in cell
-// kEditorProbeCells[3], the others cost kEditorProbeTopUpCost. On kEditorProbeReloadKey, once the editor has closed, the probe loads the saved
+// kEditorProbeCells[3], the others cost kEditorProbeTopUpCost. kEditorProbeCoverKey opens it on a
+// world whose cells kEditorProbeCells[3] and [4] hold the first and second definitions, and sets a
+// copy of the first definition on the default layer between the view and cell [3], covering it. On kEditorProbeReloadKey, once the editor has closed, the probe loads the saved
 // world back through WorldFiles (without building it), logs its definitions and cells in file
 // order, and writes it again as kEditorProbeResavedName beside it, so that the two files can be
 // compared byte for byte. On kEditorProbeFarEdgeKey, with the editor open, the probe pans its view
@@ -35,6 +37,7 @@ constexpr const char* kEditorProbeWorldName = "ProbeWorld";
 constexpr int32_t kEditorProbeReloadKey = 114;  // R
 constexpr int32_t kEditorProbeBudgetKey = 107;  // K
 constexpr int32_t kEditorProbeFarEdgeKey = 102;  // F
+constexpr int32_t kEditorProbeCoverKey = 99;     // C
 constexpr float kEditorProbeFarPan = 720.0f;     // three quarters of the board's side
 constexpr float kEditorProbeNearBudgetCost = 99.5f;
 constexpr float kEditorProbeTopUpCost = 5.5f;

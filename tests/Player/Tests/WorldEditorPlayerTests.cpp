@@ -105,6 +105,9 @@ namespace
         return ScreenPoint{250.0f * (0.25f + 0.5f * float(column)), float(ScreenHeightPixels()) - kToolbarRowMiddle};
     }
 
+    // The pattern panel's erase tool button, below the toolbar and the mode buttons in the same skin.
+    ScreenPoint EraseToolButton() { return ScreenPoint{158.0f, float(ScreenHeightPixels()) - 316.0f}; }
+
     // The kit's message box button of a cell of its grid (the first: save and exit of the exit
     // question; the second: the first-run tip's dismissal).
     std::string BoxButton(int cell)
@@ -404,6 +407,37 @@ TEST(WorldEditorPlayer, AfterAPanATouchAtTheBoardsFarEdgeLandsOnTheLastColumn)
     EXPECT_EQ(EdgePoints(r.output).count("far"), 1u) << "the same pan in the touching run";
     EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& line) { return line.rfind("placed 1 cells 1 cost 0.100 selected 0 cursor 3 63 ", 0) == 0; }))
         << r.output.substr(r.output.find(kEditorProbeLogPrefix));
+    std::filesystem::remove_all(folder);
+}
+
+// Erasing hits the first object under the touch: over a cell covered by an object on another layer
+// than the world objects' it erases nothing, over the uncovered cell beside it it erases that one.
+TEST(WorldEditorPlayer, ErasingOverAnObjectOutsideTheWorldObjectLayerKeepsTheCell)
+{
+    const std::filesystem::path folder = PlayerTestFolder("vexel_player_world_editor_erase");
+    const ChildProcessResult probe = OpeningRun(folder, kEditorProbeCoverKey);
+    ASSERT_EQ(0, probe.status) << probe.output;
+    const std::map<int, ScreenPoint> points = CellPoints(probe.output);
+    ASSERT_EQ(points.size(), std::size(kEditorProbeCells)) << probe.output;
+
+    std::ostringstream script;
+    script << OpenAndDismissScript(kEditorProbeCoverKey);
+    script << kAfterReady + 40 << " touch 1 began " << TouchAt(EraseToolButton()) << "\n" << kAfterReady + 42 << " touch 1 ended\n";
+    script << kAfterReady + 46 << " touch 2 began " << TouchAt(points.at(kEditorProbeCells[3])) << "\n" << kAfterReady + 48 << " touch 2 ended\n";
+    script << kAfterReady + 52 << " touch 3 began " << TouchAt(points.at(kEditorProbeCells[4])) << "\n" << kAfterReady + 54 << " touch 3 ended\n";
+    std::ofstream(folder / "input.txt") << script.str();
+    const ChildProcessResult r = RunPlayer(folder, RunArguments(folder, kAfterReady + 60, ""));
+    ASSERT_EQ(0, r.status) << r.output;
+    EXPECT_EQ("", EditorRunProblems(r.output)) << r.output;
+    const std::vector<std::string> lines = LinesWithPrefix(r.output, kEditorProbeLogPrefix);
+    auto logged = [&](const std::string& part) {
+        return std::any_of(lines.begin(), lines.end(), [&](const std::string& line) { return line.rfind(part, 0) == 0; });
+    };
+    const std::string tail = r.output.substr(r.output.find(kEditorProbeLogPrefix));
+    EXPECT_TRUE(logged("covered " + std::to_string(kEditorProbeCells[3]))) << tail;
+    EXPECT_TRUE(logged("placed 2 cells 2 ")) << tail;
+    EXPECT_TRUE(logged("placed 1 cells 1 ")) << "the uncovered cell erased: the erase tool was chosen\n" << tail;
+    EXPECT_FALSE(logged("placed 0 ")) << "the covered cell kept\n" << tail;
     std::filesystem::remove_all(folder);
 }
 #endif
