@@ -55,6 +55,7 @@
 #include "Game/Core/StepFieldHelper.h"
 #include "Game/Core/StepMover.h"
 #include "Game/Core/TaskRunner.h"
+#include "Game/Core/WebRequestRunner.h"
 #include "Game/Core/TextTable.h"
 #include "Game/Core/UiListBuilder.h"
 #include "Game/Menus/MenuScreen.h"
@@ -112,6 +113,7 @@ namespace
         DefineJsonTextClass(image);
         DefineTaskRunnerClass(image);
         DefinePooledTaskClasses(image);
+        DefineWebRequestRunnerClasses(image);
         DefineAnalyticsTrackerClass(image);
         DefineNameMapsClasses(image);
         DefineInstanceListClass(image);
@@ -222,6 +224,7 @@ void ResetGameStatics()
     ResetEffectStatics();
     ResetWaterStatics();
     TaskRunnerStatics()->instance = nullptr;
+    WebRequestRunnerStatics()->instance = nullptr;
     GameRulesStatics()->worldsFolder = nullptr;
     WorldFilesStatics()->rootFolder = nullptr;
     StepTypesStatics()->all = nullptr;

@@ -134,6 +134,7 @@ namespace
         WithParameterClasses(MakeMethod<&GameSession_SetAnalyticsEnabled>("SetAnalyticsEnabled"), s_Bool),
         MakeMethod<&GameSession_ApplyAnalyticsSetting>(kSaveAttachedMessage),
         MakeMethod<&GameSession_GetBuildTag>("GetBuildTag", 0, &::String_Class),
+        MakeMethod<&GameSession_GetNewsFormValue>("GetNewsFormValue", 0, &::String_Class),
         MakeMethod<&GameSession_ToggleSetting>("ToggleSetting"),
         WithParameterClasses(MakeMethod<&GameSession_SyncVolumeSettings>("SyncVolumeSettings"), s_Bool),
         MakeMethod<&GameSession_Quit>("Quit"),
@@ -466,6 +467,7 @@ void GameSession_ApplyAnalyticsSetting(GameSession_Instance* self, const MethodR
 }
 
 ManagedString* GameSession_GetBuildTag(GameSession_Instance*, const MethodRecord*) { return Game::Text(kGameBuildTag); }
+ManagedString* GameSession_GetNewsFormValue(GameSession_Instance*, const MethodRecord*) { return Game::Text(kNewsFormValue); }
 
 void GameSession_ToggleSetting(GameSession_Instance* self, const MethodRecord*)
 {

@@ -182,6 +182,9 @@ void GameSession_Quit(GameSession_Instance* self, const MethodRecord* method);
 void GameSession_SetAnalyticsEnabled(GameSession_Instance* self, ManagedBool on, const MethodRecord* method);
 void GameSession_ApplyAnalyticsSetting(GameSession_Instance* self, const MethodRecord* method);
 ManagedString* GameSession_GetBuildTag(GameSession_Instance* self, const MethodRecord* method);
+// The news request's second form value, a fixed text.
+constexpr const char* kNewsFormValue = "vexel-run/ios";
+ManagedString* GameSession_GetNewsFormValue(GameSession_Instance* self, const MethodRecord* method);
 // A fresh run's statics, as the static constructor leaves them.
 void ResetGameSessionStatics();
 
@@ -189,6 +192,9 @@ void ResetGameSessionStatics();
 constexpr const char* kWipeSwitch = "-wipe-preferences";
 constexpr const char* kWipeSwitchMessage = "GameSession: the wipe switch: every player preference is deleted.";
 constexpr const char* kCommandLineMessage = "GameSession: command line: ";
+// The switch whose value becomes the settings' news address.
+constexpr const char* kNewsAddressSwitch = "-news-url";
+constexpr const char* kNewsAddressMessage = "GameSession: the news address is ";
 constexpr const char* kStartMessage = "GameSession: Start at ";
 // Every step of the start-up logs a line that begins with this and its number and ends with the
 // frame: "GameSession: start-up step <n>: <what> (frame <f>)".

@@ -16,6 +16,7 @@ void GameSettings_ctor(GameSettings_Instance* self, const MethodRecord*)
     NullCheck(self);
     self->musicVolume = 1.0f;
     self->effectsVolume = 1.0f;
+    self->newsAddress = Game::Text("");
 }
 
 void PlayRequest_ctor(PlayRequest_Instance* self, const MethodRecord*)
@@ -30,6 +31,7 @@ void DefineGameSessionRecordClasses(ManagedImage* image)
     ManagedClassBuilder(image, GameSettings_Class, "", "GameSettings", &::Object_Class, sizeof(GameSettings_Instance))
         .Field("musicVolume", offsetof(GameSettings_Instance, musicVolume), kTypeR4, &::Single_Class)
         .Field("effectsVolume", offsetof(GameSettings_Instance, effectsVolume), kTypeR4, &::Single_Class)
+        .Field("newsAddress", offsetof(GameSettings_Instance, newsAddress), kTypeString, &::String_Class)
         .Method(s_SettingsCtor);
     using R = PlayRequest_Instance;
     ManagedClassBuilder(image, PlayRequest_Class, "", "PlayRequest", &::Object_Class, sizeof(R))

@@ -1,4 +1,5 @@
-// The game session's two plain records: GameSettings (the music and effects volumes, 0..1) and
+// The game session's two plain records: GameSettings (the music and effects volumes, 0..1, and
+// the news feed's address, empty unless the command line names one: an empty address asks nobody) and
 // PlayRequest (how the world being started is to be played: start stage, pattern, the editor's
 // world name and folder, and the origin, 3 for a test play from the editor).
 #pragma once
@@ -10,6 +11,7 @@ struct GameSettings_Instance : ManagedObjectHeader
 {
     float musicVolume;
     float effectsVolume;
+    ManagedString* newsAddress;
 };
 
 struct PlayRequest_Instance : ManagedObjectHeader
@@ -32,7 +34,7 @@ extern ManagedClassRecord GameSettings_Class;
 extern ManagedClassRecord ReturnPoint_Class;
 extern ManagedClassRecord PlayRequest_Class;
 
-// Both volumes 1.
+// Both volumes 1, the empty news address.
 void GameSettings_ctor(GameSettings_Instance* self, const MethodRecord* method);
 // Stage and pattern -1.
 void PlayRequest_ctor(PlayRequest_Instance* self, const MethodRecord* method);

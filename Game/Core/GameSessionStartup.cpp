@@ -133,6 +133,16 @@ void GameSession_ApplyCommandLine(GameSession_Instance* self, const MethodRecord
             PlayerPrefs_DeleteAll(nullptr, nullptr);
             PlayerPrefs_Save(nullptr, nullptr);
         }
+        else if (text == kNewsAddressSwitch && i + 1 < count && ArrayElement<ManagedString*>(arguments, i + 1) != nullptr)
+        {
+            if (self->settings == nullptr)
+            {
+                self->settings = static_cast<GameSettings_Instance*>(NewManagedObject(&GameSettings_Class));
+                GameSettings_ctor(self->settings, nullptr);
+            }
+            self->settings->newsAddress = ArrayElement<ManagedString*>(arguments, i + 1);
+            Game::Log(kNewsAddressMessage + Game::Utf8(self->settings->newsAddress));
+        }
         line += (i > 0 ? " " : "") + text;
     }
     Game::Log(kCommandLineMessage + line);

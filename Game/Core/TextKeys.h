@@ -39,6 +39,7 @@
     X(kTextNoticeUpdateText, "notice.update_text", "A newer version of the game is out. Get it now?") \
     X(kTextDataWipedTitle, "notice.data_wiped_title", "Saved data reset") \
     X(kTextAchievementsSignedOut, "achievements.signed_out", "Sign in to Game Center to see your achievements.") \
+    X(kTextNewsFailedTitle, "news.failed_title", "News unavailable") \
     /* ResultsScreen: the sharing texts ({0} the figure, {1} the extra part) and the level-1 hint */ \
     X(kTextShareBest, "share.best", "A new best of {0} in Vexel Run!") \
     X(kTextShareExtra, "share.extra", " ({0})") \

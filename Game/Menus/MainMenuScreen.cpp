@@ -1,13 +1,17 @@
 #include "Game/Menus/MainMenuScreen.h"
+#include <cctype>
+#include <cstring>
+#include <utility>
+#include "Game/Core/AnalyticsTracker.h"
 #include "Game/Core/GameSession.h"
 #include "Game/Core/Input/ControlsManager.h"
 #include "Game/Core/MenuHub.h"
 #include "Game/Core/SaveData.h"
 #include "Game/Core/ScreenController.h"
-#include "Game/Core/StandInCalls.h"
 #include "Game/Core/TextKeys.h"
 #include "Game/Core/TextTable.h"
 #include "Game/Core/UiListBuilder.h"
+#include "Game/Core/WebRequestRunner.h"
 #include "Game/Menus/WorldSelectScreen.h"
 #include "Game/Services/PlatformServices.h"
 #include "Game/Services/Plugins/GameCenterOverlay.h"
@@ -21,6 +25,7 @@
 #include "ScriptApi/Coroutines/YieldInstruction.h"
 #include "ScriptApi/Input/Input.h"
 #include "ScriptApi/Objects/Object.h"
+#include "ScriptApi/Rendering/Texture.h"
 #include "ScriptApi/Social/Social.h"
 #include "ScriptApi/Transforms/Transform.h"
 
@@ -38,6 +43,7 @@ namespace
     ManagedClassRecord s_UpdateNotice_Class;
     ManagedClassRecord s_SaveReset_Class;
     ManagedClassRecord s_Quit_Class;
+    ManagedClassRecord s_News_Class;
 
     // Every routine of the screen: the screen, its step and what it yields; the loading text's
     // builder and counter, the info line's delay.
@@ -231,6 +237,78 @@ namespace
         return 0;
     }
 
+    ManagedString* NewsAddress(GameSession_Instance* session) { return session->settings != nullptr ? session->settings->newsAddress : nullptr; }
+
+    // Nothing is asked for again once news arrived, nor when the platform refuses the feed (no
+    // services cannot answer) or the session names no address.
+    bool NewsRefused(Screen* screen)
+    {
+        if (screen->newsLoaded != 0 || PlatformServicesStatics()->implementation == nullptr || PlatformServices_Operation09(nullptr, nullptr) == 0)
+            return true;
+        GameSession_Instance* session = Session();
+        return session != nullptr && String_IsNullOrEmpty(nullptr, NewsAddress(session), nullptr) != 0;
+    }
+
+    ManagedBool News_MoveNext(ScreenRoutine* self, const MethodRecord*)
+    {
+        NullCheck(self);
+        Screen* screen = self->screen;
+        self->current = nullptr;
+        if (self->step++ > 0 || !WidgetKit::Alive(screen))
+            return 0;
+        if (NewsRefused(screen))
+        {
+            Game::Log(kMainMenuNewsSkippedLog);
+            MenuSetActive(screen->newsPanel, false);
+        }
+        else
+            MainMenuScreen_LoadNews(screen, nullptr);
+        Game::Log(kMainMenuNewsStepLog);
+        self->current = MonoBehaviour_StartCoroutine(screen, MainMenuScreen_SaveResetNoticeRoutine(screen, nullptr), nullptr);
+        return 1;
+    }
+
+    // A news row's values: the answer's texts under their list keys (a missing one shows empty).
+    ListItem_Instance* NewsItem(ManagedString* title, ManagedString* summary, ManagedString* date)
+    {
+        auto* item = static_cast<ListItem_Instance*>(NewManagedObject(&ListItem_Class));
+        ListItem_ctor(item, nullptr);
+        const std::pair<const char*, ManagedString*> values[] = {{kMainMenuNewsTitleKey, title}, {kMainMenuNewsSummaryKey, summary}, {kMainMenuNewsDateKey, date}};
+        for (const auto& [key, value] : values)
+            ListItem_Set(item, Game::Text(key), value != nullptr ? value : Game::Text(""), nullptr);
+        return item;
+    }
+
+    void ShowNewsStatus(Screen* self, bool on, const char* text)
+    {
+        if (!WidgetKit::Alive(self->newsStatusLabel))
+            return;
+        GameObject_SetActive(WidgetKit::GameObjectOf(self->newsStatusLabel), on ? 1 : 0, nullptr);
+        if (text != nullptr)
+            UILabel_set_text(self->newsStatusLabel, Game::Text(text), nullptr);
+    }
+
+    // Only web addresses leave the game: another scheme ("javascript:", "file:", an app's own) could
+    // make the system run or open something the news service should not reach.
+    bool IsWebLink(const std::string& link)
+    {
+        std::string lower = link;
+        for (char& c : lower)
+            c = char(std::tolower(static_cast<unsigned char>(c)));
+        for (const char* scheme : {"http://", "https://"})
+            if (lower.size() > std::strlen(scheme) && lower.compare(0, std::strlen(scheme), scheme) == 0)
+                return true;
+        return false;
+    }
+
+    // A row's index from its name: decimal digits only, else -1.
+    int32_t RowIndex(const std::string& name)
+    {
+        if (name.empty() || name.size() > 9 || name.find_first_not_of("0123456789") != std::string::npos)
+            return -1;
+        return int32_t(std::stol(name));
+    }
+
     ManagedObjectHeader* Routine_get_Current(ScreenRoutine* self, const MethodRecord*)
     {
         NullCheck(self);
@@ -283,6 +361,20 @@ namespace
         WithParameterClasses(MakeMethod<&MainMenuScreen_OpenWorldSelect>("OpenWorldSelect"), s_Int),
         MakeMethod<&MainMenuScreen_QuitRoutine>("QuitRoutine", 0, &IEnumerator_Class),
     };
+    ManagedClassRecord* const s_ImageParams[] = {&::Int32_Class, &Texture2D_Class};
+    ManagedClassRecord* const s_Text[] = {&::String_Class};
+    MethodRecord s_NewsClicked = WithParameterClasses(MakeMethod<&MainMenuScreen_OnNewsItemClicked>("OnNewsItemClicked"), s_Sender);
+    MethodRecord s_NewsMethods[] = {
+        MakeMethod<&MainMenuScreen_NewsRoutine>("NewsRoutine", 0, &IEnumerator_Class),
+        MakeMethod<&MainMenuScreen_LoadNews>("LoadNews"),
+        MakeMethod<&MainMenuScreen_ShowNewsUnavailable>("ShowNewsUnavailable"),
+    };
+    // IWebListListener's three, in its order.
+    MethodRecord s_Listener[] = {
+        MakeMethod<&MainMenuScreen_OnNewsLoaded>("OnNewsLoaded", kMethodVirtual),
+        WithParameterClasses(MakeMethod<&MainMenuScreen_OnNewsImage>("OnNewsImage", kMethodVirtual), s_ImageParams),
+        WithParameterClasses(MakeMethod<&MainMenuScreen_OnNewsFailed>("OnNewsFailed", kMethodVirtual), s_Text),
+    };
     MethodRecord s_Current = MakeMethod<&Routine_get_Current>("get_Current", kMethodVirtual, &::Object_Class);
     MethodRecord s_Reset = MakeMethod<&Routine_Reset>("Reset", kMethodVirtual);
     MethodRecord s_MoveNexts[] = {
@@ -292,6 +384,7 @@ namespace
         MakeMethod<&UpdateNotice_MoveNext>("MoveNext", kMethodVirtual, &::Boolean_Class),
         MakeMethod<&SaveReset_MoveNext>("MoveNext", kMethodVirtual, &::Boolean_Class),
         MakeMethod<&Quit_MoveNext>("MoveNext", kMethodVirtual, &::Boolean_Class),
+        MakeMethod<&News_MoveNext>("MoveNext", kMethodVirtual, &::Boolean_Class),
     };
 
     // The extra button under the list: reached down from the list's last entry and back up, and
@@ -412,8 +505,8 @@ void MainMenuScreen_StartRoutine(Screen* self, const MethodRecord*)
 {
     NullCheck(self);
     MainMenuScreen_BuildMenuList(self, nullptr);
-    // The news feed is built with its own screen code.
-    RecordStandInCall("MainMenuScreen.NewsRoutine");
+    if (MenuObjectActive(WidgetKit::GameObjectOf(self)))
+        MonoBehaviour_StartCoroutine(self, MainMenuScreen_NewsRoutine(self, nullptr), nullptr);
 }
 
 void MainMenuScreen_EnterMainMenu(Screen* self, const MethodRecord*)
@@ -558,9 +651,10 @@ void MainMenuScreen_OnExtraButton(void*, GameObject_Instance* sender, const Meth
 
 void DefineMainMenuScreenClasses(ManagedImage* image)
 {
-    ManagedClassRecord* routines[] = {&s_Loading_Class, &s_LoadingText_Class, &s_InfoLabel_Class, &s_UpdateNotice_Class, &s_SaveReset_Class, &s_Quit_Class};
+    ManagedClassRecord* routines[] = {&s_Loading_Class, &s_LoadingText_Class, &s_InfoLabel_Class, &s_UpdateNotice_Class, &s_SaveReset_Class, &s_Quit_Class, &s_News_Class};
     const char* const names[] = {"MainMenuScreen/<LoadingRoutine>",      "MainMenuScreen/<LoadingTextRoutine>",     "MainMenuScreen/<InfoLabelRoutine>",
-                                 "MainMenuScreen/<UpdateNoticeRoutine>", "MainMenuScreen/<SaveResetNoticeRoutine>", "MainMenuScreen/<QuitRoutine>"};
+                                 "MainMenuScreen/<UpdateNoticeRoutine>", "MainMenuScreen/<SaveResetNoticeRoutine>", "MainMenuScreen/<QuitRoutine>",
+                                 "MainMenuScreen/<NewsRoutine>"};
     for (size_t i = 0; i < std::size(routines); ++i)
     {
         using R = ScreenRoutine;
@@ -597,9 +691,112 @@ void DefineMainMenuScreenClasses(ManagedImage* image)
         .StaticSize(sizeof(S))
         .Method(s_Ctor)
         .Method(s_OpenUpdateLink)
-        .Virtual(kSlotMenuScreenGetDefaultControl, s_GetDefaultControl);
+        .Virtual(kSlotMenuScreenGetDefaultControl, s_GetDefaultControl)
+        .Method(s_NewsClicked)
+        .Virtual(kSlotMainMenuOnList, s_Listener[kWebListListenerOnList])
+        .Virtual(kSlotMainMenuOnImage, s_Listener[kWebListListenerOnImage])
+        .Virtual(kSlotMainMenuOnFailure, s_Listener[kWebListListenerOnFailure])
+        .Implements(&IWebListListener_Class, kSlotMainMenuOnList);
+    for (MethodRecord& method : s_NewsMethods)
+        builder.Method(method);
     for (MethodRecord& method : s_Clicks)
         builder.Method(method);
     for (MethodRecord& method : s_Methods)
         builder.Method(method);
+}
+
+ManagedObjectHeader* MainMenuScreen_NewsRoutine(Screen* self, const MethodRecord*)
+{
+    NullCheck(self);
+    return NewRoutine(s_News_Class, self);
+}
+
+void MainMenuScreen_LoadNews(Screen* self, const MethodRecord*)
+{
+    NullCheck(self);
+    GameSession_Instance* session = Session();
+    if (session == nullptr)
+    {
+        ManagedList* items = WidgetKit::NewList(&ListItem_Class);
+        List_Add<ListItem_Instance*>(
+            items, NewsItem(Game::Text(kMainMenuNewsOfflineTitle), Game::Text(kMainMenuNewsOfflineSummary), Game::Text(kMainMenuNewsOfflineDate)));
+        if (WidgetKit::Alive(self->newsList))
+            UiListBuilder_Populate(self->newsList, items, nullptr);
+        return;
+    }
+    ShowNewsStatus(self, true, kMainMenuNewsLoadingText);
+    WebRequestRunner_PostForList(nullptr, NewsAddress(session), Game::Text(kMainMenuNewsFormValue), GameSession_GetNewsFormValue(session, nullptr), self,
+                                 kMainMenuNewsTimeout, nullptr);
+    // The request lives with the session, not with the menu.
+    Transform_set_parent(WidgetKit::TransformOf(WebRequestRunner_GetInstance(nullptr, nullptr)), session->rootTransform, nullptr);
+}
+
+void MainMenuScreen_OnNewsLoaded(Screen* self, ManagedList* entries, const MethodRecord*)
+{
+    NullCheck(self);
+    ShowNewsStatus(self, false, nullptr);
+    self->newsLoaded = 1;
+    const int32_t count = entries != nullptr ? List_get_Count(entries) : 0;
+    self->newsLinks = NewManagedArray(ArrayClassOf(&::String_Class), count);
+    ManagedList* items = WidgetKit::NewList(&ListItem_Class);
+    for (int32_t i = 0; i < count; ++i)
+    {
+        auto* entry = List_get_Item<WebListEntry_Instance*>(entries, i);
+        NullCheck(entry);
+        List_Add<ListItem_Instance*>(items, NewsItem(entry->title, entry->summary, entry->date));
+        ArrayStoreReference(self->newsLinks, i, entry->link);
+        Game::Log(kMainMenuNewsArrivedLog + std::to_string(i) + ": " + Game::Utf8(entry->title));
+    }
+    if (WidgetKit::Alive(self->newsList))
+    {
+        UiListBuilder_Populate(self->newsList, items, nullptr);
+        // Each row's click reaches OnNewsItemClicked with the row, which the builder names by its index.
+        Transform_Instance* list = WidgetKit::TransformOf(self->newsList);
+        for (int32_t i = 0; i < Transform_get_childCount(list, nullptr); ++i)
+        {
+            KitEventListener_Instance* listener = KitEventListener_Get(nullptr, WidgetKit::GameObjectOf(Transform_GetChild(list, i, nullptr)), nullptr);
+            listener->onClick = DelegateCombine(listener->onClick, NewKitClickDelegate(self, &s_NewsClicked));
+        }
+    }
+    if (count == 0)
+    {
+        MenuSetActive(self->newsPanel, false);
+        if (WidgetKit::Alive(self->menuLayout))
+            KitGrid_Reposition(self->menuLayout, nullptr);
+    }
+}
+
+void MainMenuScreen_OnNewsImage(Screen* self, int32_t, ManagedObjectHeader*, const MethodRecord*) { NullCheck(self); }
+
+void MainMenuScreen_OnNewsFailed(Screen* self, ManagedString* text, const MethodRecord*)
+{
+    NullCheck(self);
+    ShowBox(Table(kTextNewsFailedTitle), text != nullptr ? text : Game::Text(""), 0, nullptr);
+}
+
+void MainMenuScreen_ShowNewsUnavailable(Screen* self, const MethodRecord*)
+{
+    NullCheck(self);
+    ShowNewsStatus(self, true, kMainMenuNewsUnavailableText);
+}
+
+void MainMenuScreen_OnNewsItemClicked(Screen* self, GameObject_Instance* item, const MethodRecord*)
+{
+    NullCheck(self);
+    if (!WidgetKit::Alive(item) || self->newsLinks == nullptr)
+        return;
+    const int32_t index = RowIndex(Game::Utf8(Object_get_name(item, nullptr)));
+    if (index < 0 || index >= int32_t(self->newsLinks->GetLength()))
+        return;
+    ManagedString* link = ArrayElement<ManagedString*>(self->newsLinks, index);
+    if (link == nullptr)
+        return;
+    const std::string text = Game::Utf8(link);
+    if (!IsWebLink(text))
+    {
+        Game::LogWarning(kMainMenuNewsLinkRefusedLog + text);
+        return;
+    }
+    ScreenController_OpenExternalLink(nullptr, link, nullptr);
+    AnalyticsTracker_LogScreen(nullptr, Game::Text(kMainMenuNewsLinkPrefix + text), nullptr);
 }

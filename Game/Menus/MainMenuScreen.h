@@ -4,7 +4,8 @@
 // its menu list, and after the minimum start-up time it enters the menu proper. It shows the info
 // line (player name and game version), the update and save-reset notices, the menu's click
 // actions (world selection in three list modes, settings, the secondary screen, achievements,
-// closing the modal panels, quitting) and the hidden C-key hold that resets the input bindings.
+// closing the modal panels, quitting), the hidden C-key hold that resets the input bindings and
+// the news feed: a list of entries from the web service whose rows open their links.
 #pragma once
 #include "Game/Menus/MenuScreen.h"
 
@@ -40,6 +41,24 @@ constexpr float kMainMenuQuitDelay = 0.5f;
 constexpr const char* kMainMenuUpdateLink = "https://vexel.invalid/update";
 // The list builder's key of an entry's display text (the entry template binds it to its label).
 constexpr const char* kMainMenuEntryTextKey = "text";
+// The news feed: the request's fixed form value and time-out, the news entries' list keys (the
+// answer's title and summary members under their own names, its date under a key of its own), the
+// offline entry, the status texts and the log lines.
+constexpr const char* kMainMenuNewsFormValue = "main-menu";
+constexpr float kMainMenuNewsTimeout = 10.0f;
+constexpr const char* kMainMenuNewsTitleKey = "title";
+constexpr const char* kMainMenuNewsSummaryKey = "summary";
+constexpr const char* kMainMenuNewsDateKey = "when";
+constexpr const char* kMainMenuNewsOfflineTitle = "Offline";
+constexpr const char* kMainMenuNewsOfflineSummary = "The news needs the game's session.";
+constexpr const char* kMainMenuNewsOfflineDate = "-";
+constexpr const char* kMainMenuNewsLoadingText = "Loading news...";
+constexpr const char* kMainMenuNewsUnavailableText = "No news right now.";
+constexpr const char* kMainMenuNewsSkippedLog = "MainMenuScreen: no news request (already loaded, refused by the platform or no address)";
+constexpr const char* kMainMenuNewsStepLog = "MainMenuScreen: the news step is done";
+constexpr const char* kMainMenuNewsArrivedLog = "MainMenuScreen: news entry ";
+constexpr const char* kMainMenuNewsLinkPrefix = "news/";
+constexpr const char* kMainMenuNewsLinkRefusedLog = "MainMenuScreen: a news link that is not http or https is not opened: ";
 
 struct MainMenuScreen_Instance : MenuScreen_Instance
 {
@@ -106,5 +125,30 @@ void MainMenuScreen_Quit(MainMenuScreen_Instance* self, VexelEngine::GameObject_
 ManagedObjectHeader* MainMenuScreen_QuitRoutine(MainMenuScreen_Instance* self, const MethodRecord* method);
 // The extra button's click (static): the menu root's main menu quits.
 void MainMenuScreen_OnExtraButton(void*, VexelEngine::GameObject_Instance* sender, const MethodRecord* method);
+
+// The news feed. The screen is the feed's IWebListListener, in the slots after MenuScreen's.
+enum MainMenuScreenSlots
+{
+    kSlotMainMenuOnList = kMenuScreenSlotCount,
+    kSlotMainMenuOnImage,
+    kSlotMainMenuOnFailure,
+    kMainMenuScreenSlotCount
+};
+// The coroutine StartRoutine starts: no request when the news arrived before, the platform refuses
+// the feed (Operation09) or the session's news address is empty (the news panel is hidden then);
+// else LoadNews. Then the save-reset notice, waited for.
+ManagedObjectHeader* MainMenuScreen_NewsRoutine(MainMenuScreen_Instance* self, const MethodRecord* method);
+// With a session: the status label's loading text and the list request to the session's news
+// address; the runner's object goes under the session's root. Without one: the offline entry.
+void MainMenuScreen_LoadNews(MainMenuScreen_Instance* self, const MethodRecord* method);
+// The list: one row per entry (title, summary, date) with its click, the links kept by index; an
+// empty list hides the news panel and lays the menu out again.
+void MainMenuScreen_OnNewsLoaded(MainMenuScreen_Instance* self, ManagedList* entries, const MethodRecord* method);
+void MainMenuScreen_OnNewsImage(MainMenuScreen_Instance* self, int32_t index, ManagedObjectHeader* texture, const MethodRecord* method);
+// A message box (kind 0): the text table's failure title and the text.
+void MainMenuScreen_OnNewsFailed(MainMenuScreen_Instance* self, ManagedString* text, const MethodRecord* method);
+void MainMenuScreen_ShowNewsUnavailable(MainMenuScreen_Instance* self, const MethodRecord* method);
+// The row named by its index: its link opened when it is an http or https address.
+void MainMenuScreen_OnNewsItemClicked(MainMenuScreen_Instance* self, VexelEngine::GameObject_Instance* item, const MethodRecord* method);
 
 void DefineMainMenuScreenClasses(ManagedImage* image);

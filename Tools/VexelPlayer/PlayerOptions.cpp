@@ -19,7 +19,7 @@ const char kPlayerUsage[] =
     "usage: vexel-player [-frames N] [-datafolder <path>] [-sandbox <path>] "
     "[-screenshot <file.png> [-screenshot-every N] [-screenshot-at N,N,...]] [-batchmode] [-gamecenter <file>] [-cloud <file>] [-device-profile <file>] "
     "[-processors N] "
-    "[-virtual-clock <fps>] [-input <file>] [-audio-capture <file.wav>] [engine switches: -automated -force-clamped -force-desktop-glcontext -no-extensions "
+    "[-virtual-clock <fps>] [-input <file>] [-audio-capture <file.wav>] [-news-url <address>] [engine switches: -automated -force-clamped -force-desktop-glcontext -no-extensions "
     "-runNativeTests -kitdebuglevel N -stackTraceLogType None|ScriptOnly|Full]";
 
 namespace
@@ -32,7 +32,8 @@ namespace
         kFramesPerSecond,
         kPath,
         kFrameList,      // positive counts separated by commas
-        kStackTraceType  // the engine's three names
+        kStackTraceType,  // the engine's three names
+        kAddress          // a web address the game reads from the command line itself
     };
 
     struct Switch
@@ -58,6 +59,7 @@ namespace
         {"virtual-clock", Kind::kFramesPerSecond, nullptr},
         {"input", Kind::kPath, nullptr},
         {"audio-capture", Kind::kPath, nullptr},
+        {"news-url", Kind::kAddress, nullptr},
         {"automated", Kind::kFlag, nullptr},
         {"force-clamped", Kind::kFlag, nullptr},
         {"force-desktop-glcontext", Kind::kFlag, nullptr},
@@ -120,6 +122,7 @@ namespace
             case Kind::kPath: return Named(s) + " needs a path";
             case Kind::kFrameList: return Named(s) + " needs frame numbers separated by commas";
             case Kind::kStackTraceType: return Named(s) + " needs None, ScriptOnly or Full";
+            case Kind::kAddress: return Named(s) + " needs an address";
             case Kind::kFlag: break;
         }
         return Named(s) + " takes no value";
@@ -136,6 +139,7 @@ namespace
             case Kind::kPath: return !value.empty();
             case Kind::kFrameList: return ParseFrameList(value, frames);
             case Kind::kStackTraceType: return value == "None" || value == "ScriptOnly" || value == "Full";
+            case Kind::kAddress: return !value.empty();
             case Kind::kFlag: break;
         }
         return true;

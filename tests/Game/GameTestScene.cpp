@@ -8,6 +8,7 @@
 #include "Game/Core/GameSession.h"
 #include "Game/Core/PooledTask.h"
 #include "Game/Core/TaskRunner.h"
+#include "Game/Core/WebRequestRunner.h"
 #include "Game/GameImage.h"
 #include "tests/Game/Services/ScriptedPlatformServices.h"
 #include "Game/World/Steps/GameCallbacks.h"
@@ -458,11 +459,12 @@ void GameSceneTest::SetUp()
 void GameSceneTest::TearDown()
 {
     s_RecordErrors = false;
-    // The runner made on demand goes with its game object.
-    if (MonoBehaviour_Instance* runner = TaskRunnerStatics()->instance)
-        if (Object* native = IDToPointer(runner->m_ObjectInstanceID))
-            if (::Component* component = dynamic_pptr_cast<::Component>(native))
-                DestroyObjectHighLevel(component->GetGameObjectPtr());
+    // The runners made on demand go with their game objects.
+    for (MonoBehaviour_Instance* runner : {TaskRunnerStatics()->instance, WebRequestRunnerStatics()->instance})
+        if (runner != nullptr)
+            if (Object* native = IDToPointer(runner->m_ObjectInstanceID))
+                if (::Component* component = dynamic_pptr_cast<::Component>(native))
+                    DestroyObjectHighLevel(component->GetGameObjectPtr());
     ResetGameStatics();
     TakeGameTestEvents();
     IsWorldPlaying = m_WasPlaying;

@@ -18,6 +18,7 @@
 #include "Game/Core/MenuHub.h"
 #include "Game/Core/StandInCalls.h"
 #include "Game/Core/UiListBuilder.h"
+#include "Game/Core/WebRequestRunner.h"
 #include "Game/Menus/MainMenuScreen.h"
 #include "Platform/WidgetKit/KitWidgets.h"
 #include "Platform/WidgetKit/UICamera.h"
@@ -48,6 +49,7 @@
 #include "ScriptApi/Logging/Debug.h"
 #include "ScriptApi/Objects/Object.h"
 #include "ScriptApi/Transforms/Transform.h"
+#include "tests/Game/Core/LoopbackDownloads.h"
 #include "tests/Game/GameTestScene.h"
 #include "tests/Game/Services/ScriptedPlatformServices.h"
 #include "tests/Game/World/WorldTestSupport.h"
@@ -244,6 +246,8 @@ TEST_F(GameSessionStartupTest, TheMainMenuComesFourSecondsAfterTheFirstStepOrAtO
         SCOPED_TRACE(c.stepsTake);
         m_Services->readyState = NullableBool{};
         const size_t logFrom = Logged().size();
+        const size_t newsSkippedBefore = LoggedWith(kMainMenuNewsSkippedLog).size();
+        InstallLoopbackDownloads();
         MainMenuScreen_Instance* menu = AddMenuRoot();
         AddSession();
         RunFrame(kFrame);
@@ -265,14 +269,18 @@ TEST_F(GameSessionStartupTest, TheMainMenuComesFourSecondsAfterTheFirstStepOrAtO
         EXPECT_EQ(StepOrder(logFrom), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
         // The main menu showed its loading state from step 3 and was entered on the ready frame:
         // the kit's navigation is free again and the info line holds the version; its news
-        // feed was started once, at step 4.
+        // feed ran once, at step 4, and with the settings' empty news address asked nobody: no
+        // request went out at all (the update check asks nobody either).
         EXPECT_TRUE(MenuObjectActive(WidgetKit::GameObjectOf(menu)));
         EXPECT_TRUE(MenuObjectActive(menu->loadingPanel));
         EXPECT_EQ(Utf8(UILabel_get_text(menu->loadingLabel, nullptr)).rfind(kMainMenuLoadingBase, 0), 0u);
         EXPECT_EQ(UICameraStatics()->inputBlocked, 0);
         RunFrame(kFrame);
         EXPECT_EQ(Utf8(UILabel_get_text(menu->infoLabel, nullptr)), std::string(kMainMenuVersionPrefix) + kGameVersionText);
-        EXPECT_EQ(TakeStandInCalls(), Lines{"MainMenuScreen.NewsRoutine"});
+        EXPECT_EQ(Utf8(m_Session->settings->newsAddress), "");
+        EXPECT_EQ(LoggedWith(kMainMenuNewsSkippedLog).size() - newsSkippedBefore, 1u);
+        EXPECT_EQ(LoopbackDownloadsStarted(), 0);
+        EXPECT_EQ(GameObject_Find(nullptr, Text(kWebRequestRunnerObjectName), nullptr), nullptr);
         EXPECT_EQ(s_CrashStarts, 1);
         // The challenge is asked for once and its answer is the session's challenge; before it
         // (step 8) the main worlds' score sync has looked up each of the three worlds' bests
@@ -287,6 +295,7 @@ TEST_F(GameSessionStartupTest, TheMainMenuComesFourSecondsAfterTheFirstStepOrAtO
         // The menu state is entered once, by the start-up's return to the menus.
         EXPECT_EQ(m_Session->state, 0);
         EXPECT_EQ(Errors(), Lines{});
+        RemoveLoopbackDownloads();
         Object_DestroyImmediate(nullptr, WidgetKit::GameObjectOf(m_Session), nullptr);
         Object_DestroyImmediate(nullptr, GameObject_Find(nullptr, Text(kMenuRootObjectName), nullptr), nullptr);
         ResetGameSessionStatics();
@@ -620,6 +629,32 @@ TEST_F(GameSessionStartupTest, TheWipeSwitchLeavesOnlyTheBindersAndTheKitsPrefer
         ResetGameSessionStatics();
         while (GameObject_Instance* made = GameObject_Find(nullptr, Text(kNamedObjectName), nullptr))
             Object_DestroyImmediate(nullptr, made, nullptr);
+    }
+}
+
+TEST_F(GameSessionStartupTest, TheNewsSwitchSetsTheNewsAddressAndWithoutItTheAddressStaysEmpty)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<const char*> arguments;
+        const char* address;
+    };
+    const Case cases[] = {
+        {"with the switch", {"vexel-player", kNewsAddressSwitch, "http://127.0.0.1:9/news", "-frames", "3"}, "http://127.0.0.1:9/news"},
+        {"the last one counts", {"vexel-player", kNewsAddressSwitch, "http://a.invalid/", kNewsAddressSwitch, "http://b.invalid/"}, "http://b.invalid/"},
+        {"without it", {"vexel-player", "-frames", "3"}, ""},
+        {"the switch without its value", {"vexel-player", kNewsAddressSwitch}, ""},
+    };
+    SetGameSessionStartupEnabled(false);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ManagedRuntimeSetCommandLine(int(c.arguments.size()), c.arguments.data());
+        AddSession();
+        EXPECT_EQ(Utf8(m_Session->settings->newsAddress), c.address);
+        Object_DestroyImmediate(nullptr, WidgetKit::GameObjectOf(m_Session), nullptr);
+        ResetGameSessionStatics();
     }
 }
 

@@ -3,9 +3,16 @@
 // proper (the dots stop, navigation comes back, the scene's object is told, the focus goes to the
 // first entry), the menu list from the text table with its click actions and the extra button's
 // links, the C-key hold (exactly 3.0 s resets nothing, the first frame past it resets the
-// bindings; a shown message box keeps the timer at 0), opening with and without a controller, and
-// the info line with and without the platform services.
+// bindings; a shown message box keeps the timer at 0), opening with and without a controller, the
+// info line with and without the platform services, and the news feed from a loopback server: five
+// entries fill the rows and a row opens its link only when it is an http or https address, an
+// empty array hides the panel, an answer that is no array of objects (or a failed request) shows
+// the failure box, and a server that never answers times out after 10 s of real time, paused or not.
 #include <gtest/gtest.h>
+#include <httplib.h>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
 #include "Game/Core/GameSession.h"
 #include "Game/Core/GameVersion.h"
 #include "Game/Core/SaveData.h"
@@ -13,6 +20,7 @@
 #include "Game/Core/TextKeys.h"
 #include "Game/Core/TextTable.h"
 #include "Game/Core/UiListBuilder.h"
+#include "Game/Core/WebRequestRunner.h"
 #include "Game/Menus/MainMenuScreen.h"
 #include "Game/Menus/WorldSelectScreen.h"
 #include "Game/Services/PlatformServices.h"
@@ -21,12 +29,15 @@
 #include "Platform/WidgetKit/KitWidgets.h"
 #include "Platform/WidgetKit/UICamera.h"
 #include "Runtime/Mono/MonoScript.h"
+#include "Runtime/Mono/ScriptingAPI/InternalCall.h"
 #include "Runtime/Objects/Input/InputManager.h"
 #include "Runtime/Objects/Managers/ManagerTable.h"
 #include "Runtime/Objects/Managers/ResourceManager.h"
 #include "ScriptApi/GameObjects/Behaviour.h"
 #include "ScriptApi/Objects/Object.h"
 #include "ScriptApi/Transforms/Transform.h"
+#include "tests/Common/LoopbackHttpServer.h"
+#include "tests/Game/Core/LoopbackDownloads.h"
 #include "tests/Game/Menus/MenuTestScene.h"
 #include "tests/Game/Services/ScriptedPlatformServices.h"
 
@@ -157,7 +168,7 @@ TEST_F(MainMenuScreenTest, EnteringTheMenuStopsTheDotsFreesNavigationTellsTheSce
     MainMenuScreen_Open(m_Menu, nullptr);
     RunFrame(kStep);
     MainMenuScreen_StartRoutine(m_Menu, nullptr);
-    EXPECT_EQ(TakeStandInCalls(), Lines{"MainMenuScreen.NewsRoutine"}) << "the news feed is its own screen code's";
+    EXPECT_EQ(LoggedWith(kMainMenuNewsSkippedLog).size(), 1u) << "without platform services the news feed asks nobody";
     ASSERT_EQ(Entries(), 4);
     TakeGameTestEvents();
     MainMenuScreen_EnterMainMenu(m_Menu, nullptr);
@@ -348,4 +359,250 @@ TEST_F(MainMenuScreenTest, TheNoticesShowTheirBoxesAndLastWhileTheBoxIsUpOrEndAt
     }
     SaveDataStatics()->dataWiped = 0;
     EXPECT_EQ(Errors(), Lines{});
+}
+
+namespace
+{
+    std::vector<std::string> s_OpenedLinks;
+    void RecordOpenedLink(ManagedString* url) { s_OpenedLinks.push_back(Utf8(url)); }
+
+    // The news panel of the scene: a status label over the news list (a grid with its list builder
+    // and a row template whose three labels the entries' title, summary and date fill), the menu's
+    // grid as the menu layout; a loopback server whose POST /news answers the test's status and
+    // body and whose /silent never answers until the test ends; a session naming the address.
+    class MainMenuNewsTest : public MainMenuScreenTest
+    {
+    protected:
+        void SetUp() override
+        {
+            MainMenuScreenTest::SetUp();
+            InstallLoopbackDownloads();
+            RegisterInternalCallDouble<InternalCalls::Application_OpenURL>(&RecordOpenedLink);
+            s_OpenedLinks.clear();
+            m_Menu->newsPanel = NewObject("News", m_Menu->contentPanel);
+            m_Menu->newsStatusLabel = Add<UILabel_Instance>(NewObject("NewsStatus", m_Menu->newsPanel), UILabel_Class);
+            GameObject_Instance* list = NewObject("NewsList", m_Menu->newsPanel);
+            Add<KitGrid_Instance>(list, KitGrid_Class);
+            m_Menu->newsList = Add<UiListBuilder_Instance>(list, UiListBuilder_Class);
+            GameObject_Instance* row = NewButton("NewsRow", list);
+            m_Menu->newsList->rowTemplate = row;
+            m_Menu->newsList->nameFormat = Text(kListDefaultNameFormat);
+            const char* const keys[] = {kMainMenuNewsTitleKey, kMainMenuNewsSummaryKey, kMainMenuNewsDateKey};
+            m_Menu->newsList->bindings = NewManagedArray(ArrayClassOf(&ListBinding_Class), 3);
+            for (int32_t i = 0; i < 3; ++i)
+            {
+                auto* binding = static_cast<ListBinding_Instance*>(NewManagedObject(&ListBinding_Class));
+                ListBinding_ctor(binding, nullptr);
+                binding->key = Text(keys[i]);
+                binding->target = NewObject(keys[i], row);
+                Add<UILabel_Instance>(binding->target, UILabel_Class);
+                ArrayStoreReference(m_Menu->newsList->bindings, i, binding);
+            }
+            m_Menu->menuLayout = WidgetKit::FindComponent<KitGrid_Instance>(m_Menu->listHolder, &KitGrid_Class);
+            m_Server.Routes().Post("/news", [this](const httplib::Request& request, httplib::Response& response) {
+                std::lock_guard<std::mutex> lock(m_Mutex);
+                m_Requests.push_back(request.body);
+                response.status = m_Status;
+                response.set_content(m_Body, "application/json");
+            });
+            m_Server.Routes().Post("/silent", [this](const httplib::Request&, httplib::Response& response) {
+                std::unique_lock<std::mutex> lock(m_Mutex);
+                m_Released.wait(lock, [this] { return m_Release; });
+                response.set_content("[]", "application/json");
+            });
+            m_Server.Start();
+            ASSERT_TRUE(m_Server.IsRunning());
+            AddSession(true, "");
+            GameObject_SetActive(MenuObject(), 1, nullptr);
+        }
+        void TearDown() override
+        {
+            {
+                std::lock_guard<std::mutex> lock(m_Mutex);
+                m_Release = true;
+            }
+            m_Released.notify_all();
+            WaitForLoopbackDownloads();
+            RemoveLoopbackDownloads();
+            InternalCalls::Application_OpenURL::slot.store(nullptr);
+            MainMenuScreenTest::TearDown();
+        }
+
+        void Answer(int status, std::string body)
+        {
+            std::lock_guard<std::mutex> lock(m_Mutex);
+            m_Status = status;
+            m_Body = std::move(body);
+        }
+        // The session's news address, then the start-up's call: the news routine on the screen.
+        void StartNews(const char* path)
+        {
+            static_cast<GameSession_Instance*>(GameSessionStatics()->instance)->settings->newsAddress = path != nullptr ? Text(m_Server.URL(path).c_str()) : Text("");
+            MainMenuScreen_StartRoutine(m_Menu, nullptr);
+        }
+        // The answer arrived (on the transfer's thread), then the frame that reads it.
+        void Arrive()
+        {
+            WaitForLoopbackDownloads();
+            RunFrame(kStep);
+        }
+        int32_t Rows() { return Transform_get_childCount(WidgetKit::TransformOf(m_Menu->newsList), nullptr); }
+        GameObject_Instance* Row(int32_t i) { return WidgetKit::GameObjectOf(Transform_GetChild(WidgetKit::TransformOf(m_Menu->newsList), i, nullptr)); }
+        std::string RowText(int32_t i, int32_t line)
+        {
+            GameObject_Instance* label = WidgetKit::GameObjectOf(Transform_GetChild(WidgetKit::TransformOf(Row(i)), line + 1, nullptr));
+            return Label(WidgetKit::FindComponent<UILabel_Instance>(label, &UILabel_Class));
+        }
+        std::string BoxText() { return MenuObjectActive(WidgetKit::GameObjectOf(m_Box)) ? Label(m_Box->textLabel) : std::string("<no box>"); }
+        std::string FailureTitle() { return Utf8(TextTable_Get(nullptr, Text(kTextNewsFailedTitle), 0, nullptr)); }
+
+        LoopbackHttpServer m_Server;
+        std::mutex m_Mutex;
+        std::condition_variable m_Released;
+        bool m_Release = false;
+        int m_Status = 200;
+        std::string m_Body = "[]";
+        Lines m_Requests;
+    };
+
+    std::string NewsEntry(int i, const std::string& link)
+    {
+        const std::string n = std::to_string(i);
+        return "{\"id\": \"" + n + "\", \"title\": \"Title " + n + "\", \"summary\": \"Summary " + n + "\", \"link\": \"" + link + "\", \"date\": \"Day " + n + "\"}";
+    }
+}
+
+TEST_F(MainMenuNewsTest, FiveEntriesFillTheRowsAndARowOpensItsLinkOnlyForHttpOrHttps)
+{
+    const std::string links[] = {"https://news.invalid/0", "http://news.invalid/1", "https://news.invalid/2", "javascript:alert(1)", "HTTPS://NEWS.INVALID/4"};
+    std::string body = "[";
+    for (int i = 0; i < 5; ++i)
+        body += (i > 0 ? ", " : "") + NewsEntry(i, links[i]);
+    Answer(200, body + "]");
+    StartNews("/news");
+    EXPECT_TRUE(MenuObjectActive(WidgetKit::GameObjectOf(m_Menu->newsStatusLabel)));
+    EXPECT_EQ(Label(m_Menu->newsStatusLabel), kMainMenuNewsLoadingText);
+    Arrive();
+    ASSERT_EQ(m_Requests.size(), 1u);
+    EXPECT_EQ(m_Requests[0], std::string(kWebListFieldName1) + "=" + kMainMenuNewsFormValue + "&" + kWebListFieldName2 + "=vexel-run%2fios");
+    ASSERT_EQ(Rows(), 5);
+    for (int32_t i = 0; i < 5; ++i)
+    {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(Utf8(Object_get_name(Row(i), nullptr)), std::to_string(i));
+        EXPECT_EQ(RowText(i, 0), "Title " + std::to_string(i));
+        EXPECT_EQ(RowText(i, 1), "Summary " + std::to_string(i));
+        EXPECT_EQ(RowText(i, 2), "Day " + std::to_string(i));
+    }
+    EXPECT_NE(m_Menu->newsLoaded, 0);
+    EXPECT_TRUE(MenuObjectActive(m_Menu->newsPanel));
+    EXPECT_FALSE(MenuObjectActive(WidgetKit::GameObjectOf(m_Menu->newsStatusLabel)));
+
+    struct Case
+    {
+        int32_t row;
+        Lines opened;
+    };
+    const Case cases[] = {
+        {2, {links[2]}},  // the third of five
+        {1, {links[1]}},
+        {3, {}},  // javascript: stays in the game, with a warning
+        {4, {links[4]}},  // the scheme in capitals is still https
+    };
+    UICameraStatics()->inputBlocked = 0;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.row);
+        s_OpenedLinks.clear();
+        UICamera_Click(Row(c.row));
+        EXPECT_EQ(s_OpenedLinks, c.opened);
+    }
+    EXPECT_EQ(LoggedWith(kMainMenuNewsLinkRefusedLog).size(), 1u);
+    // A later start of the routine asks for nothing again.
+    MainMenuScreen_StartRoutine(m_Menu, nullptr);
+    RunFrame(kStep);
+    EXPECT_EQ(LoopbackDownloadsStarted(), 1);
+    EXPECT_EQ(Errors(), Lines{});
+}
+
+TEST_F(MainMenuNewsTest, AnEmptyArrayHidesTheNewsPanelAndTheStatusLabel)
+{
+    Answer(200, "[]");
+    StartNews("/news");
+    Arrive();
+    EXPECT_EQ(Rows(), 0);
+    EXPECT_NE(m_Menu->newsLoaded, 0);
+    EXPECT_FALSE(MenuObjectActive(m_Menu->newsPanel));
+    EXPECT_FALSE(MenuObjectActive(WidgetKit::GameObjectOf(m_Menu->newsStatusLabel)));
+    EXPECT_EQ(BoxText(), "<no box>");
+    EXPECT_EQ(Errors(), Lines{});
+}
+
+TEST_F(MainMenuNewsTest, AnAnswerThatIsNoArrayOfObjectsWithTextsOrAFailedRequestShowsTheFailureBox)
+{
+    struct Case
+    {
+        const char* name;
+        int status;
+        const char* body;
+        std::string text;  // the box's text
+    };
+    const Case cases[] = {
+        {"an object", 200, "{}", kWebListUnreadableText},
+        {"broken JSON", 200, "[{\"title\": \"a\"", kWebListUnreadableText},
+        {"an unrecognised word", 200, "[{\"title\": nonsense}]", kWebListUnreadableText},
+        {"an array of numbers", 200, "[1, 2]", kWebListUnreadableText},
+        {"a member that is no text", 200, "[{\"title\": 7}]", kWebListUnreadableText},
+        {"an empty answer", 200, "", kWebListUnreadableText},
+        {"a server error", 500, "[]", "500 Internal Server Error"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Answer(c.status, c.body);
+        StartNews("/news");
+        Arrive();
+        EXPECT_EQ(BoxText(), c.text);
+        EXPECT_EQ(Label(m_Box->titleLabel), FailureTitle());
+        EXPECT_EQ(m_Menu->newsLoaded, 0);
+        EXPECT_EQ(m_Menu->newsLinks->GetLength(), 0) << "no entry was taken";
+        MenuHub_HideMessageBoxes(m_Hub, nullptr);
+    }
+    EXPECT_EQ(Errors(), Lines{});
+}
+
+TEST_F(MainMenuNewsTest, AServerThatNeverAnswersGivesTheFailureBoxAfterTenSecondsOfRealTimeAlsoWhenPaused)
+{
+    for (float scale : {1.0f, 0.0f})
+    {
+        SCOPED_TRACE(scale);
+        time->SetTimeScale(scale);
+        StartNews("/silent");
+        const double start = ManualClock::Now();
+        double shown = -1.0;
+        for (int frame = 0; frame < 60 && shown < 0.0; ++frame)
+        {
+            RunFrame(kStep);
+            if (BoxText() != "<no box>")
+                shown = ManualClock::Now() - start;
+        }
+        EXPECT_GE(shown, double(kMainMenuNewsTimeout) - 1e-3);
+        EXPECT_LE(shown, double(kMainMenuNewsTimeout) + kStep + 1e-3);
+        EXPECT_EQ(BoxText(), "") << "an unfinished request has no error text";
+        EXPECT_EQ(Label(m_Box->titleLabel), FailureTitle());
+        MenuHub_HideMessageBoxes(m_Hub, nullptr);
+    }
+    time->SetTimeScale(1.0f);
+    EXPECT_EQ(LoggedWith(kWebListTimedOutLog).size(), 2u);
+}
+
+TEST_F(MainMenuNewsTest, AnEmptyAddressRequestsNothingAndHidesThePanel)
+{
+    StartNews(nullptr);
+    RunFrame(kStep);
+    EXPECT_EQ(LoopbackDownloadsStarted(), 0);
+    EXPECT_EQ(m_Requests.size(), 0u);
+    EXPECT_FALSE(MenuObjectActive(m_Menu->newsPanel));
+    EXPECT_EQ(GameObject_Find(nullptr, Text(kWebRequestRunnerObjectName), nullptr), nullptr);
+    EXPECT_EQ(LoggedWith(kMainMenuNewsSkippedLog).size(), 1u);
 }
