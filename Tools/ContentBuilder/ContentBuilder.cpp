@@ -47,7 +47,8 @@
 // world controller and craft prefabs, the pickup prefabs and spawner (GamePickupContent.h), the
 // score popups' label prefab, the camera shake on the main camera, the course's probe and the
 // scenes of the built-in worlds, GameCourseContent.h; with the save probe, GameSaveProbeContent.h; with the
-// world editor's prefab, board, camera rig, fallback object and cell marker, GameEditorContent.h), "game-probe" the
+// world editor's prefab, board, camera rig, fallback object and cell marker, GameEditorContent.h; with the
+// loopback news fixture beside the data, GameNewsContent.h), "game-probe" the
 // player data with vexel-player's probe of the game's script assembly on level0 and its text
 // asset among the resources (GameProbeContent.h). Every
 // variant holds the built-in resources file "vexel default resources" (BuiltinResourcesContent.h),
@@ -127,6 +128,7 @@
 #include "Tools/ContentBuilder/DrivenScriptContent.h"
 #include "Tools/ContentBuilder/GameCenterContent.h"
 #include "Tools/ContentBuilder/GameContent.h"
+#include "Tools/ContentBuilder/GameNewsContent.h"
 #include "Tools/ContentBuilder/GameCourseContent.h"
 #include "Tools/ContentBuilder/GameEditorContent.h"
 #include "Tools/ContentBuilder/GameInputContent.h"
@@ -325,6 +327,7 @@ namespace
                    WriteGlobalManagerAssets() && WriteSharedAssets() && WriteFirstLevel() &&
                    (m_Listener == nullptr || WriteSecondLevel()) && (m_Variant != kLevels || (WriteWalkerLevel(1) && WriteWalkerLevel(2))) &&
                    (m_Variant != kGame || m_GameCourse.WriteWorldScenes(m_Folder)) &&
+                   (m_Variant != kGame || WriteGameNewsFixture(m_Folder)) &&
                    (m_Variant != kLifetime || m_Lifetime.WriteSecondLevel(m_Folder, m_Roots)) &&
                    (m_Variant != kLightmapped || (WriteLightmappedLevel(1, LightmappedScene::kSceneALightmaps, LightmappedScene::kSceneACubes) &&
                                                   WriteLightmappedLevel(2, LightmappedScene::kSceneBLightmaps, LightmappedScene::kSceneBCubes))) &&

@@ -6,6 +6,8 @@
 #include "Platform/WidgetKit/KitTween.h"
 #include "Runtime/Objects/GameObjects/Behaviour.h"
 #include "Runtime/Objects/GameObjects/GameObject.h"
+#include "Runtime/Objects/GameObjects/GameObjectUtility.h"
+#include "Runtime/Physics/BoxCollider.h"
 #include "Tools/ContentBuilder/GameMenuContent.h"
 #include "Tools/ContentBuilder/ScriptManagerContent.h"
 #include "Tools/SerializedFileWriter/ContentIdentifiers.h"
@@ -32,11 +34,15 @@ namespace
                 Value::Vector4("to", Vector4f(to, 0.0f, 0.0f, 0.0f)), Value::Float("duration", seconds), Value::Bool("ignoreTimeScale", true)};
     }
 
-    ScriptFieldValues MainMenuListFields(InstanceID rowTemplate, const char* key, InstanceID target)
+    // A list builder over the template whose labels the bindings (key, label object) fill.
+    ScriptFieldValues MainMenuListFields(InstanceID rowTemplate, std::vector<std::pair<const char*, InstanceID>> bindings)
     {
+        std::vector<ScriptFieldValues> records;
+        for (const auto& [key, target] : bindings)
+            records.push_back({Value::String("key", key), Value::Reference("target", "GameObject", target), Value::String("path", "")});
         return {Value::Reference("template", "GameObject", rowTemplate),
                 Value::Records("bindings", "ListBinding", {Value::String("key", ""), Value::Reference("target", "GameObject", 0), Value::String("path", "")},
-                               {{Value::String("key", key), Value::Reference("target", "GameObject", target), Value::String("path", "")}}),
+                               records),
                 Value::Float("cellWidth", 0.0f), Value::Int("templateWidth", 0), Value::Float("totalWidth", 0.0f), Value::Float("spacing", 0.0f),
                 Value::String("nameFormat", "{0}")};
     }
@@ -107,17 +113,34 @@ bool GameMainMenuContent::AddMainMenu(GameMenuContent& menus, std::vector<GameOb
     for (GameObject* object : levelObjects)
         if (object->GetTransform().GetParent() == entry->GetTransformPtr())
             caption = object;
-    Object* menuList = caption != nullptr ? Add(list, kListBuilder, MainMenuListFields(entry->GetInstanceID(), kMainMenuEntryTextKey, caption->GetInstanceID())) : nullptr;
+    Object* menuList = caption != nullptr ? Add(list, kListBuilder, MainMenuListFields(entry->GetInstanceID(), {{kMainMenuEntryTextKey, caption->GetInstanceID()}})) : nullptr;
     const InstanceID info = menus.AddLabel(menus.NewObject("MainMenuInfo", &screen, kColumnX, kInfoY, levelObjects), "", kColumnWidth, 2);
 
-    // The news panel, hidden until a news feed fills it.
-    GameObject& news = menus.NewObject("MainMenuNews", &screen, 0.0f, kInfoY - 80.0f, levelObjects);
-    const InstanceID newsStatus = menus.AddLabel(menus.NewObject("MainMenuNewsStatus", &news, 0.0f, 0.0f, levelObjects), "", kMenuLineWidth, 2);
-    GameObject& newsList = menus.NewObject("MainMenuNewsList", &news, 0.0f, -50.0f, levelObjects);
+    // The news panel right of the centre line: its status label over a vertical list of rows, each
+    // a box with a collider (its click opens the entry's link) and the entry's title, summary and
+    // date. The screen hides it when no news can be shown.
+    GameObject& news = menus.NewObject("MainMenuNews", &screen, kNewsX, 0.0f, levelObjects);
+    const InstanceID newsStatus = menus.AddLabel(menus.NewObject("MainMenuNewsStatus", &news, 0.0f, kNewsStatusY, levelObjects), "", kNewsRowWidth, 2);
+    GameObject& newsList = menus.NewObject("MainMenuNewsList", &news, 0.0f, kNewsListY, levelObjects);
+    Object* newsGrid = Add(newsList, kGrid,
+                           {Value::Int("arrangement", kKitArrangementVertical), Value::Int("maxPerLine", 0), Value::Float("cellWidth", 0.0f),
+                            Value::Float("cellHeight", kNewsRowStep), Value::Bool("hideInactive", true)});
     GameObject& newsRow = menus.NewObject("MainMenuNewsRow", &newsList, 0.0f, 0.0f, levelObjects);
-    menus.AddLabel(newsRow, "", kMenuLineWidth, 2);
-    Object* newsBuilder = Add(newsList, kListBuilder, MainMenuListFields(newsRow.GetInstanceID(), kMainMenuEntryTextKey, newsRow.GetInstanceID()));
-    news.SetActive(false);
+    menus.AddSprite(newsRow, kNewsRowWidth, kNewsRowHeight, 3, 1.0f);
+    auto* newsCollider = static_cast<BoxCollider*>(AddComponentByName(newsRow, "BoxCollider", nullptr));
+    if (newsCollider != nullptr)
+        newsCollider->SetSize(Vector3f(float(kNewsRowWidth), float(kNewsRowHeight), 1.0f));
+    std::vector<std::pair<const char*, InstanceID>> newsBindings;
+    const char* const newsKeys[kNewsLineCount] = {kMainMenuNewsTitleKey, kMainMenuNewsSummaryKey, kMainMenuNewsDateKey};
+    for (int32_t line = 0; line < kNewsLineCount; ++line)
+    {
+        GameObject& label = menus.NewObject(newsKeys[line], &newsRow, 0.0f, kNewsLineY[line], levelObjects);
+        menus.AddLabel(label, "", kNewsRowWidth - 20, 4);
+        newsBindings.emplace_back(newsKeys[line], label.GetInstanceID());
+    }
+    Object* newsBuilder = Add(newsList, kListBuilder, MainMenuListFields(newsRow.GetInstanceID(), newsBindings));
+    if (newsCollider == nullptr || newsGrid == nullptr)
+        return false;
 
     // The loading panel over everything, and the object that fades it out when the menu opens.
     GameObject& loading = menus.NewObject("MainMenuLoading", &screen, 0.0f, 0.0f, levelObjects);

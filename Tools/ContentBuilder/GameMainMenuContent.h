@@ -2,8 +2,8 @@
 // (GameMenuContent.h), over the kit atlas's box sprite and the bitmap font. "MainMenu" holds its
 // MainMenuScreen: the backdrop, the title, the menu list (a vertical grid with its list builder and
 // an entry button template whose caption the entries' text fills; the list is also the list
-// holder), the quit button below it (the extra button), the info line, the hidden news panel with
-// its status label and list, the loading panel (a full-screen backdrop without a collider, so taps
+// holder), the quit button below it (the extra button), the info line, the news panel right of
+// the centre line with its status label and list (rows of a title, a summary and a date), the loading panel (a full-screen backdrop without a collider, so taps
 // reach the menu under it, with its text and an alpha tween) and kMainMenuEnteredObject, which
 // plays that tween when the menu proper opens, fading the loading panel out; the hub's
 // kMenuLeaveMenusName and kMenuEnterMenusName objects under it move it off the screen when the
@@ -54,6 +54,16 @@ namespace GameMainMenu
     constexpr int32_t kLoadingWidth = 1600;
     constexpr int32_t kLoadingHeight = 1400;
     constexpr float kLoadingFadeSeconds = 0.25f;
+    // The news panel's column, its status label and its rows (the list's first row and the step
+    // to the next, the grid's cell height); a row's three lines from its centre.
+    constexpr float kNewsX = 165.0f;
+    constexpr float kNewsStatusY = 420.0f;
+    constexpr float kNewsListY = 320.0f;
+    constexpr float kNewsRowStep = 140.0f;
+    constexpr int32_t kNewsRowWidth = 250;
+    constexpr int32_t kNewsRowHeight = 130;
+    constexpr int32_t kNewsLineCount = 3;
+    constexpr float kNewsLineY[kNewsLineCount] = {40.0f, 0.0f, -40.0f};
     // Where the menu waits while the menus are left (below the camera's view).
     constexpr float kAwayY = -4000.0f;
     // The share menu: its box and button, low on the right of the screen.

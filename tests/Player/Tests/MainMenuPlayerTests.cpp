@@ -4,16 +4,25 @@
 // has faded out and the menu's column matches the frame computed from its layout (the backdrop,
 // the four entries and the quit button in their colours, nothing highlighted; captions, title and
 // info line masked as glyph boxes, the rest of the screen, which the in-run display and the world
-// share, left out) within 2 steps a channel. The run logs no error.
+// share, left out) within 2 steps a channel. The run logs no error. Given -news-url to a loopback
+// server answering with the data's news fixture, the menu lists its five entries (their titles
+// logged) and its news column matches the frame computed from the panel's layout; without the
+// switch the server hears nothing.
 #include <gtest/gtest.h>
+#include <httplib.h>
 #include <cmath>
+#include <iterator>
+#include <mutex>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
+#include "Game/Menus/MainMenuScreen.h"
 #include "Platform/Darwin/DeviceProfile.h"
 #include "Tools/ContentBuilder/GameMainMenuContent.h"
 #include "Tools/ContentBuilder/GameMenuContent.h"
+#include "Tools/ContentBuilder/GameNewsContent.h"
+#include "tests/Common/LoopbackHttpServer.h"
 #include "tests/Player/Tests/ExpectedFrame.h"
 #include "tests/Player/Tests/GameCenterAccount.h"
 #include "tests/Player/Tests/PlayerRun.h"
@@ -125,6 +134,37 @@ namespace
 
     std::string MainMenuImagePath() { return std::string(VEXEL_PLAYER_TEST_DATA_DIR) + "/MainMenuFrame.png"; }
 
+    // The news column once the five entries are listed: within the backdrop right of the centre
+    // line, the box colour with the five rows in the button colour; every row's three lines (whole
+    // label rectangles), the status label's place and every rim masked, everything else too.
+    ExpectedFrame MainMenuNewsFrame()
+    {
+        using namespace GameMainMenu;
+        ExpectedFrame frame;
+        frame.width = uint32_t(MenuScreenWidth());
+        frame.height = uint32_t(MenuScreenHeight());
+        frame.rgba.assign(size_t(frame.width) * frame.height * 4, 0);
+        frame.nearOutline.assign(size_t(frame.width) * frame.height, 1);
+        const float top = kNewsStatusY + 30.0f;
+        const float bottom = kNewsListY - kNewsRowStep * float(GameNews::kEntryCount - 1) - float(kNewsRowHeight) * 0.5f - 10.0f;
+        const PixelRect column = ToPixels(kNewsX, (top + bottom) * 0.5f, kNewsRowWidth + 20, int(top - bottom));
+        Fill(frame, column, GameMenu::kBoxColour);
+        Mask(frame, column, 0, 0);
+        Mask(frame, ToPixels(kNewsX, kNewsStatusY, kNewsRowWidth, kLabelHeight), 2, 1);
+        for (int i = 0; i < GameNews::kEntryCount; ++i)
+        {
+            const float y = kNewsListY - kNewsRowStep * float(i);
+            const PixelRect row = ToPixels(kNewsX, y, kNewsRowWidth, kNewsRowHeight);
+            Fill(frame, row, GameMenu::kButtonColour);
+            MaskRim(frame, row);
+            for (float line : kNewsLineY)
+                Mask(frame, ToPixels(kNewsX, y + line, kNewsRowWidth - 20, kLabelHeight), 2, 1);
+        }
+        return frame;
+    }
+
+    std::string MainMenuNewsImagePath() { return std::string(VEXEL_PLAYER_TEST_DATA_DIR) + "/MainMenuNewsFrame.png"; }
+
 #ifdef VEXEL_PLAYER_EXECUTABLE
     const uint8_t* At(const std::vector<uint8_t>& rgba, int width, int x, int y) { return &rgba[(size_t(y) * size_t(width) + size_t(x)) * 4]; }
     bool Near(const uint8_t* p, const ColorRGBA& colour)
@@ -154,6 +194,18 @@ TEST(MainMenuFrame, TheCommittedMenuImageIsTheComputedFrame)
 TEST(MainMenuFrame, DISABLED_WriteExpectedImage)
 {
     WriteExpectedImageUnlessFailed(MainMenuImagePath(), MainMenuFrame());
+}
+
+TEST(MainMenuFrame, TheCommittedNewsImageIsTheComputedFrame)
+{
+    ExpectImageIsTheFrame(MainMenuNewsImagePath(), MainMenuNewsFrame());
+}
+
+// Writes the expected image:
+//   build/default/tests/player_tests --gtest_also_run_disabled_tests --gtest_filter=MainMenuFrame.DISABLED_WriteExpectedNewsImage
+TEST(MainMenuFrame, DISABLED_WriteExpectedNewsImage)
+{
+    WriteExpectedImageUnlessFailed(MainMenuNewsImagePath(), MainMenuNewsFrame());
 }
 
 #ifdef VEXEL_PLAYER_EXECUTABLE
@@ -204,6 +256,84 @@ TEST(MainMenuPlayer, TheLoadingStateShowsUntilFourSecondsThenTheMenuMatchesItsLa
     ASSERT_TRUE(shot(kMenuShot, menu));
     const ExpectedFrame expected = MainMenuFrame();
     EXPECT_EQ(0u, CountPixelsUnlikeTheFrame(expected, menu, 2)) << "pixels of the menu's column unlike the expected image";
+    std::filesystem::remove_all(folder);
+}
+#endif
+
+#ifdef VEXEL_PLAYER_EXECUTABLE
+namespace
+{
+    // A loopback server answering the news request with the data's fixture; it keeps the forms posted.
+    struct NewsServer
+    {
+        NewsServer()
+        {
+            std::ifstream file(std::filesystem::path(FixtureFolder("game")) / GameNews::kFixtureFileName, std::ios::binary);
+            fixture.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+            server.Routes().Post("/news", [this](const httplib::Request& request, httplib::Response& response) {
+                std::lock_guard<std::mutex> lock(mutex);
+                forms.push_back(request.body);
+                response.set_content(fixture, "application/json");
+            });
+            server.Start();
+        }
+        LoopbackHttpServer server;
+        std::string fixture;
+        std::mutex mutex;
+        std::vector<std::string> forms;
+    };
+
+    constexpr int kNewsShot = 200;  // presented frames at 30 per second: well after the menu opened at 4 s
+}
+
+TEST(MainMenuPlayer, WithANewsAddressTheMenuListsTheFixturesFiveEntriesAndItsNewsColumnMatchesItsLayout)
+{
+    NewsServer news;
+    ASSERT_TRUE(news.server.IsRunning());
+    ASSERT_NE(news.fixture, "");
+    const std::filesystem::path folder = PlayerTestFolder("vexel_player_main_menu_news");
+    std::ofstream(folder / "gamecenter.txt") << SignedInGameCenterFile();
+    const ChildProcessResult r = RunPlayer(folder, "-frames " + std::to_string(kNewsShot + 2) + " -virtual-clock 30 -gamecenter '" +
+                                                       (folder / "gamecenter.txt").string() + "' -datafolder '" + FixtureFolder("game") + "' -news-url '" +
+                                                       news.server.URL("/news") + "' -screenshot '" + (folder / "news.png").string() + "' -screenshot-at " +
+                                                       std::to_string(kNewsShot));
+    ASSERT_EQ(0, r.status) << r.output;
+    EXPECT_EQ(ErrorLines(r.output), "") << r.output;
+    std::vector<std::string> titles;
+    for (const GameNews::Entry& entry : GameNews::kEntries)
+        titles.push_back(entry.title);
+    std::vector<std::string> logged;
+    for (int i = 0; i < GameNews::kEntryCount; ++i)
+        for (const std::string& line : LinesWithPrefix(r.output, kMainMenuNewsArrivedLog + std::to_string(i) + ": "))
+            logged.push_back(line);
+    EXPECT_EQ(logged, titles) << r.output;
+    {
+        std::lock_guard<std::mutex> lock(news.mutex);
+        EXPECT_EQ(news.forms, std::vector<std::string>{std::string(kWebListFieldName1) + "=" + kMainMenuNewsFormValue + "&" + kWebListFieldName2 + "=vexel-run%2fios"});
+    }
+    char name[64];
+    std::snprintf(name, sizeof(name), "news-%05d.png", kNewsShot);
+    uint32_t width = 0, height = 0;
+    std::vector<uint8_t> rgba;
+    ASSERT_TRUE(ReadRGBAPNG((folder / name).string(), width, height, rgba));
+    ASSERT_EQ(int(width), MenuScreenWidth());
+    ASSERT_EQ(int(height), MenuScreenHeight());
+    EXPECT_EQ(0u, CountPixelsUnlikeTheFrame(MainMenuNewsFrame(), rgba, 2)) << "pixels of the news column unlike the expected image";
+    std::filesystem::remove_all(folder);
+}
+
+TEST(MainMenuPlayer, WithoutANewsAddressTheServerHearsNothing)
+{
+    NewsServer news;
+    ASSERT_TRUE(news.server.IsRunning());
+    const std::filesystem::path folder = PlayerTestFolder("vexel_player_main_menu_no_news");
+    std::ofstream(folder / "gamecenter.txt") << SignedInGameCenterFile();
+    const ChildProcessResult r = RunPlayer(folder, "-frames 150 -virtual-clock 30 -gamecenter '" + (folder / "gamecenter.txt").string() + "' -datafolder '" +
+                                                       FixtureFolder("game") + "'");
+    ASSERT_EQ(0, r.status) << r.output;
+    EXPECT_EQ(news.server.RequestCount(), 0);
+    EXPECT_EQ(CountOf(r.output, kMainMenuNewsSkippedLog), 1u) << r.output;
+    EXPECT_EQ(CountOf(r.output, kMainMenuNewsArrivedLog), 0u) << r.output;
     std::filesystem::remove_all(folder);
 }
 #endif
