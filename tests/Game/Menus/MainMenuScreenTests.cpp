@@ -606,3 +606,59 @@ TEST_F(MainMenuNewsTest, AnEmptyAddressRequestsNothingAndHidesThePanel)
     EXPECT_EQ(GameObject_Find(nullptr, Text(kWebRequestRunnerObjectName), nullptr), nullptr);
     EXPECT_EQ(LoggedWith(kMainMenuNewsSkippedLog).size(), 1u);
 }
+
+TEST_F(MainMenuNewsTest, DestroyingTheRunnersObjectEndsTheRequestWithoutACallAndTheNextPostMakesANewRunner)
+{
+    Answer(200, "[" + NewsEntry(0, "https://news.invalid/0") + "]");
+    StartNews("/news");
+    MonoBehaviour_Instance* first = WebRequestRunnerStatics()->instance;
+    ASSERT_TRUE(WidgetKit::Alive(first));
+    Object_DestroyImmediate(nullptr, WidgetKit::GameObjectOf(first), nullptr);
+    Arrive();
+    RunFrame(kStep);
+    EXPECT_EQ(m_Menu->newsLoaded, 0);
+    EXPECT_EQ(BoxText(), "<no box>");
+    StartNews("/news");
+    EXPECT_NE(WebRequestRunnerStatics()->instance, first);
+    Arrive();
+    EXPECT_NE(m_Menu->newsLoaded, 0);
+    EXPECT_EQ(Errors(), Lines{});
+}
+
+// The answer's reading on its own: members by their keys (absent or null ones stay null, others
+// are ignored), and every shape that is not an array of objects with text members refused.
+TEST_F(MainMenuNewsTest, TheListReaderTakesTheFiveMembersAndRefusesEveryOtherShape)
+{
+    struct Case
+    {
+        const char* name;
+        const char* text;
+        bool read;
+        Lines fields;  // of the first entry: id, title, summary, link, date ("<null>" for none)
+    };
+    const Case cases[] = {
+        {"all five", R"([{"id":"1","title":"t","summary":"s","link":"l","date":"d"}])", true, {"1", "t", "s", "l", "d"}},
+        {"the third missing", R"([{"id":"1","title":"t","link":"l","date":"d","more":5}])", true, {"1", "t", "<null>", "l", "d"}},
+        {"a null member", R"([{"id":null,"title":"t"}])", true, {"<null>", "t", "<null>", "<null>", "<null>"}},
+        {"no elements", "[]", true, {}},
+        {"an object", "{}", false, {}},
+        {"a number element", "[{\"id\":\"1\"}, 2]", false, {}},
+        {"a boolean member", R"([{"title":true}])", false, {}},
+        {"a list member", R"([{"link":["x"]}])", false, {}},
+        {"a text", "\"[]\"", false, {}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ManagedList* entries = WebRequestRunner_ReadList(nullptr, Text(c.text), nullptr);
+        ASSERT_EQ(entries != nullptr, c.read);
+        if (entries == nullptr || c.fields.empty())
+            continue;
+        auto* entry = List_get_Item<WebListEntry_Instance*>(entries, 0);
+        Lines fields;
+        for (ManagedString* field : {entry->id, entry->title, entry->summary, entry->link, entry->date})
+            fields.push_back(field != nullptr ? Utf8(field) : "<null>");
+        EXPECT_EQ(fields, c.fields);
+        EXPECT_EQ(entry->extra, nullptr);
+    }
+}
