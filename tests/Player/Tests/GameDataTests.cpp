@@ -22,6 +22,7 @@
 #include "Game/Core/SoundPlayer.h"
 #include "Game/Core/TextKeys.h"
 #include "Game/Core/TextTable.h"
+#include "Game/Menus/MainMenuScreen.h"
 #include "Game/Services/StatCategories.h"
 #include "Game/World/WorldFiles.h"
 #include "Game/World/WorldXmlNames.h"
@@ -161,10 +162,13 @@ namespace
         // The start-up's own lines (the started line and the sequence's answers aside), the crash
         // reporter's start and the controls' set-up.
         const size_t startupLines = CountOf(r.output, "GameSession: ") - 1u - answers;
+        // The main menu's news feed: with no news address it asks nobody, and says so.
+        const size_t newsLines = CountOf(r.output, kMainMenuNewsSkippedLog) + CountOf(r.output, kMainMenuNewsStepLog);
+        EXPECT_EQ(2u, newsLines) << r.output;
         EXPECT_GE(CountOf(r.output, kStartupStepMessage), 8u) << r.output;
         EXPECT_EQ(1u, CountOf(r.output, "CrashReporting: started for project ")) << r.output;
         EXPECT_EQ(CountOf(r.output, "(Filename: "), 4u + answers + probeLines + worldLines + 1u + skyLines + 2u + 2u + progressLines + servicesLines +
-                                                       achievementLines + startupLines + 2u)
+                                                       achievementLines + startupLines + newsLines + 2u)
             << r.output;
         EXPECT_EQ(GameDataErrorLines(r.output), "") << r.output;
         EXPECT_EQ(0u, CountOf(r.output, "MissingMethodException")) << r.output;

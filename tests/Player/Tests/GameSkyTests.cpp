@@ -37,6 +37,7 @@
 #include "Game/Core/ProgressionCatalog.h"
 #include "Game/Core/ScreenController.h"
 #include "Game/Core/SoundPlayer.h"
+#include "Game/Menus/MainMenuScreen.h"
 #include "Tools/ContentBuilder/GameScreenContent.h"
 #include "Tools/ContentBuilder/GameSkyContent.h"
 #include "Tools/ContentBuilder/GameSoundContent.h"
@@ -118,6 +119,8 @@ namespace
                                        kPrepareBuildingMessage,
                                        kSoundProbeLogPrefix,        kSoundInitMessage,           kProgressProbeLogPrefix,
                                        kProgressStartMessage,            "IosPlatformServices: ",
+                                       // the main menu's news feed, which asks nobody without an address
+                                       kMainMenuNewsSkippedLog,     kMainMenuNewsStepLog,
                                        // the two new sources of the start-up's sound player, playing on awake with no clip yet
                                        std::string("Only custom filters can be played. Please add a custom filter or an audioclip to the audiosource (") +
                                            kSoundPlayerCopyName + ")."};

@@ -99,17 +99,24 @@ namespace
         return buttons;
     }
 
+    // A frame of the screen's size, all masked: each expected frame unmasks what it describes.
+    ExpectedFrame MaskedScreen()
+    {
+        ExpectedFrame frame;
+        frame.width = uint32_t(MenuScreenWidth());
+        frame.height = uint32_t(MenuScreenHeight());
+        frame.rgba.assign(size_t(frame.width) * frame.height * 4, 0);
+        frame.nearOutline.assign(size_t(frame.width) * frame.height, 1);
+        return frame;
+    }
+
     // The menu's column as the open menu shows it: within the backdrop left of the centre line,
     // the box colour with the five buttons in the button colour; the captions, title and info
     // line (whole label rectangles) and every rim masked, everything outside the column too.
     ExpectedFrame MainMenuFrame()
     {
         using namespace GameMainMenu;
-        ExpectedFrame frame;
-        frame.width = uint32_t(MenuScreenWidth());
-        frame.height = uint32_t(MenuScreenHeight());
-        frame.rgba.assign(size_t(frame.width) * frame.height * 4, 0);
-        frame.nearOutline.assign(size_t(frame.width) * frame.height, 1);
+        ExpectedFrame frame = MaskedScreen();
         const float columnLeft = -float(kBackWidth) * 0.5f + 4.0f;
         const float columnRight = kColumnX + float(kColumnWidth) * 0.5f + 8.0f;
         const float columnTop = kTitleY + 80.0f;
@@ -140,11 +147,7 @@ namespace
     ExpectedFrame MainMenuNewsFrame()
     {
         using namespace GameMainMenu;
-        ExpectedFrame frame;
-        frame.width = uint32_t(MenuScreenWidth());
-        frame.height = uint32_t(MenuScreenHeight());
-        frame.rgba.assign(size_t(frame.width) * frame.height * 4, 0);
-        frame.nearOutline.assign(size_t(frame.width) * frame.height, 1);
+        ExpectedFrame frame = MaskedScreen();
         const float top = kNewsStatusY + 30.0f;
         const float bottom = kNewsListY - kNewsRowStep * float(GameNews::kEntryCount - 1) - float(kNewsRowHeight) * 0.5f - 10.0f;
         const PixelRect column = ToPixels(kNewsX, (top + bottom) * 0.5f, kNewsRowWidth + 20, int(top - bottom));
