@@ -239,8 +239,8 @@ namespace
 
     ManagedString* NewsAddress(GameSession_Instance* session) { return session->settings != nullptr ? session->settings->newsAddress : nullptr; }
 
-    // Nothing is asked for again once news arrived, nor when the platform refuses the feed (no
-    // services cannot answer) or the session names no address.
+    // Nothing is asked for again once news arrived, nor when the platform refuses the feed (with no
+    // platform services registered nobody can answer) or the session names no address.
     bool NewsRefused(Screen* screen)
     {
         if (screen->newsLoaded != 0 || PlatformServicesStatics()->implementation == nullptr || PlatformServices_Operation09(nullptr, nullptr) == 0)

@@ -260,6 +260,8 @@ TEST(PlayerExecutable, BadOptionsAreRefusedWithAUsageLineBeforeTheEngineStarts)
         {"-frames 3 -datafolder", "-datafolder needs a path"},
         {"-screenshot -batchmode", "-screenshot needs a path"},
         {"-frames 3 -sandbox", "-sandbox needs a path"},
+        {"-frames 3 -news-url", "-news-url needs an address"},
+        {"-news-url '' -frames 3", "-news-url needs an address, not \"\""},
         {"-frames 3 -processors 0", "-processors needs a positive number of processors, not \"0\""},
         // A frame list: positive numbers, each between commas; every form of it is checked alone.
         {"-screenshot-at ''", "-screenshot-at needs frame numbers separated by commas, not \"\""},
