@@ -48,7 +48,21 @@
     X(kTextShareScore, "share.score", "I scored {0} in Vexel Run{1}") \
     X(kTextResultsHint, "results.hint", "Finish goals to level up") \
     X(kTextEditorDeletePatternTitle, "editor.delete_pattern_title", "Delete pattern") \
-    X(kTextEditorDeletePatternText, "editor.delete_pattern_text", "Delete this pattern and everything placed on it?")
+    X(kTextEditorDeletePatternText, "editor.delete_pattern_text", "Delete this pattern and everything placed on it?") \
+    /* StatsPanel: the statistics' names */ \
+    X(kTextStatsBestFirst, "stats.best_first", "Best in the first world") \
+    X(kTextStatsBestSecond, "stats.best_second", "Best in the second world") \
+    X(kTextStatsBestThird, "stats.best_third", "Best in the third world") \
+    X(kTextStatsBoosts, "stats.boosts", "Boosts") \
+    X(kTextStatsPlayTime, "stats.play_time", "Hours flown") \
+    X(kTextStatsRuns, "stats.runs", "Runs") \
+    X(kTextStatsDistance, "stats.distance", "Distance flown") \
+    X(kTextStatsLandings, "stats.landings", "Landings") \
+    X(kTextStatsWarps, "stats.warps", "Warps taken") \
+    X(kTextStatsFlips, "stats.flips", "Flips") \
+    X(kTextStatsSlowPickups, "stats.slow_pickups", "Slow pickups") \
+    X(kTextStatsDays, "stats.days", "Days played") \
+    X(kTextStatsSunsets, "stats.sunsets", "Sunsets seen")
 
 #define VEXEL_GAME_TEXT_KEY_CONSTANT(name, key, text) constexpr const char* name = key;
 VEXEL_GAME_TEXTS(VEXEL_GAME_TEXT_KEY_CONSTANT)
