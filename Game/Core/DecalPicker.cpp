@@ -41,17 +41,6 @@ namespace
         return BoxValue(&::Boolean_Class, &flag);
     }
 
-    // The row number a row's name holds (the list names rows by their index), -1 for any other name.
-    int32_t RowNumber(GameObject_Instance* row)
-    {
-        if (!WidgetKit::Alive(row))
-            return -1;
-        const std::string name = Game::Utf8(Object_get_name(row, nullptr));
-        if (name.empty() || name.size() > 9 || name.find_first_not_of("0123456789") != std::string::npos)
-            return -1;
-        return std::stoi(name);
-    }
-
     void DecalPicker_ctor(Picker* self, const MethodRecord*)
     {
         NullCheck(self);
@@ -107,7 +96,9 @@ void DecalPicker_OnEnable(Picker* self, const MethodRecord*)
     NullCheck(self);
     if (self->initialised == 0)
         DecalPicker_Init(self, nullptr);
-    DecalPicker_Populate(self, nullptr);
+    // The initialisation hides a slot-B picker whose item is locked: nothing to fill then.
+    if (GameObject_get_activeInHierarchy(WidgetKit::GameObjectOf(self), nullptr) != 0)
+        DecalPicker_Populate(self, nullptr);
 }
 
 void DecalPicker_Populate(Picker* self, const MethodRecord*)
@@ -194,7 +185,7 @@ void DecalPicker_OnRowClicked(Picker* self, GameObject_Instance* row, const Meth
 {
     NullCheck(self);
     GameSession_Instance* session = Session();
-    const int32_t position = RowNumber(row);
+    const int32_t position = UiListBuilder_RowNumber(row);
     if (session == nullptr || self->rowItems == nullptr || position < 0 || position >= List_get_Count(self->rowItems))
         return;
     const int32_t value = List_get_Item<int32_t>(self->rowItems, position);

@@ -49,6 +49,17 @@
     X(kTextResultsHint, "results.hint", "Finish goals to level up") \
     X(kTextEditorDeletePatternTitle, "editor.delete_pattern_title", "Delete pattern") \
     X(kTextEditorDeletePatternText, "editor.delete_pattern_text", "Delete this pattern and everything placed on it?") \
+    /* LoadoutScreen: the game data's loadout options (LoadoutOption::GetTitle's keys) */ \
+    X(kTextLoadoutBooster, "LoadoutBooster", "Booster") \
+    X(kTextLoadoutBoosterAbout, "LoadoutBoosterDescription", "A longer boost") \
+    X(kTextLoadoutHorn, "LoadoutHorn", "Horn") \
+    X(kTextLoadoutHornAbout, "LoadoutHornDescription", "Clears the way ahead") \
+    X(kTextLoadoutArmour, "LoadoutArmour", "Armour") \
+    X(kTextLoadoutArmourAbout, "LoadoutArmourDescription", "Takes a hit for you") \
+    X(kTextLoadoutTrail, "LoadoutTrail", "Trail") \
+    X(kTextLoadoutTrailAbout, "LoadoutTrailDescription", "A trail behind your craft") \
+    X(kTextLoadoutWideView, "LoadoutWideView", "Wide view") \
+    X(kTextLoadoutWideViewAbout, "LoadoutWideViewDescription", "The booster with a wider view") \
     /* StatsPanel: the statistics' names */ \
     X(kTextStatsBestFirst, "stats.best_first", "Best in the first world") \
     X(kTextStatsBestSecond, "stats.best_second", "Best in the second world") \

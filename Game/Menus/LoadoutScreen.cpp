@@ -84,17 +84,6 @@ namespace
         List_Add<ListItem_Instance*>(rows, row);
     }
 
-    // The row number a row's name holds (the list names rows by their index), -1 for any other name.
-    int32_t RowNumber(GameObject_Instance* row)
-    {
-        if (!WidgetKit::Alive(row))
-            return -1;
-        const std::string name = Game::Utf8(Object_get_name(row, nullptr));
-        if (name.empty() || name.size() > 9 || name.find_first_not_of("0123456789") != std::string::npos)
-            return -1;
-        return std::stoi(name);
-    }
-
     void SetLayer(ManagedArray* components, int32_t layer)
     {
         for (int32_t i = 0; i < Count(components); ++i)
@@ -201,6 +190,8 @@ void LoadoutScreen_Close(Screen* self, const MethodRecord*)
     {
         SaveData_SetInt(nullptr, Game::Text(kSaveKeySelectedCraft), self->craftIndex, nullptr);
         ProgressionCatalog_SyncAndSave(session->progression, session->progress, 0, nullptr);
+        // The refresh of the session's world-side manager waits for that manager: the session
+        // keeps none yet.
     }
     if (MenuHub_Instance* hub = MenuHub_GetInstance(nullptr, nullptr); WidgetKit::Alive(hub))
         GameObject_BroadcastMessage(WidgetKit::GameObjectOf(hub), Game::Text(kLoadoutClosedMessage), nullptr, SendMessageOptions_ReceiverOptional, nullptr);
@@ -360,7 +351,7 @@ void LoadoutScreen_BuildItemList(Screen* self, const MethodRecord*)
 void LoadoutScreen_OnItemClicked(Screen* self, GameObject_Instance* row, const MethodRecord*)
 {
     NullCheck(self);
-    const int32_t number = RowNumber(row);
+    const int32_t number = UiListBuilder_RowNumber(row);
     if (number < 0 || number >= List_get_Count(self->rowToItem))
         return;
     GameSession_Instance* session = Session();
