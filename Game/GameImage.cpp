@@ -74,6 +74,13 @@
 #include "Game/Menus/WorldSelectScreen.h"
 #include "Game/Menus/MainMenuScreen.h"
 #include "Game/Menus/ShareMenuScreen.h"
+#include "Game/Menus/LoadoutScreen.h"
+#include "Game/Menus/StatsPanel.h"
+#include "Game/Core/CommandLineStub.h"
+#include "Game/Core/DecalPicker.h"
+#include "Game/Core/DepthPageGroup.h"
+#include "Game/Core/KeepSelectedInView.h"
+#include "Game/Core/MenuRelays.h"
 #include "Game/Services/IPlatformServices.h"
 #include "Game/Services/IosPlatformServices.h"
 #include "Game/Services/PlatformServices.h"
@@ -183,6 +190,15 @@ namespace
         // The main menu with its loading state, and the share menu.
         DefineMainMenuScreenClasses(image);
         DefineShareMenuScreenClass(image);
+        // The loadout screen with its decal pickers and statistics page, and the small menu
+        // behaviours.
+        DefineDecalPickerClass(image);
+        DefineStatsPanelClass(image);
+        DefineLoadoutScreenClass(image);
+        DefineKeepSelectedInViewClass(image);
+        DefineMenuRelayClasses(image);
+        DefineDepthPageGroupClasses(image);
+        DefineCommandLineStubClass(image);
         DefineMenuHubClass(image);
         DefineGameSessionRecordClasses(image);
         DefineGameSessionClass(image);
@@ -253,4 +269,5 @@ void ResetGameStatics()
     ResetMenuHubStatics();
     ResetTextInputScreenStatics();
     ResetMainMenuScreenStatics();
+    ResetButtonKeyRelayStatics();
 }

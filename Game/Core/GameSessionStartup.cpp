@@ -4,6 +4,7 @@
 // GameSessionStartupRoutine.cpp.
 #include <string>
 #include "Game/Core/GameSession.h"
+#include "Game/Core/CommandLineStub.h"
 #include "Game/Core/ScreenController.h"
 #include "Game/Core/SkyController.h"
 #include "Game/Core/SoundPlayer.h"
@@ -146,6 +147,7 @@ void GameSession_ApplyCommandLine(GameSession_Instance* self, const MethodRecord
         line += (i > 0 ? " " : "") + text;
     }
     Game::Log(kCommandLineMessage + line);
+    CommandLineStub_Apply(nullptr, nullptr);
 }
 
 void GameSession_Start(GameSession_Instance* self, const MethodRecord*)

@@ -23,14 +23,19 @@ namespace
         {"DailyRuns", 20},     {"NearMisses", 21},   {"MagnetPickups", 22}, {"Gates", 23},      {"Flips", 24},
         {"Spins", 25},         {"Combos", 26},       {"Restarts", 27},     {"Relays", 28},      {"EditorWorlds", 29},
         {"DaysPlayed", 30}};
-    // Each name is the text-table key of the item's title.
+    // Each name is the text-table key of the item's title; the decal picker lists the names holding
+    // kDecalItemMarker.
     const ManagedEnumMember kItems[kProgressionItemCount] = {
         {"NoItem", 0},        {"WarpPickup", 1},   {"SunRewind", 2},    {"SlowPickup", 3},     {"ColourSet", 4},
         {"LoadoutSlotA", 5},  {"Trail", 6},        {"LoadoutSlotB", 7}, {"LoadoutSlotC", 8},   {"CanyonWorld", 9},
         {"OrbitWorld", 10},   {"MagnetPickup", 11}, {"Booster", 12},    {"GlacierWorld", 13},  {"Horn", 14},
         {"WideView", 15},     {"Armour", 16},      {"DensePickups", 17}, {"NightSky", 18},    {"Editor", 19},
         {"RelayGates", 20},   {"CraftChoice", 21}, {"PaintChoice", 22}, {"ShieldPickup", 23}, {"CraftTier2", 24},
-        {"CraftTier3", 25},   {"CraftTier4", 26},  {"CraftTier5", 27}, {"CraftTier6", 28}};
+        {"CraftTier3", 25},   {"CraftTier4", 26},  {"CraftTier5", 27}, {"CraftTier6", 28},   {"DecalStripes", 29},
+        {"DecalStars", 30},   {"DecalFlames", 31}, {"DecalChecks", 32}, {"DecalWaves", 33},   {"DecalBolts", 34},
+        {"DecalDots", 35},    {"DecalWings", 36},  {"DecalRings", 37},  {"DecalLeaves", 38},  {"DecalGrid", 39},
+        {"DecalComets", 40},  {"DecalHearts", 41}, {"DecalArrows", 42}, {"DecalMoons", 43},   {"DecalTiles", 44},
+        {"DecalSparks", 45},  {"HarbourWorld", 46}};
 
     constexpr const char* kOptionTitlePrefix = "Loadout";
     constexpr const char* kOptionDescriptionSuffix = "Description";

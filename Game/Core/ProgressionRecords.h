@@ -7,6 +7,8 @@
 
 constexpr int32_t kProgressMaxLevel = 25;
 constexpr int32_t kProgressSlotCount = 3;
+// The text every decal item's member name holds.
+constexpr const char* kDecalItemMarker = "Decal";
 
 // ProgressStat values with fixed roles.
 enum ProgressStatValue : int32_t
@@ -41,7 +43,10 @@ enum ProgressionItemValue : int32_t
     kItemShield3 = 13,
     kItemCraftTier2 = 24,
     kItemCraftTier6 = 28,
-    kProgressionItemCount = 29,
+    // The first decal and the world whose best score the statistics page lists third.
+    kItemFirstDecal = 29,
+    kItemThirdWorld = 46,
+    kProgressionItemCount = 47,
 };
 
 struct LevelEntry_Instance : ManagedObjectHeader

@@ -49,7 +49,32 @@
     X(kTextShareScore, "share.score", "I scored {0} in Vexel Run{1}") \
     X(kTextResultsHint, "results.hint", "Finish goals to level up") \
     X(kTextEditorDeletePatternTitle, "editor.delete_pattern_title", "Delete pattern") \
-    X(kTextEditorDeletePatternText, "editor.delete_pattern_text", "Delete this pattern and everything placed on it?")
+    X(kTextEditorDeletePatternText, "editor.delete_pattern_text", "Delete this pattern and everything placed on it?") \
+    /* LoadoutScreen: the game data's loadout options (LoadoutOption::GetTitle's keys) */ \
+    X(kTextLoadoutBooster, "LoadoutBooster", "Booster") \
+    X(kTextLoadoutBoosterAbout, "LoadoutBoosterDescription", "A longer boost") \
+    X(kTextLoadoutHorn, "LoadoutHorn", "Horn") \
+    X(kTextLoadoutHornAbout, "LoadoutHornDescription", "Clears the way ahead") \
+    X(kTextLoadoutArmour, "LoadoutArmour", "Armour") \
+    X(kTextLoadoutArmourAbout, "LoadoutArmourDescription", "Takes a hit for you") \
+    X(kTextLoadoutTrail, "LoadoutTrail", "Trail") \
+    X(kTextLoadoutTrailAbout, "LoadoutTrailDescription", "A trail behind your craft") \
+    X(kTextLoadoutWideView, "LoadoutWideView", "Wide view") \
+    X(kTextLoadoutWideViewAbout, "LoadoutWideViewDescription", "The booster with a wider view") \
+    /* StatsPanel: the statistics' names */ \
+    X(kTextStatsBestFirst, "stats.best_first", "Best in the first world") \
+    X(kTextStatsBestSecond, "stats.best_second", "Best in the second world") \
+    X(kTextStatsBestThird, "stats.best_third", "Best in the third world") \
+    X(kTextStatsBoosts, "stats.boosts", "Boosts") \
+    X(kTextStatsPlayTime, "stats.play_time", "Hours flown") \
+    X(kTextStatsRuns, "stats.runs", "Runs") \
+    X(kTextStatsDistance, "stats.distance", "Distance flown") \
+    X(kTextStatsLandings, "stats.landings", "Landings") \
+    X(kTextStatsWarps, "stats.warps", "Warps taken") \
+    X(kTextStatsFlips, "stats.flips", "Flips") \
+    X(kTextStatsSlowPickups, "stats.slow_pickups", "Slow pickups") \
+    X(kTextStatsDays, "stats.days", "Days played") \
+    X(kTextStatsSunsets, "stats.sunsets", "Sunsets seen")
 
 #define VEXEL_GAME_TEXT_KEY_CONSTANT(name, key, text) constexpr const char* name = key;
 VEXEL_GAME_TEXTS(VEXEL_GAME_TEXT_KEY_CONSTANT)

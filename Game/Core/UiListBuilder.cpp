@@ -365,6 +365,16 @@ void UiListBuilder_HookClick(void*, ListItem_Instance* item, GameObject_Instance
         listener->onClick = DelegateCombine(listener->onClick, callback);
 }
 
+int32_t UiListBuilder_RowNumber(GameObject_Instance* row)
+{
+    if (!WidgetKit::Alive(row))
+        return -1;
+    const std::string name = Game::Utf8(Object_get_name(row, nullptr));
+    if (name.empty() || name.size() > 9 || name.find_first_not_of("0123456789") != std::string::npos)
+        return -1;
+    return std::stoi(name);
+}
+
 void UiListBuilder_WireNavigation(UiListBuilder_Instance* self, const MethodRecord*)
 {
     NullCheck(self);

@@ -69,6 +69,9 @@ ManagedObjectHeader* UiListBuilder_LoadImage(void*, VexelEngine::GameObject_Inst
 // InvalidCastException.
 void UiListBuilder_HookClick(void*, ListItem_Instance* item, VexelEngine::GameObject_Instance* row, const MethodRecord* method);
 void UiListBuilder_WireNavigation(UiListBuilder_Instance* self, const MethodRecord* method);
+// The index a row of the default name format holds in its name; -1 for a missing row or any other
+// name.
+int32_t UiListBuilder_RowNumber(VexelEngine::GameObject_Instance* row);
 // The kit's select notice: selected, the first row takes the selection when it is navigable and
 // active.
 void UiListBuilder_OnSelect(UiListBuilder_Instance* self, ManagedBool selected, const MethodRecord* method);

@@ -340,6 +340,7 @@ namespace
     };
     constexpr int kEntryClicks = 4;
     constexpr int kExtraClick = 8;
+    constexpr int kSecondaryClick = 5;
     // The four entries' text-table keys, in the list's order.
     const char* const kEntryKeys[kEntryClicks] = {kTextMenuPlay, kTextMenuOwnWorlds, kTextMenuOptions, kTextMenuAchievements};
     MethodRecord s_Methods[] = {
@@ -535,6 +536,8 @@ void MainMenuScreen_BuildMenuList(Screen* self, const MethodRecord*)
         MainMenuScreen_AddMenuEntry(nullptr, entries, Game::Text(kEntryKeys[i]), NewKitClickDelegate(self, &s_Clicks[i]), nullptr);
     UiListBuilder_Populate(self->menuList, entries, nullptr);
     ExtraButtonNavigation(self, NewKitClickDelegate(nullptr, &s_Clicks[kExtraClick]));
+    if (GameObject_Instance* further = GameObject_Find(nullptr, Game::Text(kMainMenuFurtherButton), nullptr); WidgetKit::Alive(further))
+        MenuScreen_SetClick(further, self, &s_Clicks[kSecondaryClick]);
 }
 
 void MainMenuScreen_AddMenuEntry(void*, ManagedList* list, ManagedString* textKey, ManagedDelegate* action, const MethodRecord*)

@@ -39,6 +39,8 @@ constexpr const char* kMainMenuResetText = "Every control is back to its default
 constexpr const char* kMainMenuAchievementsTitle = "Achievements";
 constexpr float kMainMenuQuitDelay = 0.5f;
 constexpr const char* kMainMenuUpdateLink = "https://vexel.invalid/update";
+// The scene's button that opens the hub's secondary screen; a scene without one has none.
+constexpr const char* kMainMenuFurtherButton = "MainMenuLoadout";
 // The list builder's key of an entry's display text (the entry template binds it to its label).
 constexpr const char* kMainMenuEntryTextKey = "text";
 // The news feed: the request's fixed form value and time-out, the news entries' list keys (the

@@ -1,0 +1,202 @@
+#include "Tools/ContentBuilder/GameLoadoutContent.h"
+#include <string>
+#include "Game/Core/DecalPicker.h"
+#include "Game/Core/ProgressionRecords.h"
+#include "Game/Core/ScreenController.h"
+#include "Game/GameImage.h"
+#include "Game/Menus/LoadoutScreen.h"
+#include "Game/Menus/MainMenuScreen.h"
+#include "Game/Menus/StatsPanel.h"
+#include "Platform/WidgetKit/KitLayout.h"
+#include "Runtime/Objects/GameObjects/GameObject.h"
+#include "Tools/ContentBuilder/GameMainMenuContent.h"
+#include "Tools/ContentBuilder/GameMenuContent.h"
+#include "Tools/ContentBuilder/ScriptManagerContent.h"
+#include "Tools/SerializedFileWriter/ContentIdentifiers.h"
+#include "Tools/SerializedFileWriter/SerializedFileWriter.h"
+
+namespace
+{
+    typedef ScriptFieldValue Value;
+
+    // By GameLoadoutContent's Script: the kit's grid, then the game's.
+    const char* const kLoadoutScriptClasses[] = {"KitGrid", "UiListBuilder", "LoadoutScreen", "StatsPanel", "DecalPicker", "ButtonKeyRelay"};
+    constexpr int kLoadoutGameScript = 1;
+
+    ScriptFieldValues LoadoutGridFields(int32_t arrangement, float cellWidth, float cellHeight)
+    {
+        return {Value::Int("arrangement", arrangement), Value::Int("maxPerLine", 0), Value::Float("cellWidth", cellWidth), Value::Float("cellHeight", cellHeight),
+                Value::Bool("hideInactive", true)};
+    }
+
+    GameObject* LoadoutChildNamed(GameObject& parent, const std::string& name, const std::vector<GameObject*>& levelObjects)
+    {
+        for (GameObject* object : levelObjects)
+            if (object->GetTransform().GetParent() == parent.GetTransformPtr() && name == object->GetName())
+                return object;
+        return nullptr;
+    }
+}
+
+GameLoadoutContent::~GameLoadoutContent()
+{
+    for (Object* script : m_Scripts)
+        if (script != nullptr)
+            Object::DeleteObject(script);
+}
+
+bool GameLoadoutContent::MakeAssets()
+{
+    for (int i = 0; i < kScriptCount; ++i)
+    {
+        m_Scripts[i] = MakeScript("", kLoadoutScriptClasses[i], i >= kLoadoutGameScript ? kGameAssembly : "WidgetKit.dll");
+        if (m_Scripts[i] == nullptr)
+            return false;
+        m_Identifiers.SetObjectLocation(m_Scripts[i]->GetInstanceID(), "sharedassets0.assets", kLoadoutFirstPathID + i);
+    }
+    return true;
+}
+
+bool GameLoadoutContent::AddSharedAssets(SerializedFileWriter& writer) const
+{
+    for (int i = 0; i < kScriptCount; ++i)
+    {
+        if (m_Scripts[i] == nullptr)
+            return false;
+        writer.AddObject(*m_Scripts[i], kLoadoutFirstPathID + i);
+    }
+    return true;
+}
+
+Object* GameLoadoutContent::Add(GameObject& gameObject, Script script, ScriptFieldValues fields)
+{
+    Object* component = AddScriptComponent(gameObject, *m_Scripts[script]);
+    if (component == nullptr)
+    {
+        m_Failed = true;
+        return nullptr;
+    }
+    m_Fields.emplace_back(component->GetInstanceID(), std::move(fields));
+    return component;
+}
+
+Object* GameLoadoutContent::AddList(GameMenuContent& menus, GameObject& list, float step, const char* titleKey, const char* markerKey,
+                                    std::vector<GameObject*>& levelObjects)
+{
+    Add(list, kGrid, LoadoutGridFields(kKitArrangementVertical, 0.0f, step));
+    const std::string rowName = std::string(list.GetName()) + "Row";
+    GameObject* row = menus.AddButton(rowName.c_str(), "", list, 0.0f, 0.0f, levelObjects, GameLoadout::kDepth + 2);
+    if (row == nullptr)
+        return nullptr;
+    menus.SetLinks(*row, nullptr, nullptr);
+    GameObject* caption = LoadoutChildNamed(*row, rowName + "Caption", levelObjects);
+    GameObject& marker = menus.NewObject("Marker", row, -float(GameMenu::kButtonWidth) * 0.5f + 12.0f, 0.0f, levelObjects);
+    menus.AddSprite(marker, 12, 12, GameLoadout::kDepth + 4, -1.0f);
+    if (caption == nullptr)
+        return nullptr;
+    const ScriptFieldValues shape = {Value::String("key", ""), Value::Reference("target", "GameObject", 0), Value::String("path", "")};
+    return Add(list, kListBuilder,
+               {Value::Reference("template", "GameObject", row->GetInstanceID()),
+                Value::Records("bindings", "ListBinding", shape,
+                               {{Value::String("key", titleKey), Value::Reference("target", "GameObject", caption->GetInstanceID()), Value::String("path", "")},
+                                {Value::String("key", markerKey), Value::Reference("target", "GameObject", marker.GetInstanceID()), Value::String("path", "")}}),
+                Value::Float("cellWidth", 0.0f), Value::Int("templateWidth", 0), Value::Float("totalWidth", 0.0f), Value::Float("spacing", 0.0f),
+                Value::String("nameFormat", "{0}")});
+}
+
+bool GameLoadoutContent::AddToFirstLevel(GameMenuContent& menus, std::vector<GameObject*>& levelObjects)
+{
+    GameObject* screensRoot = menus.GetScreensRoot();
+    if (screensRoot == nullptr || m_Scripts[kLoadout] == nullptr)
+        return false;
+    GameObject& screen = menus.NewObject(GameLoadout::kScreenName, screensRoot, 0.0f, 0.0f, levelObjects);
+    menus.AddSprite(menus.NewObject("LoadoutBackdrop", &screen, 0.0f, 0.0f, levelObjects), GameLoadout::kBackWidth, GameLoadout::kBackHeight, GameLoadout::kDepth, -1.0f);
+    const InstanceID craftName = menus.AddLabel(menus.NewObject("LoadoutCraftName", &screen, 0.0f, GameLoadout::kSlotsY + 100.0f, levelObjects), "", 300, GameLoadout::kDepth + 1);
+
+    // The three item slots, each a box with its icon.
+    std::vector<InstanceID> slots;
+    for (int i = 0; i < kProgressSlotCount; ++i)
+    {
+        GameObject& slot = menus.NewObject(("LoadoutSlot" + std::to_string(i)).c_str(), &screen, GameLoadout::kSlotStep * float(i - 1), GameLoadout::kSlotsY, levelObjects);
+        menus.AddSprite(slot, 150, 80, GameLoadout::kDepth + 1, 1.0f);
+        GameObject& icon = menus.NewObject(kLoadoutSlotIconName, &slot, 0.0f, 0.0f, levelObjects);
+        menus.AddSprite(icon, 60, 60, GameLoadout::kDepth + 2, -1.0f);
+        slots.push_back(slot.GetInstanceID());
+    }
+
+    // The page strip: the option list, the two decal pickers and the statistics.
+    // The screen puts the strip at its origin when it opens: the lists sit kListY up on their pages.
+    GameObject& pages = menus.NewObject("LoadoutPages", &screen, 0.0f, 0.0f, levelObjects);
+    Add(pages, kGrid, LoadoutGridFields(kKitArrangementHorizontal, GameLoadout::kPageStep, 0.0f));
+    GameObject& itemsPage = menus.NewObject("LoadoutOptionsPage", &pages, 0.0f, 0.0f, levelObjects);
+    GameObject& optionList = menus.NewObject(GameLoadout::kOptionListName, &itemsPage, 0.0f, GameLoadout::kListY, levelObjects);
+    Object* itemList = AddList(menus, optionList, GameLoadout::kRowStep, kLoadoutTitleKey, kLoadoutEquippedKey, levelObjects);
+    InstanceID pickers[2] = {};
+    for (int i = 0; i < 2; ++i)
+    {
+        GameObject& page = menus.NewObject(i == 0 ? "LoadoutDecalsA" : "LoadoutDecalsB", &pages, 0.0f, 0.0f, levelObjects);
+        GameObject& list = menus.NewObject(i == 0 ? "LoadoutDecalListA" : "LoadoutDecalListB", &page, 0.0f, GameLoadout::kListY, levelObjects);
+        Object* builder = AddList(menus, list, GameLoadout::kRowStep, kDecalRowTextKey, kDecalRowSelectedKey, levelObjects);
+        Object* picker = builder != nullptr ? Add(page, kDecals,
+                                                  {Value::Reference("listRoot", "UiListBuilder", builder->GetInstanceID()),
+                                                   Value::Reference("projectorA", "Projector", 0), Value::Reference("projectorB", "Projector", 0),
+                                                   Value::Bool("secondSlot", i == 1), Value::Reference("lockedIcon", "Texture", 0),
+                                                   Value::Reference("defaultTexture", "Texture", 0)})
+                                            : nullptr;
+        pickers[i] = picker != nullptr ? picker->GetInstanceID() : 0;
+    }
+    GameObject& statsPage = menus.NewObject("LoadoutStats", &pages, 0.0f, 0.0f, levelObjects);
+    GameObject& statsList = menus.NewObject("LoadoutStatsList", &statsPage, 0.0f, GameLoadout::kListY, levelObjects);
+    Object* statsGrid = Add(statsList, kGrid, LoadoutGridFields(kKitArrangementVertical, 0.0f, GameLoadout::kStatStep));
+    GameObject& statRow = menus.NewObject(kStatsRowName, &statsList, 0.0f, 0.0f, levelObjects);
+    menus.AddLabel(menus.NewObject(kStatsNameLabel, &statRow, -150.0f, 0.0f, levelObjects), "", 300, GameLoadout::kDepth + 2);
+    menus.AddLabel(menus.NewObject(kStatsValueLabel, &statRow, 200.0f, 0.0f, levelObjects), "", 160, GameLoadout::kDepth + 2);
+    Object* stats = statsGrid != nullptr ? Add(statsPage, kStats,
+                                               {Value::Reference("rowTemplate", "GameObject", 0),
+                                                Value::Reference("listContainer", "Component", statsGrid->GetInstanceID())})
+                                         : nullptr;
+
+    // The arrows and the back button, which answers the back binding and Escape.
+    GameObject* previous = menus.AddButton(GameLoadout::kPreviousName, "<", screen, -GameLoadout::kArrowX, GameLoadout::kButtonsY, levelObjects, GameLoadout::kDepth + 2);
+    GameObject* back = menus.AddButton(GameLoadout::kBackName, "Back", screen, 0.0f, GameLoadout::kButtonsY, levelObjects, GameLoadout::kDepth + 2);
+    GameObject* next = menus.AddButton(GameLoadout::kNextName, ">", screen, GameLoadout::kArrowX, GameLoadout::kButtonsY, levelObjects, GameLoadout::kDepth + 2);
+    if (previous == nullptr || back == nullptr || next == nullptr || itemList == nullptr || stats == nullptr || pickers[0] == 0 || pickers[1] == 0)
+        return false;
+    menus.SetLinks(*previous, nullptr, back);
+    menus.SetLinks(*back, previous, next);
+    menus.SetLinks(*next, back, nullptr);
+    Add(*back, kRelay, {Value::String("bindingName", kScreenBackBinding), Value::Int("keyCode", 27), Value::Reference("ownerScreen", "MenuScreen", 0)});
+
+    ScriptFieldValues fields = {Value::String("notifyObjectName", ""), Value::Bool("suspendNavigation", true), Value::Reference("defaultControl", "GameObject", 0),
+                                Value::References("slotObjects", "GameObject", slots), Value::Reference("previewModel", "Component", 0),
+                                Value::Reference("itemList", "UiListBuilder", itemList->GetInstanceID()),
+                                Value::Reference("itemsPage", "GameObject", itemsPage.GetInstanceID()),
+                                Value::Reference("colourPickerA", "DecalPicker", pickers[0]), Value::Reference("colourPickerB", "DecalPicker", pickers[1]),
+                                Value::Reference("statsPanel", "StatsPanel", stats->GetInstanceID()), Value::Reference("craftNameLabel", "UILabel", craftName),
+                                Value::Reference("craftCarousel", "Transform", 0), Value::Reference("hiddenObject", "GameObject", 0),
+                                Value::Reference("pagesRoot", "GameObject", pages.GetInstanceID()),
+                                Value::Reference("nextPageArrow", "GameObject", next->GetInstanceID()),
+                                Value::Reference("previousPageArrow", "GameObject", previous->GetInstanceID()),
+                                Value::Reference("closeButton", "GameObject", back->GetInstanceID())};
+    Object* component = Add(screen, kLoadout, std::move(fields));
+    if (component == nullptr)
+        return false;
+    screen.SetActive(false);
+    menus.AddHubField(Value::Reference("secondaryScreen", "MenuScreen", component->GetInstanceID()));
+
+    // The main menu's button that opens it.
+    GameObject* mainMenu = LoadoutChildNamed(*screensRoot, GameMainMenu::kScreenName, levelObjects);
+    if (mainMenu == nullptr)
+        return false;
+    GameObject* open = menus.AddButton(kMainMenuFurtherButton, "Loadout", *mainMenu, GameLoadout::kOpenButtonX, GameMainMenu::kQuitY, levelObjects);
+    if (open == nullptr)
+        return false;
+    menus.SetLinks(*open, nullptr, nullptr);
+    return !m_Failed && !menus.Failed();
+}
+
+void GameLoadoutContent::SetFields(SerializedFileWriter& writer) const
+{
+    for (const auto& [component, fields] : m_Fields)
+        writer.SetComponentScriptFields(component, ToScriptFieldData(fields));
+}
