@@ -57,6 +57,7 @@
 #include "Game/Core/TaskRunner.h"
 #include "Game/Core/TextTable.h"
 #include "Game/Core/UiListBuilder.h"
+#include "Game/Menus/LeaderboardScreen.h"
 #include "Game/Menus/MenuScreen.h"
 #include "Game/Menus/MessageBox.h"
 #include "Game/Menus/OptionScreens.h"
@@ -181,6 +182,7 @@ namespace
         // The main menu with its loading state, and the share menu.
         DefineMainMenuScreenClasses(image);
         DefineShareMenuScreenClass(image);
+        DefineLeaderboardScreenClasses(image);
         DefineMenuHubClass(image);
         DefineGameSessionRecordClasses(image);
         DefineGameSessionClass(image);
