@@ -322,7 +322,7 @@ TEST_F(IosPlatformServicesTest, TheRankLookupDeliversTheRankOrZerosAfterFiveSeco
     Start(PlatformServices_CreateLoadPlayerRankRoutine(nullptr, entry, 0, Hearing(s_HearRank), nullptr));
     Step();
     Step();
-    EXPECT_EQ(Heard(), Lines{"rank 1 score 500"}) << "the stand-in ranks the filtered players only";
+    EXPECT_EQ(Heard(), Lines{"rank 2 score 500"}) << "the player's rank on the whole board, behind Ace";
 
     // Unanswered (the service's completions never run): nothing within 5 s of real time, then
     // (0, 0) with a warning, also with the game paused.
