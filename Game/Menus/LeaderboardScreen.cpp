@@ -28,7 +28,13 @@ namespace
     void ShowVirtual(Screen* self, const MethodRecord*) { LeaderboardScreen_Open(self, nullptr); }
     void OnShowAgainVirtual(Screen* self, const MethodRecord*) { LeaderboardScreen_OnShowAgain(self, nullptr); }
     GameObject_Instance* GetDefaultControlVirtual(Screen* self, const MethodRecord*) { return LeaderboardScreen_GetDefaultControl(self, nullptr); }
-    void HideClick(Screen* self, GameObject_Instance*, const MethodRecord*) { LeaderboardScreen_Hide(self, nullptr); }
+    // The back button takes the screen off the menu root's stack too, so the screen under it
+    // gets the focus back.
+    void HideClick(Screen* self, GameObject_Instance*, const MethodRecord*)
+    {
+        MenuScreen_Close(self, nullptr);
+        LeaderboardScreen_Hide(self, nullptr);
+    }
 
     ManagedClassRecord* const s_Sender[] = {&GameObject_Class};
     ManagedClassRecord* const s_Rows[] = {&::ArrayList_Class};

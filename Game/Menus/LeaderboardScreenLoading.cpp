@@ -245,13 +245,6 @@ namespace
     MethodRecord s_LoadCurrent = MakeMethod<&Load_Current>("get_Current", kMethodVirtual, &::Object_Class);
     MethodRecord s_Reset[2] = {MakeMethod<&Routine_Reset>("Reset", kMethodVirtual), MakeMethod<&Routine_Reset>("Reset", kMethodVirtual)};
 
-    void AddEnumerator(ManagedClassBuilder& builder, MethodRecord& moveNext, MethodRecord& current, MethodRecord& reset)
-    {
-        builder.Virtual(int32_t(kObjectVirtualSlotCount) + kEnumeratorMoveNext, moveNext)
-            .Virtual(int32_t(kObjectVirtualSlotCount) + kEnumeratorGetCurrent, current)
-            .Virtual(int32_t(kObjectVirtualSlotCount) + kEnumeratorReset, reset)
-            .Implements(&IEnumerator_Class, kObjectVirtualSlotCount);
-    }
 }
 
 int32_t LeaderboardScreen_PageStart(int32_t rank)
@@ -380,7 +373,7 @@ void DefineLeaderboardLoadingClasses(ManagedImage* image)
         .Field("secondScope", offsetof(O, secondScope), kTypeBoolean, &::Boolean_Class, kFieldAttrPrivate)
         .Field("current", offsetof(O, current), kTypeObject, &::Object_Class, kFieldAttrPrivate)
         .Field("state", offsetof(O, state), kTypeI4, &::Int32_Class, kFieldAttrPrivate);
-    AddEnumerator(open, s_OpenMoveNext, s_OpenCurrent, s_Reset[0]);
+    Game::AddEnumerator(open, s_OpenMoveNext, s_OpenCurrent, s_Reset[0]);
     using L = LoadRoutine;
     ManagedClassBuilder load(image, s_Load_Class, "", "LeaderboardScreen/<LoadRoutine>", &::Object_Class, sizeof(L));
     load.Sealed()
@@ -388,5 +381,5 @@ void DefineLeaderboardLoadingClasses(ManagedImage* image)
         .Field("request", offsetof(L, request), kTypeClass, &LeaderboardLoadRequest_Class, kFieldAttrPrivate)
         .Field("current", offsetof(L, current), kTypeObject, &::Object_Class, kFieldAttrPrivate)
         .Field("state", offsetof(L, state), kTypeI4, &::Int32_Class, kFieldAttrPrivate);
-    AddEnumerator(load, s_LoadMoveNext, s_LoadCurrent, s_Reset[1]);
+    Game::AddEnumerator(load, s_LoadMoveNext, s_LoadCurrent, s_Reset[1]);
 }

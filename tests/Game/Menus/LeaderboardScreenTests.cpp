@@ -1,9 +1,10 @@
 // The leaderboard screen on a small scene under the menu root, over scripted platform services:
 // the opening asks for the page that holds the player's rank (rank 120 the page at 101, rank 50
-// and no rank the page at 1) and stays on it once shown, with the local player's row marked; the
-// page entries of a full and of a short page; a previous page from 30 starting at 1; the day
-// navigation's buttons at the ends of seven days and the day before item 0; the board views
-// without friends' boards; a cancelled and a failed opening; the time left in whole hours.
+// and no rank the page at 1) and stays on it once shown, with the local player's row marked, until
+// the back button takes it off the stack; the page entries of a full and of a short page; a
+// previous page from 30 starting at 1; the day navigation's buttons at the ends of seven days and
+// the day before item 0; the board views without friends' boards; a cancelled and a failed
+// opening; the time left in whole hours.
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -94,6 +95,7 @@ namespace
             m_Screen->boardTitleLabel = Label("Board", m_Object);
             m_Screen->nextBoardArrow = NewButton("NextBoard", m_Object);
             m_Screen->previousBoardArrow = NewButton("PreviousBoard", m_Object);
+            m_Screen->backButton = NewButton("Back", m_Object);
             GameObject_Instance* list = NewObject("Scores", m_Screen->listPanel);
             m_Screen->scoreList = Add<UiListBuilder_Instance>(list, UiListBuilder_Class);
             GameObject_Instance* row = NewButton("Row", list);
@@ -211,8 +213,11 @@ namespace
                     EXPECT_EQ(RowText(i, "Rank"), std::to_string(c.rank));
                 }
             }
-            GameObject_SetActive(m_Object, 0, nullptr);
-            MenuScreen_Close(m_Screen, nullptr);
+            // The back button hides the screen and takes it off the stack.
+            KitEventListener_Instance* back = KitEventListener_Get(nullptr, m_Screen->backButton, nullptr);
+            InvokeDelegate<void, GameObject_Instance*>(back->onClick, m_Screen->backButton);
+            EXPECT_FALSE(MenuObjectActive(m_Object));
+            EXPECT_EQ(Stack(), std::vector<MenuScreen_Instance*>{});
         }
         EXPECT_TRUE(Errors().empty()) << Errors().front();
     }
