@@ -347,7 +347,7 @@ TEST_F(IosPlatformServicesTest, ASubmittedScoreIsReportedThenItsRankOfTheDayOrMi
     Start(PlatformServices_CreateSubmitWorldScoreRoutine(nullptr, entry, 700, Hearing(s_HearReported), Hearing(s_HearDailyRank), Hearing(s_HearFailure), nullptr));
     for (int i = 0; i < 4; ++i)
         Step();
-    EXPECT_EQ(Heard(), (Lines{"reported", "daily rank 1"}));
+    EXPECT_EQ(Heard(), (Lines{"reported", "daily rank 2"})) << "behind Ace's 9000";
 
     Heard().clear();
     GameKitFailEverythingForTests("the service is down");
