@@ -58,6 +58,7 @@
 #include "Game/Core/WebRequestRunner.h"
 #include "Game/Core/TextTable.h"
 #include "Game/Core/UiListBuilder.h"
+#include "Game/Menus/LeaderboardScreen.h"
 #include "Game/Menus/MenuScreen.h"
 #include "Game/Menus/MessageBox.h"
 #include "Game/Menus/OptionScreens.h"
@@ -199,6 +200,7 @@ namespace
         DefineMenuRelayClasses(image);
         DefineDepthPageGroupClasses(image);
         DefineCommandLineStubClass(image);
+        DefineLeaderboardScreenClasses(image);
         DefineMenuHubClass(image);
         DefineGameSessionRecordClasses(image);
         DefineGameSessionClass(image);

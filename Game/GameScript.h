@@ -34,4 +34,13 @@ namespace Game
     inline void Log(const std::string& line) { VexelEngine::Debug_Log(nullptr, Text(line), nullptr); }
     inline void LogWarning(const std::string& line) { VexelEngine::Debug_LogWarning(nullptr, Text(line), nullptr); }
     inline void LogError(const std::string& line) { VexelEngine::Debug_LogError(nullptr, Text(line), nullptr); }
+
+    // A routine class's IEnumerator members: MoveNext, Current and Reset in the interface's slots.
+    inline ManagedClassBuilder& AddEnumerator(ManagedClassBuilder& builder, MethodRecord& moveNext, MethodRecord& current, MethodRecord& reset)
+    {
+        return builder.Virtual(int32_t(kObjectVirtualSlotCount) + kEnumeratorMoveNext, moveNext)
+            .Virtual(int32_t(kObjectVirtualSlotCount) + kEnumeratorGetCurrent, current)
+            .Virtual(int32_t(kObjectVirtualSlotCount) + kEnumeratorReset, reset)
+            .Implements(&IEnumerator_Class, kObjectVirtualSlotCount);
+    }
 }

@@ -381,13 +381,6 @@ namespace
     MethodRecord s_Reset[4] = {MakeMethod<&NotResettable>("Reset", kMethodVirtual), MakeMethod<&NotResettable>("Reset", kMethodVirtual),
                                MakeMethod<&NotResettable>("Reset", kMethodVirtual), MakeMethod<&NotResettable>("Reset", kMethodVirtual)};
 
-    ManagedClassBuilder& AddEnumerator(ManagedClassBuilder& builder, MethodRecord& moveNext, MethodRecord& current, MethodRecord& reset)
-    {
-        return builder.Virtual(int32_t(kObjectVirtualSlotCount) + kEnumeratorMoveNext, moveNext)
-            .Virtual(int32_t(kObjectVirtualSlotCount) + kEnumeratorGetCurrent, current)
-            .Virtual(int32_t(kObjectVirtualSlotCount) + kEnumeratorReset, reset)
-            .Implements(&IEnumerator_Class, kObjectVirtualSlotCount);
-    }
 }
 
 ManagedDelegate* GameSessionChallengeReceivedCallback(GameSession_Instance* session)
@@ -462,7 +455,7 @@ void DefineGameSessionScoreRoutines(ManagedImage* image)
         .Field("force", offsetof(M, force), kTypeBoolean, &::Boolean_Class, kFieldAttrPrivate)
         .Field("world", offsetof(M, world), kTypeI4, &::Int32_Class, kFieldAttrPrivate)
         .Field("current", offsetof(M, current), kTypeObject, &::Object_Class, kFieldAttrPrivate);
-    AddEnumerator(syncMain, s_SyncMainMoveNext, s_SyncMainCurrent, s_Reset[0]);
+    Game::AddEnumerator(syncMain, s_SyncMainMoveNext, s_SyncMainCurrent, s_Reset[0]);
 
     using W = SyncWorldRoutine;
     ManagedClassBuilder syncWorld(image, s_SyncWorld_Class, "", "GameSession/<SyncWorldScore>", &::Object_Class, sizeof(W));
@@ -478,7 +471,7 @@ void DefineGameSessionScoreRoutines(ManagedImage* image)
         .Field("session", offsetof(W, session), kTypeClass, &GameSession_Class, kFieldAttrPrivate)
         .Field("current", offsetof(W, current), kTypeObject, &::Object_Class, kFieldAttrPrivate)
         .Method(s_SyncWorldOnScore);
-    AddEnumerator(syncWorld, s_SyncWorldMoveNext, s_SyncWorldCurrent, s_Reset[1]);
+    Game::AddEnumerator(syncWorld, s_SyncWorldMoveNext, s_SyncWorldCurrent, s_Reset[1]);
 
     using L = ScoreListRoutine;
     ManagedClassBuilder list(image, s_ScoreList_Class, "", "GameSession/<LoadScoreList>", &::Object_Class, sizeof(L));
@@ -499,7 +492,7 @@ void DefineGameSessionScoreRoutines(ManagedImage* image)
         .Field("session", offsetof(L, session), kTypeClass, &GameSession_Class, kFieldAttrPrivate)
         .Method(s_ScoreListOnScores)
         .Method(s_ScoreListOnFailed);
-    AddEnumerator(list, s_ScoreListMoveNext, s_ScoreListCurrent, s_Reset[2]);
+    Game::AddEnumerator(list, s_ScoreListMoveNext, s_ScoreListCurrent, s_Reset[2]);
 
     using C = ChallengeTimerRoutine;
     ManagedClassBuilder timer(image, s_ChallengeTimer_Class, "", "GameSession/<ChallengeTimerRoutine>", &::Object_Class, sizeof(C));
@@ -508,5 +501,5 @@ void DefineGameSessionScoreRoutines(ManagedImage* image)
         .Field("waitStart", offsetof(C, waitStart), kTypeR4, &::Single_Class, kFieldAttrPrivate)
         .Field("state", offsetof(C, state), kTypeI4, &::Int32_Class, kFieldAttrPrivate)
         .Field("current", offsetof(C, current), kTypeObject, &::Object_Class, kFieldAttrPrivate);
-    AddEnumerator(timer, s_TimerMoveNext, s_TimerCurrent, s_Reset[3]);
+    Game::AddEnumerator(timer, s_TimerMoveNext, s_TimerCurrent, s_Reset[3]);
 }

@@ -298,13 +298,6 @@ namespace
     MethodRecord s_RankCurrent = s_Current;
     MethodRecord s_RankReset = s_Reset;
 
-    void AddEnumerator(ManagedClassBuilder& builder, MethodRecord& moveNext, MethodRecord& current, MethodRecord& reset)
-    {
-        builder.Virtual(int32_t(kObjectVirtualSlotCount) + kEnumeratorMoveNext, moveNext)
-            .Virtual(int32_t(kObjectVirtualSlotCount) + kEnumeratorGetCurrent, current)
-            .Virtual(int32_t(kObjectVirtualSlotCount) + kEnumeratorReset, reset)
-            .Implements(&IEnumerator_Class, kObjectVirtualSlotCount);
-    }
 }
 
 ManagedClassRecord* AchievementTableClass() { return s_TableClass; }
@@ -471,7 +464,7 @@ void DefineIosPlatformServicesGameCenterClasses(ManagedImage* image)
         .Field("elapsed", offsetof(R, elapsed), kTypeR4, &::Single_Class, kFieldAttrPrivate)
         .Field("state", offsetof(R, state), kTypeI4, &::Int32_Class, kFieldAttrPrivate)
         .Method(s_RankScores);
-    AddEnumerator(rank, s_RankMoveNext, s_RankCurrent, s_RankReset);
+    Game::AddEnumerator(rank, s_RankMoveNext, s_RankCurrent, s_RankReset);
     using U = SubmitRoutine;
     ManagedClassBuilder submit(image, s_Submit_Class, "", "IosPlatformServices/<SubmitScore>", &::Object_Class, sizeof(U));
     submit.Sealed()
@@ -483,5 +476,5 @@ void DefineIosPlatformServicesGameCenterClasses(ManagedImage* image)
         .Field("state", offsetof(U, state), kTypeI4, &::Int32_Class, kFieldAttrPrivate)
         .Method(s_SubmitReported)
         .Method(s_SubmitRank);
-    AddEnumerator(submit, s_SubmitMoveNext, s_Current, s_Reset);
+    Game::AddEnumerator(submit, s_SubmitMoveNext, s_Current, s_Reset);
 }

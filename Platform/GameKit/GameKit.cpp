@@ -99,9 +99,17 @@ void GKPlayer::LoadPlayersForIdentifiers(const std::vector<std::string>& identif
             GKPlayer player;
             player.playerID = id;
             player.alias = id;
+            // The service knows the aliases of the local player, of friends and of every player
+            // with a stored score.
+            if (id == GKLocalPlayer::LocalPlayer().playerID)
+                player = GKLocalPlayer::LocalPlayer();
             for (const GKPlayer& known : State().friends)
                 if (known.playerID == id)
                     player = known;
+            for (const auto& [name, board] : State().leaderboards)
+                for (const StoredScore& stored : board.scores)
+                    if (stored.player.playerID == id)
+                        player = stored.player;
             players.push_back(player);
         }
     Later([completion, players, failure] { completion(players, failure.get()); });
@@ -237,16 +245,16 @@ void GKLeaderboard::LoadScores(std::function<void(const std::vector<GKScore>&, c
     if (failure == nullptr)
     {
         std::vector<StoredScore> sorted = board->second.scores;
-        if (!playerIDs.empty())
-            sorted.erase(std::remove_if(sorted.begin(), sorted.end(),
-                                        [&](const StoredScore& s) { return std::find(playerIDs.begin(), playerIDs.end(), s.player.playerID) == playerIDs.end(); }),
-                         sorted.end());
         std::stable_sort(sorted.begin(), sorted.end(), [](const StoredScore& a, const StoredScore& b) { return a.value > b.value; });
-        m_MaxRange = int64_t(sorted.size());
         m_Title = board->second.title;
         m_LocalPlayerScore.reset();
+        // Every score keeps its rank on the whole board; a load for some players takes theirs
+        // and counts the range over them.
+        int64_t taken = 0;
         for (size_t i = 0; i < sorted.size(); ++i)
         {
+            if (!playerIDs.empty() && std::find(playerIDs.begin(), playerIDs.end(), sorted[i].player.playerID) == playerIDs.end())
+                continue;
             GKScore score(identifier);
             score.value = sorted[i].value;
             score.formattedValue = std::to_string(sorted[i].value);
@@ -255,10 +263,11 @@ void GKLeaderboard::LoadScores(std::function<void(const std::vector<GKScore>&, c
             score.player = sorted[i].player;
             if (score.player.playerID == GKLocalPlayer::LocalPlayer().playerID)
                 m_LocalPlayerScore = std::make_shared<GKScore>(score);
-            const int64_t rank = int64_t(i) + 1;
-            if (rank >= rangeLocation && rank < rangeLocation + rangeLength)
+            const int64_t position = ++taken;
+            if (position >= rangeLocation && position < rangeLocation + rangeLength)
                 result.push_back(score);
         }
+        m_MaxRange = taken;
     }
     *m_Loading = true;
     std::shared_ptr<bool> loading = m_Loading;

@@ -84,7 +84,7 @@ bool GameContent::MakeAssets(const std::string& assetsFile, int64_t firstPathID)
         m_Identifiers.SetObjectLocation(asset->GetInstanceID(), assetsFile, pathID++);
     return m_Worlds.MakeAssets(assetsFile, pathID) >= 0 && m_Menus.MakeAssets(assetsFile) && m_RunHud.MakeAssets() &&
            m_ProgressPanel.MakeAssets() && m_MainMenu.MakeAssets() && m_Results.MakeAssets() &&
-           m_Loadout.MakeAssets();
+           m_Loadout.MakeAssets() && m_Leaderboard.MakeAssets();
 }
 
 // The menus' assets, then each screen's own.
@@ -95,7 +95,8 @@ bool GameContent::AddSharedAssets(SerializedFileWriter& writer)
     // RunHudScreen: the in-run display's scripts.
     m_RunHud.AddSharedAssets(writer);
     return m_ProgressPanel.AddSharedAssets(writer) && m_MainMenu.AddSharedAssets(writer) && m_Results.AddSharedAssets(writer) &&
-           m_Loadout.AddSharedAssets(writer);
+           m_Loadout.AddSharedAssets(writer) &&
+           m_Leaderboard.AddSharedAssets(writer);
 }
 
 void GameContent::SetFields(SerializedFileWriter& writer) const
@@ -107,6 +108,7 @@ void GameContent::SetFields(SerializedFileWriter& writer) const
     m_MainMenu.SetFields(writer);
     m_Results.SetFields(writer);
     m_Loadout.SetFields(writer);
+    m_Leaderboard.SetFields(writer);
 }
 
 void GameContent::AddAssets(SerializedFileWriter& writer, PreloadData& preload) const
@@ -159,5 +161,6 @@ bool GameContent::AddToFirstLevel(std::vector<GameObject*>& levelObjects, std::v
     return m_Worlds.AddProbe(levelObjects, roots) && m_Menus.AddToFirstLevel(menuRoot, *hub, levelObjects, roots) &&
            m_RunHud.AddToFirstLevel(m_Menus, levelObjects) && m_ProgressPanel.AddToFirstLevel(m_Menus, levelObjects) &&
            m_MainMenu.AddToFirstLevel(m_Menus, levelObjects) &&
-           m_Results.AddToFirstLevel(m_Menus, m_ProgressPanel.GetPanelComponent(), levelObjects) && m_Loadout.AddToFirstLevel(m_Menus, levelObjects);
+           m_Results.AddToFirstLevel(m_Menus, m_ProgressPanel.GetPanelComponent(), levelObjects) && m_Loadout.AddToFirstLevel(m_Menus, levelObjects) &&
+           m_Leaderboard.AddToFirstLevel(m_Menus, levelObjects);
 }

@@ -15,6 +15,7 @@
 #include "Tools/ContentBuilder/GameRunHudContent.h"
 #include "Tools/ContentBuilder/GameProgressPanelContent.h"
 #include "Tools/ContentBuilder/GameMainMenuContent.h"
+#include "Tools/ContentBuilder/GameLeaderboardContent.h"
 #include "Tools/ContentBuilder/GameResultsContent.h"
 #include "Tools/ContentBuilder/GameLoadoutContent.h"
 #include "Tools/ContentBuilder/WorldContent.h"
@@ -36,7 +37,7 @@ class GameContent
 {
 public:
     explicit GameContent(ContentIdentifiers& identifiers)
-        : m_Identifiers(identifiers), m_Worlds(identifiers), m_Menus(identifiers), m_RunHud(identifiers), m_ProgressPanel(identifiers), m_MainMenu(identifiers), m_Results(identifiers), m_Loadout(identifiers)
+        : m_Identifiers(identifiers), m_Worlds(identifiers), m_Menus(identifiers), m_RunHud(identifiers), m_ProgressPanel(identifiers), m_MainMenu(identifiers), m_Results(identifiers), m_Loadout(identifiers), m_Leaderboard(identifiers)
     {
     }
     ~GameContent();
@@ -68,4 +69,5 @@ private:
     GameMainMenuContent m_MainMenu;  // the main menu and the share menu under the menus' screens (GameMainMenuContent.h)
     GameResultsContent m_Results;  // the results screen under the menus' screens (GameResultsContent.h)
     GameLoadoutContent m_Loadout;  // the loadout screen in the hub's secondary slot (GameLoadoutContent.h)
+    GameLeaderboardContent m_Leaderboard;  // the leaderboard screen and its opener (GameLeaderboardContent.h)
 };

@@ -1,4 +1,5 @@
 #include "Tools/VexelPlayer/GameCenterService.h"
+#include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <vector>
@@ -16,6 +17,13 @@ namespace
         std::string refusal;
         std::vector<GameKitAchievementDefinition> achievements;
         std::vector<std::pair<std::string, std::string>> leaderboards;
+        struct Score
+        {
+            std::string leaderboard;
+            GKPlayer player;
+            int64_t value;
+        };
+        std::vector<Score> scores;
     };
 
     // The next space-separated field of line from at (advanced past it and its space); empty when none.
@@ -82,6 +90,21 @@ namespace
             service.leaderboards.emplace_back(std::move(identifier), std::move(title));
             return std::string();
         }
+        if (keyword == "score")
+        {
+            Service::Score score;
+            score.leaderboard = NextField(line, at);
+            score.player.playerID = NextField(line, at);
+            const std::string value = NextField(line, at);
+            score.player.alias = Rest(line, at);
+            char* end = nullptr;
+            errno = 0;
+            score.value = std::strtoll(value.c_str(), &end, 10);
+            if (score.leaderboard.empty() || score.player.playerID.empty() || value.empty() || *end != '\0' || errno != 0 || score.player.alias.empty())
+                return "a score needs a leaderboard, a player identifier, a whole-number value and the player's alias";
+            service.scores.push_back(std::move(score));
+            return std::string();
+        }
         return "unknown entry \"" + keyword + "\"";
     }
 }
@@ -140,5 +163,7 @@ bool LoadGameCenterService(const std::filesystem::path& file, std::string& error
         GameKitDefineAchievementForTests(definition);
     for (const auto& [identifier, title] : service.leaderboards)
         GameKitDefineLeaderboardForTests(identifier, title);
+    for (const Service::Score& score : service.scores)
+        GameKitAddScoreForTests(score.leaderboard, score.player, score.value);
     return true;
 }

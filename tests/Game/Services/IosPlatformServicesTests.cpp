@@ -322,7 +322,7 @@ TEST_F(IosPlatformServicesTest, TheRankLookupDeliversTheRankOrZerosAfterFiveSeco
     Start(PlatformServices_CreateLoadPlayerRankRoutine(nullptr, entry, 0, Hearing(s_HearRank), nullptr));
     Step();
     Step();
-    EXPECT_EQ(Heard(), Lines{"rank 1 score 500"}) << "the stand-in ranks the filtered players only";
+    EXPECT_EQ(Heard(), Lines{"rank 2 score 500"}) << "the player's rank on the whole board, behind Ace";
 
     // Unanswered (the service's completions never run): nothing within 5 s of real time, then
     // (0, 0) with a warning, also with the game paused.
@@ -347,7 +347,7 @@ TEST_F(IosPlatformServicesTest, ASubmittedScoreIsReportedThenItsRankOfTheDayOrMi
     Start(PlatformServices_CreateSubmitWorldScoreRoutine(nullptr, entry, 700, Hearing(s_HearReported), Hearing(s_HearDailyRank), Hearing(s_HearFailure), nullptr));
     for (int i = 0; i < 4; ++i)
         Step();
-    EXPECT_EQ(Heard(), (Lines{"reported", "daily rank 1"}));
+    EXPECT_EQ(Heard(), (Lines{"reported", "daily rank 2"})) << "behind Ace's 9000";
 
     Heard().clear();
     GameKitFailEverythingForTests("the service is down");

@@ -53,6 +53,10 @@ namespace
             case kPlatformService_LoadCloudSave:
                 InvokeDelegate<void, ManagedArray*>(Argument<ManagedDelegate*>(self, 0), services->cloudSave);
                 return;
+            case kPlatformService_LoadPlayerRank:
+                if (services->answersRank != 0)
+                    InvokeDelegate<void, int32_t, int64_t>(Argument<ManagedDelegate*>(self, 2), services->playerRank, 0);
+                return;
             case kPlatformService_LoadDailyChallenge:
                 PlatformResultCallback_Invoke(Argument<ManagedDelegate*>(self, 0), services->challenge, 0, nullptr);
                 return;
@@ -106,6 +110,15 @@ namespace
         return line;
     }
 
+    // "scores <kind> <first> <last> <scope>" (LoadScores).
+    template<class... A>
+    std::string PageArguments(A... arguments)
+    {
+        const auto values = std::make_tuple(arguments...);
+        return "scores " + std::to_string(std::get<1>(values)) + " " + std::to_string(std::get<2>(values)) + " " + std::to_string(std::get<3>(values)) + " " +
+               std::to_string(std::get<4>(values));
+    }
+
     // Every operation: logged, then the answer this build's stand-in gives, or the script's.
     template<int32_t Slot, class R, class... A>
     R Operation(ManagedObjectHeader* self, A... arguments, const MethodRecord*)
@@ -115,6 +128,8 @@ namespace
         if constexpr (Slot == kPlatformService_ReportStat)
             AddGameTestEvent(ReportStatArguments(arguments...));
         auto* scripted = static_cast<ScriptedPlatformServices_Instance*>(IsInst(self, &ScriptedPlatformServices_Class));
+        if constexpr (Slot == kPlatformService_LoadScores)
+            AddGameTestEvent(PageArguments(arguments...));
         if constexpr (Slot == kPlatformService_LoadScores)
             if (scripted != nullptr && scripted->scoreRows != nullptr)
                 InvokeDelegate<void, ManagedObjectHeader*>(std::get<5>(std::make_tuple(arguments...)), scripted->scoreRows);
@@ -128,17 +143,18 @@ namespace
             {
                 case kPlatformService_IsAvailable: return scripted != nullptr ? scripted->available : 1;
                 case kPlatformService_IsCloudAvailable: return scripted != nullptr ? scripted->cloudAvailable : 0;
+                case kPlatformService_IsAuthenticated: return scripted != nullptr ? scripted->signedIn : 0;
+                case kPlatformService_HasLeaderboards: return scripted == nullptr || scripted->noFriendBoards == 0 ? 1 : 0;
                 case kPlatformService_Operation09:
-                case kPlatformService_HasLeaderboards:
                 case kPlatformService_Operation57: return 1;
                 default: return 0;
             }
         }
         else if constexpr (std::is_same_v<R, int32_t>)
-            return Slot == kPlatformService_GetItemCount ? 1 : 7;
+            return Slot == kPlatformService_GetItemCount ? (scripted != nullptr && scripted->itemCount > 0 ? scripted->itemCount : 1) : 7;
         else if constexpr (std::is_same_v<R, ManagedString*>)
         {
-            if constexpr (Slot == kPlatformService_GetPlayerName)
+            if constexpr (Slot == kPlatformService_GetPlayerName || Slot == kPlatformService_GetLocalUserName)
                 if (scripted != nullptr && scripted->playerName != nullptr)
                     return scripted->playerName;
             return StringFromUtf8("");

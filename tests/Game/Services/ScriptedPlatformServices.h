@@ -2,7 +2,7 @@
 // the 64 operations, with a ready state, a save file (the persisted snapshot's bytes), a cloud copy,
 // a stored local save, a daily challenge and a player name the test sets, and routines that take a set number of
 // frames (0: they end in their first step). Each call is logged as a test event "platform <name>";
-// each routine logs "<name> step" per frame it waits and "<name> ends" when it ends.
+// LoadScores also logs "scores <kind> <first> <last> <scope>"; each routine logs "<name> step" per frame it waits and "<name> ends" when it ends.
 #pragma once
 #include "Game/Services/DailyChallengeInfo.h"
 #include "Game/Services/IPlatformServices.h"
@@ -21,7 +21,12 @@ struct ScriptedPlatformServices_Instance : VexelEngine::MonoBehaviour_Instance
     ManagedArray* cloudSave;      // SaveEntry[] handed to LoadCloudSave's callback
     DailyChallengeInfo_Instance* challenge;
     ManagedList* scoreRows;  // ArrayList of rows LoadScores hands its rows callback at once; null: no answer
-    ManagedString* playerName;  // GetPlayerName's answer; null: the empty text
+    ManagedString* playerName;  // GetPlayerName's and GetLocalUserName's answer; null: the empty text
+    ManagedBool signedIn;       // IsAuthenticated's answer
+    int32_t itemCount;          // GetItemCount's answer; 0: 1
+    ManagedBool answersRank;    // the rank routine hands playerRank to its action when it ends
+    int32_t playerRank;
+    ManagedBool noFriendBoards; // HasLeaderboards answers false
 };
 
 extern ManagedClassRecord ScriptedPlatformServices_Class;

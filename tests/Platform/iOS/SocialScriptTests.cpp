@@ -174,8 +174,8 @@ TEST_F(SocialScript, SignsInReportsAndReadsEverythingBackThroughTheFacade)
     Settle();
     ASSERT_EQ(Take(), "[1]");
     auto* profile = Element<UserProfile_Instance>(s_LastArray, 0);
-    // The stand-in names players it looks up by identifier after the identifier.
-    EXPECT_EQ(Utf8(profile->userName), "G:1");
+    // The service names the players it knows (here the local player) by their alias.
+    EXPECT_EQ(Utf8(profile->userName), "Player One");
     EXPECT_EQ(Utf8(profile->id), "G:1");
     EXPECT_EQ(profile->state, 3);
     EXPECT_NE(profile->image, nullptr);

@@ -118,6 +118,8 @@ TEST(GameCenterScene, ABrokenServiceFileIsRefusedWithItsLine)
         {"achievement vexel.first_flight 25\n", ":1: an achievement needs an identifier, its points (0 to 1000) and a title"},
         {"\n# fine\nsignin maybe\n", ":3: a sign-in is \"signs-in\" or \"refuses <error text>\""},
         {"player G:1\n", ":1: a player needs an identifier and an alias"},
+        {"score vexel.distance G:2 many Bo\n", ":1: a score needs a leaderboard, a player identifier, a whole-number value and the player's alias"},
+        {"score vexel.distance G:2 700\n", ":1: a score needs a leaderboard, a player identifier, a whole-number value and the player's alias"},
         // A word of the file reaches the log escaped: no terminal sequence or forged line.
         {"\x1b[2Jclear \x1b]0;title\x07\n", ":1: unknown entry \"\\x1B[2Jclear\""},
     };

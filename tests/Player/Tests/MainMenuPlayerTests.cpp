@@ -25,6 +25,7 @@
 #include "tests/Common/LoopbackHttpServer.h"
 #include "tests/Player/Tests/ExpectedFrame.h"
 #include "tests/Player/Tests/GameCenterAccount.h"
+#include "tests/Player/Tests/MenuFrame.h"
 #include "tests/Player/Tests/PlayerRun.h"
 
 namespace
@@ -34,57 +35,6 @@ namespace
     constexpr int kLoadingShot = 120;
     constexpr int kBeforeReadyShot = 235;
     constexpr int kMenuShot = 270;
-
-    int MenuScreenWidth()
-    {
-        const DeviceScreen screen = GetDefaultDeviceProfile().screens.at(0);
-        return int(std::lround(screen.widthPoints * screen.scale));
-    }
-    int MenuScreenHeight()
-    {
-        const DeviceScreen screen = GetDefaultDeviceProfile().screens.at(0);
-        return int(std::lround(screen.heightPoints * screen.scale));
-    }
-
-    // A widget's rectangle in pixels (rows top down, ends exclusive) from its centre and size in
-    // panel units (y up, a unit a pixel, the origin at the screen's centre).
-    struct PixelRect
-    {
-        int x0, y0, x1, y1;
-    };
-    PixelRect ToPixels(float x, float y, int width, int height)
-    {
-        const float left = float(MenuScreenWidth()) * 0.5f + x - float(width) * 0.5f;
-        const float top = float(MenuScreenHeight()) * 0.5f - y - float(height) * 0.5f;
-        return {int(std::lround(left)), int(std::lround(top)), int(std::lround(left)) + width, int(std::lround(top)) + height};
-    }
-
-    void Fill(ExpectedFrame& frame, const PixelRect& r, const ColorRGBA& colour)
-    {
-        for (int y = r.y0; y < r.y1; ++y)
-            for (int x = r.x0; x < r.x1; ++x)
-            {
-                uint8_t* p = &frame.rgba[(size_t(y) * frame.width + size_t(x)) * 4];
-                p[0] = ChannelByte(colour.r);
-                p[1] = ChannelByte(colour.g);
-                p[2] = ChannelByte(colour.b);
-                p[3] = 255;
-            }
-    }
-    void Mask(ExpectedFrame& frame, const PixelRect& r, int margin, uint8_t masked)
-    {
-        for (int y = std::max(0, r.y0 - margin); y < std::min(int(frame.height), r.y1 + margin); ++y)
-            for (int x = std::max(0, r.x0 - margin); x < std::min(int(frame.width), r.x1 + margin); ++x)
-                frame.nearOutline[size_t(y) * frame.width + size_t(x)] = masked;
-    }
-    // A rectangle's rim, where the atlas sprite's filtering meets its neighbours.
-    void MaskRim(ExpectedFrame& frame, const PixelRect& r)
-    {
-        Mask(frame, {r.x0, r.y0, r.x1, r.y0}, 2, 1);
-        Mask(frame, {r.x0, r.y1, r.x1, r.y1}, 2, 1);
-        Mask(frame, {r.x0, r.y0, r.x0, r.y1}, 2, 1);
-        Mask(frame, {r.x1, r.y0, r.x1, r.y1}, 2, 1);
-    }
 
     // The button rectangles of the column: the four entries, then the quit button.
     std::vector<PixelRect> ColumnButtons()
@@ -174,15 +124,6 @@ namespace
     {
         return std::abs(int(p[0]) - ChannelByte(colour.r)) <= 2 && std::abs(int(p[1]) - ChannelByte(colour.g)) <= 2 &&
                std::abs(int(p[2]) - ChannelByte(colour.b)) <= 2;
-    }
-    std::string ErrorLines(const std::string& output)
-    {
-        std::string problems;
-        for (const std::string& line : LinesWithPrefix(output, ""))
-            if (line.find("GL_") == std::string::npos &&
-                (line.find("rror") != std::string::npos || line.find("ailed") != std::string::npos || line.find("Exception") != std::string::npos))
-                problems += line + "\n";
-        return problems;
     }
 #endif
 }

@@ -95,4 +95,16 @@ inline std::vector<std::string> LinesWithPrefix(const std::string& output, const
             lines.push_back(line.substr(prefix.size()));
     return lines;
 }
+
+// The lines of a run's output that name an error, a failure or an exception, the driver's
+// extension names ("GL_KHR_no_error") aside; unlike ProblemLines, the run's ordinary log lines pass.
+inline std::string ErrorLines(const std::string& output)
+{
+    std::string problems;
+    for (const std::string& line : LinesWithPrefix(output, ""))
+        if (line.find("GL_") == std::string::npos &&
+            (line.find("rror") != std::string::npos || line.find("ailed") != std::string::npos || line.find("Exception") != std::string::npos))
+            problems += line + "\n";
+    return problems;
+}
 #endif
