@@ -72,6 +72,7 @@
 #include "Game/Menus/ScreenshotScreen.h"
 #include "Game/Menus/WorldSelectScreen.h"
 #include "Game/Menus/MainMenuScreen.h"
+#include "Game/Menus/SettingsScreen.h"
 #include "Game/Menus/ShareMenuScreen.h"
 #include "Game/Services/IPlatformServices.h"
 #include "Game/Services/IosPlatformServices.h"
@@ -181,6 +182,7 @@ namespace
         // The main menu with its loading state, and the share menu.
         DefineMainMenuScreenClasses(image);
         DefineShareMenuScreenClass(image);
+        DefineSettingsScreenClass(image);
         DefineMenuHubClass(image);
         DefineGameSessionRecordClasses(image);
         DefineGameSessionClass(image);
@@ -250,4 +252,5 @@ void ResetGameStatics()
     ResetMenuHubStatics();
     ResetTextInputScreenStatics();
     ResetMainMenuScreenStatics();
+    ResetSettingsScreenStatics();
 }
