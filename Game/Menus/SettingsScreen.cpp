@@ -513,7 +513,11 @@ void SettingsScreen_SetResolutionIndex(Screen* self, int32_t index, const Method
 {
     NullCheck(self);
     self->resolutionIndex = index;
-    BoundsCheck(self->resolutions, index);
+    if (index < 0 || index >= Length(self->resolutions))
+    {
+        Game::LogWarning(kSettingsNoEntryLog + std::to_string(index));
+        return;
+    }
     const Resolution& entry = ArrayElement<Resolution>(self->resolutions, index);
     SetLabel(self->resolutionLabel, Game::Text(std::to_string(entry.width) + kSettingsResolutionSeparator + std::to_string(entry.height)));
 }
@@ -536,7 +540,11 @@ void SettingsScreen_SetOptionIndex(Screen* self, int32_t index, const MethodReco
 {
     NullCheck(self);
     self->optionIndex = index;
-    BoundsCheck(self->optionTexts, index);
+    if (index < 0 || index >= Length(self->optionTexts))
+    {
+        Game::LogWarning(kSettingsNoEntryLog + std::to_string(index));
+        return;
+    }
     SetLabel(self->optionLabel, ArrayElement<ManagedString*>(self->optionTexts, index));
 }
 
@@ -558,7 +566,11 @@ void SettingsScreen_SetLayoutIndex(Screen* self, int32_t index, const MethodReco
 {
     NullCheck(self);
     self->layoutIndex = index;
-    BoundsCheck(self->layoutKeys, index);
+    if (index < 0 || index >= Length(self->layoutKeys))
+    {
+        Game::LogWarning(kSettingsNoEntryLog + std::to_string(index));
+        return;
+    }
     ControlsManager_SetLayout(nullptr, ArrayElement<ManagedString*>(self->layoutKeys, index), 1, nullptr);
     SettingsScreen_UpdateLayoutLabel(self, nullptr);
     ControlsManager_UpdateControlTexts(nullptr, nullptr);

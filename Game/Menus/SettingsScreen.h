@@ -39,6 +39,8 @@ constexpr const char* kSettingsWaitingText = "Press a key...";
 constexpr const char* kSettingsGuardLog = "SettingsScreen: the back key is armed again";
 constexpr const char* kSettingsCapturedLog = "SettingsScreen: captured ";
 constexpr const char* kSettingsRowLog = "SettingsScreen: row ";
+// A chooser set to an index its list does not have keeps its label.
+constexpr const char* kSettingsNoEntryLog = "SettingsScreen: the chooser has no entry ";
 constexpr const char* kSettingsNoRowLog = "SettingsScreen: no binding row has the index ";
 constexpr const char* kSettingsResolutionWarning = "SettingsScreen: the screen's resolution is not offered: ";
 constexpr const char* kSettingsResolutionSeparator = " x ";

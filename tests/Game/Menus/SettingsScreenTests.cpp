@@ -1,5 +1,6 @@
 // The settings screen over the menu root and the controls: the resolution and option choosers
-// wrapping both ways, a key capture whose first back press only re-arms the back handler, a layout
+// wrapping both ways (an empty list keeps the label), closing with both switches stored (the
+// hidden cloud one too, the second as it was stored), a key capture whose first back press only re-arms the back handler, a layout
 // change rebuilding the rows with that layout's button names, rows rebinding their own actions
 // with an unknown action among them, and the progress reset that asks first (a refusal changes
 // nothing).
@@ -205,6 +206,34 @@ TEST_F(SettingsScreenTest, TheChoosersWrapBothWaysAndMarkTheirChange)
             EXPECT_EQ(m_Screen->optionChanged, 1);
         }
     }
+    // Without option texts next only counts up; the label keeps its text and nothing is raised.
+    m_Screen->optionTexts = NewManagedArray(ArrayClassOf(&::String_Class), 0);
+    m_Screen->optionIndex = 0;
+    SettingsScreen_NextOption(m_Screen, nullptr);
+    EXPECT_EQ(m_Screen->optionIndex, 1);
+    EXPECT_EQ(Utf8(UILabel_get_text(m_Screen->optionLabel, nullptr)), "Low");
+    EXPECT_EQ(LoggedWith(kSettingsNoEntryLog).size(), 1u);
+}
+
+TEST_F(SettingsScreenTest, ClosingStoresBothSwitchesAndTheSecondOneOpensAsStored)
+{
+    SaveData_Init(nullptr, nullptr);
+    SaveData_Attach(nullptr, NewSaveValueMap(), nullptr);
+    SaveData_SetInt(nullptr, Text(kSaveKeyVSyncOff), 1, nullptr);
+    GameObject_Instance* object = WidgetKit::GameObjectOf(m_Screen);
+    m_Screen->cloudToggle = Add<KitToggle_Instance>(NewObject("Cloud", object), KitToggle_Class);
+    m_Screen->secondToggle = Add<KitToggle_Instance>(NewObject("Second", object), KitToggle_Class);
+    Open();
+    // No platform services: no cloud storage, so its switch is hidden.
+    EXPECT_FALSE(Active(WidgetKit::GameObjectOf(m_Screen->cloudToggle)));
+    EXPECT_EQ(KitToggle_get_value(m_Screen->secondToggle, nullptr), 1) << "the stored second switch";
+    KitToggle_set_value(m_Screen->cloudToggle, 1, nullptr);
+    SettingsScreen_Close(m_Screen, nullptr);
+    EXPECT_EQ(SaveData_GetInt(nullptr, Text(kSaveKeySkipCloudLoad), 0, nullptr), 1) << "the hidden switch is stored all the same";
+    EXPECT_EQ(SaveData_GetInt(nullptr, Text(kSaveKeyVSyncOff), 0, nullptr), 1) << "opening and closing keeps the second switch";
+    EXPECT_FALSE(Active(object));
+    EXPECT_TRUE(Stack().empty() || Stack().back() != m_Screen);
+    EXPECT_EQ(TakeStandInCalls(), std::vector<std::string>{"MenuHub.SettingsClosedRoutine"});
 }
 
 TEST_F(SettingsScreenTest, AfterAKeyCaptureTheFirstBackPressOnlyArmsTheBackHandlerAgain)

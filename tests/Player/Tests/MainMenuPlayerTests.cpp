@@ -132,15 +132,6 @@ namespace
         return std::abs(int(p[0]) - ChannelByte(colour.r)) <= 2 && std::abs(int(p[1]) - ChannelByte(colour.g)) <= 2 &&
                std::abs(int(p[2]) - ChannelByte(colour.b)) <= 2;
     }
-    std::string ErrorLines(const std::string& output)
-    {
-        std::string problems;
-        for (const std::string& line : LinesWithPrefix(output, ""))
-            if (line.find("GL_") == std::string::npos &&
-                (line.find("rror") != std::string::npos || line.find("ailed") != std::string::npos || line.find("Exception") != std::string::npos))
-                problems += line + "\n";
-        return problems;
-    }
 #endif
 }
 
@@ -168,7 +159,7 @@ TEST(MainMenuPlayer, TheLoadingStateShowsUntilFourSecondsThenTheMenuMatchesItsLa
                               std::to_string(kLoadingShot) + "," + std::to_string(kBeforeReadyShot) + "," + std::to_string(kMenuShot));
     ASSERT_EQ(0, r.status) << r.output;
     EXPECT_EQ(CountOf(r.output, "GameSession: isReady at 4.000000 s (frame 241)"), 1u) << r.output;
-    EXPECT_EQ(ErrorLines(r.output), "") << r.output;
+    EXPECT_EQ(PlayerErrorLines(r.output), "") << r.output;
 
     auto shot = [&](int frame, std::vector<uint8_t>& rgba) {
         char name[64];

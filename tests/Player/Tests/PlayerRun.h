@@ -95,4 +95,15 @@ inline std::vector<std::string> LinesWithPrefix(const std::string& output, const
             lines.push_back(line.substr(prefix.size()));
     return lines;
 }
+
+// The output's lines that report an error, a failure or an exception (the GL extension lists aside).
+inline std::string PlayerErrorLines(const std::string& output)
+{
+    std::string problems;
+    for (const std::string& line : LinesWithPrefix(output, ""))
+        if (line.find("GL_") == std::string::npos &&
+            (line.find("rror") != std::string::npos || line.find("ailed") != std::string::npos || line.find("Exception") != std::string::npos))
+            problems += line + "\n";
+    return problems;
+}
 #endif
