@@ -3,6 +3,9 @@
 #include "Game/Menus/SettingsScreen.h"
 #include "Platform/WidgetKit/KitLayout.h"
 #include "Runtime/Objects/GameObjects/GameObject.h"
+#include "Runtime/Objects/GameObjects/GameObjectUtility.h"
+#include "Runtime/Objects/Transform/Transform.h"
+#include "Runtime/Physics/BoxCollider.h"
 #include "Tools/ContentBuilder/GameMenuContent.h"
 #include "Tools/ContentBuilder/ScriptManagerContent.h"
 #include "Tools/SerializedFileWriter/ContentIdentifiers.h"
@@ -75,8 +78,17 @@ bool GameSettingsContent::AddToFirstLevel(GameMenuContent& menus, std::vector<Ga
     using namespace GameSettings;
     if (menus.GetScreensRoot() == nullptr || m_Scripts[kSettings] == nullptr)
         return false;
+    // The screen stands nearer the camera than the main menu, and its backdrop's collider between
+    // them, so a tap beside the screen's own controls reaches no control of the menu behind.
     GameObject& screen = menus.NewObject(kScreenName, menus.GetScreensRoot(), 0.0f, 0.0f, levelObjects);
-    menus.AddSprite(menus.NewObject("SettingsBackdrop", &screen, 0.0f, 0.0f, levelObjects), kBackWidth, kBackHeight, kDepth, -1.0f);
+    screen.GetTransform().SetLocalPosition(Vector3f(0.0f, 0.0f, -kNearer));
+    GameObject& backdrop = menus.NewObject("SettingsBackdrop", &screen, 0.0f, 0.0f, levelObjects);
+    backdrop.GetTransform().SetLocalPosition(Vector3f(0.0f, 0.0f, kNearer * 0.5f));
+    menus.AddSprite(backdrop, kBackWidth, kBackHeight, kDepth, -1.0f);
+    auto* blocker = static_cast<BoxCollider*>(AddComponentByName(backdrop, "BoxCollider", nullptr));
+    if (blocker == nullptr)
+        return false;
+    blocker->SetSize(Vector3f(float(kBackWidth), float(kBackHeight), 1.0f));
     auto label = [&](const char* name, float x, float y, const char* text, int32_t width) {
         return menus.AddLabel(menus.NewObject(name, &screen, x, y, levelObjects), text, width, kDepth + 3);
     };

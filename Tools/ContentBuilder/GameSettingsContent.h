@@ -1,14 +1,14 @@
 // The "game" data's settings screen under the menu interface's screens root (GameMenuContent.h),
 // over the kit atlas's box sprite and the bitmap font. "Settings" holds its SettingsScreen over a
-// backdrop that covers the main menu: the sign-in line (its button hidden by the screen), the music
-// and effects sliders, the cloud and second switches (kit toggles on buttons), the layout chooser
-// with its label and the connected controller's line, the bindings list (a vertical grid with its
-// list builder over a row template: the action's label, then the Primary and Secondary buttons
-// whose captions the row's key texts fill) and the bottom row: back, reset controls, reset
-// progress. Every button sits right of the main menu's column, so none lies over one of the
-// menu's. The screen has no back handler (the back key's button relay is not in the data) and no
-// resolutions or option texts. The hub's settingsScreen slot names it. Positions are panel units,
-// y up, a unit a pixel; GameSettings's constants give the layout the player test taps.
+// backdrop that covers the main menu and takes the taps beside its controls: the sign-in line (its
+// button hidden by the screen), the music and effects sliders, the cloud and second switches (kit
+// toggles on buttons), the layout chooser with its label and the connected controller's line, the
+// bindings list (a vertical grid with its list builder over a row template: the action's label,
+// then the Primary and Secondary buttons whose captions the row's key texts fill) and the bottom
+// row: back, reset controls, reset progress. The screen has no back handler (the back key's button
+// relay is not in the data) and no resolutions or option texts. The hub's settingsScreen slot names
+// it. Positions are panel units, y up, a unit a pixel; GameSettings's constants give the layout the
+// player test taps.
 #pragma once
 #include <cstdint>
 #include <utility>
@@ -33,6 +33,8 @@ namespace GameSettings
     constexpr int32_t kBackWidth = 760;
     constexpr int32_t kBackHeight = 1340;
     constexpr int32_t kDepth = 40;
+    // How much nearer the camera than the main menu the screen stands (its backdrop half as much).
+    constexpr float kNearer = 4.0f;
     constexpr float kLabelX = -200.0f;
     constexpr float kSignInY = 600.0f;
     constexpr float kMusicY = 540.0f;

@@ -1,5 +1,6 @@
 // vexel-player -virtual-clock 30 -input on the game's data, twice on one sandbox: the first run
-// taps the main menu's Options entry, which opens the settings screen over the menu, taps the
+// taps the main menu's Options entry, which opens the settings screen over the menu (a second tap
+// there reaches the screen's backdrop, not the entry under it, so the rows are built once), taps the
 // steer-left row's primary key, presses J, which the capture takes, and taps Back, which closes
 // the screen (its back button drawn before, the main menu's backdrop behind it after); the second
 // run opens the settings again and its rows start with steer left on J. Both runs are signed in to
@@ -25,6 +26,7 @@ namespace
     // Presented frames at 30 a second: the menu proper opens at 4.0 s (frame 121); the taps, the
     // key and the two screenshots (the settings open, then closed).
     constexpr int kOptionsTap = 140;
+    constexpr int kCoveredTap = 145;
     constexpr int kRowTap = 150;
     constexpr int kKeyFrame = 160;
     constexpr int kBackTap = 170;
@@ -51,9 +53,9 @@ namespace
         return line;
     }
 
-    std::string OpenSettings()
+    std::string OpenSettings(int frame = kOptionsTap)
     {
-        return Tap(kOptionsTap, 1, GameMainMenu::kColumnX, GameMainMenu::kListY - GameMainMenu::kEntryStep * float(kOptionsEntry));
+        return Tap(frame, 1, GameMainMenu::kColumnX, GameMainMenu::kListY - GameMainMenu::kEntryStep * float(kOptionsEntry));
     }
 
     // Signed in, as the main menu's own run is, so that the start-up's score loads find their boards.
@@ -84,7 +86,8 @@ TEST(SettingsPlayer, AKeyReboundInTheSettingsScreenIsTheBindingOfTheNextRun)
 {
     using namespace GameSettings;
     const std::filesystem::path folder = PlayerTestFolder("vexel_player_settings");
-    std::ofstream(folder / "rebind.txt") << OpenSettings() << Tap(kRowTap, 2, kPrimaryX, kListY - kRowStep * float(kSteerLeftRow)) << kKeyFrame << " key "
+    // The second tap on the Options entry's place lands on the open screen's backdrop, not the entry.
+    std::ofstream(folder / "rebind.txt") << OpenSettings() << OpenSettings(kCoveredTap) << Tap(kRowTap, 2, kPrimaryX, kListY - kRowStep * float(kSteerLeftRow)) << kKeyFrame << " key "
                                          << kLetterJ << " down\n"
                                          << kKeyFrame + 1 << " key " << kLetterJ << " up\n"
                                          << Tap(kBackTap, 3, kBackX, kBottomY);
@@ -94,7 +97,7 @@ TEST(SettingsPlayer, AKeyReboundInTheSettingsScreenIsTheBindingOfTheNextRun)
                                                                    " -screenshot '" + (folder / "settings.png").string() + "' -screenshot-at " +
                                                                        std::to_string(kOpenShot) + "," + std::to_string(kClosedShot)));
     ASSERT_EQ(0, first.status) << first.output;
-    EXPECT_EQ(CountOf(first.output, "SettingsScreen: row 3 SteerLeft ArrowLeft NoKey"), 1u) << "the rows as the settings open\n" << first.output;
+    EXPECT_EQ(CountOf(first.output, "SettingsScreen: row 3 SteerLeft ArrowLeft NoKey"), 1u) << "the rows as the settings open, once\n" << first.output;
     EXPECT_EQ(CountOf(first.output, "SettingsScreen: captured SteerLeft 1 LetterJ"), 1u) << first.output;
     EXPECT_EQ(PlayerErrorLines(first.output), "") << first.output;
     char name[64];
