@@ -39,7 +39,7 @@ namespace
     // SteerLeft's row: every one of the screen's twelve actions is defined, so the rows keep their order.
     constexpr int kSteerLeftRow = 3;
 
-    const DeviceScreen& Screen() { return GetDefaultDeviceProfile().screens.at(0); }
+    DeviceScreen Screen() { return GetDefaultDeviceProfile().screens.at(0); }
     int ScreenWidth() { return int(std::lround(Screen().widthPoints * Screen().scale)); }
     int ScreenHeight() { return int(std::lround(Screen().heightPoints * Screen().scale)); }
 
