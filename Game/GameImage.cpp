@@ -74,6 +74,7 @@
 #include "Game/Menus/ScreenshotScreen.h"
 #include "Game/Menus/WorldSelectScreen.h"
 #include "Game/Menus/MainMenuScreen.h"
+#include "Game/Menus/SettingsScreen.h"
 #include "Game/Menus/ShareMenuScreen.h"
 #include "Game/Menus/LoadoutScreen.h"
 #include "Game/Menus/StatsPanel.h"
@@ -201,6 +202,7 @@ namespace
         DefineDepthPageGroupClasses(image);
         DefineCommandLineStubClass(image);
         DefineLeaderboardScreenClasses(image);
+        DefineSettingsScreenClass(image);
         DefineMenuHubClass(image);
         DefineGameSessionRecordClasses(image);
         DefineGameSessionClass(image);
@@ -272,4 +274,5 @@ void ResetGameStatics()
     ResetTextInputScreenStatics();
     ResetMainMenuScreenStatics();
     ResetButtonKeyRelayStatics();
+    ResetSettingsScreenStatics();
 }

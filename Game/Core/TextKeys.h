@@ -74,7 +74,26 @@
     X(kTextStatsFlips, "stats.flips", "Flips") \
     X(kTextStatsSlowPickups, "stats.slow_pickups", "Slow pickups") \
     X(kTextStatsDays, "stats.days", "Days played") \
-    X(kTextStatsSunsets, "stats.sunsets", "Sunsets seen")
+    X(kTextStatsSunsets, "stats.sunsets", "Sunsets seen") \
+    /* SettingsScreen: the binding rows' action names ("settings.action." + action), the cloud switch, the reset questions */ \
+    X(kTextSettingsActionCraftAction, "settings.action.CraftAction", "Jump") \
+    X(kTextSettingsActionMenuPress, "settings.action.MenuPress", "Menu select") \
+    X(kTextSettingsActionScreenHold, "settings.action.ScreenHold", "Menu back") \
+    X(kTextSettingsActionSteerLeft, "settings.action.SteerLeft", "Steer left") \
+    X(kTextSettingsActionSteerRight, "settings.action.SteerRight", "Steer right") \
+    X(kTextSettingsActionRiseUp, "settings.action.RiseUp", "Climb") \
+    X(kTextSettingsActionSinkDown, "settings.action.SinkDown", "Dive") \
+    X(kTextSettingsActionCraftSecond, "settings.action.CraftSecond", "Use item") \
+    X(kTextSettingsActionScreenPress, "settings.action.ScreenPress", "Pause") \
+    X(kTextSettingsActionScreenKey, "settings.action.ScreenKey", "Screenshot") \
+    X(kTextSettingsActionControlsA, "settings.action.ControlsA", "Camera view") \
+    X(kTextSettingsActionControlsB, "settings.action.ControlsB", "Camera turn") \
+    X(kTextSettingsCloud, "settings.cloud", "Skip the iCloud copy at start") \
+    X(kTextSettingsResetTitle, "settings.reset_title", "Reset progress") \
+    X(kTextSettingsResetText, "settings.reset_text", "Start again from level 1? Your goals, items and scores are lost.") \
+    X(kTextSettingsLevelOneTitle, "settings.level_one_title", "Level") \
+    X(kTextSettingsLevelOneText, "settings.level_one_text", "Go back to level {0}?") \
+    X(kTextSettingsLevelDoneTitle, "settings.level_done_title", "Level changed")
 
 #define VEXEL_GAME_TEXT_KEY_CONSTANT(name, key, text) constexpr const char* name = key;
 VEXEL_GAME_TEXTS(VEXEL_GAME_TEXT_KEY_CONSTANT)

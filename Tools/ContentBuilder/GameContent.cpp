@@ -84,7 +84,7 @@ bool GameContent::MakeAssets(const std::string& assetsFile, int64_t firstPathID)
         m_Identifiers.SetObjectLocation(asset->GetInstanceID(), assetsFile, pathID++);
     return m_Worlds.MakeAssets(assetsFile, pathID) >= 0 && m_Menus.MakeAssets(assetsFile) && m_RunHud.MakeAssets() &&
            m_ProgressPanel.MakeAssets() && m_MainMenu.MakeAssets() && m_Results.MakeAssets() &&
-           m_Loadout.MakeAssets() && m_Leaderboard.MakeAssets();
+           m_Loadout.MakeAssets() && m_Leaderboard.MakeAssets() && m_Settings.MakeAssets();
 }
 
 // The menus' assets, then each screen's own.
@@ -96,7 +96,8 @@ bool GameContent::AddSharedAssets(SerializedFileWriter& writer)
     m_RunHud.AddSharedAssets(writer);
     return m_ProgressPanel.AddSharedAssets(writer) && m_MainMenu.AddSharedAssets(writer) && m_Results.AddSharedAssets(writer) &&
            m_Loadout.AddSharedAssets(writer) &&
-           m_Leaderboard.AddSharedAssets(writer);
+           m_Leaderboard.AddSharedAssets(writer) &&
+           m_Settings.AddSharedAssets(writer);
 }
 
 void GameContent::SetFields(SerializedFileWriter& writer) const
@@ -109,6 +110,7 @@ void GameContent::SetFields(SerializedFileWriter& writer) const
     m_Results.SetFields(writer);
     m_Loadout.SetFields(writer);
     m_Leaderboard.SetFields(writer);
+    m_Settings.SetFields(writer);
 }
 
 void GameContent::AddAssets(SerializedFileWriter& writer, PreloadData& preload) const
@@ -162,5 +164,6 @@ bool GameContent::AddToFirstLevel(std::vector<GameObject*>& levelObjects, std::v
            m_RunHud.AddToFirstLevel(m_Menus, levelObjects) && m_ProgressPanel.AddToFirstLevel(m_Menus, levelObjects) &&
            m_MainMenu.AddToFirstLevel(m_Menus, levelObjects) &&
            m_Results.AddToFirstLevel(m_Menus, m_ProgressPanel.GetPanelComponent(), levelObjects) && m_Loadout.AddToFirstLevel(m_Menus, levelObjects) &&
-           m_Leaderboard.AddToFirstLevel(m_Menus, levelObjects);
+           m_Leaderboard.AddToFirstLevel(m_Menus, levelObjects) &&
+           m_Settings.AddToFirstLevel(m_Menus, levelObjects);
 }

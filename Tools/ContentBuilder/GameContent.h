@@ -18,6 +18,7 @@
 #include "Tools/ContentBuilder/GameLeaderboardContent.h"
 #include "Tools/ContentBuilder/GameResultsContent.h"
 #include "Tools/ContentBuilder/GameLoadoutContent.h"
+#include "Tools/ContentBuilder/GameSettingsContent.h"
 #include "Tools/ContentBuilder/WorldContent.h"
 
 class ContentIdentifiers;
@@ -37,7 +38,7 @@ class GameContent
 {
 public:
     explicit GameContent(ContentIdentifiers& identifiers)
-        : m_Identifiers(identifiers), m_Worlds(identifiers), m_Menus(identifiers), m_RunHud(identifiers), m_ProgressPanel(identifiers), m_MainMenu(identifiers), m_Results(identifiers), m_Loadout(identifiers), m_Leaderboard(identifiers)
+        : m_Identifiers(identifiers), m_Worlds(identifiers), m_Menus(identifiers), m_RunHud(identifiers), m_ProgressPanel(identifiers), m_MainMenu(identifiers), m_Results(identifiers), m_Loadout(identifiers), m_Leaderboard(identifiers), m_Settings(identifiers)
     {
     }
     ~GameContent();
@@ -70,4 +71,5 @@ private:
     GameResultsContent m_Results;  // the results screen under the menus' screens (GameResultsContent.h)
     GameLoadoutContent m_Loadout;  // the loadout screen in the hub's secondary slot (GameLoadoutContent.h)
     GameLeaderboardContent m_Leaderboard;  // the leaderboard screen and its opener (GameLeaderboardContent.h)
+    GameSettingsContent m_Settings;  // the settings screen under the menus' screens (GameSettingsContent.h)
 };

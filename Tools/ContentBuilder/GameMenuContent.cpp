@@ -148,10 +148,10 @@ InstanceID GameMenuContent::AddLabel(GameObject& gameObject, const char* text, i
 }
 
 GameObject* GameMenuContent::AddButton(const char* name, const char* caption, GameObject& parent, float x, float y, std::vector<GameObject*>& levelObjects,
-                                       int32_t depth)
+                                       int32_t depth, int32_t width, int32_t height)
 {
     GameObject& button = NewObject(name, &parent, x, y, levelObjects);
-    AddSprite(button, GameMenu::kButtonWidth, GameMenu::kButtonHeight, depth, 1.0f);
+    AddSprite(button, width, height, depth, 1.0f);
     Add(button, kButton, KitFields::ButtonFields(kButtonColour));
     BoxCollider* collider = static_cast<BoxCollider*>(AddComponentByName(button, "BoxCollider", nullptr));
     if (collider == nullptr)
@@ -159,7 +159,7 @@ GameObject* GameMenuContent::AddButton(const char* name, const char* caption, Ga
         m_Failed = true;
         return nullptr;
     }
-    collider->SetSize(Vector3f(float(GameMenu::kButtonWidth), float(GameMenu::kButtonHeight), 1.0f));
+    collider->SetSize(Vector3f(float(width), float(height), 1.0f));
     Object* navigation = AddScriptComponent(button, *m_Scripts[kNavigation]);
     if (navigation == nullptr)
     {
@@ -167,7 +167,7 @@ GameObject* GameMenuContent::AddButton(const char* name, const char* caption, Ga
         return nullptr;
     }
     m_Navigations.emplace_back(&button, navigation->GetInstanceID());
-    AddLabel(NewObject((std::string(name) + "Caption").c_str(), &button, 0.0f, 0.0f, levelObjects), caption, GameMenu::kButtonWidth - 20, depth + 1);
+    AddLabel(NewObject((std::string(name) + "Caption").c_str(), &button, 0.0f, 0.0f, levelObjects), caption, width - 20, depth + 1);
     return &button;
 }
 

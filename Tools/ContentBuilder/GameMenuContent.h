@@ -88,9 +88,9 @@ public:
     // A shade below 0 gives the box colour, else the button colour.
     InstanceID AddSprite(GameObject& gameObject, int32_t width, int32_t height, int32_t depth, float shade);
     InstanceID AddLabel(GameObject& gameObject, const char* text, int32_t width, int32_t depth);
-    // The button's sprite at the depth, its caption one above.
+    // The button's sprite at the depth, its caption one above; GameMenu's button size unless given.
     GameObject* AddButton(const char* name, const char* caption, GameObject& parent, float x, float y, std::vector<GameObject*>& levelObjects,
-                          int32_t depth = 10);
+                          int32_t depth = 10, int32_t width = GameMenu::kButtonWidth, int32_t height = GameMenu::kButtonHeight);
     void SetLinks(GameObject& button, GameObject* left, GameObject* right);
     // The key-navigation component AddButton gave the button (0 once SetLinks has written it, or
     // for another object), for a screen field that holds it.

@@ -1,0 +1,217 @@
+#include "Tools/ContentBuilder/GameSettingsContent.h"
+#include "Game/GameImage.h"
+#include "Game/Menus/SettingsScreen.h"
+#include "Platform/WidgetKit/KitLayout.h"
+#include "Runtime/Objects/GameObjects/GameObject.h"
+#include "Runtime/Objects/GameObjects/GameObjectUtility.h"
+#include "Runtime/Objects/Transform/Transform.h"
+#include "Runtime/Physics/BoxCollider.h"
+#include "Tools/ContentBuilder/GameMenuContent.h"
+#include "Tools/ContentBuilder/ScriptManagerContent.h"
+#include "Tools/SerializedFileWriter/ContentIdentifiers.h"
+#include "Tools/SerializedFileWriter/SerializedFileWriter.h"
+
+namespace
+{
+    typedef ScriptFieldValue Value;
+
+    const char* const kSettingsKitAssembly = "WidgetKit.dll";
+    // By GameSettingsContent's Script: the kit's, then the game's from kSettingsGameScript on.
+    const char* const kSettingsScriptClasses[] = {"KitGrid", "KitSlider", "KitToggle", "UiListBuilder", "SettingsScreen"};
+    constexpr int kSettingsGameScript = 3;
+
+    // The caption object AddButton made under the button.
+    GameObject* CaptionOf(const GameObject& button, const std::vector<GameObject*>& levelObjects)
+    {
+        for (GameObject* object : levelObjects)
+            if (object->GetTransform().GetParent() == button.GetTransformPtr())
+                return object;
+        return nullptr;
+    }
+
+}
+
+GameSettingsContent::~GameSettingsContent()
+{
+    for (Object* script : m_Scripts)
+        if (script != nullptr)
+            Object::DeleteObject(script);
+}
+
+bool GameSettingsContent::MakeAssets()
+{
+    for (int i = 0; i < kScriptCount; ++i)
+    {
+        m_Scripts[i] = MakeScript("", kSettingsScriptClasses[i], i >= kSettingsGameScript ? kGameAssembly : kSettingsKitAssembly);
+        if (m_Scripts[i] == nullptr)
+            return false;
+        m_Identifiers.SetObjectLocation(m_Scripts[i]->GetInstanceID(), "sharedassets0.assets", kSettingsFirstPathID + i);
+    }
+    return true;
+}
+
+bool GameSettingsContent::AddSharedAssets(SerializedFileWriter& writer) const
+{
+    for (int i = 0; i < kScriptCount; ++i)
+    {
+        if (m_Scripts[i] == nullptr)
+            return false;
+        writer.AddObject(*m_Scripts[i], kSettingsFirstPathID + i);
+    }
+    return true;
+}
+
+Object* GameSettingsContent::Add(GameObject& gameObject, Script script, ScriptFieldValues fields)
+{
+    Object* component = AddScriptComponent(gameObject, *m_Scripts[script]);
+    if (component == nullptr)
+    {
+        m_Failed = true;
+        return nullptr;
+    }
+    m_Fields.emplace_back(component->GetInstanceID(), std::move(fields));
+    return component;
+}
+
+bool GameSettingsContent::AddToFirstLevel(GameMenuContent& menus, std::vector<GameObject*>& levelObjects)
+{
+    using namespace GameSettings;
+    if (menus.GetScreensRoot() == nullptr || m_Scripts[kSettings] == nullptr)
+        return false;
+    // The screen stands nearer the camera than the main menu, and its backdrop's collider between
+    // them, so a tap beside the screen's own controls reaches no control of the menu behind.
+    GameObject& screen = menus.NewObject(kScreenName, menus.GetScreensRoot(), 0.0f, 0.0f, levelObjects);
+    screen.GetTransform().SetLocalPosition(Vector3f(0.0f, 0.0f, -kNearer));
+    GameObject& backdrop = menus.NewObject("SettingsBackdrop", &screen, 0.0f, 0.0f, levelObjects);
+    backdrop.GetTransform().SetLocalPosition(Vector3f(0.0f, 0.0f, kNearer * 0.5f));
+    menus.AddSprite(backdrop, kBackWidth, kBackHeight, kDepth, -1.0f);
+    auto* blocker = static_cast<BoxCollider*>(AddComponentByName(backdrop, "BoxCollider", nullptr));
+    if (blocker == nullptr)
+        return false;
+    blocker->SetSize(Vector3f(float(kBackWidth), float(kBackHeight), 1.0f));
+    auto label = [&](const char* name, float x, float y, const char* text, int32_t width) {
+        return menus.AddLabel(menus.NewObject(name, &screen, x, y, levelObjects), text, width, kDepth + 3);
+    };
+    auto button = [&](const char* name, const char* caption, float x, float y, int32_t width, int32_t height) {
+        return menus.AddButton(name, caption, screen, x, y, levelObjects, kDepth + 2, width, height);
+    };
+
+    // The sign-in line and its button, which the screen hides.
+    const InstanceID signInLabel = label("SettingsSignIn", 0.0f, kSignInY, "", 500);
+    GameObject* signIn = button("SettingsSignInButton", "Sign in", kSignInX, kBottomY, kSmallButtonWidth + 20, kBottomButtonHeight);
+
+    // The two sliders: a bar over a track, whose width the value sets.
+    InstanceID sliders[2] = {};
+    const float sliderY[2] = {kMusicY, kEffectsY};
+    const char* const sliderNames[2] = {"SettingsMusic", "SettingsEffects"};
+    const char* const sliderCaptions[2] = {"Music", "Effects"};
+    for (int i = 0; i < 2; ++i)
+    {
+        label((std::string(sliderNames[i]) + "Label").c_str(), kLabelX, sliderY[i], sliderCaptions[i], 260);
+        GameObject& slider = menus.NewObject(sliderNames[i], &screen, kSliderX, sliderY[i], levelObjects);
+        menus.AddSprite(menus.NewObject((std::string(sliderNames[i]) + "Track").c_str(), &slider, 0.0f, 0.0f, levelObjects), kSliderWidth, 30, kDepth + 1, -1.0f);
+        const InstanceID bar = menus.AddSprite(menus.NewObject((std::string(sliderNames[i]) + "Bar").c_str(), &slider, 0.0f, 0.0f, levelObjects), kSliderWidth,
+                                               30, kDepth + 2, 1.0f);
+        Object* control = Add(slider, kSlider, {Value::Int("numberOfSteps", 0), Value::Reference("foregroundWidget", "KitWidget", bar)});
+        sliders[i] = control != nullptr ? control->GetInstanceID() : 0;
+    }
+
+    // The two switches: a kit toggle on a button, its mark shown while on.
+    InstanceID toggles[2] = {};
+    InstanceID cloudLabel = 0;
+    const float toggleY[2] = {kCloudY, kSecondY};
+    const char* const toggleNames[2] = {"SettingsCloud", "SettingsSecond"};
+    for (int i = 0; i < 2; ++i)
+    {
+        const InstanceID caption = label((std::string(toggleNames[i]) + "Label").c_str(), kLabelX + 30.0f, toggleY[i], i == 0 ? "" : "Uncapped frame rate", 320);
+        if (i == 0)
+            cloudLabel = caption;
+        GameObject* toggleButton = button(toggleNames[i], "", kToggleX, toggleY[i], kSmallButtonWidth, kRowButtonHeight);
+        if (toggleButton == nullptr)
+            return false;
+        menus.SetLinks(*toggleButton, nullptr, nullptr);
+        const InstanceID mark = menus.AddSprite(menus.NewObject((std::string(toggleNames[i]) + "Mark").c_str(), toggleButton, 0.0f, 0.0f, levelObjects), 40, 30,
+                                                kDepth + 4, -1.0f);
+        Object* toggle = Add(*toggleButton, kToggle,
+                             {Value::Int("group", 0), Value::Bool("startsActive", false), Value::Bool("optionCanBeNone", false),
+                              Value::Reference("activeSprite", "KitWidget", mark)});
+        toggles[i] = toggle != nullptr ? toggle->GetInstanceID() : 0;
+    }
+
+    // The layout chooser and the controller line.
+    const InstanceID layoutLabel = label("SettingsLayout", kLabelX + 30.0f, kLayoutY, "", 320);
+    GameObject* previousLayout = button(kSettingsPreviousLayoutButton, "<", kPreviousX, kLayoutY, kSmallButtonWidth, kRowButtonHeight);
+    GameObject* nextLayout = button(kSettingsNextLayoutButton, ">", kNextX, kLayoutY, kSmallButtonWidth, kRowButtonHeight);
+    const InstanceID controllerLabel = label("SettingsController", 0.0f, kControllerY, "", 600);
+
+    // The bindings list and its row template.
+    GameObject& list = menus.NewObject("SettingsBindings", &screen, 0.0f, kListY, levelObjects);
+    Object* grid = Add(list, kGrid,
+                       {Value::Int("arrangement", kKitArrangementVertical), Value::Int("maxPerLine", 0), Value::Float("cellWidth", 0.0f),
+                        Value::Float("cellHeight", kRowStep), Value::Bool("hideInactive", true)});
+    GameObject& row = menus.NewObject(kRowTemplateName, &list, 0.0f, 0.0f, levelObjects);
+    GameObject& action = menus.NewObject("Action", &row, kLabelX, 0.0f, levelObjects);
+    menus.AddLabel(action, "", 260, kDepth + 3);
+    GameObject* primary = menus.AddButton(kSettingsPrimaryButtonName, "", row, kPrimaryX, 0.0f, levelObjects, kDepth + 2, kRowButtonWidth, kRowButtonHeight);
+    GameObject* secondary =
+        menus.AddButton(kSettingsSecondaryButtonName, "", row, kSecondaryX, 0.0f, levelObjects, kDepth + 2, kRowButtonWidth, kRowButtonHeight);
+
+    // The bottom row.
+    GameObject* back = button(kSettingsBackButton, "Back", kBackX, kBottomY, kBottomButtonWidth, kBottomButtonHeight);
+    GameObject* resetControls = button(kSettingsResetBindingsButton, "Reset keys", kResetControlsX, kBottomY, kBottomButtonWidth, kBottomButtonHeight);
+    GameObject* resetProgress = button(kSettingsResetProgressButton, "Reset all", kResetProgressX, kBottomY, kBottomButtonWidth, kBottomButtonHeight);
+    const InstanceID signInNavigation = signIn != nullptr ? menus.NavigationOf(*signIn) : 0;
+    if (signIn == nullptr || previousLayout == nullptr || nextLayout == nullptr || primary == nullptr || secondary == nullptr || back == nullptr ||
+        resetControls == nullptr || resetProgress == nullptr || grid == nullptr || m_Failed || menus.Failed())
+        return false;
+    menus.SetLinks(*signIn, nullptr, nullptr);
+    menus.SetLinks(*previousLayout, nullptr, nextLayout);
+    menus.SetLinks(*nextLayout, previousLayout, nullptr);
+    menus.SetLinks(*primary, nullptr, secondary);
+    menus.SetLinks(*secondary, primary, nullptr);
+    menus.SetLinks(*back, nullptr, resetControls);
+    menus.SetLinks(*resetControls, back, resetProgress);
+    menus.SetLinks(*resetProgress, resetControls, nullptr);
+    GameObject* primaryCaption = CaptionOf(*primary, levelObjects);
+    GameObject* secondaryCaption = CaptionOf(*secondary, levelObjects);
+    if (primaryCaption == nullptr || secondaryCaption == nullptr)
+        return false;
+    const std::vector<ScriptFieldValue> bindingShape = {Value::String("key", ""), Value::Reference("target", "GameObject", 0), Value::String("path", "")};
+    Object* bindings = Add(
+        list, kListBuilder,
+        {Value::Reference("template", "GameObject", row.GetInstanceID()),
+         Value::Records("bindings", "ListBinding", bindingShape,
+                        {{Value::String("key", kSettingsRowActionKey), Value::Reference("target", "GameObject", action.GetInstanceID()), Value::String("path", "")},
+                         {Value::String("key", kSettingsRowPrimaryKey), Value::Reference("target", "GameObject", primaryCaption->GetInstanceID()),
+                          Value::String("path", "")},
+                         {Value::String("key", kSettingsRowSecondaryKey), Value::Reference("target", "GameObject", secondaryCaption->GetInstanceID()),
+                          Value::String("path", "")}}),
+         Value::Float("cellWidth", 0.0f), Value::Int("templateWidth", 0), Value::Float("totalWidth", 0.0f), Value::Float("spacing", 0.0f),
+         Value::String("nameFormat", "{0}")});
+    if (bindings == nullptr)
+        return false;
+
+    ScriptFieldValues fields = {Value::String("notifyObjectName", ""), Value::Bool("suspendNavigation", true), Value::Reference("defaultControl", "GameObject", 0),
+                                Value::Reference("musicSlider", "KitSlider", sliders[0]), Value::Reference("effectsSlider", "KitSlider", sliders[1]),
+                                Value::Reference("signInButton", "Component", signInNavigation),
+                                Value::Reference("signInLabel", "UILabel", signInLabel),
+                                Value::Reference("signInFallback", "Component", 0),
+                                Value::Reference("cloudToggle", "KitToggle", toggles[0]), Value::Reference("cloudLabel", "UILabel", cloudLabel),
+                                Value::Reference("backHandler", "Behaviour", 0),
+                                Value::Reference("controllerNameLabel", "UILabel", controllerLabel),
+                                Value::Reference("layoutLabel", "UILabel", layoutLabel),
+                                Value::Reference("secondToggle", "KitToggle", toggles[1]),
+                                Value::Reference("bindingsList", "UiListBuilder", bindings->GetInstanceID())};
+    Object* component = Add(screen, kSettings, std::move(fields));
+    if (component == nullptr)
+        return false;
+    screen.SetActive(false);
+    menus.AddHubField(Value::Reference("settingsScreen", "MenuScreen", component->GetInstanceID()));
+    return !m_Failed && !menus.Failed();
+}
+
+void GameSettingsContent::SetFields(SerializedFileWriter& writer) const
+{
+    for (const auto& [component, fields] : m_Fields)
+        writer.SetComponentScriptFields(component, ToScriptFieldData(fields));
+}

@@ -1,0 +1,93 @@
+// The "game" data's settings screen under the menu interface's screens root (GameMenuContent.h),
+// over the kit atlas's box sprite and the bitmap font. "Settings" holds its SettingsScreen over a
+// backdrop that covers the main menu and takes the taps beside its controls: the sign-in line (its
+// button hidden by the screen), the music and effects sliders, the cloud and second switches (kit
+// toggles on buttons), the layout chooser with its label and the connected controller's line, the
+// bindings list (a vertical grid with its list builder over a row template: the action's label,
+// then the Primary and Secondary buttons whose captions the row's key texts fill) and the bottom
+// row: back, reset controls, reset progress. The screen has no back handler (the back key's button
+// relay is not in the data) and no resolutions or option texts. The hub's settingsScreen slot names
+// it. Positions are panel units, y up, a unit a pixel; GameSettings's constants give the layout the
+// player test taps.
+#pragma once
+#include <cstdint>
+#include <utility>
+#include <vector>
+#include "Runtime/Objects/BaseClasses/ObjectDefines.h"
+#include "Tools/SerializedFileWriter/ScriptFieldValues.h"
+
+class ContentIdentifiers;
+class GameMenuContent;
+class GameObject;
+class Object;
+class SerializedFileWriter;
+
+constexpr int64_t kSettingsFirstPathID = 600;
+
+namespace GameSettings
+{
+    constexpr const char* kScreenName = "Settings";
+    constexpr const char* kRowTemplateName = "SettingsRow";
+    // The backdrop covers the screen (the camera's view is 2 x 667 units high) above the main
+    // menu's widgets; the screen's widgets draw from kDepth on.
+    constexpr int32_t kBackWidth = 760;
+    constexpr int32_t kBackHeight = 1340;
+    constexpr int32_t kDepth = 40;
+    // How much nearer the camera than the main menu the screen stands (its backdrop half as much).
+    constexpr float kNearer = 4.0f;
+    constexpr float kLabelX = -200.0f;
+    constexpr float kSignInY = 600.0f;
+    constexpr float kMusicY = 540.0f;
+    constexpr float kEffectsY = 480.0f;
+    constexpr float kCloudY = 420.0f;
+    constexpr float kSecondY = 360.0f;
+    constexpr float kLayoutY = 300.0f;
+    constexpr float kControllerY = 240.0f;
+    constexpr float kSliderX = 120.0f;
+    constexpr int32_t kSliderWidth = 360;
+    constexpr float kToggleX = 270.0f;
+    constexpr float kPreviousX = 150.0f;
+    constexpr float kNextX = 270.0f;
+    constexpr int32_t kSmallButtonWidth = 100;
+    // The bindings list: its first row and the step down to the next (the grid's cell height), the
+    // two buttons' centres in a row.
+    constexpr float kListY = 170.0f;
+    constexpr float kRowStep = 58.0f;
+    constexpr float kPrimaryX = 60.0f;
+    constexpr float kSecondaryX = 230.0f;
+    constexpr int32_t kRowButtonWidth = 150;
+    constexpr int32_t kRowButtonHeight = 50;
+    // The bottom row: back, reset controls, reset progress and the (hidden) sign-in button.
+    constexpr float kBottomY = -560.0f;
+    constexpr float kBackX = -250.0f;
+    constexpr float kResetControlsX = -70.0f;
+    constexpr float kResetProgressX = 110.0f;
+    constexpr float kSignInX = 280.0f;
+    constexpr int32_t kBottomButtonWidth = 160;
+    constexpr int32_t kBottomButtonHeight = 70;
+}
+
+class GameSettingsContent
+{
+public:
+    explicit GameSettingsContent(ContentIdentifiers& identifiers) : m_Identifiers(identifiers) {}
+    ~GameSettingsContent();
+    GameSettingsContent(const GameSettingsContent&) = delete;
+    GameSettingsContent& operator=(const GameSettingsContent&) = delete;
+
+    // The scripts, placed in the shared assets from kSettingsFirstPathID on.
+    bool MakeAssets();
+    bool AddSharedAssets(SerializedFileWriter& writer) const;
+    // After the menus' level content: the screen under the screens root and the hub's slot.
+    bool AddToFirstLevel(GameMenuContent& menus, std::vector<GameObject*>& levelObjects);
+    void SetFields(SerializedFileWriter& writer) const;
+
+private:
+    enum Script { kGrid, kSlider, kToggle, kListBuilder, kSettings, kScriptCount };
+    Object* Add(GameObject& gameObject, Script script, ScriptFieldValues fields);
+
+    ContentIdentifiers& m_Identifiers;
+    Object* m_Scripts[kScriptCount] = {};
+    bool m_Failed = false;
+    std::vector<std::pair<InstanceID, ScriptFieldValues>> m_Fields;
+};
