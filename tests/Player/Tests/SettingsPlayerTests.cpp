@@ -18,6 +18,7 @@
 #include "Tools/ContentBuilder/GameSettingsContent.h"
 #include "tests/Player/Tests/ExpectedFrame.h"
 #include "tests/Player/Tests/GameCenterAccount.h"
+#include "tests/Player/Tests/MenuFrame.h"
 #include "tests/Player/Tests/PlayerRun.h"
 
 #ifdef VEXEL_PLAYER_EXECUTABLE
@@ -40,14 +41,12 @@ namespace
     constexpr int kSteerLeftRow = 3;
 
     DeviceScreen Screen() { return GetDefaultDeviceProfile().screens.at(0); }
-    int ScreenWidth() { return int(std::lround(Screen().widthPoints * Screen().scale)); }
-    int ScreenHeight() { return int(std::lround(Screen().heightPoints * Screen().scale)); }
 
     // The touch of a panel point (units are pixels, y up, the origin at the screen's centre), in points.
     std::string Tap(int frame, int finger, float x, float y)
     {
-        const double px = (double(ScreenWidth()) * 0.5 + x) / Screen().scale;
-        const double py = (double(ScreenHeight()) * 0.5 - y) / Screen().scale;
+        const double px = (double(MenuScreenWidth()) * 0.5 + x) / Screen().scale;
+        const double py = (double(MenuScreenHeight()) * 0.5 - y) / Screen().scale;
         char line[128];
         std::snprintf(line, sizeof(line), "%d touch %d began %.2f %.2f\n%d touch %d ended\n", frame, finger, px, py, frame + 1, finger);
         return line;
@@ -72,10 +71,10 @@ namespace
     {
         std::vector<uint8_t> rgba;
         uint32_t width = 0, height = 0;
-        if (!ReadRGBAPNG(shot.string(), width, height, rgba) || int(width) != ScreenWidth() || int(height) != ScreenHeight())
+        if (!ReadRGBAPNG(shot.string(), width, height, rgba) || int(width) != MenuScreenWidth() || int(height) != MenuScreenHeight())
             return false;
-        const int x = int(std::lround(double(ScreenWidth()) * 0.5 + GameSettings::kBackX));
-        const int y = int(std::lround(double(ScreenHeight()) * 0.5 - GameSettings::kBottomY - GameSettings::kBottomButtonHeight * 0.5)) + 10;
+        const int x = int(std::lround(double(MenuScreenWidth()) * 0.5 + GameSettings::kBackX));
+        const int y = int(std::lround(double(MenuScreenHeight()) * 0.5 - GameSettings::kBottomY - GameSettings::kBottomButtonHeight * 0.5)) + 10;
         const uint8_t* p = &rgba[(size_t(y) * width + size_t(x)) * 4];
         const ColorRGBA& c = GameMenu::kButtonColour;
         return std::abs(int(p[0]) - ChannelByte(c.r)) <= 2 && std::abs(int(p[1]) - ChannelByte(c.g)) <= 2 && std::abs(int(p[2]) - ChannelByte(c.b)) <= 2;
