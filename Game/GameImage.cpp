@@ -71,6 +71,7 @@
 #include "Game/World/WorldEntry.h"
 #include "Game/Menus/ScreenshotScreen.h"
 #include "Game/Menus/WorldSelectScreen.h"
+#include "Game/World/WorldListView.h"
 #include "Game/Menus/MainMenuScreen.h"
 #include "Game/Menus/ShareMenuScreen.h"
 #include "Game/Services/IPlatformServices.h"
@@ -177,6 +178,7 @@ namespace
         DefineOptionScreenClasses(image);
         DefineTextInputScreenClasses(image);
         DefineScreenshotScreenClass(image);
+        DefineWorldListViewClasses(image);
         DefineWorldSelectScreenClass(image);
         // The main menu with its loading state, and the share menu.
         DefineMainMenuScreenClasses(image);

@@ -142,7 +142,7 @@ ManagedObjectHeader* IosPlatformServices_BuildWorldTabRows(IosPlatformServices_I
     NullCheck(self);
     MenuHub_Instance* hub = MenuHub_GetInstance(nullptr, nullptr);
     NullCheck(hub);
-    MenuScreen_Instance* target = hub->worldSelectScreen;
+    WorldSelectScreen_Instance* target = WorldSelectScreen_OfHub();
     auto* rows = static_cast<ManagedList*>(NewManagedObject(&::ArrayList_Class));
     ArrayList_ctor(rows, nullptr);
     List_Grow<ManagedObjectHeader*>(rows, kTabRowCapacity);

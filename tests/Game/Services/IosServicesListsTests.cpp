@@ -7,7 +7,6 @@
 #include "Game/Core/ProgressionRecords.h"
 #include "Game/Core/MenuHub.h"
 #include "Game/Core/PlatformCallbacks.h"
-#include "Game/Core/StandInCalls.h"
 #include "Game/Menus/WorldSelectScreen.h"
 #include "Game/Services/PlatformServices.h"
 #include "Game/World/Steps/GameCallbacks.h"
@@ -61,7 +60,6 @@ namespace
         {
             SetDateTimeClock(nullptr);
             IosServicesTest::TearDown();
-            TakeStandInCalls();
         }
         // The challenge the clock at the instant delivers, through the facade's routine.
         DailyChallengeInfo_Instance* ChallengeAt(int64_t ticks)
@@ -178,6 +176,14 @@ TEST_F(IosServicesListsTest, ThePlatformTabHasOneRowAndASecondForAnOwnerWithItsF
     auto* hub = static_cast<MenuHub_Instance*>(GameObject_AddComponent(root, TypeFromHandle(&MenuHub_Class), nullptr));
     hub->worldSelectScreen = static_cast<MenuScreen_Instance*>(GameObject_AddComponent(NewObject("WorldSelect"), TypeFromHandle(&WorldSelectScreen_Class), nullptr));
     auto text = [](ManagedDictionary* row, const char* key) { return Hashtable_get_Item(row, ManagedTestText::Text(key), nullptr); };
+    // A row's action: a click handler of the world selection screen, named by its method.
+    ManagedObjectHeader* screen = hub->worldSelectScreen;
+    auto Handler = [screen](ManagedObjectHeader* action) {
+        auto* handler = CastClass<ManagedDelegate>(action, &UiCallback_Class);
+        EXPECT_NE(handler, nullptr);
+        EXPECT_EQ(handler != nullptr ? handler->target : nullptr, screen);
+        return std::string(handler != nullptr && handler->method != nullptr ? handler->method->name : "");
+    };
     for (bool flag : {false, true})
     {
         WorldEntry_Instance* owner = NewEntry(kIosTestWorldId, "BuiltInWorlds");
@@ -190,16 +196,15 @@ TEST_F(IosServicesListsTest, ThePlatformTabHasOneRowAndASecondForAnOwnerWithItsF
         ASSERT_NE(number, nullptr);
         EXPECT_EQ(*static_cast<int32_t*>(UnboxValue(number)), 45);
         EXPECT_EQ(ManagedTestText::Utf8(static_cast<ManagedString*>(text(first, kTabRowTextKey))), "New world") << "from the text table";
-        UiCallback_Invoke(static_cast<ManagedDelegate*>(text(first, kTabRowActionKey)), nullptr);
+        EXPECT_EQ(Handler(text(first, kTabRowActionKey)), "AskNewWorldName");
         if (flag)
         {
             auto* second = static_cast<ManagedDictionary*>(List_get_Item<ManagedObjectHeader*>(rows, 1));
             EXPECT_EQ(text(second, kTabRowNumberKey), nullptr) << "the number is the first row's only";
             EXPECT_EQ(ManagedTestText::Utf8(static_cast<ManagedString*>(text(second, kTabRowTextKey))), "Edit world");
-            UiCallback_Invoke(static_cast<ManagedDelegate*>(text(second, kTabRowActionKey)), nullptr);
+            EXPECT_EQ(Handler(text(second, kTabRowActionKey)), "EditSelected");
         }
     }
-    EXPECT_EQ(TakeStandInCalls(), (Lines{"WorldSelectScreen.AskNewWorldName", "WorldSelectScreen.AskNewWorldName", "WorldSelectScreen.EditSelected"}));
 
     // Any other tab: an error and no rows.
     auto* none = static_cast<ManagedList*>(PlatformServices_BuildWorldTabRows(nullptr, NewEntry(kIosTestWorldId, "BuiltInWorlds"), 1, nullptr));

@@ -1,7 +1,9 @@
 // A scripted IPlatformServices for the game's tests: a behaviour component answering every one of
 // the 64 operations, with a ready state, a save file (the persisted snapshot's bytes), a cloud copy,
 // a stored local save, a daily challenge and a player name the test sets, and routines that take a set number of
-// frames (0: they end in their first step). Each call is logged as a test event "platform <name>";
+// frames (0: they end in their first step). A world preview puts its entry in state 2 when asked and
+// in state 1 with the preview picture when it ends, then calls back with the entry. A world's id is
+// its file name. Each call is logged as a test event "platform <name>";
 // each routine logs "<name> step" per frame it waits and "<name> ends" when it ends.
 #pragma once
 #include "Game/Services/DailyChallengeInfo.h"
@@ -22,6 +24,8 @@ struct ScriptedPlatformServices_Instance : VexelEngine::MonoBehaviour_Instance
     DailyChallengeInfo_Instance* challenge;
     ManagedList* scoreRows;  // ArrayList of rows LoadScores hands its rows callback at once; null: no answer
     ManagedString* playerName;  // GetPlayerName's answer; null: the empty text
+    ManagedList* worlds;        // ArrayList of WorldEntry ListPlatformWorlds hands its callback, in order; null: none
+    VexelEngine::Object_Instance* previewPicture;  // what a preview stores in its entry when it ends
 };
 
 extern ManagedClassRecord ScriptedPlatformServices_Class;
