@@ -124,6 +124,29 @@ namespace
         UiCallback_Invoke(self->action, nullptr);
     }
 
+    // The buttons' clicks: a button of the screen named after a handler runs it.
+    template<void (*Handler)(Screen*, const MethodRecord*)>
+    void ClickHandler(Screen* self, GameObject_Instance*, const MethodRecord*)
+    {
+        Handler(self, nullptr);
+    }
+    ManagedClassRecord* const s_Sender[] = {&GameObject_Class};
+    constexpr const char* kButtonNames[] = {"PlaySelected", "EditSelected", "ShowLeaderboard", "AskRating", "AskNewWorldName", "AskCopyName",
+                                            "ConfirmDelete", "ConfirmRemove", "SelectPrevious", "SelectNext", "Back"};
+    MethodRecord s_Clicks[] = {
+        WithParameterClasses(MakeMethod<&ClickHandler<&WorldSelectScreen_PlaySelected>>("OnPlaySelectedClick"), s_Sender),
+        WithParameterClasses(MakeMethod<&ClickHandler<&WorldSelectScreen_EditSelected>>("OnEditSelectedClick"), s_Sender),
+        WithParameterClasses(MakeMethod<&ClickHandler<&WorldSelectScreen_ShowLeaderboard>>("OnShowLeaderboardClick"), s_Sender),
+        WithParameterClasses(MakeMethod<&ClickHandler<&WorldSelectScreen_AskRating>>("OnAskRatingClick"), s_Sender),
+        WithParameterClasses(MakeMethod<&ClickHandler<&WorldSelectScreen_AskNewWorldName>>("OnAskNewWorldNameClick"), s_Sender),
+        WithParameterClasses(MakeMethod<&ClickHandler<&WorldSelectScreen_AskCopyName>>("OnAskCopyNameClick"), s_Sender),
+        WithParameterClasses(MakeMethod<&ClickHandler<&WorldSelectScreen_ConfirmDelete>>("OnConfirmDeleteClick"), s_Sender),
+        WithParameterClasses(MakeMethod<&ClickHandler<&WorldSelectScreen_ConfirmRemove>>("OnConfirmRemoveClick"), s_Sender),
+        WithParameterClasses(MakeMethod<&ClickHandler<&WorldSelectScreen_SelectPrevious>>("OnSelectPreviousClick"), s_Sender),
+        WithParameterClasses(MakeMethod<&ClickHandler<&WorldSelectScreen_SelectNext>>("OnSelectNextClick"), s_Sender),
+        WithParameterClasses(MakeMethod<&ClickHandler<&WorldSelectScreen_Back>>("OnBackClick"), s_Sender),
+    };
+
     ManagedClassRecord* const s_Int[] = {&::Int32_Class};
     ManagedClassRecord* const s_Flags[] = {&::Boolean_Class, &::Boolean_Class};
     ManagedClassRecord* const s_Float[] = {&::Single_Class};
@@ -143,6 +166,7 @@ namespace
     MethodRecord s_DeleteRun = MakeMethod<&DeleteClosure_Run>("DeleteWorldFiles");
     MethodRecord s_RowClickRun = MakeMethod<&RowClick_Run>("Click");
     MethodRecord s_Methods[] = {
+        MakeMethod<&WorldSelectScreen_Start>("Start"),
         WithParameterClasses(MakeMethod<&WorldSelectScreen_OpenInMode>("OpenInMode"), s_Int),
         WithParameterClasses(MakeMethod<&WorldSelectScreen_SetListFlags>("SetListFlags"), s_Flags),
         MakeMethod<&WorldSelectScreen_RefreshList>("RefreshList"),
@@ -186,6 +210,22 @@ void WorldSelectScreen_ctor(Screen* self, const MethodRecord*)
     entry->location->folder = Game::Text(kNewWorldLocation);
     entry->platformText = Game::Text(kNewWorldEntryId);
     self->newWorldEntry = entry;
+}
+
+void WorldSelectScreen_Start(Screen* self, const MethodRecord*)
+{
+    NullCheck(self);
+    Transform_Instance* transform = WidgetKit::TransformOf(self);
+    static_assert(std::size(kButtonNames) == std::size(s_Clicks));
+    for (size_t i = 0; i < std::size(s_Clicks); ++i)
+    {
+        MethodRecord& click = s_Clicks[i];
+        Transform_Instance* button = Transform_Find(transform, Game::Text(kButtonNames[i]), nullptr);
+        if (button == nullptr)
+            continue;
+        KitEventListener_Instance* listener = KitEventListener_Get(nullptr, WidgetKit::GameObjectOf(button), nullptr);
+        listener->onClick = DelegateCombine(listener->onClick, NewKitClickDelegate(self, &click));
+    }
 }
 
 void WorldSelectScreen_Open(Screen* self, const MethodRecord*)
@@ -628,4 +668,6 @@ void DefineWorldSelectScreenClass(ManagedImage* image)
         .Virtual(int32_t(kMenuScreenSlotCount) + int32_t(kWorldListOwnerOnSelectionChanged), s_OnSelectionChanged);
     for (MethodRecord& method : s_Methods)
         builder.Method(method);
+    for (MethodRecord& click : s_Clicks)
+        builder.Method(click);
 }

@@ -71,6 +71,9 @@ extern ManagedClassRecord WorldSelectScreen_Class;
 WorldSelectScreen_Instance* WorldSelectScreen_OfHub();
 
 void WorldSelectScreen_ctor(WorldSelectScreen_Instance* self, const MethodRecord* method);
+// Hooks each direct child button named after a button handler (PlaySelected, AskCopyName, Back, ...)
+// to that handler: the scene says which button runs which.
+void WorldSelectScreen_Start(WorldSelectScreen_Instance* self, const MethodRecord* method);
 void WorldSelectScreen_Open(WorldSelectScreen_Instance* self, const MethodRecord* method);
 void WorldSelectScreen_OpenInMode(WorldSelectScreen_Instance* self, int32_t mode, const MethodRecord* method);
 void WorldSelectScreen_AddWorld(WorldSelectScreen_Instance* self, WorldEntry_Instance* entry, const MethodRecord* method);

@@ -83,7 +83,8 @@ bool GameContent::MakeAssets(const std::string& assetsFile, int64_t firstPathID)
     for (Object* asset : {m_SessionScript, m_MenuHubScript, m_Texts})
         m_Identifiers.SetObjectLocation(asset->GetInstanceID(), assetsFile, pathID++);
     return m_Worlds.MakeAssets(assetsFile, pathID) >= 0 && m_Menus.MakeAssets(assetsFile) && m_RunHud.MakeAssets() &&
-           m_ProgressPanel.MakeAssets() && m_MainMenu.MakeAssets() && m_Results.MakeAssets();
+           m_ProgressPanel.MakeAssets() && m_MainMenu.MakeAssets() && m_Results.MakeAssets() &&
+           m_WorldSelect.MakeAssets();
 }
 
 // The menus' assets, then each screen's own.
@@ -93,7 +94,8 @@ bool GameContent::AddSharedAssets(SerializedFileWriter& writer)
         return false;
     // RunHudScreen: the in-run display's scripts.
     m_RunHud.AddSharedAssets(writer);
-    return m_ProgressPanel.AddSharedAssets(writer) && m_MainMenu.AddSharedAssets(writer) && m_Results.AddSharedAssets(writer);
+    return m_ProgressPanel.AddSharedAssets(writer) && m_MainMenu.AddSharedAssets(writer) && m_Results.AddSharedAssets(writer) &&
+           m_WorldSelect.AddSharedAssets(writer);
 }
 
 void GameContent::SetFields(SerializedFileWriter& writer) const
@@ -104,6 +106,7 @@ void GameContent::SetFields(SerializedFileWriter& writer) const
     m_ProgressPanel.SetFields(writer);
     m_MainMenu.SetFields(writer);
     m_Results.SetFields(writer);
+    m_WorldSelect.SetFields(writer);
 }
 
 void GameContent::AddAssets(SerializedFileWriter& writer, PreloadData& preload) const
@@ -156,5 +159,6 @@ bool GameContent::AddToFirstLevel(std::vector<GameObject*>& levelObjects, std::v
     return m_Worlds.AddProbe(levelObjects, roots) && m_Menus.AddToFirstLevel(menuRoot, *hub, levelObjects, roots) &&
            m_RunHud.AddToFirstLevel(m_Menus, levelObjects) && m_ProgressPanel.AddToFirstLevel(m_Menus, levelObjects) &&
            m_MainMenu.AddToFirstLevel(m_Menus, levelObjects) &&
-           m_Results.AddToFirstLevel(m_Menus, m_ProgressPanel.GetPanelComponent(), levelObjects);
+           m_Results.AddToFirstLevel(m_Menus, m_ProgressPanel.GetPanelComponent(), levelObjects) &&
+           m_WorldSelect.AddToFirstLevel(m_Menus, levelObjects);
 }

@@ -15,6 +15,7 @@
 #include "Tools/ContentBuilder/GameRunHudContent.h"
 #include "Tools/ContentBuilder/GameProgressPanelContent.h"
 #include "Tools/ContentBuilder/GameMainMenuContent.h"
+#include "Tools/ContentBuilder/GameWorldSelectContent.h"
 #include "Tools/ContentBuilder/GameResultsContent.h"
 #include "Tools/ContentBuilder/WorldContent.h"
 
@@ -35,7 +36,7 @@ class GameContent
 {
 public:
     explicit GameContent(ContentIdentifiers& identifiers)
-        : m_Identifiers(identifiers), m_Worlds(identifiers), m_Menus(identifiers), m_RunHud(identifiers), m_ProgressPanel(identifiers), m_MainMenu(identifiers), m_Results(identifiers)
+        : m_Identifiers(identifiers), m_Worlds(identifiers), m_Menus(identifiers), m_RunHud(identifiers), m_ProgressPanel(identifiers), m_MainMenu(identifiers), m_Results(identifiers), m_WorldSelect(identifiers)
     {
     }
     ~GameContent();
@@ -66,4 +67,5 @@ private:
     GameProgressPanelContent m_ProgressPanel;  // the progress panel under the menus' screens (GameProgressPanelContent.h)
     GameMainMenuContent m_MainMenu;  // the main menu and the share menu under the menus' screens (GameMainMenuContent.h)
     GameResultsContent m_Results;  // the results screen under the menus' screens (GameResultsContent.h)
+    GameWorldSelectContent m_WorldSelect;  // the world selection screen under the menus' screens (GameWorldSelectContent.h)
 };
