@@ -73,6 +73,7 @@
 #include "Game/World/WorldEntry.h"
 #include "Game/Menus/ScreenshotScreen.h"
 #include "Game/Menus/WorldSelectScreen.h"
+#include "Game/World/WorldListView.h"
 #include "Game/Menus/MainMenuScreen.h"
 #include "Game/Menus/SettingsScreen.h"
 #include "Game/Menus/ShareMenuScreen.h"
@@ -188,6 +189,7 @@ namespace
         DefineOptionScreenClasses(image);
         DefineTextInputScreenClasses(image);
         DefineScreenshotScreenClass(image);
+        DefineWorldListViewClasses(image);
         DefineWorldSelectScreenClass(image);
         // The main menu with its loading state, and the share menu.
         DefineMainMenuScreenClasses(image);

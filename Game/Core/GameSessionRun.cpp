@@ -295,7 +295,8 @@ void GameSession_CloseWorldEditor(GameSession_Instance* self, ManagedBool toMenu
     if (toMenu == 0)
         return;
     GameSession_ReturnToMenu(self, 0, nullptr);
-    WorldSelectScreen_SetMode(nullptr, 1, nullptr);
+    if (WorldSelectScreen_Instance* screen = WorldSelectScreen_OfHub())
+        WorldSelectScreen_OpenInMode(screen, 1, nullptr);
 }
 
 void GameSession_StartDetour(GameSession_Instance* self, const MethodRecord*)

@@ -9,6 +9,7 @@
 #include "Game/Core/ScreenController.h"
 #include "Game/Core/SkyController.h"
 #include "Game/Menus/WorldSelectScreen.h"
+#include "Game/World/WorldListView.h"
 #include "Game/Services/PlatformServices.h"
 #include "Game/World/Craft/PlayerCraft.h"
 #include "Game/World/Craft/RunStats.h"
@@ -140,12 +141,12 @@ namespace
         if (DebugBuild() && self->request != nullptr)
             Game::Log(kLoadingRequestMessage + std::to_string(self->request->stage));
         ManagedString* worldId = WorldEntry_GetFileName(entry, nullptr);
-        // Without platform services the world's id names the entry.
-        ManagedString* platformId = PlatformServices_IsAvailable(nullptr, nullptr) != 0 ? PlatformServices_GetWorldId(nullptr, entry, nullptr) : worldId;
-        self->playedKey = String_Concat(nullptr, Game::Text(kPlayedKeyPrefix), platformId, nullptr);
+        // The key the world list reads for its new-world badges.
+        self->playedKey = WorldListView_GetPlayedKey(nullptr, entry, nullptr);
         if (SaveData_GetInt(nullptr, self->playedKey, 0, nullptr) == 0)
         {
-            WorldSelectScreen_SetListFlags(nullptr, 0, 1, nullptr);
+            if (WorldSelectScreen_Instance* screen = WorldSelectScreen_OfHub())
+                WorldSelectScreen_SetListFlags(screen, 0, 1, nullptr);
             SaveData_SetInt(nullptr, self->playedKey, 1, nullptr);
         }
         session->secondWorldGoal = WorldEntry_IsMainCategory(nullptr, entry, nullptr) != 0 && worldId != nullptr &&

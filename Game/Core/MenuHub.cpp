@@ -7,6 +7,8 @@
 #include "Game/Menus/OptionScreens.h"
 #include "Game/Menus/ProgressPanel.h"
 #include "Game/Menus/RunHudScreen.h"
+#include "Game/Menus/WorldSelectScreen.h"
+#include "Game/World/WorldEntry.h"
 #include "Platform/WidgetKit/KitEventListener.h"
 #include "Platform/WidgetKit/KitWidgets.h"
 #include "Platform/WidgetKit/UICamera.h"
@@ -62,6 +64,7 @@ namespace
         MakeMethod<&MenuHub_GetInstance>("GetInstance", kStatic, &MenuHub_Class),
         WithParameterClasses(MakeMethod<&MenuHub_ShowScreen>("ShowScreen", kStatic), s_ShowScreenParams),
         MakeMethod<&MenuHub_GetTopScreen>("GetTopScreen", kStatic, &MenuScreen_Class),
+        MakeMethod<&MenuHub_GetSelectedWorld>("GetSelectedWorld", kStatic, &WorldEntry_Class),
         MakeMethod<&MenuHub_RestoreTopScreenFocus>("RestoreTopScreenFocus", kStatic),
         WithParameterClasses(MakeMethod<&MenuHub_SendMessageToObject>("SendMessageToObject", kStatic), s_Text),
         WithParameterClasses(MakeMethod<&MenuHub_SetLabelTextByName>("SetLabelTextByName", kStatic), s_TwoTexts),
@@ -113,7 +116,7 @@ void ResetMenuHubStatics()
     *MenuHubStatics() = MenuHub_Statics{};
 }
 
-MenuHub_Instance* MenuHub_GetInstance(void*, const MethodRecord*)
+MenuHub_Instance* MenuHub_FindInstance()
 {
     MenuHub_Statics* statics = MenuHubStatics();
     if (WidgetKit::Alive(statics->instance))
@@ -121,11 +124,16 @@ MenuHub_Instance* MenuHub_GetInstance(void*, const MethodRecord*)
     GameObject_Instance* root = GameObject_Find(nullptr, Game::Text(kMenuRootObjectName), nullptr);
     statics->instance = WidgetKit::FindComponent<MenuHub_Instance>(root, &MenuHub_Class);
     if (!WidgetKit::Alive(statics->instance))
-    {
         statics->instance = nullptr;
-        Game::LogError(kMenuRootMissing);
-    }
     return statics->instance;
+}
+
+MenuHub_Instance* MenuHub_GetInstance(void*, const MethodRecord*)
+{
+    MenuHub_Instance* hub = MenuHub_FindInstance();
+    if (hub == nullptr)
+        Game::LogError(kMenuRootMissing);
+    return hub;
 }
 
 void MenuHub_ShowScreen(void*, MenuScreen_Instance* screen, ManagedBool push, const MethodRecord*)
@@ -332,14 +340,14 @@ void MenuHub_OnGameStateChanged(MenuHub_Instance* self, int32_t state, const Met
     {
         Send(kMenuEnterMenusName);
         MenuHub_Statics* statics = MenuHubStatics();
-        if (WidgetKit::Alive(statics->returnScreen))
+        if (WidgetKit::Alive(statics->returnTarget))
         {
-            if (statics->returnScreen == MenuScreenObject(self->worldSelectScreen))
+            if (statics->returnTarget == MenuScreenObject(self->worldSelectScreen))
                 MenuScreen_Show(self->worldSelectScreen);
             else
-                GameObject_SetActive(statics->returnScreen, 1, nullptr);
+                GameObject_SetActive(statics->returnTarget, 1, nullptr);
         }
-        statics->returnScreen = nullptr;
+        statics->returnTarget = nullptr;
     }
 }
 
@@ -473,6 +481,14 @@ void MenuHub_ShowSliderBox(MenuHub_Instance* self, ManagedString* title, int32_t
     OptionSliderScreen_Show(self->sliderBox, title, steps, onValue, onCancel, value, minimum, maximum, nullptr);
 }
 
+WorldEntry_Instance* MenuHub_GetSelectedWorld(void*, const MethodRecord*)
+{
+    WorldSelectScreen_Instance* screen = WorldSelectScreen_OfHub();
+    if (screen == nullptr || GameObject_get_activeSelf(WidgetKit::GameObjectOf(screen), nullptr) == 0)
+        return nullptr;
+    return WorldSelectScreen_GetSelectedWorldQuiet(screen, nullptr);
+}
+
 void DefineMenuHubClass(ManagedImage* image)
 {
     DefineMenuHubFocusRoutines(image);
@@ -522,7 +538,7 @@ void DefineMenuHubClass(ManagedImage* image)
         .StaticField("highlightShown", offsetof(S, highlightShown), kTypeBoolean, &::Boolean_Class)
         .StaticField("hubLayer", offsetof(S, hubLayer), kTypeI4, &::Int32_Class)
         .StaticField("lastSelection", offsetof(S, lastSelection), kTypeClass, &GameObject_Class)
-        .StaticField("returnScreen", offsetof(S, returnScreen), kTypeClass, &GameObject_Class)
+        .StaticField("ReturnTarget", offsetof(S, returnTarget), kTypeClass, &GameObject_Class)
         .StaticField("selectionStack", offsetof(S, selectionStack), kTypeGenericInst, WidgetKit::ListClassOf(&GameObject_Class), kPrivate)
         .StaticField("selectedObject", offsetof(S, selectedObject), kTypeClass, &GameObject_Class, kPrivate)
         .StaticField("instance", offsetof(S, instance), kTypeClass, &MenuHub_Class, kPrivate)

@@ -96,7 +96,7 @@ struct MenuHub_Statics
     ManagedBool highlightShown;
     int32_t hubLayer;
     VexelEngine::GameObject_Instance* lastSelection;
-    VexelEngine::GameObject_Instance* returnScreen;
+    VexelEngine::GameObject_Instance* returnTarget;  // ReturnTarget: the screen object the menus reopen after a run or the editor
     ManagedList* selectionStack;  // List<GameObject>, top last
     VexelEngine::GameObject_Instance* selectedObject;
     MenuHub_Instance* instance;
@@ -117,6 +117,8 @@ void ResetMenuHubStatics();
 
 // Root, screen stack and named objects.
 MenuHub_Instance* MenuHub_GetInstance(void*, const MethodRecord* method);
+// GetInstance without the missing-root error, for callers to whom a scene without menus is normal.
+MenuHub_Instance* MenuHub_FindInstance();
 void MenuHub_ShowScreen(void*, MenuScreen_Instance* screen, ManagedBool push, const MethodRecord* method);
 MenuScreen_Instance* MenuHub_GetTopScreen(void*, const MethodRecord* method);
 void MenuHub_RestoreTopScreenFocus(void*, const MethodRecord* method);
@@ -125,6 +127,9 @@ void MenuHub_SetLabelTextByName(void*, ManagedString* objectName, ManagedString*
 ManagedBool MenuHub_IsOverlayOpen(void*, const MethodRecord* method);
 ManagedBool MenuHub_IsPromptActive(void*, const MethodRecord* method);
 void MenuHub_EndNotice(void*, const MethodRecord* method);
+// The world selected on the world selection screen while its object is active itself (read
+// quietly), else null.
+struct WorldEntry_Instance* MenuHub_GetSelectedWorld(void*, const MethodRecord* method);
 
 // Instance operations of the root.
 void MenuHub_ctor(MenuHub_Instance* self, const MethodRecord* method);

@@ -1,7 +1,6 @@
-// The calls the recording stand-ins receive (code whose issues have not built it yet: the world
-// selection screen, and the two routines a closed settings screen and a progress reset start,
-// "MenuHub.SettingsClosedRoutine" and "GameSession.WorldListRefreshRoutine 1"), one line each, kept
-// in order for tests. Each stand-in's issue
+// The calls the recording stand-ins receive (routines no game code provides yet: the two a closed
+// settings screen and a progress reset start, "MenuHub.SettingsClosedRoutine" and
+// "GameSession.WorldListRefreshRoutine 1"), one line each, kept in order for tests. Each stand-in's issue
 // replaces it with the real class; this file goes with the last of them.
 #pragma once
 #include <string>

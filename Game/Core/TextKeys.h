@@ -93,7 +93,20 @@
     X(kTextSettingsResetText, "settings.reset_text", "Start again from level 1? Your goals, items and scores are lost.") \
     X(kTextSettingsLevelOneTitle, "settings.level_one_title", "Level") \
     X(kTextSettingsLevelOneText, "settings.level_one_text", "Go back to level {0}?") \
-    X(kTextSettingsLevelDoneTitle, "settings.level_done_title", "Level changed")
+    X(kTextSettingsLevelDoneTitle, "settings.level_done_title", "Level changed") \
+    X(kTextWorldLockedTitle, "worlds.locked_title", "Locked") \
+    X(kTextWorldLockedText, "worlds.locked_text", "Keep flying to unlock this world") \
+    X(kTextWorldLockedLevel, "worlds.locked_level", "Reach level {0} to unlock this world") \
+    X(kTextWorldBestLabel, "worlds.best", "Best") \
+    X(kTextWorldNewTitle, "worlds.new_title", "New world") \
+    X(kTextWorldNewPrompt, "worlds.new_prompt", "Name your new world") \
+    X(kTextWorldDeleteTitle, "worlds.delete_title", "Delete world") \
+    X(kTextWorldDeleteText, "worlds.delete_text", "Delete the world {0} and its picture?") \
+    X(kTextWorldRemoveTitle, "worlds.remove_title", "Remove world") \
+    X(kTextWorldRemoveText, "worlds.remove_text", "Remove this world from your list?") \
+    X(kTextWorldRateTitle, "worlds.rate_title", "Rate this world") \
+    X(kTextWorldOpenFailedTitle, "worlds.open_failed_title", "World editor") \
+    X(kTextWorldOpenFailedText, "worlds.open_failed_text", "The world could not be opened in the editor.")
 
 #define VEXEL_GAME_TEXT_KEY_CONSTANT(name, key, text) constexpr const char* name = key;
 VEXEL_GAME_TEXTS(VEXEL_GAME_TEXT_KEY_CONSTANT)

@@ -600,9 +600,8 @@ void MainMenuScreen_ShowAchievements(Screen* self, GameObject_Instance*, const M
 void MainMenuScreen_OpenWorldSelect(Screen* self, int32_t mode, const MethodRecord*)
 {
     NullCheck(self);
-    MenuHub_Instance* hub = Hub();
-    if (hub != nullptr && WidgetKit::Alive(hub->worldSelectScreen))
-        WorldSelectScreen_OpenInMode(hub->worldSelectScreen, mode, nullptr);
+    if (WorldSelectScreen_Instance* screen = WorldSelectScreen_OfHub())
+        WorldSelectScreen_OpenInMode(screen, mode, nullptr);
 }
 
 void MainMenuScreen_OpenBuiltInWorlds(Screen* self, GameObject_Instance*, const MethodRecord*) { MainMenuScreen_OpenWorldSelect(self, 0, nullptr); }

@@ -58,6 +58,8 @@ constexpr AchievementGoalRow kAchievementGoals[kAchievementGoalCount] = {
 
 // The platform tab's rows: at most six, the first with the number; their three keys.
 constexpr int32_t kTabRowCapacity = 6;
+// The world list of the player's own worlds (the main menu's "My worlds").
+constexpr int32_t kUserWorldsCategory = 1;
 constexpr int32_t kTabRowNumber = 45;
 constexpr const char* kTabRowNumberKey = "number";
 constexpr const char* kTabRowTextKey = "text";

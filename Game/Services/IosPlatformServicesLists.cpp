@@ -1,6 +1,6 @@
 // The daily challenge clock and the world services of the iOS platform services: today's
-// challenge from the UTC clock, the worlds of a list tab, the platform tab's rows and the world
-// previews.
+// challenge from the UTC clock, the worlds of a list tab (the built-in list, or the world files of
+// the worlds folder for the player's own), the platform tab's rows and the world previews.
 #include "Game/Core/GameSession.h"
 #include "Game/Core/MenuHub.h"
 #include "Game/Core/PlatformCallbacks.h"
@@ -9,7 +9,11 @@
 #include "Game/Menus/WorldSelectScreen.h"
 #include "Game/Services/IosPlatformServices.h"
 #include "Game/World/Steps/GameCallbacks.h"
+#include "Game/World/Steps/GameRules.h"
 #include "Game/World/WorldEntry.h"
+#include "Platform/ManagedRuntime/ClassLibrary/FileSystem.h"
+#include <algorithm>
+#include <vector>
 #include "ScriptApi/Objects/Resources.h"
 #include "ScriptApi/Rendering/Texture.h"
 
@@ -97,6 +101,31 @@ namespace
         return row;
     }
 
+    // The player's own worlds: every world file of the worlds folder, by name, not loaded yet.
+    void ListUserWorlds(ManagedDelegate* callback)
+    {
+        ManagedString* folder = GameSessionStatics()->worldsFolder;
+        if (folder == nullptr || folder->length == 0 || Directory_Exists(nullptr, folder, nullptr) == 0)
+            return;
+        ManagedArray* files = Directory_GetFiles_Pattern(nullptr, folder, Game::Text(std::string("*") + kWorldFileExtension), nullptr);
+        std::vector<std::string> names;
+        for (int32_t i = 0; i < int32_t(files->GetLength()); ++i)
+            names.push_back(Game::Utf8(Path_GetFileNameWithoutExtension(nullptr, ArrayElement<ManagedString*>(files, i), nullptr)));
+        std::sort(names.begin(), names.end());
+        for (const std::string& name : names)
+        {
+            WorldEntry_Instance* entry = NewWorldEntry();
+            entry->title = Game::Text(name);
+            entry->description = String_get_Empty(nullptr, nullptr);
+            entry->location->fileName = Game::Text(name);
+            entry->location->folder = folder;
+            entry->bestValue = -1.0f;
+            entry->secondListFlag = 1;
+            entry->state = kWorldEntryNotLoaded;
+            InvokeDelegate<void, ManagedObjectHeader*>(callback, entry);
+        }
+    }
+
     void AddEnumerator(ManagedClassBuilder& builder, MethodRecord& moveNext, MethodRecord& current, MethodRecord& reset)
     {
         builder.Virtual(int32_t(kObjectVirtualSlotCount) + kEnumeratorMoveNext, moveNext)
@@ -117,6 +146,11 @@ ManagedObjectHeader* IosPlatformServices_LoadDailyChallenge(IosPlatformServices_
 void IosPlatformServices_ListPlatformWorlds(IosPlatformServices_Instance* self, int32_t category, ManagedDelegate* callback, const MethodRecord*)
 {
     NullCheck(self);
+    if (category == kUserWorldsCategory)
+    {
+        ListUserWorlds(callback);
+        return;
+    }
     if (category != 0)
     {
         Game::LogError(kUnsupportedListMessage);
@@ -142,11 +176,11 @@ ManagedObjectHeader* IosPlatformServices_BuildWorldTabRows(IosPlatformServices_I
     NullCheck(self);
     MenuHub_Instance* hub = MenuHub_GetInstance(nullptr, nullptr);
     NullCheck(hub);
-    MenuScreen_Instance* target = hub->worldSelectScreen;
+    WorldSelectScreen_Instance* target = WorldSelectScreen_OfHub();
     auto* rows = static_cast<ManagedList*>(NewManagedObject(&::ArrayList_Class));
     ArrayList_ctor(rows, nullptr);
     List_Grow<ManagedObjectHeader*>(rows, kTabRowCapacity);
-    if (tab != 0)
+    if (tab != 0 && tab != kUserWorldsCategory)
     {
         Game::LogError(kUnsupportedListMessage);
         return rows;
@@ -159,7 +193,8 @@ ManagedObjectHeader* IosPlatformServices_BuildWorldTabRows(IosPlatformServices_I
     ArrayList_Add(rows, first, nullptr);
     auto* entry = CastClass<WorldEntry_Instance>(owner, &WorldEntry_Class);
     NullCheck(entry);
-    if (entry->hasLeaderboard != 0)
+    // The player's own worlds can all be edited.
+    if (entry->hasLeaderboard != 0 || tab == kUserWorldsCategory)
     {
         ManagedDictionary* second = NewRow();
         Hashtable_set_Item(second, Game::Text(kTabRowTextKey), TextTable_Get(nullptr, Game::Text(kTextTabEditWorld), 1, nullptr), nullptr);

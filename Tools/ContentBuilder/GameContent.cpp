@@ -84,7 +84,7 @@ bool GameContent::MakeAssets(const std::string& assetsFile, int64_t firstPathID)
         m_Identifiers.SetObjectLocation(asset->GetInstanceID(), assetsFile, pathID++);
     return m_Worlds.MakeAssets(assetsFile, pathID) >= 0 && m_Menus.MakeAssets(assetsFile) && m_RunHud.MakeAssets() &&
            m_ProgressPanel.MakeAssets() && m_MainMenu.MakeAssets() && m_Results.MakeAssets() &&
-           m_Loadout.MakeAssets() && m_Leaderboard.MakeAssets() && m_Settings.MakeAssets();
+           m_Loadout.MakeAssets() && m_Leaderboard.MakeAssets() && m_Settings.MakeAssets() && m_WorldSelect.MakeAssets();
 }
 
 // The menus' assets, then each screen's own.
@@ -97,7 +97,8 @@ bool GameContent::AddSharedAssets(SerializedFileWriter& writer)
     return m_ProgressPanel.AddSharedAssets(writer) && m_MainMenu.AddSharedAssets(writer) && m_Results.AddSharedAssets(writer) &&
            m_Loadout.AddSharedAssets(writer) &&
            m_Leaderboard.AddSharedAssets(writer) &&
-           m_Settings.AddSharedAssets(writer);
+           m_Settings.AddSharedAssets(writer) &&
+           m_WorldSelect.AddSharedAssets(writer);
 }
 
 void GameContent::SetFields(SerializedFileWriter& writer) const
@@ -111,6 +112,7 @@ void GameContent::SetFields(SerializedFileWriter& writer) const
     m_Loadout.SetFields(writer);
     m_Leaderboard.SetFields(writer);
     m_Settings.SetFields(writer);
+    m_WorldSelect.SetFields(writer);
 }
 
 void GameContent::AddAssets(SerializedFileWriter& writer, PreloadData& preload) const
@@ -165,5 +167,6 @@ bool GameContent::AddToFirstLevel(std::vector<GameObject*>& levelObjects, std::v
            m_MainMenu.AddToFirstLevel(m_Menus, levelObjects) &&
            m_Results.AddToFirstLevel(m_Menus, m_ProgressPanel.GetPanelComponent(), levelObjects) && m_Loadout.AddToFirstLevel(m_Menus, levelObjects) &&
            m_Leaderboard.AddToFirstLevel(m_Menus, levelObjects) &&
-           m_Settings.AddToFirstLevel(m_Menus, levelObjects);
+           m_Settings.AddToFirstLevel(m_Menus, levelObjects) &&
+           m_WorldSelect.AddToFirstLevel(m_Menus, levelObjects);
 }

@@ -16,6 +16,7 @@
 #include "Tools/ContentBuilder/GameProgressPanelContent.h"
 #include "Tools/ContentBuilder/GameMainMenuContent.h"
 #include "Tools/ContentBuilder/GameLeaderboardContent.h"
+#include "Tools/ContentBuilder/GameWorldSelectContent.h"
 #include "Tools/ContentBuilder/GameResultsContent.h"
 #include "Tools/ContentBuilder/GameLoadoutContent.h"
 #include "Tools/ContentBuilder/GameSettingsContent.h"
@@ -38,7 +39,7 @@ class GameContent
 {
 public:
     explicit GameContent(ContentIdentifiers& identifiers)
-        : m_Identifiers(identifiers), m_Worlds(identifiers), m_Menus(identifiers), m_RunHud(identifiers), m_ProgressPanel(identifiers), m_MainMenu(identifiers), m_Results(identifiers), m_Loadout(identifiers), m_Leaderboard(identifiers), m_Settings(identifiers)
+        : m_Identifiers(identifiers), m_Worlds(identifiers), m_Menus(identifiers), m_RunHud(identifiers), m_ProgressPanel(identifiers), m_MainMenu(identifiers), m_Results(identifiers), m_Loadout(identifiers), m_Leaderboard(identifiers), m_Settings(identifiers), m_WorldSelect(identifiers)
     {
     }
     ~GameContent();
@@ -72,4 +73,5 @@ private:
     GameLoadoutContent m_Loadout;  // the loadout screen in the hub's secondary slot (GameLoadoutContent.h)
     GameLeaderboardContent m_Leaderboard;  // the leaderboard screen and its opener (GameLeaderboardContent.h)
     GameSettingsContent m_Settings;  // the settings screen under the menus' screens (GameSettingsContent.h)
+    GameWorldSelectContent m_WorldSelect;  // the world selection screen under the menus' screens (GameWorldSelectContent.h)
 };

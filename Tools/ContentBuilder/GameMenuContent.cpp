@@ -244,6 +244,11 @@ bool GameMenuContent::AddToFirstLevel(GameObject& menuRoot, Object& hub, std::ve
     GameObject& boxInput = NewObject("BoxInput", &box, 0.0f, -30.0f, levelObjects);
     const InstanceID boxInputText = AddLabel(NewObject("BoxInputText", &boxInput, 0.0f, 0.0f, levelObjects), "", 600, 3);
     const InstanceID boxInputField = Add(boxInput, kInput, {Value::Int("characterLimit", 24), Value::Reference("label", "UILabel", boxInputText)});
+    // A touch on the field selects it, which brings up the on-screen keyboard.
+    if (auto* inputCollider = static_cast<BoxCollider*>(AddComponentByName(boxInput, "BoxCollider", nullptr)))
+        inputCollider->SetSize(Vector3f(600.0f, float(GameMenu::kButtonHeight), 1.0f));
+    else
+        m_Failed = true;
     GameObject& boxButtons = NewObject("BoxButtons", &box, GameMenu::kBoxButtonsX, GameMenu::kBoxButtonsY, levelObjects);
     const InstanceID boxGrid = Add(boxButtons, kGrid,
                                    {Value::Int("arrangement", kKitHorizontal), Value::Int("maxPerLine", 0), Value::Float("cellWidth", GameMenu::kBoxButtonCell),

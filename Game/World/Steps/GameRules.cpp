@@ -1,4 +1,7 @@
 #include "Game/World/Steps/GameRules.h"
+#include "Game/Core/GameSession.h"
+#include "Game/Core/ProgressionCatalog.h"
+#include "Game/World/WorldEntry.h"
 #include "Platform/ManagedRuntime/ClassLibrary/FileSystem.h"
 
 ManagedClassRecord GameRules_Class;
@@ -21,6 +24,7 @@ namespace
     MethodRecord s_Methods[] = {
         WithParameterClasses(MakeMethod<&GameRules_NormalizeWorldName>("NormalizeWorldName", kStatic, &::String_Class), s_String),
         WithParameterClasses(MakeMethod<&GameRules_ValidateWorldName>("ValidateWorldName", kStatic, &::Boolean_Class), s_StringOut),
+        MakeMethod<&GameRules_IsWorldUnlocked>("IsWorldUnlocked", kStatic, &::Boolean_Class),
         WithParameterClasses(MakeMethod<&GameRules_WrapInt>("WrapInt", kStatic, &::Int32_Class), s_ThreeInts),
         WithParameterClasses(MakeMethod<&GameRules_MaxDouble>("MaxDouble", kStatic, &::Double_Class), s_TwoDoubles),
         WithParameterClasses(MakeMethod<&GameRules_set_WorldsFolder>("set_WorldsFolder", kStatic), s_String),
@@ -30,6 +34,19 @@ namespace
 GameRules_Statics* GameRulesStatics() { return WidgetKit::StaticsOf<GameRules_Statics>(GameRules_Class); }
 
 ManagedString* GameRules_NormalizeWorldName(void*, ManagedString* name, const MethodRecord*) { return name; }
+
+ManagedBool GameRules_IsWorldUnlocked(void*, WorldEntry_Instance* entry, const MethodRecord*)
+{
+    GameSession_Instance* session = GameSession_GetInstance(nullptr, nullptr);
+    if (!WidgetKit::Alive(session))
+        return 1;
+    NullCheck(entry);
+    if (WorldEntry_IsMainCategory(nullptr, entry, nullptr) == 0 || entry->requiredItem == 0)
+        return 1;
+    if (!WidgetKit::Alive(session->progression) || session->progress == nullptr)
+        return 1;
+    return ProgressionCatalog_IsUnlocked(session->progression, session->progress, entry->requiredItem, nullptr);
+}
 
 ManagedBool GameRules_CheckWorldNameForm(ManagedString* name, ManagedString** message)
 {

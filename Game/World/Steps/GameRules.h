@@ -29,6 +29,9 @@ ManagedBool GameRules_CheckWorldNameForm(ManagedString* name, ManagedString** me
 // False with its message for a null or empty name, a name holding '.', '\' or '/', or the name of
 // a world file that exists in the worlds folder; true with an empty message otherwise.
 ManagedBool GameRules_ValidateWorldName(void*, ManagedString* name, ManagedString** message, const MethodRecord* method);
+// False only for a built-in world whose required item the player has not unlocked; true for every
+// world without a live game session (also while it is torn down).
+ManagedBool GameRules_IsWorldUnlocked(void*, struct WorldEntry_Instance* entry, const MethodRecord* method);
 // value wrapped into [min, max]; a range of less than one value raises ArgumentOutOfRangeException.
 int32_t GameRules_WrapInt(void*, int32_t value, int32_t min, int32_t max, const MethodRecord* method);
 // a when a > b, else b (b also when either is not a number).

@@ -12,7 +12,6 @@
 #include "Game/Core/SaveData.h"
 #include "Game/Core/SkyController.h"
 #include "Game/Core/SoundPlayer.h"
-#include "Game/Core/StandInCalls.h"
 #include "Game/Menus/MessageBox.h"
 #include "Game/World/Editor/WorldEditor.h"
 #include "Game/World/ColorData.h"
@@ -45,6 +44,7 @@
 #include "ScriptApi/Transforms/Transform.h"
 #include "tests/Game/Core/Input/InputBinderScene.h"
 #include "tests/Game/GameTestScene.h"
+#include "tests/Game/Menus/WorldSelectTestScreen.h"
 #include "tests/Game/World/CraftPrefabSupport.h"
 
 using namespace VexelEngine;
@@ -63,7 +63,6 @@ namespace
         void SetUp() override
         {
             InputBinderSceneTest::SetUp();
-            TakeStandInCalls();
             // The controls the run's craft reads.
             GameTestControllerNames() = {"[extended,wireless] joystick 1 by Vexel Pad"};
             ControlsManager_Init(nullptr, nullptr);
@@ -142,7 +141,6 @@ namespace
                 Object::DeleteObject(clip);
             SetManagerInContext(kRenderSettings, nullptr);
             Object::DeleteObject(m_Settings);
-            TakeStandInCalls();
             InputBinderSceneTest::TearDown();
         }
 
@@ -252,6 +250,19 @@ namespace
         ProgressionCatalog_Instance* m_Catalog = nullptr;
         SkyController_Instance* m_Sky = nullptr;
         SoundPlayer_Instance* m_Sound = nullptr;
+        // The hub's world selection screen, under the menu root.
+        WorldSelectTestScreen AddWorldSelect()
+        {
+            auto make = [this](const char* name, GameObject_Instance* parent) {
+                GameObject_Instance* object = NewObject(name);
+                Transform_set_parent(WidgetKit::TransformOf(object), WidgetKit::TransformOf(parent), nullptr);
+                return object;
+            };
+            WorldSelectTestScreen worlds = NewWorldSelectTestScreen(make, m_Session->menuRootObject);
+            m_Hub->worldSelectScreen = worlds.screen;
+            return worlds;
+        }
+
         MenuHub_Instance* m_Hub = nullptr;
         WorldData_Instance* m_Home = nullptr;
         uint32_t m_Handle = 0;
@@ -262,6 +273,7 @@ namespace
 
 TEST_F(GameSessionRunTest, PlayWorldLoadsBehindTheButtonlessBoxAndStartsAFreshRun)
 {
+    WorldListView_Instance* list = AddWorldSelect().view;
     ASSERT_NE(GameSession_PlayWorld(m_Session, Entry(kHomeWorld), nullptr, NewGameTestPressCallback("loaded"), NewGameTestPressCallback("failed"), nullptr),
               nullptr);
     EXPECT_TRUE(BoxShown()) << "the box is up in the frame the load starts";
@@ -291,13 +303,15 @@ TEST_F(GameSessionRunTest, PlayWorldLoadsBehindTheButtonlessBoxAndStartsAFreshRu
     EXPECT_EQ(m_Session->runCount, 1);
     EXPECT_EQ(AudioSource_get_clip(m_Sound->source1, nullptr), m_Sound->runMusic);
     // The first play marks the world as played; a second play leaves the list flags alone.
-    EXPECT_EQ(TakeStandInCalls(), Lines{"WorldSelectScreen.SetListFlags 0 1"});
+    EXPECT_EQ(list->refreshRequests, 0);
+    EXPECT_EQ(list->refreshCards, 1) << "the world list redraws its cards";
+    list->refreshCards = 0;
     GameSession_EndRun(m_Session, nullptr);
     GameSession_ReturnToMenu(m_Session, 0, nullptr);
     GameSession_PlayWorld(m_Session, Entry(kHomeWorld), nullptr, nullptr, nullptr, nullptr);
     Frames(4);
     EXPECT_EQ(m_Session->state, 1);
-    EXPECT_EQ(TakeStandInCalls(), Lines{});
+    EXPECT_EQ(list->refreshCards, 0);
     EXPECT_EQ(m_Session->runCount, 2);
     EXPECT_EQ(RunErrors(), Lines{});
 }
@@ -403,10 +417,11 @@ TEST_F(GameSessionRunTest, AfterAnEditorTestPlayTheMenusGiveWayToTheEditorBackOn
     m_Session->state = 3;
     m_Session->worldEditor = editor;
     m_Session->pendingRequest = nullptr;
-    TakeStandInCalls();
+    WorldSelectScreen_Instance* worlds = AddWorldSelect().screen;
     GameSession_CloseWorldEditor(m_Session, 1, nullptr);
     EXPECT_EQ(m_Session->state, 0);
-    EXPECT_EQ(TakeStandInCalls(), Lines{"WorldSelectScreen.SetMode 1"});
+    EXPECT_EQ(worlds->mode, 1);
+    EXPECT_NE(GameObject_get_activeSelf(WidgetKit::GameObjectOf(worlds), nullptr), 0) << "the world selection is open";
     RunFrame();
     EXPECT_FALSE(WidgetKit::Alive(editor));
 }

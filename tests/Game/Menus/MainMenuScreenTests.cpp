@@ -24,6 +24,7 @@
 #include "Game/Menus/MainMenuScreen.h"
 #include "Game/Menus/WorldSelectScreen.h"
 #include "Game/Services/PlatformServices.h"
+#include "Game/World/WorldEntry.h"
 #include "Platform/WidgetKit/KitEventListener.h"
 #include "Platform/WidgetKit/KitLayout.h"
 #include "Platform/WidgetKit/KitWidgets.h"
@@ -39,6 +40,7 @@
 #include "tests/Common/LoopbackHttpServer.h"
 #include "tests/Game/Core/LoopbackDownloads.h"
 #include "tests/Game/Menus/MenuTestScene.h"
+#include "tests/Game/Menus/WorldSelectTestScreen.h"
 #include "tests/Game/Services/ScriptedPlatformServices.h"
 
 using namespace VexelEngine;
@@ -193,12 +195,25 @@ TEST_F(MainMenuScreenTest, TheMenuListHoldsFourEntriesFromTheTextTableWhoseWorld
     const Lines captions = {Caption(EntryAt(0)), Caption(EntryAt(1)), Caption(EntryAt(2)), Caption(EntryAt(3))};
     EXPECT_EQ(captions, (Lines{"Play", "My worlds", "Options", "Achievements"}));
     // The first two open the world selection in list modes 0 and 1.
-    m_Hub->worldSelectScreen = NewScreen("WorldSelect");
-    TakeStandInCalls();
+    WorldSelectScreen_Instance* worlds = NewWorldSelectTestScreen([this](const char* name, GameObject_Instance* parent) { return NewObject(name, parent); },
+                                                                  m_Screens)
+                                             .screen;
+    m_Hub->worldSelectScreen = worlds;
+    // The platform lists one world in every mode.
+    AddSession(true, "Pilot");
+    auto* services = static_cast<ScriptedPlatformServices_Instance*>(PlatformServicesStatics()->implementation);
+    services->worlds = static_cast<ManagedList*>(NewManagedObject(&::ArrayList_Class));
+    ArrayList_ctor(services->worlds, nullptr);
+    ArrayList_Add(services->worlds, NewWorldEntry(), nullptr);
     UICameraStatics()->inputBlocked = 0;
-    for (int i = 0; i < 2; ++i)
-        UICamera_Click(EntryAt(i));
-    EXPECT_EQ(TakeStandInCalls(), (Lines{"WorldSelectScreen.OpenInMode 0", "WorldSelectScreen.OpenInMode 1"}));
+    for (int32_t mode = 0; mode < 2; ++mode)
+    {
+        worlds->mode = 2;
+        UICamera_Click(EntryAt(mode));
+        EXPECT_EQ(worlds->mode, mode);
+        EXPECT_TRUE(Active(WidgetKit::GameObjectOf(worlds))) << mode;
+        EXPECT_EQ(MenuHub_GetTopScreen(nullptr, nullptr), worlds) << mode;
+    }
     // The extra button is reached down from the last entry and leads back up to it.
     EXPECT_EQ(Nav(EntryAt(3))->onDown, m_Extra);
     EXPECT_EQ(m_Menu->extraButton->onUp, EntryAt(3));

@@ -1,13 +1,14 @@
 // The iOS platform services' clock and world services: the daily challenge from the UTC clock
 // (the time left at the day's end and start, the weekday index), the world list of category 0
-// and an unsupported one, the preview states over one frame, the platform tab's rows and their
+// (the built-in worlds), of category 1 (the worlds folder's files) and an unsupported one, the preview states over one frame, the platform tab's rows and their
 // handlers, and the item entries' texts from the text table.
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include "Game/Core/LocalizedEnumEntry.h"
 #include "Game/Core/ProgressionRecords.h"
 #include "Game/Core/MenuHub.h"
 #include "Game/Core/PlatformCallbacks.h"
-#include "Game/Core/StandInCalls.h"
 #include "Game/Menus/WorldSelectScreen.h"
 #include "Game/Services/PlatformServices.h"
 #include "Game/World/Steps/GameCallbacks.h"
@@ -61,7 +62,6 @@ namespace
         {
             SetDateTimeClock(nullptr);
             IosServicesTest::TearDown();
-            TakeStandInCalls();
         }
         // The challenge the clock at the instant delivers, through the facade's routine.
         DailyChallengeInfo_Instance* ChallengeAt(int64_t ticks)
@@ -127,9 +127,28 @@ TEST_F(IosServicesListsTest, CategoryZeroListsTheFlaggedMainWorldsAndAnyOtherLog
     EXPECT_TRUE(Errors().empty());
 
     ListsHeard().clear();
-    PlatformServices_ListPlatformWorlds(nullptr, 1, WorldHearing(), nullptr);
+    PlatformServices_ListPlatformWorlds(nullptr, 2, WorldHearing(), nullptr);
     EXPECT_TRUE(ListsHeard().empty());
     EXPECT_EQ(Errors().size(), 1u);
+}
+
+TEST_F(IosServicesListsTest, CategoryOneListsTheWorldFilesOfTheWorldsFolderByNameNotLoadedYet)
+{
+    char pattern[] = "/tmp/vexel-ios-worlds-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string folder = pattern;
+    ManagedString* saved = GameSessionStatics()->worldsFolder;
+    GameSessionStatics()->worldsFolder = ManagedTestText::Text((folder + "/Worlds").c_str());
+    PlatformServices_ListPlatformWorlds(nullptr, kUserWorldsCategory, WorldHearing(), nullptr);
+    EXPECT_TRUE(ListsHeard().empty()) << "no worlds folder yet";
+    std::filesystem::create_directories(folder + "/Worlds");
+    for (const char* file : {"Reef.vxw", "Atoll.vxw", "Reef.png", "notes.txt"})
+        std::ofstream(folder + "/Worlds/" + file) << "x";
+    PlatformServices_ListPlatformWorlds(nullptr, kUserWorldsCategory, WorldHearing(), nullptr);
+    EXPECT_EQ(ListsHeard(), (Lines{"Atoll state 0", "Reef state 0"}));
+    EXPECT_TRUE(Errors().empty());
+    GameSessionStatics()->worldsFolder = saved;
+    std::filesystem::remove_all(folder);
 }
 
 TEST_F(IosServicesListsTest, APreviewPassesThroughTheLoadingStateOverOneFrame)
@@ -172,12 +191,20 @@ TEST_F(IosServicesListsTest, APreviewPassesThroughTheLoadingStateOverOneFrame)
     EXPECT_EQ(Errors().size(), 1u);
 }
 
-TEST_F(IosServicesListsTest, ThePlatformTabHasOneRowAndASecondForAnOwnerWithItsFlag)
+TEST_F(IosServicesListsTest, ThePlatformTabHasOneRowAndASecondForAnOwnerWithItsFlagOrInTheOwnWorldsTab)
 {
     GameObject_Instance* root = NewObject(kMenuRootObjectName);
     auto* hub = static_cast<MenuHub_Instance*>(GameObject_AddComponent(root, TypeFromHandle(&MenuHub_Class), nullptr));
     hub->worldSelectScreen = static_cast<MenuScreen_Instance*>(GameObject_AddComponent(NewObject("WorldSelect"), TypeFromHandle(&WorldSelectScreen_Class), nullptr));
     auto text = [](ManagedDictionary* row, const char* key) { return Hashtable_get_Item(row, ManagedTestText::Text(key), nullptr); };
+    // A row's action: a click handler of the world selection screen, named by its method.
+    ManagedObjectHeader* screen = hub->worldSelectScreen;
+    auto Handler = [screen](ManagedObjectHeader* action) {
+        auto* handler = CastClass<ManagedDelegate>(action, &UiCallback_Class);
+        EXPECT_NE(handler, nullptr);
+        EXPECT_EQ(handler != nullptr ? handler->target : nullptr, screen);
+        return std::string(handler != nullptr && handler->method != nullptr ? handler->method->name : "");
+    };
     for (bool flag : {false, true})
     {
         WorldEntry_Instance* owner = NewEntry(kIosTestWorldId, "BuiltInWorlds");
@@ -190,19 +217,24 @@ TEST_F(IosServicesListsTest, ThePlatformTabHasOneRowAndASecondForAnOwnerWithItsF
         ASSERT_NE(number, nullptr);
         EXPECT_EQ(*static_cast<int32_t*>(UnboxValue(number)), 45);
         EXPECT_EQ(ManagedTestText::Utf8(static_cast<ManagedString*>(text(first, kTabRowTextKey))), "New world") << "from the text table";
-        UiCallback_Invoke(static_cast<ManagedDelegate*>(text(first, kTabRowActionKey)), nullptr);
+        EXPECT_EQ(Handler(text(first, kTabRowActionKey)), "AskNewWorldName");
         if (flag)
         {
             auto* second = static_cast<ManagedDictionary*>(List_get_Item<ManagedObjectHeader*>(rows, 1));
             EXPECT_EQ(text(second, kTabRowNumberKey), nullptr) << "the number is the first row's only";
             EXPECT_EQ(ManagedTestText::Utf8(static_cast<ManagedString*>(text(second, kTabRowTextKey))), "Edit world");
-            UiCallback_Invoke(static_cast<ManagedDelegate*>(text(second, kTabRowActionKey)), nullptr);
+            EXPECT_EQ(Handler(text(second, kTabRowActionKey)), "EditSelected");
         }
     }
-    EXPECT_EQ(TakeStandInCalls(), (Lines{"WorldSelectScreen.AskNewWorldName", "WorldSelectScreen.AskNewWorldName", "WorldSelectScreen.EditSelected"}));
+
+    // The player's own worlds' tab: both rows for any owner.
+    auto* own = static_cast<ManagedList*>(PlatformServices_BuildWorldTabRows(nullptr, NewEntry(kIosTestWorldId, "Worlds"), kUserWorldsCategory, nullptr));
+    ASSERT_EQ(List_get_Count(own), 2);
+    EXPECT_EQ(Handler(text(static_cast<ManagedDictionary*>(List_get_Item<ManagedObjectHeader*>(own, 1)), kTabRowActionKey)), "EditSelected");
+    EXPECT_TRUE(Errors().empty());
 
     // Any other tab: an error and no rows.
-    auto* none = static_cast<ManagedList*>(PlatformServices_BuildWorldTabRows(nullptr, NewEntry(kIosTestWorldId, "BuiltInWorlds"), 1, nullptr));
+    auto* none = static_cast<ManagedList*>(PlatformServices_BuildWorldTabRows(nullptr, NewEntry(kIosTestWorldId, "BuiltInWorlds"), 2, nullptr));
     EXPECT_EQ(List_get_Count(none), 0);
     EXPECT_EQ(Errors().size(), 1u);
 }

@@ -4,6 +4,7 @@
 #include "Game/Core/SaveData.h"
 #include "Game/Services/PlatformServices.h"
 #include "Game/World/Steps/GameCallbacks.h"
+#include "Game/World/WorldEntry.h"
 #include "tests/Game/GameTestScene.h"
 
 using namespace VexelEngine;
@@ -56,6 +57,13 @@ namespace
             case kPlatformService_LoadPlayerRank:
                 if (services->answersRank != 0)
                     InvokeDelegate<void, int32_t, int64_t>(Argument<ManagedDelegate*>(self, 2), services->playerRank, 0);
+            case kPlatformService_LoadWorldPreview:
+                if (auto* entry = Argument<WorldEntry_Instance*>(self, 0))
+                {
+                    entry->state = kWorldEntryLoaded;
+                    entry->picture = services != nullptr ? services->previewPicture : nullptr;
+                }
+                InvokeDelegate<void, ManagedObjectHeader*>(Argument<ManagedDelegate*>(self, 1), Argument<ManagedObjectHeader*>(self, 0));
                 return;
             case kPlatformService_LoadDailyChallenge:
                 PlatformResultCallback_Invoke(Argument<ManagedDelegate*>(self, 0), services->challenge, 0, nullptr);
@@ -128,6 +136,14 @@ namespace
         if constexpr (Slot == kPlatformService_ReportStat)
             AddGameTestEvent(ReportStatArguments(arguments...));
         auto* scripted = static_cast<ScriptedPlatformServices_Instance*>(IsInst(self, &ScriptedPlatformServices_Class));
+        if constexpr (Slot == kPlatformService_ListPlatformWorlds)
+            if (scripted != nullptr && scripted->worlds != nullptr)
+                for (int32_t i = 0; i < List_get_Count(scripted->worlds); ++i)
+                    InvokeDelegate<void, ManagedObjectHeader*>(std::get<1>(std::make_tuple(arguments...)),
+                                                               List_get_Item<ManagedObjectHeader*>(scripted->worlds, i));
+        if constexpr (Slot == kPlatformService_LoadWorldPreview)
+            if (auto* entry = static_cast<WorldEntry_Instance*>(IsInst(std::get<0>(std::make_tuple(arguments...)), &WorldEntry_Class)))
+                entry->state = kWorldEntryPlaceholder;
         if constexpr (Slot == kPlatformService_LoadScores)
             AddGameTestEvent(PageArguments(arguments...));
         if constexpr (Slot == kPlatformService_LoadScores)
@@ -157,6 +173,9 @@ namespace
             if constexpr (Slot == kPlatformService_GetPlayerName || Slot == kPlatformService_GetLocalUserName)
                 if (scripted != nullptr && scripted->playerName != nullptr)
                     return scripted->playerName;
+            if constexpr (Slot == kPlatformService_GetWorldId)
+                if (auto* entry = static_cast<WorldEntry_Instance*>(IsInst(arguments..., &WorldEntry_Class)); entry != nullptr && entry->location != nullptr)
+                    return entry->location->fileName;
             return StringFromUtf8("");
         }
         else
@@ -245,7 +264,9 @@ void DefineScriptedPlatformServicesClasses(ManagedImage* image)
         .Field("cloudSave", offsetof(T, cloudSave), kTypeSzArray, ArrayClassOf(&SaveEntry_Class), kFieldAttrPrivate)
         .Field("challenge", offsetof(T, challenge), kTypeClass, &DailyChallengeInfo_Class, kFieldAttrPrivate)
         .Field("scoreRows", offsetof(T, scoreRows), kTypeClass, &::ArrayList_Class, kFieldAttrPrivate)
-        .Field("playerName", offsetof(T, playerName), kTypeString, &::String_Class, kFieldAttrPrivate);
+        .Field("playerName", offsetof(T, playerName), kTypeString, &::String_Class, kFieldAttrPrivate)
+        .Field("worlds", offsetof(T, worlds), kTypeClass, &::ArrayList_Class, kFieldAttrPrivate)
+        .Field("previewPicture", offsetof(T, previewPicture), kTypeClass, &VexelEngine::Object_Class, kFieldAttrPrivate);
     AddOperations(scripted, s_Operations);
     ManagedClassBuilder plain(image, PlainPlatformServices_Class, "GameTests", "PlainPlatformServices", &::Object_Class, sizeof(ManagedObjectHeader));
     AddOperations(plain, s_PlainOperations);

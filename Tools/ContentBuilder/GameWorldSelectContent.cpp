@@ -1,0 +1,166 @@
+#include "Tools/ContentBuilder/GameWorldSelectContent.h"
+#include "Game/Core/MenuHub.h"
+#include "Game/GameImage.h"
+#include "Game/Services/IosPlatformServices.h"
+#include "Game/World/WorldListView.h"
+#include "Platform/WidgetKit/KitLayout.h"
+#include "Runtime/Objects/GameObjects/GameObject.h"
+#include "Tools/ContentBuilder/GameMenuContent.h"
+#include "Tools/ContentBuilder/ScriptManagerContent.h"
+#include "Tools/SerializedFileWriter/ContentIdentifiers.h"
+#include "Tools/SerializedFileWriter/SerializedFileWriter.h"
+
+namespace
+{
+    typedef ScriptFieldValue Value;
+
+    // By GameWorldSelectContent's Script: the kit's grid, then the game's from kWorldSelectGameScript on.
+    const char* const kWorldSelectScriptClasses[] = {"KitGrid", "UiListBuilder", "WorldListView", "WorldSelectScreen"};
+    constexpr int kWorldSelectGameScript = 1;
+
+    ScriptFieldValue Bindings(const char* name, std::vector<std::pair<const char*, InstanceID>> bindings)
+    {
+        std::vector<std::vector<ScriptFieldValue>> records;
+        for (const auto& [key, target] : bindings)
+            records.push_back({Value::String("key", key), Value::Reference("target", "GameObject", target), Value::String("path", "")});
+        return Value::Records(name, "ListBinding", {Value::String("key", ""), Value::Reference("target", "GameObject", 0), Value::String("path", "")},
+                              std::move(records));
+    }
+}
+
+GameWorldSelectContent::~GameWorldSelectContent()
+{
+    for (Object* script : m_Scripts)
+        if (script != nullptr)
+            Object::DeleteObject(script);
+}
+
+bool GameWorldSelectContent::MakeAssets()
+{
+    for (int i = 0; i < kScriptCount; ++i)
+    {
+        m_Scripts[i] = MakeScript("", kWorldSelectScriptClasses[i], i >= kWorldSelectGameScript ? kGameAssembly : "WidgetKit.dll");
+        if (m_Scripts[i] == nullptr)
+            return false;
+        m_Identifiers.SetObjectLocation(m_Scripts[i]->GetInstanceID(), "sharedassets0.assets", kWorldSelectFirstPathID + i);
+    }
+    return true;
+}
+
+bool GameWorldSelectContent::AddSharedAssets(SerializedFileWriter& writer) const
+{
+    for (int i = 0; i < kScriptCount; ++i)
+    {
+        if (m_Scripts[i] == nullptr)
+            return false;
+        writer.AddObject(*m_Scripts[i], kWorldSelectFirstPathID + i);
+    }
+    return true;
+}
+
+Object* GameWorldSelectContent::Add(GameObject& gameObject, Script script, ScriptFieldValues fields)
+{
+    Object* component = AddScriptComponent(gameObject, *m_Scripts[script]);
+    if (component == nullptr)
+    {
+        m_Failed = true;
+        return nullptr;
+    }
+    m_Fields.emplace_back(component->GetInstanceID(), std::move(fields));
+    return component;
+}
+
+bool GameWorldSelectContent::AddToFirstLevel(GameMenuContent& menus, std::vector<GameObject*>& levelObjects)
+{
+    using namespace GameWorldSelect;
+    if (menus.GetScreensRoot() == nullptr || m_Scripts[kWorldSelect] == nullptr)
+        return false;
+    GameObject& screen = menus.NewObject(kScreenName, menus.GetScreensRoot(), 0.0f, 0.0f, levelObjects);
+    menus.AddSprite(menus.NewObject("WorldSelectBack", &screen, kColumnX, 0.0f, levelObjects), kBackWidth, kBackHeight, kDepth - 1, -1.0f);
+
+    // The card row and the card prefab: the bindings name its children.
+    GameObject& list = menus.NewObject("WorldList", &screen, 0.0f, kCardsY, levelObjects);
+    GameObject& cards = menus.NewObject("WorldCards", &list, 0.0f, 0.0f, levelObjects);
+    GameObject& card = menus.NewObject(kCardName, &cards, 0.0f, 0.0f, levelObjects);
+    menus.AddSprite(card, kCardWidth, kCardHeight, kDepth, 1.0f);
+    GameObject& title = menus.NewObject("Title", &card, 0.0f, 40.0f, levelObjects);
+    menus.AddLabel(title, "", kCardWidth - 40, kDepth + 1);
+    GameObject& subtitle = menus.NewObject("Subtitle", &card, 0.0f, -30.0f, levelObjects);
+    menus.AddLabel(subtitle, "", kCardWidth - 40, kDepth + 1);
+    GameObject& locked = menus.NewObject("Locked", &card, -200.0f, 80.0f, levelObjects);
+    menus.AddLabel(locked, "Locked", 140, kDepth + 1);
+    GameObject& fresh = menus.NewObject("New", &card, 200.0f, 80.0f, levelObjects);
+    menus.AddLabel(fresh, "New", 140, kDepth + 1);
+    GameObject& placeholder = menus.NewObject("WorldCardLoading", &list, 0.0f, 0.0f, levelObjects);
+    menus.AddSprite(placeholder, kCardWidth, kCardHeight, kDepth, -1.0f);
+    GameObject& leftArrow = menus.NewObject("WorldLeft", &list, -(float(kCardWidth) * 0.5f + 40.0f), 0.0f, levelObjects);
+    menus.AddLabel(leftArrow, "<", 60, kDepth + 1);
+    GameObject& rightArrow = menus.NewObject("WorldRight", &list, float(kCardWidth) * 0.5f + 40.0f, 0.0f, levelObjects);
+    menus.AddLabel(rightArrow, ">", 60, kDepth + 1);
+    GameObject& leftNew = menus.NewObject("WorldNewLeft", &list, -(float(kCardWidth) * 0.5f + 40.0f), -60.0f, levelObjects);
+    menus.AddLabel(leftNew, "New", 60, kDepth + 1);
+    GameObject& rightNew = menus.NewObject("WorldNewRight", &list, float(kCardWidth) * 0.5f + 40.0f, -60.0f, levelObjects);
+    menus.AddLabel(rightNew, "New", 60, kDepth + 1);
+    Object* view = Add(list, kWorldList,
+                       {Value::Reference("cardTemplate", "GameObject", card.GetInstanceID()),
+                        Value::Reference("placeholderTemplate", "GameObject", placeholder.GetInstanceID()), Value::Float("spacing", kWorldListSpacing),
+                        Value::Bool("refreshRequests", false), Value::Bool("refreshCards", false), Value::Reference("hiddenOnUse", "Component", 0),
+                        Bindings("cardBindings", {{kWorldCardTitleKey, title.GetInstanceID()},
+                                                  {kWorldCardSubtitleKey, subtitle.GetInstanceID()},
+                                                  {kWorldCardLockedKey, locked.GetInstanceID()},
+                                                  {kWorldCardNewKey, fresh.GetInstanceID()}}),
+                        Value::Reference("leftArrow", "GameObject", leftArrow.GetInstanceID()),
+                        Value::Reference("rightArrow", "GameObject", rightArrow.GetInstanceID()),
+                        Value::Reference("leftNewIndicator", "GameObject", leftNew.GetInstanceID()),
+                        Value::Reference("rightNewIndicator", "GameObject", rightNew.GetInstanceID()), Value::Int("selectedIndex", 0),
+                        Value::Bool("showNewBadges", true)});
+
+    // The details: the platform's rows as buttons whose caption shows the row's text.
+    GameObject& details = menus.NewObject("WorldDetails", &screen, kColumnX, kDetailsY, levelObjects);
+    Add(details, kGrid,
+        {Value::Int("arrangement", kKitArrangementVertical), Value::Int("maxPerLine", 0), Value::Float("cellWidth", 0.0f),
+         Value::Float("cellHeight", kRowStep), Value::Bool("hideInactive", true)});
+    GameObject* row = menus.AddButton(kDetailRowName, "", details, 0.0f, 0.0f, levelObjects, kDepth + 2);
+    if (row == nullptr || view == nullptr)
+        return false;
+    menus.SetLinks(*row, nullptr, nullptr);
+    GameObject* caption = nullptr;
+    for (GameObject* object : levelObjects)
+        if (object->GetTransform().GetParent() == row->GetTransformPtr())
+            caption = object;
+    if (caption == nullptr)
+        return false;
+    Object* builder = Add(details, kListBuilder,
+                          {Value::Reference("template", "GameObject", row->GetInstanceID()), Bindings("bindings", {{kTabRowTextKey, caption->GetInstanceID()}}),
+                           Value::Float("cellWidth", 0.0f), Value::Int("templateWidth", 0), Value::Float("totalWidth", 0.0f), Value::Float("spacing", 0.0f),
+                           Value::String("nameFormat", "{0}")});
+
+    // The buttons, named after their handlers.
+    float y = kButtonsY;
+    for (const auto& [handler, text] : kButtons)
+    {
+        GameObject* button = menus.AddButton(handler, text, screen, kColumnX, y, levelObjects, kDepth + 2);
+        if (button == nullptr)
+            return false;
+        menus.SetLinks(*button, nullptr, nullptr);
+        y -= kRowStep;
+    }
+    if (builder == nullptr || m_Failed || menus.Failed())
+        return false;
+    Object* component = Add(screen, kWorldSelect,
+                            {Value::String("notifyObjectName", ""), Value::Bool("suspendNavigation", true), Value::Reference("defaultControl", "GameObject", 0),
+                             Value::Reference("detailsList", "GameObject", details.GetInstanceID()), Value::Reference("sceneReference", "Object", 0),
+                             Value::Reference("worldList", "WorldListView", view->GetInstanceID()), Value::Bool("sceneFlag", false),
+                             Value::Bool("forceRefresh", false), Value::Int("mode", 0)});
+    if (component == nullptr)
+        return false;
+    screen.SetActive(false);
+    menus.AddHubField(Value::Reference("worldSelectScreen", "MenuScreen", component->GetInstanceID()));
+    return !m_Failed;
+}
+
+void GameWorldSelectContent::SetFields(SerializedFileWriter& writer) const
+{
+    for (const auto& [component, fields] : m_Fields)
+        writer.SetComponentScriptFields(component, ToScriptFieldData(fields));
+}
