@@ -57,6 +57,7 @@ namespace
             case kPlatformService_LoadPlayerRank:
                 if (services->answersRank != 0)
                     InvokeDelegate<void, int32_t, int64_t>(Argument<ManagedDelegate*>(self, 2), services->playerRank, 0);
+                return;
             case kPlatformService_LoadWorldPreview:
                 if (auto* entry = Argument<WorldEntry_Instance*>(self, 0))
                 {
