@@ -1,4 +1,4 @@
-// The test asset bundles written beside the player data (folder "Bundles"): "assets" in three
+// The test asset bundles written beside the cube data (folder "Bundles"): "assets" in three
 // compressions ("assets.bundle" stored, "assets-lz4.bundle" in LZ4 chunks, "assets-lzma.bundle"
 // in one LZMA block) and the streamed-scene bundle "scene.bundle" (LZ4) with the scene
 // "BundleLevel". Names and contents are what the tests check.

@@ -1,4 +1,4 @@
-// The "batch-cubes" data: level0's "Main Camera" (as the player data writes it) looking along +z at
+// The "batch-cubes" data: level0's "Main Camera" (as the cube data writes it) looking along +z at
 // a grid of small cubes on the built-in "Cube.fbx", every one with a MeshFilter, a MeshRenderer and
 // the one "Unlit/Color" material "Batch Cube Material", so that the forward loop draws them all as
 // one dynamic batch. Nothing else on level0 draws. The description is plain data, so that the player

@@ -1,44 +1,45 @@
 // Writes the player's data into a folder. Usage: vexel_content_builder <output folder> [variant]
-// The player data ("full"): "globalgamemanagers" with the global managers at their slots (slot i at
+// The player's data ("full", the default) is the game's own data, the same as the fixture "game"
+// described below. The cube data ("cube"): "globalgamemanagers" with the global managers at their slots (slot i at
 // path id i + 1; the script manager names "VexelEngine.dll"), "globalgamemanagers.assets" with the
 // preload data at path id 1, "sharedassets0.assets" and the first scene "level0": a craft with a
 // child "Engine", a "Main Camera" (with a Camera of default values) and a "Light", each with its
-// transform; in the player data the camera clears to a solid colour and looks at two cubes with
+// transform; in the cube data the camera clears to a solid colour and looks at two cubes with
 // their own materials (CubeSceneContent.h; the materials in "sharedassets0.assets" after the
 // "Checker Material"). It holds no script, so the player needs no assembly of its own to run it. Beside it
 // the folder "Bundles" holds the test asset bundles (AssetBundleContent.h).
-// "scripted" is the player data of the test host, whose own "VexelEngine.dll" defines the craft's
+// "scripted" is the cube data of the test host, whose own "VexelEngine.dll" defines the craft's
 // script "PlayerTests.CraftPilot": the script asset at path id 2 of "globalgamemanagers.assets",
 // listed in the preload data, a script component of it on the craft, and the script manager also
 // naming "Assembly-CSharp.dll"; and a second scene "level1" (with "sharedassets1.assets") holding a
 // game object "Listener" with the script "PlayerTests.Listener" (path id 3 of the global managers'
-// assets, also listed in their preload data), which hears the engine's messages. The other variants write the player data with one fault each, for
+// assets, also listed in their preload data), which hears the engine's messages. The other variants write the cube data with one fault each, for
 // the start-up failure tests: "no-managers" (no "globalgamemanagers"), "wrong-class" (a tag manager
-// where the input manager belongs) and "no-preload" (no preload data). "lifetime" is the player
+// where the input manager belongs) and "no-preload" (no preload data). "lifetime" is the cube
 // data with the additions of the host's object-lifetime scenario (LifetimeContent.h),
 // "script-fields" those of its script-field scenario (ScriptFieldContent.h). "driven" is the
-// player data with a script of vexel-player's own script assembly on level0 (DrivenScriptContent.h).
-// "physics" is the player data with the character-controller test scene, the rigid-body corner and
+// cube data with a script of vexel-player's own script assembly on level0 (DrivenScriptContent.h).
+// "physics" is the cube data with the character-controller test scene, the rigid-body corner and
 // the 2D corner added to level0 (PhysicsContent.h): the corner's floor mesh at path id 2 of
 // "sharedassets0.assets" and the crate's host script "PlayerTests.CrateWatcher" at path id 2 of
 // "globalgamemanagers.assets", listed in the preload data.
-// The player data also holds the audio manager's settings and two clips in "sharedassets0.assets"
+// The cube data also holds the audio manager's settings and two clips in "sharedassets0.assets"
 // (path ids 2 and 3, and a third at 4 in "audio") over the sound banks of "sharedassets0.resource"
 // (AudioContent.h), behind them the textures "Checker", "Sky Cube" and "Fog Volume"
 // (TextureContent.h) and after those the material "Checker Material" (the built-in "Unlit/Textured",
 // "_Color" (1, 0.5, 0.25, 1), "_MainTex" the checker). "levels" is the
-// player data with three scenes in the build, each with vexel-player's level-walking script
-// (LevelContent.h). "audio" is the player data with the audio scene of AudioContent.h.
-// "gamecenter" is the player data with vexel-player's Game Center script on level0
-// (GameCenterContent.h). "moving-camera" is the player data's cube scene and shared assets with
+// cube data with three scenes in the build, each with vexel-player's level-walking script
+// (LevelContent.h). "audio" is the cube data with the audio scene of AudioContent.h.
+// "gamecenter" is the cube data with vexel-player's Game Center script on level0
+// (GameCenterContent.h). "moving-camera" is the cube data's scene and shared assets with
 // vexel-player's camera-moving script on the "Main Camera" (MovingCameraContent.h), and
 // "input-probe" the same with its input-logging script there instead (InputProbeContent.h), and
 // "platform-probe" with its platform-facts script there, whose component stores a curve in the
 // script's field (PlatformProbeContent.h).
 // "render-callbacks" is the cube scene with vexel-player's inverting image effect on the "Main
 // Camera", an overlay camera and its OnRenderObject counter (RenderCallbackContent.h).
-// "class-library" is the player data with vexel-player's class-library probe on level0
-// (ClassLibraryContent.h), "game" the game's own player data (GameContent.h; with
+// "class-library" is the cube data with vexel-player's class-library probe on level0
+// (ClassLibraryContent.h), "game" the game's own data (GameContent.h; with
 // vexel-player's input-binding probe and the binder's input axes, GameInputContent.h; with the
 // sky, its sun and the sky probe, GameSkyContent.h; with the screen controller, the tint overlay
 // and the screen probe, GameScreenContent.h; with the sound player, its clips and the sound probe,
@@ -49,18 +50,18 @@
 // scenes of the built-in worlds, GameCourseContent.h; with the save probe, GameSaveProbeContent.h; with the
 // world editor's prefab, board, camera rig, fallback object and cell marker, GameEditorContent.h; with the
 // loopback news fixture beside the data, GameNewsContent.h), "game-probe" the
-// player data with vexel-player's probe of the game's script assembly on level0 and its text
+// cube data with vexel-player's probe of the game's script assembly on level0 and its text
 // asset among the resources (GameProbeContent.h). Every
 // variant holds the built-in resources file "vexel default resources" (BuiltinResourcesContent.h),
 // whose shaders the script mapper of "globalgamemanagers" lists by name. Every scene holds its
 // render settings and its lightmap settings after its game objects (SceneSettingsContent.h); the
-// full data's level0 switches realtime lightmaps off. "lightmapped" is the player data with two
+// game's and the cube data's level0 switch realtime lightmaps off. "lightmapped" is the cube data with two
 // additive scenes of baked lightmaps that level0's walker loads (LightmappedSceneContent.h); "gi"
 // level0 with a floor and a wall as one realtime-GI system, its block files and two bouncing
 // lights, one moved by vexel-player's GI probe (GISceneContent.h).
-// "minimal" is the player data (level0's cube scene and its shared assets) with only the managers
+// "minimal" is the cube data (level0's cube scene and its shared assets) with only the managers
 // start-up requires in "globalgamemanagers"; "minimal+<class>" adds the optional manager of that
-// class at its slot (e.g. "minimal+TimeManager"). "lit" is the player data with level0's cubes drawn
+// class at its slot (e.g. "minimal+TimeManager"). "lit" is the cube data with level0's cubes drawn
 // by "Lit/Color" under a directional light, flat ambient and exponential fog (LitSceneContent.h):
 // the cubes' materials at path ids 2 and 3 of "sharedassets0.assets", then the sky, projector and
 // lens flare assets; its flare mover script at path id 2 of the global managers' assets. "showcase" is level0 with
@@ -71,7 +72,7 @@
 // the camera (ShowcasePhysicsContent.h: the clips of "sharedassets0.resource" and its meshes from
 // path id 400, its scripts after the images' files); "showcase-uncompressed" the same with its
 // compressed mesh written uncompressed.
-// "kit" is the player data with the widget kit's panel, label and button under a UI camera on
+// "kit" is the cube data with the widget kit's panel, label and button under a UI camera on
 // level0, "kit-faded" the same with the panel's alpha halved (KitSceneContent.h).
 // "effects" is the cube scene with the game's grayscale and twirl effects on the "Main Camera"
 // (EffectsSceneContent.h); "effects-fog" is level0 with a floor and boxes at known depths under
@@ -181,7 +182,7 @@
 
 namespace
 {
-    enum Variant { kFullData, kScripted, kNoManagers, kWrongClass, kNoPreload, kLifetime, kScriptFields, kDriven, kLevels, kPhysics, kAudio, kGameCenter, kMovingCamera, kMinimal, kInputProbe,
+    enum Variant { kCube, kScripted, kNoManagers, kWrongClass, kNoPreload, kLifetime, kScriptFields, kDriven, kLevels, kPhysics, kAudio, kGameCenter, kMovingCamera, kMinimal, kInputProbe,
                    kRenderCallbacks, kLit, kClassLibrary, kPlatformProbe, kLightmapped, kGameProbe, kShowcase, kShowcaseUncompressed, kKit, kKitFaded, kGame, kEffects, kEffectsFog, kEffectsMotion, kEffectsMotionStill, kEffectsHdr, kBatchCubes, kGI, kShareProbe, kWater, kTouchControls };
 
     // The global managers written, by slot; slots whose class this build lacks stay empty.
@@ -321,9 +322,9 @@ namespace
             if (m_Variant == kPhysics && ((m_Script = Keep(MakeHostScript(PhysicsTestScene::kCrateScript))) == nullptr ||
                                           (m_FloorMesh = static_cast<Mesh*>(Keep(MakeMeshFloor()))) == nullptr))
                 return false;
-            // The built-in shader programs are the same in every variant: the full data's run
-            // checks them with the GLSL validator, the fixtures' runs do not repeat it.
-            return (m_Variant == kNoManagers || WriteGlobalManagers()) && WriteBuiltinResources(m_Folder, m_Identifiers, m_Variant == kFullData) &&
+            // The built-in shader programs are the same in every variant: the cube scene's run
+            // checks them with the GLSL validator, the other runs do not repeat it.
+            return (m_Variant == kNoManagers || WriteGlobalManagers()) && WriteBuiltinResources(m_Folder, m_Identifiers, m_Variant == kCube) &&
                    WriteGlobalManagerAssets() && WriteSharedAssets() && WriteFirstLevel() &&
                    (m_Listener == nullptr || WriteSecondLevel()) && (m_Variant != kLevels || (WriteWalkerLevel(1) && WriteWalkerLevel(2))) &&
                    (m_Variant != kGame || m_GameCourse.WriteWorldScenes(m_Folder)) &&
@@ -331,15 +332,15 @@ namespace
                    (m_Variant != kLifetime || m_Lifetime.WriteSecondLevel(m_Folder, m_Roots)) &&
                    (m_Variant != kLightmapped || (WriteLightmappedLevel(1, LightmappedScene::kSceneALightmaps, LightmappedScene::kSceneACubes) &&
                                                   WriteLightmappedLevel(2, LightmappedScene::kSceneBLightmaps, LightmappedScene::kSceneBCubes))) &&
-                   (m_Variant != kFullData || WriteTestAssetBundles(JoinPath(m_Folder, "Bundles"), m_Identifiers));
+                   (m_Variant != kCube || WriteTestAssetBundles(JoinPath(m_Folder, "Bundles"), m_Identifiers));
         }
 
     private:
-        // The full data's level0 draws the two cubes; the moving-camera, minimal, both probes' and the
+        // The cube scene's level0 draws the two cubes; the moving-camera, minimal, both probes' and the
         // render-callbacks data too.
         bool HasCubeScene() const
         {
-            return m_Variant == kFullData || m_Variant == kMovingCamera || m_Variant == kMinimal || m_Variant == kInputProbe ||
+            return m_Variant == kCube || m_Variant == kMovingCamera || m_Variant == kMinimal || m_Variant == kInputProbe ||
                    m_Variant == kPlatformProbe || m_Variant == kRenderCallbacks || m_Variant == kEffects || m_Variant == kShareProbe;
         }
         // The showcase, and the same with its compressed mesh written uncompressed.
@@ -613,7 +614,7 @@ namespace
             }
             if (IsShowcase())
             {
-                // The checker and its material as in the player data, then the showcase's own.
+                // The checker and its material as in the cube data, then the showcase's own.
                 if (!m_Textures.AddTextures(writer, 2))
                     return false;
                 Vexel::Material* checker = static_cast<Vexel::Material*>(Keep(MakeContentMaterial(
@@ -843,8 +844,9 @@ namespace
             LightmapSettings* lightmaps = static_cast<LightmapSettings*>(Keep(MakeSceneLightmapSettings()));
             if (lightmaps == nullptr)
                 return false;
-            // The game's scenes hold no realtime-GI systems: realtime GI has nothing to update.
-            if (m_Variant == kFullData)
+            // The game's and the cube scene's level0 hold no realtime-GI systems: realtime GI has
+            // nothing to update.
+            if (m_Variant == kGame || m_Variant == kCube)
                 lightmaps->m_GISettings.m_EnableRealtimeLightmaps = false;
             if (m_Variant == kLightmapped)
             {
@@ -1062,7 +1064,7 @@ namespace
     bool ParseVariant(const char* text, Variant& variant)
     {
         static const struct { const char* name; Variant variant; } kVariants[] = {
-            {"full", kFullData}, {"scripted", kScripted}, {"no-managers", kNoManagers}, {"wrong-class", kWrongClass}, {"no-preload", kNoPreload},
+            {"full", kGame}, {"cube", kCube}, {"scripted", kScripted}, {"no-managers", kNoManagers}, {"wrong-class", kWrongClass}, {"no-preload", kNoPreload},
             {"lifetime", kLifetime}, {"script-fields", kScriptFields}, {"driven", kDriven}, {"levels", kLevels}, {"physics", kPhysics}, {"audio", kAudio},
             {"gamecenter", kGameCenter}, {"moving-camera", kMovingCamera}, {"input-probe", kInputProbe},
             {"render-callbacks", kRenderCallbacks}, {"lit", kLit}, {"class-library", kClassLibrary}, {"platform-probe", kPlatformProbe},
@@ -1106,11 +1108,11 @@ namespace
 
 int main(int argc, char** argv)
 {
-    Variant variant = kFullData;
+    Variant variant = kGame;
     int optionalSlot = -1;
     if (argc < 2 || argc > 3 || (argc == 3 && !ParseVariant(argv[2], variant) && !ParseMinimalVariant(argv[2], variant, optionalSlot)))
     {
-        std::fprintf(stderr, "usage: %s <output folder> [full|scripted|no-managers|wrong-class|no-preload|lifetime|script-fields|driven|levels|physics|audio|gamecenter|moving-camera|input-probe|render-callbacks|lit|class-library|platform-probe|lightmapped|gi|game-probe|showcase|showcase-uncompressed|kit|kit-faded|game|effects|effects-fog|effects-motion|effects-motion-still|effects-hdr|batch-cubes|share-probe|water|touch-controls|minimal[+<manager class>]]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s <output folder> [full|cube|scripted|no-managers|wrong-class|no-preload|lifetime|script-fields|driven|levels|physics|audio|gamecenter|moving-camera|input-probe|render-callbacks|lit|class-library|platform-probe|lightmapped|gi|game-probe|showcase|showcase-uncompressed|kit|kit-faded|game|effects|effects-fog|effects-motion|effects-motion-still|effects-hdr|batch-cubes|share-probe|water|touch-controls|minimal[+<manager class>]]\n", argv[0]);
         return 2;
     }
     RuntimeInitialize();

@@ -1,4 +1,4 @@
-// level0's drawn scene in the player data: the "Main Camera" (perspective, cleared to a solid
+// level0's drawn scene in the cube data: the "Main Camera" (perspective, cleared to a solid
 // colour, the forward path of the player settings) looking along +z at two cubes on the built-in
 // "Cube.fbx", each with a MeshFilter, a MeshRenderer and its own "Unlit/Color" material, the nearer
 // overlapping the farther. The description is plain data, so that the player tests compute the

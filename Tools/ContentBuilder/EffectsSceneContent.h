@@ -1,4 +1,4 @@
-// The "effects" player data: the full data's level0 (the two-cube scene of CubeSceneContent.h)
+// The "effects" player data: the cube data's level0 (the two-cube scene of CubeSceneContent.h)
 // whose script manager opens the game's "Game.dll". Its "Main Camera" holds the game's
 // "GrayscaleEffect" (the built-in "Hidden/Effects/Grayscale" with the ramp texture
 // kEffectsRampName, no ramp offset) and then its "TwirlEffect" ("Hidden/Effects/Twirl" with the

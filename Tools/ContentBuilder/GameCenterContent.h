@@ -1,4 +1,4 @@
-// The "gamecenter" player data: the full data whose script manager also opens "DrivenScripts.dll",
+// The "gamecenter" player data: the cube data whose script manager also opens "DrivenScripts.dll",
 // the script assembly vexel-player links, and whose level0 holds a root game object "GameCenter"
 // with the script "Driven.GameCenterReporter" (Tools/VexelPlayer/DrivenScriptImage.h), which signs
 // in to Game Center and reports and reads back a score and an achievement through the social

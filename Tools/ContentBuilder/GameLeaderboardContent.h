@@ -5,7 +5,7 @@
 // date), the status line, and the list panel with the score list (a vertical grid with its list
 // builder and a row template: a tappable row of the rank, player and score labels over a mark
 // sprite whose kit button shows the highlight colour when disabled). The main menu gets the
-// opener, a button on the right of its column. The screen is shown in the scene so that its set-up
+// opener, a button below its backdrop. The screen is shown in the scene so that its set-up
 // hooks the buttons at load; the hub's Init hides it. Its scripts sit in the level's shared assets
 // from kLeaderboardFirstPathID on. Positions are panel units, y up, a unit a pixel; GameLeaderboard's
 // constants give the layout the player test draws.
@@ -30,9 +30,10 @@ namespace GameLeaderboard
     constexpr const char* kScreenName = "Leaderboard";
     constexpr const char* kOpenButtonName = "MainMenuDailyBoard";
     constexpr const char* kOpenCaption = "Daily board";
-    // The opener on the main menu, right of its column, level with its first entry.
-    constexpr float kOpenX = 195.0f;
-    constexpr float kOpenY = 240.0f;
+    // The opener on the main menu, below its backdrop on the left (the news column holds the right
+    // half of the backdrop).
+    constexpr float kOpenX = -100.0f;
+    constexpr float kOpenY = -590.0f;
     // The backdrop (box colour), centred.
     constexpr int32_t kBackWidth = 660;
     constexpr int32_t kBackHeight = 1320;

@@ -188,7 +188,7 @@ bool GameLoadoutContent::AddToFirstLevel(GameMenuContent& menus, std::vector<Gam
     GameObject* mainMenu = LoadoutChildNamed(*screensRoot, GameMainMenu::kScreenName, levelObjects);
     if (mainMenu == nullptr)
         return false;
-    GameObject* open = menus.AddButton(kMainMenuFurtherButton, "Loadout", *mainMenu, GameLoadout::kOpenButtonX, GameMainMenu::kQuitY, levelObjects);
+    GameObject* open = menus.AddButton(kMainMenuFurtherButton, "Loadout", *mainMenu, GameLoadout::kOpenButtonX, GameLoadout::kOpenButtonY, levelObjects);
     if (open == nullptr)
         return false;
     menus.SetLinks(*open, nullptr, nullptr);

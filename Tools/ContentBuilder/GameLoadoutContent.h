@@ -40,8 +40,9 @@ namespace GameLoadout
     constexpr float kStatStep = 50.0f;
     constexpr float kButtonsY = -520.0f;
     constexpr float kArrowX = 240.0f;
-    // The main menu's loadout button, right of its quit button.
-    constexpr float kOpenButtonX = 150.0f;
+    // The main menu's loadout button, below its backdrop on the right, beside the daily board's opener.
+    constexpr float kOpenButtonX = 100.0f;
+    constexpr float kOpenButtonY = -590.0f;
 }
 
 class GameLoadoutContent

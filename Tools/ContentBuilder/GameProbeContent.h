@@ -1,4 +1,4 @@
-// The "game-probe" player data: the full data whose script manager also opens "DrivenScripts.dll"
+// The "game-probe" player data: the cube data whose script manager also opens "DrivenScripts.dll"
 // and the game's "Game.dll", whose level0 holds a root game object "GameProbe" with the script
 // "Driven.GameProbe" (Tools/VexelPlayer/GameProbe.h), and whose resources hold the text asset the
 // probe parses (kGameProbeTextAsset, the game's small XML dialect) at path id 3 of the global

@@ -1,4 +1,4 @@
-// The "input-probe" player data: the full data's level0 (the two-cube scene of CubeSceneContent.h,
+// The "input-probe" player data: the cube data's level0 (the two-cube scene of CubeSceneContent.h,
 // the same shared assets) whose script manager also opens "DrivenScripts.dll", the script assembly
 // vexel-player links, and whose "Main Camera" holds the script "Driven.InputProbe"
 // (Tools/VexelPlayer/InputProbe.h), which logs the touches, controllers, keys and clock of each

@@ -1,4 +1,4 @@
-// The "levels" player data: the full data whose build lists three scenes, "Main" (level0),
+// The "levels" player data: the cube data whose build lists three scenes, "Main" (level0),
 // "Second" (level1) and "Third" (level2), each holding a root game object "Walker" with the script
 // "Driven.LevelWalker" of vexel-player's own script assembly, which walks the levels through the
 // script API's legacy level loading (Tools/VexelPlayer/DrivenScriptImage.h). The script asset sits

@@ -1,4 +1,4 @@
-// The "moving-camera" player data: the full data's level0 (the two-cube scene of
+// The "moving-camera" player data: the cube data's level0 (the two-cube scene of
 // CubeSceneContent.h, the same shared assets) whose script manager also opens "DrivenScripts.dll",
 // the script assembly vexel-player links, and whose "Main Camera" holds the script
 // "Driven.CameraMover" (Tools/VexelPlayer/CameraMover.h), which moves the camera and changes its

@@ -1,4 +1,4 @@
-// The "render-callbacks" player data: the full data's level0 (the two-cube scene of
+// The "render-callbacks" player data: the cube data's level0 (the two-cube scene of
 // CubeSceneContent.h, the same shared assets) whose script manager also opens "DrivenScripts.dll"
 // (Tools/VexelPlayer/RenderCallbackScripts.h). Its "Main Camera" holds "Driven.InvertEffect", so
 // the screen shows the scene inverted; an "Overlay Camera" (depth 1, culling mask 0, clearing

@@ -1,4 +1,4 @@
-// The share sheet in the player data. "share-probe": the full data's level0 (the cube scene and
+// The share sheet in the player data. "share-probe": the cube data's level0 (the cube scene and
 // its "Main Camera", background blue) whose script manager opens "Game.dll", with the object
 // "Diffusion" holding the game's ShareSheet (kShareProbeText, kShareProbeUrl, mask 6) and
 // ShareTrigger (naming the sheet), and the PNG kShareProbeImageName (kShareProbeImageWidth by

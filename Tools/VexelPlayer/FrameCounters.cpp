@@ -1,5 +1,6 @@
 #include "Tools/VexelPlayer/FrameCounters.h"
 #include <cstdio>
+#include "Platform/ManagedRuntime/GarbageCollector.h"
 #include "Runtime/Camera/Effects/TempRenderTexturePool.h"
 #include "Runtime/Graphics/Renderers/SkinnedMeshRenderer.h"
 #include "Runtime/GraphicsDevice/GenericDynamicVBO.h"
@@ -18,6 +19,7 @@ void PlayerFrameCounters::StepStarted(long frame)
         m_Jobs += stepJobs;
         m_FramesUnlike += visible != stepJobs ? 1 : 0;
         m_Through = m_FrameOfStep.back();
+        m_ManagedBytes = GCGetTotalAllocatedBytes();
         // The last step's frame is over: everything it borrowed from the pool is due back.
         if (const TempRenderTexturePool* pool = GetTemporaryRenderTexturePool())
             if (pool->GetUsedCount() > m_MostLent)
@@ -71,6 +73,7 @@ void PlayerFrameCounters::Print() const
         return;
     std::printf("player: through frame %ld, %llu skin jobs for %llu visible skinned renderers, %ld frames without one job per visible renderer\n",
                 m_Through, static_cast<unsigned long long>(m_Jobs), static_cast<unsigned long long>(m_Visible), m_FramesUnlike);
+    std::printf("player: managed heap bytes allocated through frame %ld: %zu\n", m_Through, m_ManagedBytes);
     if (m_Reallocations == 0)
         std::printf("player: dynamic geometry buffers never reallocated\n");
     else

@@ -1,4 +1,4 @@
-// One player-loop frame on the started player: the generated player data loaded through the full
+// One player-loop frame on the started player: the generated cube data loaded through the full
 // start-up with the null graphics device, "level0" in memory, then frames until the benchmark is
 // done, with and without 1,000 extra game objects carrying transforms in the scene.
 #include <benchmark/benchmark.h>
@@ -24,9 +24,9 @@ namespace
 
     bool StartPlayer()
     {
-        const std::string data = VEXEL_PLAYER_DATA_DIR;
+        const std::string data = VEXEL_PLAYER_CUBE_DATA_DIR;
         const char* arguments[] = {"player_frame_bench"};
-        // The player data's metadata file holds the engine script assembly's rows.
+        // The cube data's metadata file holds the engine script assembly's rows.
         RegisterScriptApiMetadata();
         if (!InitializeScriptingRuntime(JoinPath(data, "Managed").c_str(), data.c_str(), 1, arguments))
             return false;

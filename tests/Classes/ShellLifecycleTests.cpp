@@ -47,7 +47,7 @@ namespace
         return true;
     }
 
-    // A bundle folder of its own whose "Data" is the generated player data (or what `setup` makes).
+    // A bundle folder of its own whose "Data" is the generated cube data (or what `setup` makes).
     class ShellLife : public ::testing::Test
     {
     protected:
@@ -58,7 +58,7 @@ namespace
             m_Bundle = pattern;
         }
         void TearDown() override { std::filesystem::remove_all(m_Bundle); }
-        void LinkPlayerData() { std::filesystem::create_directory_symlink(VEXEL_PLAYER_DATA_DIR, m_Bundle / "Data"); }
+        void LinkCubeData() { std::filesystem::create_directory_symlink(VEXEL_PLAYER_CUBE_DATA_DIR, m_Bundle / "Data"); }
 
         std::filesystem::path m_Bundle;
     };
@@ -71,7 +71,7 @@ namespace
 
 TEST_F(ShellLife, ScriptedRunStartsInPhasesPausesInTheExtraFrameAndCleansUpOnce)
 {
-    LinkPlayerData();
+    LinkCubeData();
     const HostResult r = RunHost("run", m_Bundle.string());
     EXPECT_EQ(0, r.status) << r.output;
     // Initialised once, without graphics at launch and with graphics after the first activation;
@@ -112,7 +112,7 @@ TEST_F(ShellLife, ScriptedRunStartsInPhasesPausesInTheExtraFrameAndCleansUpOnce)
 
 TEST_F(ShellLife, SecondActivationBeforeTheStartStartsTheEngineOnce)
 {
-    LinkPlayerData();
+    LinkCubeData();
     const HostResult r = RunHost("activate-twice", m_Bundle.string());
     EXPECT_EQ(0, r.status) << r.output;
     EXPECT_EQ(2u, Count(r.output, "-> applicationDidBecomeActive()")) << r.output;
@@ -122,7 +122,7 @@ TEST_F(ShellLife, SecondActivationBeforeTheStartStartsTheEngineOnce)
 
 TEST_F(ShellLife, GamePausedBeforeResignIsNotResumedButFocusStillChanges)
 {
-    LinkPlayerData();
+    LinkCubeData();
     const HostResult r = RunHost("game-paused", m_Bundle.string());
     EXPECT_EQ(0, r.status) << r.output;
     // The game's own pause sends its message at once; the shell adds no extra frame and no resume.
@@ -141,7 +141,7 @@ TEST_F(ShellLife, GamePausedBeforeResignIsNotResumedButFocusStillChanges)
 // active never pauses, and frames go on.
 TEST_F(ShellLife, RunInBackgroundOnResumesAPausedPlayerAndOffNeverPauses)
 {
-    LinkPlayerData();
+    LinkCubeData();
     const HostResult r = RunHost("run-in-background", m_Bundle.string());
     EXPECT_EQ(0, r.status) << r.output;
     EXPECT_TRUE(InOrder(r.output, {("host: game pause after " + Steps(10) + " steps").c_str(), "message: OnApplicationPause(1)",
@@ -168,7 +168,7 @@ TEST_F(ShellLife, RunInBackgroundOnResumesAPausedPlayerAndOffNeverPauses)
 
 TEST_F(ShellLife, TerminationBeforeTheStartCleansUpTheEngineWithoutGraphics)
 {
-    LinkPlayerData();
+    LinkCubeData();
     const HostResult r = RunHost("terminate-early", m_Bundle.string());
     EXPECT_EQ(0, r.status) << r.output;
     EXPECT_TRUE(InOrder(r.output, {"-> applicationDidFinishLaunching()", "-> applicationWillTerminate()", "host: exit 0 after 0 steps"}))
@@ -178,7 +178,7 @@ TEST_F(ShellLife, TerminationBeforeTheStartCleansUpTheEngineWithoutGraphics)
 
 TEST_F(ShellLife, ScriptQuitWithoutHandlerEndsTheProcessWithStatusZero)
 {
-    LinkPlayerData();
+    LinkCubeData();
     const HostResult r = RunHost("quit-no-handler", m_Bundle.string());
     EXPECT_EQ(0, r.status) << r.output;
     EXPECT_EQ(1u, Count(r.output, "host: player cleanup")) << r.output;
@@ -189,7 +189,7 @@ TEST_F(ShellLife, ScriptQuitWithoutHandlerEndsTheProcessWithStatusZero)
 
 TEST_F(ShellLife, WithoutMetalOrOpenGLES3TheShellChoosesOpenGLES2AndPresentsWithIt)
 {
-    LinkPlayerData();
+    LinkCubeData();
     const HostResult r = RunHost("gles2", m_Bundle.string());
     EXPECT_EQ(0, r.status) << r.output;
     EXPECT_TRUE(Contains(r.output, "OPENGL LOG: Creating OpenGL ES 2.")) << r.output;
@@ -205,7 +205,7 @@ TEST_F(ShellLife, WithoutMetalOrOpenGLES3TheShellChoosesOpenGLES2AndPresentsWith
 // target onto each presented drawable.
 TEST_F(ShellLife, WithMetalOfferedThePlayerPresentsEachFramesDrawableOnce)
 {
-    LinkPlayerData();
+    LinkCubeData();
     struct Case
     {
         const char* scenario;
@@ -251,11 +251,11 @@ TEST_F(ShellLife, StartFailuresPrintTheirTextAndEndWithStatusOne)
     {
         std::filesystem::remove_all(m_Bundle / "Data");
         if (std::string(c.data) == "player")
-            LinkPlayerData();
+            LinkCubeData();
         else if (std::string(c.data) == "managed-only")
         {
             std::filesystem::create_directory(m_Bundle / "Data");
-            std::filesystem::create_directory_symlink(std::filesystem::path(VEXEL_PLAYER_DATA_DIR) / "Managed", m_Bundle / "Data" / "Managed");
+            std::filesystem::create_directory_symlink(std::filesystem::path(VEXEL_PLAYER_CUBE_DATA_DIR) / "Managed", m_Bundle / "Data" / "Managed");
         }
         const HostResult r = RunHost(c.scenario, m_Bundle.string());
         EXPECT_EQ(1, r.status) << c.text << r.output;
@@ -268,7 +268,7 @@ TEST_F(ShellLife, StartFailuresPrintTheirTextAndEndWithStatusOne)
 // the interface and the view's content.
 TEST_F(ShellLife, StartUpAllowsThePlayerSettingsOrientationsAndAFixedRequestTurnsTheView)
 {
-    LinkPlayerData();
+    LinkCubeData();
     const HostResult r = RunHost("rotate", m_Bundle.string());
     EXPECT_EQ(0, r.status) << r.output;
     EXPECT_TRUE(Contains(r.output, "host: started: root orientations 30, content orientation 1\n")) << r.output;
@@ -286,7 +286,7 @@ TEST_F(ShellLife, StartUpAllowsThePlayerSettingsOrientationsAndAFixedRequestTurn
 // main display's surface as the application enters the foreground, before any frame runs.
 TEST_F(ShellLife, PauseSavesThePreferencesAndTheForegroundRecreatesTheSurface)
 {
-    LinkPlayerData();
+    LinkCubeData();
     const HostResult r = RunHost("background", m_Bundle.string());
     EXPECT_EQ(0, r.status) << r.output;
     EXPECT_TRUE(InOrder(r.output, {"host: store on disk lacks the preference before the pause\n", "-> applicationWillResignActive()",
@@ -309,7 +309,7 @@ TEST_F(ShellLife, PauseSavesThePreferencesAndTheForegroundRecreatesTheSurface)
 // operations it answers from then on.
 TEST_F(ShellLife, RenderPluginDelegateHearsTheMainDisplayAndTheLifecycle)
 {
-    LinkPlayerData();
+    LinkCubeData();
     const HostResult r = RunHost("plugin", m_Bundle.string());
     EXPECT_EQ(0, r.status) << r.output;
     const size_t at = r.output.find("host: plugin: ");
@@ -339,7 +339,7 @@ TEST_F(ShellLife, RenderPluginDelegateHearsTheMainDisplayAndTheLifecycle)
 // both displays render every step, and the device is advanced once a step.
 TEST_F(ShellLife, ExternalDisplayRendersEveryStepBesideTheMainOne)
 {
-    LinkPlayerData();
+    LinkCubeData();
     const HostResult r = RunHost("external", m_Bundle.string());
     EXPECT_EQ(0, r.status) << r.output;
     // A camera targeting the second display prepares it through the engine's display query.
@@ -360,7 +360,7 @@ TEST_F(ShellLife, ExternalDisplayRendersEveryStepBesideTheMainOne)
 // it in the next step; a disconnected one leaves it.
 TEST_F(ShellLife, ScriptsSeeTheDisplayListChangeAndHearOfItInTheNextStep)
 {
-    LinkPlayerData();
+    LinkCubeData();
     const HostResult r = RunHost("display-change", m_Bundle.string());
     EXPECT_EQ(0, r.status) << r.output;
     EXPECT_TRUE(InOrder(r.output, {"host: connect after 12 steps", "host: displays updated at step 13\n",
@@ -375,7 +375,7 @@ TEST_F(ShellLife, ScriptsSeeTheDisplayListChangeAndHearOfItInTheNextStep)
 // typed text and Done reach the script; a scene load hides a keyboard opened again.
 TEST_F(ShellLife, ScriptKeyboardOpensAtTheNextRepaintAndASceneLoadHidesIt)
 {
-    LinkPlayerData();
+    LinkCubeData();
     const HostResult r = RunHost("keyboard", m_Bundle.string());
     EXPECT_EQ(0, r.status) << r.output;
     EXPECT_TRUE(InOrder(r.output, {
@@ -394,7 +394,7 @@ TEST_F(ShellLife, ScriptKeyboardOpensAtTheNextRepaintAndASceneLoadHidesIt)
 // posted by the application controller and kept by the engine, after those of the launch options.
 TEST_F(ShellLife, LocalNotificationArrivesAtItsFireDateAndTheEngineKeepsIt)
 {
-    LinkPlayerData();
+    LinkCubeData();
     const HostResult r = RunHost("notify", m_Bundle.string());
     EXPECT_EQ(0, r.status) << r.output;
     EXPECT_EQ(1u, Count(r.output, "host: local notification 5.000 s after scheduling\n")) << r.output;
@@ -408,7 +408,7 @@ TEST_F(ShellLife, LocalNotificationArrivesAtItsFireDateAndTheEngineKeepsIt)
 // through the engine's file system.
 TEST_F(ShellLife, DataAssetsReadAsResFilesAfterTheStart)
 {
-    LinkPlayerData();
+    LinkCubeData();
     std::filesystem::create_directory(m_Bundle / "DataAssets");
     std::ofstream(m_Bundle / "DataAssets" / "greeting") << "hello from the catalog";
     const HostResult r = RunHost("res", m_Bundle.string());
@@ -418,11 +418,11 @@ TEST_F(ShellLife, DataAssetsReadAsResFilesAfterTheStart)
     EXPECT_TRUE(Contains(r.output, "host: game center step installed\n")) << r.output;
 }
 
-// The player data's built-in font draws from the DejaVu Sans file it embeds, and the start hands
+// The cube data's built-in font draws from the DejaVu Sans file it embeds, and the start hands
 // the text module the installed fonts of the platform layer (fontconfig here).
 TEST_F(ShellLife, TheBuiltinFontMakesGlyphsAndInstalledFontsAreFound)
 {
-    LinkPlayerData();
+    LinkCubeData();
     const HostResult r = RunHost("fonts", m_Bundle.string());
     EXPECT_EQ(0, r.status) << r.output;
     EXPECT_TRUE(Contains(r.output, "host: built-in font Arial dynamic, first name DejaVu Sans, glyphs made 4\n")) << r.output;

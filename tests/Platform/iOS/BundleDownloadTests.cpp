@@ -35,7 +35,7 @@ namespace
 {
 const char* const kBundleText = "Greetings from a bundle.";
 
-std::string BundleFolder() { return JoinPath(VEXEL_PLAYER_DATA_DIR, "Bundles"); }
+std::string BundleFolder() { return JoinPath(VEXEL_PLAYER_CUBE_DATA_DIR, "Bundles"); }
 
 std::string ReadFile(const std::string& path)
 {

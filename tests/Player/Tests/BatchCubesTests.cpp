@@ -1,5 +1,5 @@
 // The "batch-cubes" data run by vexel-player: twelve cubes of one material reach the device as one
-// dynamic batch, which the exit report's device statistics show, beside the player data's two cubes
+// dynamic batch, which the exit report's device statistics show, beside the cube data's two cubes
 // of their own materials. The expected figures come from the data's descriptions
 // (BatchSceneContent.h, CubeSceneContent.h).
 #include <gtest/gtest.h>
@@ -11,7 +11,7 @@
 #include "Tools/ContentBuilder/CubeSceneContent.h"
 #include "tests/Player/Tests/PlayerRun.h"
 
-#if defined(VEXEL_PLAYER_EXECUTABLE) && defined(VEXEL_PLAYER_FIXTURES_DIR) && defined(VEXEL_PLAYER_DATA_DIR)
+#if defined(VEXEL_PLAYER_EXECUTABLE) && defined(VEXEL_PLAYER_FIXTURES_DIR) && defined(VEXEL_PLAYER_CUBE_DATA_DIR)
 namespace
 {
     // The device statistics line of the exit report, the figures in its order.
@@ -23,7 +23,7 @@ namespace
     }
 }
 
-// The twelve cubes are one draw call of every cube, and the back end's only draw; the player data's
+// The twelve cubes are one draw call of every cube, and the back end's only draw; the cube data's
 // two cubes, of a material each, are two draws of their own and no batch. Nothing else on either
 // level0 draws, nothing is a static batch, and the report shows the frame before the last.
 TEST(BatchCubes, OneMaterialsCubesAreOneDynamicBatchInTheDeviceStatisticsAndTwoMaterialsAreNot)
@@ -37,7 +37,7 @@ TEST(BatchCubes, OneMaterialsCubesAreOneDynamicBatchInTheDeviceStatisticsAndTwoM
     } kCases[] = {
         {"batch-cubes", FixtureFolder("batch-cubes"),
          DeviceStatsLine(3, 1, kCubeCount, kCubeCount * kCubeMeshTriangles, kCubeCount * kCubeMeshVertices, 1)},
-        {"player data", VEXEL_PLAYER_DATA_DIR, DeviceStatsLine(3, 0, 0, 0, 0, int(std::size(CubeScene::kCubes)))},
+        {"cube data", VEXEL_PLAYER_CUBE_DATA_DIR, DeviceStatsLine(3, 0, 0, 0, 0, int(std::size(CubeScene::kCubes)))},
     };
     for (const auto& c : kCases)
     {

@@ -1,4 +1,4 @@
-// The frame level0 of the player data should show, computed from the scene's description alone
+// The frame level0 of the cube data should show, computed from the scene's description alone
 // (Tools/ContentBuilder/CubeSceneContent.h): each cube the convex hull of its eight projected
 // corners in its colour, the nearer on top, the rest the camera's background. Rows run top down.
 // The camera is level0's unless a script moved it, widened its view or changed its background.

@@ -1,4 +1,4 @@
-// The expected frame of level0 in the player data and the image beside these tests: the
+// The expected frame of level0 in the cube data and the image beside these tests: the
 // description puts both cubes whole inside the frame, the near one entirely in front of the far
 // one and overlapping it, and the committed image is exactly the frame computed from it.
 #include <gtest/gtest.h>

@@ -111,7 +111,7 @@ TEST(EffectsScene, GrayscaleThenTwirlOnTheCameraMatchTheirCPUReferenceOfTheSameF
 {
     const fs::path folder = PlayerTestFolder("vexel_player_effects_scene");
     EffectsSceneImage plain, effects;
-    ASSERT_TRUE(RunEffectsSceneAndShoot(folder, "plain", VEXEL_PLAYER_DATA_DIR, plain));
+    ASSERT_TRUE(RunEffectsSceneAndShoot(folder, "plain", VEXEL_PLAYER_CUBE_DATA_DIR, plain));
     ASSERT_TRUE(RunEffectsSceneAndShoot(folder, "effects", FixtureFolder("effects"), effects));
     ASSERT_EQ(plain.width, effects.width);
     ASSERT_EQ(plain.height, effects.height);

@@ -49,7 +49,7 @@ TEST(LoadoutPlayer, TheMenusOpenTheLoadoutScreenWhoseRowEquipsAnUnlockedOptionAn
     ASSERT_LT(frame, kOpenFrame);
     // The trail is the fourth option (booster, horn, armour, trail; the wide view upgrades the booster).
     const float rowY = GameLoadout::kListY - 3.0f * GameLoadout::kRowStep;
-    input << kOpenFrame << " touch 0 began " << Points(GameLoadout::kOpenButtonX, GameMainMenu::kQuitY) << "\n"
+    input << kOpenFrame << " touch 0 began " << Points(GameLoadout::kOpenButtonX, GameLoadout::kOpenButtonY) << "\n"
           << kOpenFrame + 2 << " touch 0 ended\n"
           << kRowFrame << " touch 0 began " << Points(0.0f, rowY) << "\n"
           << kRowFrame + 2 << " touch 0 ended\n"

@@ -281,3 +281,36 @@ TEST(MainMenuPlayer, WithoutANewsAddressTheServerHearsNothing)
     std::filesystem::remove_all(folder);
 }
 #endif
+
+#if defined(VEXEL_PLAYER_EXECUTABLE) && defined(VEXEL_SOURCE_ROOT)
+// scripts/run's player run (scripts/run-player, what scripts/run does once it has built) on the
+// build's own data, with only a sandbox and a screenshot path of the test's: it ends with status 0,
+// and its last frame is the ready main menu, matching the menu's expected image. Without a
+// -gamecenter file the stand-in's service defines no leaderboard, so the only error lines are the
+// engine's answers to the session's look-ups of the scored worlds' boards.
+TEST(MainMenuPlayer, ScriptsRunEndsOnTheReadyMainMenu)
+{
+    namespace fs = std::filesystem;
+    const fs::path folder = PlayerTestFolder("vexel_player_scripts_run");
+    const fs::path build = fs::path(VEXEL_PLAYER_DATA_DIR).parent_path();
+    ASSERT_TRUE(fs::equivalent(build / "Tools" / "VexelPlayer" / "vexel-player", VEXEL_PLAYER_EXECUTABLE)) << build;
+    const fs::path shot = folder / "last-frame.png";
+    const ChildProcessResult r = RunChildProcess("'" + std::string(VEXEL_SOURCE_ROOT) + "/scripts/run-player' '" + build.string() + "' -sandbox '" +
+                                                 (folder / "Sandbox").string() + "' -screenshot '" + shot.string() + "'");
+    ASSERT_EQ(0, r.status) << r.output;
+    EXPECT_EQ(CountOf(r.output, "scripts/run: last frame: " + shot.string()), 1u) << r.output;
+    EXPECT_EQ(CountOf(r.output, "GameSession: isReady at 4.000000 s"), 1u) << r.output;
+    std::string boardsNotFound;
+    for (size_t i = 0; i < std::size(kScoredWorldIds); ++i)
+        boardsNotFound += "Failed to load scores The requested leaderboard could not be found.\n";
+    EXPECT_EQ(ErrorLines(r.output), boardsNotFound) << r.output;
+
+    std::vector<uint8_t> rgba;
+    uint32_t width = 0, height = 0;
+    ASSERT_TRUE(ReadRGBAPNG(shot.string(), width, height, rgba));
+    ASSERT_EQ(int(width), MenuScreenWidth());
+    ASSERT_EQ(int(height), MenuScreenHeight());
+    EXPECT_EQ(0u, CountPixelsUnlikeTheFrame(MainMenuFrame(), rgba, 2)) << "pixels of the last frame unlike the main menu's image";
+    fs::remove_all(folder);
+}
+#endif

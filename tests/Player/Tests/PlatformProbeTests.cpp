@@ -132,7 +132,7 @@ TEST(PlatformProbe, AScriptReadsTheInjectedTouchesAndTheDeviceProfileWithoutAMis
 }
 
 // Every variant of the generated data (each holds the script assemblies; the broken ones stop at
-// start-up) and the player data itself start, run a few frames and stop without a line about a
+// start-up) and the cube data itself start, run a few frames and stop without a line about a
 // script class or method the engine looks for and the script assembly lacks. The variants, found
 // on disk so that a new one is covered at once, are dealt over a few shards that run side by side.
 constexpr int kPlatformProbeVariantShards = 4;
@@ -149,7 +149,7 @@ TEST_P(PlatformProbeVariantShard, EveryVariantStartsWithoutAnUnableToFindLine)
             variants.push_back(entry.path());
     ASSERT_GT(variants.size(), 10u) << "the generated data's variants are missing";
     std::sort(variants.begin(), variants.end());
-    variants.insert(variants.begin(), fs::path(VEXEL_PLAYER_DATA_DIR));
+    variants.insert(variants.begin(), fs::path(VEXEL_PLAYER_CUBE_DATA_DIR));
     for (size_t i = size_t(GetParam()); i < variants.size(); i += kPlatformProbeVariantShards)
     {
         const fs::path& variant = variants[i];

@@ -200,7 +200,7 @@ TEST_P(PlayerCorruptData, NoCaseCrashesHangsOrGoesUnsaid)
     const DataFile& data = GetParam();
     const std::string name = fs::path(data.path).filename().string();
     const fs::path folder = PlayerTestFolder(("vexel_player_corrupt_" + name).c_str());
-    const fs::path original = fs::path(VEXEL_PLAYER_DATA_DIR) / data.path;
+    const fs::path original = fs::path(VEXEL_PLAYER_CUBE_DATA_DIR) / data.path;
     ASSERT_TRUE(fs::is_regular_file(original));
     for (const Variant& variant : Variants())
     {
@@ -209,7 +209,7 @@ TEST_P(PlayerCorruptData, NoCaseCrashesHangsOrGoesUnsaid)
         SCOPED_TRACE(std::string(data.path) + ", " + variant.what);
         const fs::path copy = folder / "Data";
         fs::remove_all(copy);
-        fs::copy(VEXEL_PLAYER_DATA_DIR, copy, fs::copy_options::recursive);
+        fs::copy(VEXEL_PLAYER_CUBE_DATA_DIR, copy, fs::copy_options::recursive);
         variant.damage(copy / data.path);
 
         // A generous bound that only a hang reaches; it measures nothing.
@@ -256,7 +256,7 @@ TEST(PlayerStopMessages, EachNamesTheFileItStopsOn)
         SCOPED_TRACE(c.what);
         const fs::path copy = folder / "Data";
         fs::remove_all(copy);
-        fs::copy(VEXEL_PLAYER_DATA_DIR, copy, fs::copy_options::recursive);
+        fs::copy(VEXEL_PLAYER_CUBE_DATA_DIR, copy, fs::copy_options::recursive);
         c.damage(copy / c.file);
         const ChildProcessResult r = RunPlayer(folder, "-frames 3 -batchmode -datafolder '" + copy.string() + "'", "timeout -s KILL 120");
         EXPECT_TRUE(r.status == 0 || r.status == 1) << "status " << r.status << "\n" << r.output;
@@ -279,7 +279,7 @@ TEST(PlayerCorruptMesh, AMeshClaimingMoreThanItsBytesIsRefusedByNameAndThePlayer
     const fs::path folder = PlayerTestFolder("vexel_player_corrupt_mesh");
     const fs::path copy = folder / "Data";
     fs::remove_all(copy);
-    fs::copy(VEXEL_PLAYER_DATA_DIR, copy, fs::copy_options::recursive);
+    fs::copy(VEXEL_PLAYER_CUBE_DATA_DIR, copy, fs::copy_options::recursive);
     const fs::path resources = copy / "vexel default resources";
     std::vector<uint8_t> bytes = ReadBytes(resources);
     // The mesh's name as stored (length, then the characters), then its submesh count.

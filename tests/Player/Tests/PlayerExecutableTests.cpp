@@ -205,7 +205,7 @@ TEST(PlayerExecutable, StartFailuresPrintTheirTextAndEndWithStatusOne)
 {
     const fs::path folder = PlayerTestFolder("vexel_player_exe_start_failures");
     const fs::path corrupted = folder / "corrupted";
-    fs::copy(VEXEL_PLAYER_DATA_DIR, corrupted, fs::copy_options::recursive);
+    fs::copy(VEXEL_PLAYER_CUBE_DATA_DIR, corrupted, fs::copy_options::recursive);
     fs::resize_file(corrupted / "globalgamemanagers", 200);
     struct Case
     {
@@ -302,7 +302,7 @@ TEST(PlayerExecutable, BadOptionsAreRefusedWithAUsageLineBeforeTheEngineStarts)
 TEST(PlayerExecutable, TheLastOccurrenceOfASwitchWins)
 {
     const fs::path folder = PlayerTestFolder("vexel_player_exe_override");
-    const RunResult r = RunPlayer(folder, "-frames 180 -datafolder '" + std::string(VEXEL_PLAYER_DATA_DIR) + "' -screenshot '" + (folder / "default.png").string() +
+    const RunResult r = RunPlayer(folder, "-frames 180 -datafolder '" + std::string(VEXEL_PLAYER_CUBE_DATA_DIR) + "' -screenshot '" + (folder / "default.png").string() +
                                   "' -FRAMES 5 -screenshot '" + (folder / "mine.png").string() + "'");
     EXPECT_EQ(0, r.status) << r.output;
     EXPECT_TRUE(Contains(r.output, "player: 5 presented frames in ")) << r.output;

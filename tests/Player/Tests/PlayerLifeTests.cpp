@@ -1,5 +1,5 @@
 // The player's whole life in a child process per scenario: the start-up runs once per process.
-// The host (vexel_player_host) plays the shell's part on the generated player data, or on the
+// The host (vexel_player_host) plays the shell's part on the generated cube data, or on the
 // "scripted" fixture where a scenario needs the craft's script, which only the host defines.
 #include <gtest/gtest.h>
 #include "Tools/BuildPaths/BuildPaths.h"
@@ -47,7 +47,7 @@ TEST(PlayerLife, StartsLoadsLevelRunsHundredFramesAndShutsDownClean)
 // and the frames run with nothing logged as a problem (the host fails on any).
 TEST(PlayerLife, OwnDataLoadsLevelAndRunsFramesWithoutErrorsOrWarnings)
 {
-    const HostResult result = RunHost("clean", VEXEL_PLAYER_DATA_DIR);
+    const HostResult result = RunHost("clean", VEXEL_PLAYER_CUBE_DATA_DIR);
     EXPECT_EQ(0, result.status) << result.output;
     EXPECT_FALSE(LifeLogContains(result.output, "FAIL:")) << result.output;
     EXPECT_TRUE(LifeLogContains(result.output, "frames: 30")) << result.output;
@@ -105,7 +105,7 @@ TEST(PlayerLife, ALevelChangeEmptiesTheTextGeneratorCache)
 // the read thread and uploaded in the frame after, within the quality level's buffer size.
 TEST(PlayerLife, AsyncTextureUploadFromALoadingThreadArrivesWithinTheLimits)
 {
-    const HostResult result = RunHost("upload", VEXEL_PLAYER_DATA_DIR);
+    const HostResult result = RunHost("upload", VEXEL_PLAYER_CUBE_DATA_DIR);
     EXPECT_EQ(0, result.status) << result.output;
     EXPECT_FALSE(LifeLogContains(result.output, "FAIL:")) << result.output;
     EXPECT_FALSE(LifeLogContains(result.output, "AsyncResourceUpload failed.")) << result.output;
@@ -117,7 +117,7 @@ TEST(PlayerLife, AsyncTextureUploadFromALoadingThreadArrivesWithinTheLimits)
 // shaders; a shader queued for reset is reset after the camera that drew it, or by the frame.
 TEST(PlayerLife, ShadersLoadParseAndAreResetAfterTheCameraOrTheFrame)
 {
-    const HostResult result = RunHost("shaders", VEXEL_PLAYER_DATA_DIR);
+    const HostResult result = RunHost("shaders", VEXEL_PLAYER_CUBE_DATA_DIR);
     EXPECT_EQ(0, result.status) << result.output;
     EXPECT_FALSE(LifeLogContains(result.output, "FAIL:")) << result.output;
     EXPECT_TRUE(LifeLogContains(result.output, "shaders: Unlit/Color reset, 92 shaders found by name")) << result.output;
@@ -128,14 +128,14 @@ TEST(PlayerLife, ShadersLoadParseAndAreResetAfterTheCameraOrTheFrame)
 
 TEST(PlayerLife, PauseRulesOnAStartedPlayer)
 {
-    const HostResult result = RunHost("pause", VEXEL_PLAYER_DATA_DIR);
+    const HostResult result = RunHost("pause", VEXEL_PLAYER_CUBE_DATA_DIR);
     EXPECT_EQ(0, result.status) << result.output;
     EXPECT_FALSE(LifeLogContains(result.output, "FAIL:")) << result.output;
 }
 
 TEST(PlayerLife, CleanupBeforeAnyManagerSucceeds)
 {
-    const HostResult result = RunHost("cleanup-first", VEXEL_PLAYER_DATA_DIR);
+    const HostResult result = RunHost("cleanup-first", VEXEL_PLAYER_CUBE_DATA_DIR);
     EXPECT_EQ(0, result.status) << result.output;
     EXPECT_FALSE(LifeLogContains(result.output, "FAIL:")) << result.output;
     EXPECT_FALSE(LifeLogContains(result.output, kLeakReport)) << result.output;
@@ -180,7 +180,7 @@ TEST(PlayerLife, TruncatedGlobalManagersFailTheSettingsLoad)
     namespace fs = std::filesystem;
     const fs::path folder = fs::path(testing::TempDir()) / "vexel_player_truncated";
     fs::remove_all(folder);
-    fs::copy(VEXEL_PLAYER_DATA_DIR, folder, fs::copy_options::recursive);
+    fs::copy(VEXEL_PLAYER_CUBE_DATA_DIR, folder, fs::copy_options::recursive);
     fs::resize_file(folder / "globalgamemanagers", 200);
 
     const HostResult result = RunHost("startup", folder.string());

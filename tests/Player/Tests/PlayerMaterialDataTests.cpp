@@ -1,4 +1,4 @@
-// The materials of the player data as the content builder writes them, read back in process through
+// The materials of the cube data as the content builder writes them, read back in process through
 // a persistent manager over the data folder: each finds its shader in the built-in resources file,
 // its texture and its saved values; the built-in spot cookie is the soft disc the builder draws.
 #include <gtest/gtest.h>
@@ -16,7 +16,7 @@
 
 namespace
 {
-    const std::string kDataFolder = VEXEL_PLAYER_DATA_DIR;
+    const std::string kDataFolder = VEXEL_PLAYER_CUBE_DATA_DIR;
     const char* const kBuiltinPath = "library/vexel default resources";
 
     class PlayerMaterialDataTest : public testing::Test

@@ -63,10 +63,12 @@ inline std::filesystem::path PlayerTestFolder(const char* name)
     return folder;
 }
 
-// The player command with the given sandbox, placed first so that a test's own -sandbox wins.
+// The player command with the given sandbox and the cube data, placed first so that a test's own
+// -sandbox and -datafolder win: a test that names no data runs the cube scene, never the game.
 inline std::string PlayerCommand(const std::filesystem::path& sandbox, const std::string& arguments)
 {
-    return "'" + std::string(VEXEL_PLAYER_EXECUTABLE) + "' -sandbox '" + sandbox.string() + "' " + arguments;
+    return "'" + std::string(VEXEL_PLAYER_EXECUTABLE) + "' -sandbox '" + sandbox.string() + "' -datafolder '" + VEXEL_PLAYER_CUBE_DATA_DIR +
+           "' " + arguments;
 }
 
 // Runs the player to its end with the sandbox <folder>/Sandbox; environment goes before the

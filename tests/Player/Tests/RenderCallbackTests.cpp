@@ -1,5 +1,5 @@
 // vexel-player on the "render-callbacks" data (the cube scene with an inverting image effect on its
-// main camera, an overlay camera and a render-object counter) and on the player data with the
+// main camera, an overlay camera and a render-object counter) and on the cube data with the
 // quality level chosen by the sandbox's preferences: the effect's frame is the inverted frame of
 // the scene without it, every rendering camera calls OnRenderObject once a frame while the counter
 // is active, and "VexelGraphicsQuality" chooses the level the back buffer is multisampled by.
@@ -94,7 +94,7 @@ TEST(RenderCallbacks, TheCameraScriptsImageEffectShowsTheSceneInverted)
 {
     const fs::path folder = PlayerTestFolder("vexel_player_render_callbacks_invert");
     Shot plain, inverted;
-    ASSERT_TRUE(RunAndShoot(folder, "plain", VEXEL_PLAYER_DATA_DIR, plain));
+    ASSERT_TRUE(RunAndShoot(folder, "plain", VEXEL_PLAYER_CUBE_DATA_DIR, plain));
     ASSERT_TRUE(RunAndShoot(folder, "inverted", FixtureFolder("render-callbacks"), inverted));
     ASSERT_EQ(plain.width, inverted.width);
     ASSERT_EQ(plain.height, inverted.height);
@@ -133,7 +133,7 @@ TEST(RenderCallbacks, TheQualityPreferenceChoosesTheLevel)
 {
     const fs::path folder = PlayerTestFolder("vexel_player_quality_preference");
     Shot stored;
-    ASSERT_TRUE(RunAndShoot(folder, "stored", VEXEL_PLAYER_DATA_DIR, stored));
+    ASSERT_TRUE(RunAndShoot(folder, "stored", VEXEL_PLAYER_CUBE_DATA_DIR, stored));
     const CubeSceneFrame frame = ComputeCubeSceneFrame(stored.width, stored.height);
     EXPECT_GT(CountBlendedPixels(frame, stored.rgba), 0u) << "the data's level draws no multisampled outlines";
 
@@ -149,7 +149,7 @@ TEST(RenderCallbacks, TheQualityPreferenceChoosesTheLevel)
         fs::create_directories(run);
         WriteQualityPreference(run, c.preference);
         Shot shot;
-        ASSERT_TRUE(RunAndShoot(run, "shot", VEXEL_PLAYER_DATA_DIR, shot));
+        ASSERT_TRUE(RunAndShoot(run, "shot", VEXEL_PLAYER_CUBE_DATA_DIR, shot));
         EXPECT_EQ(0u, CountPixelsUnlikeTheFrame(frame, shot.rgba));
         if (c.multisampled)
             EXPECT_TRUE(shot.rgba == stored.rgba) << "a level past the last is not the highest";
