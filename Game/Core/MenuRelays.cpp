@@ -91,20 +91,26 @@ void ButtonKeyRelay_Update(ButtonKeyRelay_Instance* self, const MethodRecord*)
     const int32_t frame = VEXEL_ICALL(Time_get_frameCount)();
     if (statics->lastRelayFrame == frame || kit->inputHasFocus != 0)
         return;
+    const bool down = InputBinder_GetButtonDown(nullptr, self->bindingName, nullptr) != 0 || Input_GetKeyDown(nullptr, self->keyCode, nullptr) != 0;
+    const bool up = InputBinder_GetButtonUp(nullptr, self->bindingName, nullptr) != 0 || Input_GetKeyUp(nullptr, self->keyCode, nullptr) != 0;
+    // Only a frame that relays a press takes the controller scheme: switching every frame would
+    // turn a touch player's menus to the controller's highlight while the screen is in front.
+    if (!down && !up)
+        return;
     kit->currentTouch = kit->controllerTouch;
     kit->controlScheme = kKitSchemeController;
     GameObject_Instance* own = WidgetKit::GameObjectOf(self);
     ManagedString* press = Game::Text(WidgetKit::kPressMessage);
-    if (InputBinder_GetButtonDown(nullptr, self->bindingName, nullptr) != 0 || Input_GetKeyDown(nullptr, self->keyCode, nullptr) != 0)
+    if (down)
     {
-        ManagedBool down = 1;
-        UICamera_Notify(nullptr, own, press, BoxValue(&::Boolean_Class, &down), nullptr);
+        ManagedBool pressed = 1;
+        UICamera_Notify(nullptr, own, press, BoxValue(&::Boolean_Class, &pressed), nullptr);
         statics->lastRelayFrame = frame;
     }
-    if (InputBinder_GetButtonUp(nullptr, self->bindingName, nullptr) != 0 || Input_GetKeyUp(nullptr, self->keyCode, nullptr) != 0)
+    if (up)
     {
-        ManagedBool up = 0;
-        UICamera_Notify(nullptr, own, press, BoxValue(&::Boolean_Class, &up), nullptr);
+        ManagedBool released = 0;
+        UICamera_Notify(nullptr, own, press, BoxValue(&::Boolean_Class, &released), nullptr);
         UICamera_Notify(nullptr, own, Game::Text(WidgetKit::kClickMessage), nullptr, nullptr);
         statics->lastRelayFrame = frame;
     }

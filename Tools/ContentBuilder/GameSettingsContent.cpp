@@ -1,5 +1,6 @@
 #include "Tools/ContentBuilder/GameSettingsContent.h"
 #include "Game/GameImage.h"
+#include "Game/Core/ScreenController.h"
 #include "Game/Menus/SettingsScreen.h"
 #include "Platform/WidgetKit/KitLayout.h"
 #include "Runtime/Objects/GameObjects/GameObject.h"
@@ -17,7 +18,7 @@ namespace
 
     const char* const kSettingsKitAssembly = "WidgetKit.dll";
     // By GameSettingsContent's Script: the kit's, then the game's from kSettingsGameScript on.
-    const char* const kSettingsScriptClasses[] = {"KitGrid", "KitSlider", "KitToggle", "UiListBuilder", "SettingsScreen"};
+    const char* const kSettingsScriptClasses[] = {"KitGrid", "KitSlider", "KitToggle", "UiListBuilder", "SettingsScreen", "ButtonKeyRelay"};
     constexpr int kSettingsGameScript = 3;
 
     // The caption object AddButton made under the button.
@@ -160,8 +161,13 @@ bool GameSettingsContent::AddToFirstLevel(GameMenuContent& menus, std::vector<Ga
     GameObject* back = button(kSettingsBackButton, "Back", kBackX, kBottomY, kBottomButtonWidth, kBottomButtonHeight);
     GameObject* resetControls = button(kSettingsResetBindingsButton, "Reset keys", kResetControlsX, kBottomY, kBottomButtonWidth, kBottomButtonHeight);
     GameObject* resetProgress = button(kSettingsResetProgressButton, "Reset all", kResetProgressX, kBottomY, kBottomButtonWidth, kBottomButtonHeight);
+    // The back button answers the back binding and Escape; the screen switches that relay off
+    // during a key capture.
+    Object* backRelay = back != nullptr ? Add(*back, kRelay, {Value::String("bindingName", kScreenBackBinding), Value::Int("keyCode", 27),
+                                                              Value::Reference("ownerScreen", "MenuScreen", 0)})
+                                        : nullptr;
     const InstanceID signInNavigation = signIn != nullptr ? menus.NavigationOf(*signIn) : 0;
-    if (signIn == nullptr || previousLayout == nullptr || nextLayout == nullptr || primary == nullptr || secondary == nullptr || back == nullptr ||
+    if (signIn == nullptr || previousLayout == nullptr || nextLayout == nullptr || primary == nullptr || secondary == nullptr || back == nullptr || backRelay == nullptr ||
         resetControls == nullptr || resetProgress == nullptr || grid == nullptr || m_Failed || menus.Failed())
         return false;
     menus.SetLinks(*signIn, nullptr, nullptr);
@@ -197,7 +203,7 @@ bool GameSettingsContent::AddToFirstLevel(GameMenuContent& menus, std::vector<Ga
                                 Value::Reference("signInLabel", "UILabel", signInLabel),
                                 Value::Reference("signInFallback", "Component", 0),
                                 Value::Reference("cloudToggle", "KitToggle", toggles[0]), Value::Reference("cloudLabel", "UILabel", cloudLabel),
-                                Value::Reference("backHandler", "Behaviour", 0),
+                                Value::Reference("backHandler", "Behaviour", backRelay != nullptr ? backRelay->GetInstanceID() : 0),
                                 Value::Reference("controllerNameLabel", "UILabel", controllerLabel),
                                 Value::Reference("layoutLabel", "UILabel", layoutLabel),
                                 Value::Reference("secondToggle", "KitToggle", toggles[1]),

@@ -5,8 +5,8 @@
 // toggles on buttons), the layout chooser with its label and the connected controller's line, the
 // bindings list (a vertical grid with its list builder over a row template: the action's label,
 // then the Primary and Secondary buttons whose captions the row's key texts fill) and the bottom
-// row: back, reset controls, reset progress. The screen has no back handler (the back key's button
-// relay is not in the data) and no resolutions or option texts. The hub's settingsScreen slot names
+// row: back (its button relay, the screen's back handler, answers the back binding and Escape),
+// reset controls, reset progress; no resolutions or option texts. The hub's settingsScreen slot names
 // it. Positions are panel units, y up, a unit a pixel; GameSettings's constants give the layout the
 // player test taps.
 #pragma once
@@ -83,7 +83,7 @@ public:
     void SetFields(SerializedFileWriter& writer) const;
 
 private:
-    enum Script { kGrid, kSlider, kToggle, kListBuilder, kSettings, kScriptCount };
+    enum Script { kGrid, kSlider, kToggle, kListBuilder, kSettings, kRelay, kScriptCount };
     Object* Add(GameObject& gameObject, Script script, ScriptFieldValues fields);
 
     ContentIdentifiers& m_Identifiers;

@@ -121,6 +121,10 @@ TEST_F(MenuBehaviourTest, TwoRelaysOnOneKeyRelayOncePerPressAndACoveredScreenRel
     RunFrame();
     ASSERT_EQ(relays[0]->ownerScreen, front) << "found above the relay at its start";
     UICameraStatics()->inputBlocked = 0;
+    // A touch player's front screen stays in the touch scheme on frames without a key.
+    UICameraStatics()->controlScheme = kKitSchemeTouch;
+    RunFrame();
+    EXPECT_EQ(UICameraStatics()->controlScheme, kKitSchemeTouch);
     TakeGameTestEvents();
     const struct
     {

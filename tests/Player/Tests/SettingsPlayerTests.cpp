@@ -31,7 +31,7 @@ namespace
     constexpr int kRowTap = 150;
     constexpr int kKeyFrame = 160;
     constexpr int kBackTap = 170;
-    constexpr int kOpenShot = 155;
+    constexpr int kOpenShot = 148;  // before the capture, which switches the back button off
     constexpr int kClosedShot = 175;
     constexpr int kLastFrame = 180;
     constexpr int kLetterJ = 106;
