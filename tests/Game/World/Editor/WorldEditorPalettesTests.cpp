@@ -126,7 +126,7 @@ TEST_F(WorldEditorPalettesTest, ReplacedAndRemovedThumbnailsAreDestroyedAndAWorl
 {
     WriteWorld("Pictures", "worlds", {"a", "b", "c"}, {{}});
     OpenEditor("Pictures", "worlds");
-    auto picture = [this](ManagedList* list, int32_t k) { return static_cast<PaletteEntry_Instance*>(List_get_Item<ManagedObjectHeader*>(list, k))->texture; };
+    auto picture = [](ManagedList* list, int32_t k) { return static_cast<PaletteEntry_Instance*>(List_get_Item<ManagedObjectHeader*>(list, k))->texture; };
     std::vector<Object_Instance*> first;
     for (int32_t k = 0; k < 3; ++k)
         first.push_back(picture(m_Editor->objectPalette, k));
