@@ -7,6 +7,7 @@
 #include "Runtime/Mono/ScriptingAPI/InternalCall.h"
 #include "ScriptApi/GameObjects/GameObject.h"
 #include "ScriptApi/Input/TouchScreenKeyboard.h"
+#include "tests/Platform/ManagedRuntime/ManagedTestText.h"
 #include "tests/Platform/WidgetKit/KitTestScene.h"
 
 using namespace VexelEngine;
@@ -44,13 +45,7 @@ namespace
         int opened = 0;
     } s_Keyboard;
 
-    std::string Utf8Of(ManagedString* text)
-    {
-        char* utf8 = StringToUtf8(text);
-        std::string result = utf8;
-        FreeNative(utf8);
-        return result;
-    }
+    using ManagedTestText::Utf8;
 
     class KitKeyboardTest : public KitSceneTest
     {
@@ -62,7 +57,7 @@ namespace
             namespace Calls = InternalCalls;
             RegisterInternalCallDouble<Calls::TouchScreenKeyboard_TouchScreenKeyboard_InternalConstructorHelper>(
                 [](TouchScreenKeyboard_Instance* self, TouchScreenKeyboard_InternalConstructorHelperArguments*, ManagedString* text, ManagedString*) {
-                    s_Keyboard.openedOn = s_Keyboard.text = Utf8Of(text);
+                    s_Keyboard.openedOn = s_Keyboard.text = Utf8(text);
                     s_Keyboard.done = false;
                     s_Keyboard.up = true;
                     ++s_Keyboard.opened;
@@ -90,8 +85,8 @@ namespace
             return field;
         }
 
-        static std::string Value(UIInput_Instance* field) { return Utf8Of(UIInput_get_value(field, nullptr)); }
-        static std::string Shown(UIInput_Instance* field) { return Utf8Of(UILabel_get_text(field->label, nullptr)); }
+        static std::string Value(UIInput_Instance* field) { return Utf8(UIInput_get_value(field, nullptr)); }
+        static std::string Shown(UIInput_Instance* field) { return Utf8(UILabel_get_text(field->label, nullptr)); }
     };
 }
 
