@@ -159,8 +159,12 @@ void MessageBox_ShowInput(MessageBox_Instance* self, ManagedString* title, Manag
 {
     NullCheck(self);
     MessageBox_Show(self, title, prompt, kind, nullptr, actionB, nullptr, nullptr);
+    // A new question starts with an empty field, not the answer typed into the last one.
     if (WidgetKit::Alive(self->inputField))
+    {
+        UIInput_set_value(self->inputField, Game::Text(""), nullptr);
         GameObject_SetActive(WidgetKit::GameObjectOf(self->inputField), 1, nullptr);
+    }
     ShowLabel(self->promptLabel, true);
     ShowLabel(self->textLabel, false);
     if (WidgetKit::Alive(self->promptLabel))
@@ -188,6 +192,9 @@ void MessageBox_OnButtonA(MessageBox_Instance* self, GameObject_Instance*, const
     // A refused text: the box comes back with the answer as its prompt, so the player sees why.
     ManagedString* title = WidgetKit::Alive(self->titleLabel) ? UILabel_get_text(self->titleLabel, nullptr) : nullptr;
     MessageBox_ShowInput(self, title, answer, self->kind, check, self->actionB, nullptr);
+    // The refused text stays in the field to be corrected.
+    if (WidgetKit::Alive(self->inputField))
+        UIInput_set_value(self->inputField, typed, nullptr);
 }
 
 void MessageBox_OnButtonB(MessageBox_Instance* self, GameObject_Instance*, const MethodRecord*)

@@ -3,6 +3,7 @@
 #include <cmath>
 #include "Platform/WidgetKit/EventDelegate.h"
 #include "Platform/WidgetKit/UICamera.h"
+#include "ScriptApi/Input/TouchScreenKeyboard.h"
 
 ManagedClassRecord KitButton_Class;
 ManagedClassRecord KitSlider_Class;
@@ -112,6 +113,15 @@ namespace
 
     KitToggle_Instance* KitToggle_get_current(void*, const MethodRecord*) { return ToggleStatics()->current; }
 
+    void CloseKeyboard(UIInput_Instance* self)
+    {
+        TouchScreenKeyboard_Instance* keyboard = self->keyboard;
+        self->keyboard = nullptr;
+        if (keyboard != nullptr)
+            TouchScreenKeyboard_set_active(keyboard, 0, nullptr);
+    }
+
+    // Losing the selection ends the edit: the keyboard closes and keeps no hold on the field.
     void UIInput_OnSelect(UIInput_Instance* self, ManagedBool selected, const MethodRecord*)
     {
         NullCheck(self);
@@ -119,9 +129,23 @@ namespace
         self->selected = selected != 0 ? 1 : 0;
         if (selected != 0)
             statics->selection = self;
-        else if (statics->selection == self)
-            statics->selection = nullptr;
+        else
+        {
+            if (statics->selection == self)
+                statics->selection = nullptr;
+            CloseKeyboard(self);
+        }
         UICameraStatics()->inputHasFocus = statics->selection != nullptr ? 1 : 0;
+    }
+
+    // A field hidden while edited (its box closed) gives the selection and the keyboard up.
+    void UIInput_OnDisable(UIInput_Instance* self, const MethodRecord*)
+    {
+        NullCheck(self);
+        // The object is inactive already, so the deselect notice would not reach the field.
+        if (UICamera_get_selectedObject(nullptr, nullptr) == WidgetKit::GameObjectOf(self))
+            UICamera_set_selectedObject(nullptr, nullptr, nullptr);
+        UIInput_OnSelect(self, 0, nullptr);
     }
 
     ManagedClassRecord* const s_Bool[] = {&::Boolean_Class};
@@ -158,6 +182,9 @@ namespace
         WithParameterClasses(MakeMethod<&UIInput_set_value>("set_value"), s_String),
         MakeMethod<&UIInput_get_isSelected>("get_isSelected", 0, &::Boolean_Class),
         WithParameterClasses(MakeMethod<&UIInput_OnSelect>(WidgetKit::kSelectMessage), s_Bool),
+        MakeMethod<&UIInput_OnClick>(WidgetKit::kClickMessage),
+        MakeMethod<&UIInput_Update>("Update"),
+        MakeMethod<&UIInput_OnDisable>("OnDisable"),
     };
 }
 
@@ -283,6 +310,33 @@ ManagedBool UIInput_get_isSelected(UIInput_Instance* self, const MethodRecord*)
     return self->selected;
 }
 
+void UIInput_OnClick(UIInput_Instance* self, const MethodRecord*)
+{
+    NullCheck(self);
+    UICamera_set_selectedObject(nullptr, WidgetKit::GameObjectOf(self), nullptr);
+    // The selection hook may have chosen another control.
+    if (self->selected == 0 || self->keyboard != nullptr)
+        return;
+    self->keyboard = TouchScreenKeyboard_Open(nullptr, UIInput_get_value(self, nullptr), 0, 1, 0, 0, nullptr);
+}
+
+void UIInput_Update(UIInput_Instance* self, const MethodRecord*)
+{
+    NullCheck(self);
+    TouchScreenKeyboard_Instance* keyboard = self->keyboard;
+    if (keyboard == nullptr || self->selected == 0)
+        return;
+    ManagedString* typed = TouchScreenKeyboard_get_text(keyboard, nullptr);
+    if (String_op_Equality(nullptr, typed, UIInput_get_value(self, nullptr), nullptr) == 0)
+        UIInput_set_value(self, typed, nullptr);
+    if (TouchScreenKeyboard_get_done(keyboard, nullptr) == 0)
+        return;
+    if (UICamera_get_selectedObject(nullptr, nullptr) == WidgetKit::GameObjectOf(self))
+        UICamera_set_selectedObject(nullptr, nullptr, nullptr);
+    else
+        UIInput_OnSelect(self, 0, nullptr);
+}
+
 void DefineKitControlClasses(ManagedImage* image)
 {
     ManagedClassBuilder button(image, KitButton_Class, "", "KitButton", &MonoBehaviour_Class, sizeof(KitButton_Instance));
@@ -322,6 +376,7 @@ void DefineKitControlClasses(ManagedImage* image)
     input.Field("value", offsetof(UIInput_Instance, value), kTypeString, &::String_Class, kFieldAttrPrivate)
         .Field("characterLimit", offsetof(UIInput_Instance, characterLimit), kTypeI4, &::Int32_Class)
         .Field("label", offsetof(UIInput_Instance, label), kTypeClass, &UILabel_Class)
+        .Field("keyboard", offsetof(UIInput_Instance, keyboard), kTypeClass, &TouchScreenKeyboard_Class, kFieldAttrPrivate)
         .Field("selected", offsetof(UIInput_Instance, selected), kTypeBoolean, &::Boolean_Class, kFieldAttrPrivate)
         .StaticField("selection", offsetof(UIInput_Statics, selection), kTypeClass, &UIInput_Class, kFieldAttrPrivate)
         .StaticSize(sizeof(UIInput_Statics));

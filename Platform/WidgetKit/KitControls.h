@@ -1,7 +1,13 @@
 // The kit's controls: KitButton (enabled flag and colour state), KitSlider (0..1, stepped, with a
-// change list), KitToggle (start state and groups) and UIInput (a text field's value and focus).
+// change list), KitToggle (start state and groups) and UIInput (a text field's value and focus,
+// typed on the on-screen keyboard).
 #pragma once
 #include "Platform/WidgetKit/KitWidgets.h"
+
+namespace VexelEngine
+{
+    struct TouchScreenKeyboard_Instance;
+}
 
 enum KitButtonState
 {
@@ -58,6 +64,7 @@ struct UIInput_Instance : VexelEngine::MonoBehaviour_Instance
     ManagedString* value;
     int32_t characterLimit;  // 0: none
     UILabel_Instance* label;
+    VexelEngine::TouchScreenKeyboard_Instance* keyboard;  // open while the field is edited
     ManagedBool selected;
 };
 
@@ -91,5 +98,10 @@ ManagedString* UIInput_get_value(UIInput_Instance* self, const MethodRecord* met
 // Cut to the character limit; the label shows it.
 void UIInput_set_value(UIInput_Instance* self, ManagedString* value, const MethodRecord* method);
 ManagedBool UIInput_get_isSelected(UIInput_Instance* self, const MethodRecord* method);
+// A click selects the field and opens the on-screen keyboard on its value.
+void UIInput_OnClick(UIInput_Instance* self, const MethodRecord* method);
+// While the keyboard is open: its text becomes the value; when it reports done the field
+// deselects, which closes it.
+void UIInput_Update(UIInput_Instance* self, const MethodRecord* method);
 
 void DefineKitControlClasses(ManagedImage* image);

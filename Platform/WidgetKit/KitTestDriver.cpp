@@ -50,6 +50,9 @@ namespace KitTestDriver
         clock->realDeltaTime = realDeltaTime;
         UpdateEach<KitTween_Instance>(KitTween_GetList(), &KitTween_Update);
         UpdateEach<KitSpringPanel_Instance>(KitSpringPanel_GetList(), &KitSpringPanel_Update);
+        UIInput_Instance* field = WidgetKit::StaticsOf<UIInput_Statics>(UIInput_Class)->selection;
+        if (field != nullptr && WidgetKit::ActiveAndEnabled(field))
+            UIInput_Update(field, nullptr);
         UpdateEach<KitPanel_Instance>(KitPanel_GetList(), &KitPanel_LateUpdate);
     }
 

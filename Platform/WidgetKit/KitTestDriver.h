@@ -23,8 +23,8 @@ namespace KitTestDriver
     void Submit();
     // Selects the field (it takes the keyboard focus) and types the UTF-8 text at its end.
     void Type(UIInput_Instance* input, const char* text);
-    // One frame of the kit: the clock takes the two times, then the played tweens and moving
-    // spring panels update and the changed panels rebuild. The clock stays with the test until
+    // One frame of the kit: the clock takes the two times, then the played tweens, moving spring
+    // panels and the selected text field update and the changed panels rebuild. The clock stays with the test until
     // ReleaseClock.
     void Step(float scaledDeltaTime, float realDeltaTime);
     void ReleaseClock();

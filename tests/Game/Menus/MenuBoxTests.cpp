@@ -182,6 +182,7 @@ TEST_F(MenuBoxTest, ARefusedTextShowsTheBoxAgainWithTheAnswerAndAnAcceptedOneClo
     EXPECT_EQ(Label(m_Box->promptLabel), "That name is taken");
     EXPECT_EQ(Label(m_Box->titleLabel), "Name");
     EXPECT_EQ(MenuHub_GetSelectedObject(nullptr, nullptr), m_Box->buttonA);
+    EXPECT_EQ(ManagedTestText::Utf8(UIInput_get_value(m_Box->inputField, nullptr)), "Taken") << "the refused text stays to be corrected";
 
     s_CheckAnswer.clear();
     UIInput_set_value(m_Box->inputField, Text("Fresh"), nullptr);
@@ -189,6 +190,7 @@ TEST_F(MenuBoxTest, ARefusedTextShowsTheBoxAgainWithTheAnswerAndAnAcceptedOneClo
     EXPECT_FALSE(Shown());
     // B still holds the cancel action given with the box.
     MenuHub_ShowMessageBoxEx(m_Hub, Text("Name"), Text("Again"), 1, NewMessageBoxTextCheck(nullptr, &s_BoxTextCheck), NewGameTestPressCallback("cancel"), nullptr);
+    EXPECT_EQ(ManagedTestText::Utf8(UIInput_get_value(m_Box->inputField, nullptr)), "") << "a new question starts with an empty field";
     MessageBox_OnButtonB(m_Box, m_Box->buttonB, nullptr);
     EXPECT_EQ(TakeGameTestEvents(), Events{"cancel pressed"});
 }

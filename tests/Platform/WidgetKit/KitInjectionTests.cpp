@@ -4,7 +4,10 @@
 #include "Platform/WidgetKit/KitEventListener.h"
 #include "Platform/WidgetKit/KitTestDriver.h"
 #include "Platform/WidgetKit/UICamera.h"
+#include "Runtime/Mono/ScriptingAPI/InternalCall.h"
 #include "ScriptApi/GameObjects/GameObject.h"
+#include "ScriptApi/Input/TouchScreenKeyboard.h"
+#include "tests/Platform/ManagedRuntime/ManagedTestText.h"
 #include "tests/Platform/WidgetKit/KitTestScene.h"
 
 using namespace VexelEngine;
@@ -29,6 +32,61 @@ namespace
             listener->onClick = DelegateCombine(NewKitClickDelegate(recorder, &g_KitRecorderClickA), NewKitClickDelegate(recorder, &g_KitRecorderClickB));
             return button;
         }
+    };
+
+    // The on-screen keyboard as the engine's calls answer the script keyboard: what it was opened
+    // on, the text typed on it, its return key and whether it is up.
+    struct KitKeyboard
+    {
+        std::string openedOn;
+        std::string text;
+        bool done = false;
+        bool up = false;
+        int opened = 0;
+    } s_Keyboard;
+
+    using ManagedTestText::Utf8;
+
+    class KitKeyboardTest : public KitSceneTest
+    {
+    protected:
+        void SetUp() override
+        {
+            KitSceneTest::SetUp();
+            s_Keyboard = KitKeyboard{};
+            namespace Calls = InternalCalls;
+            RegisterInternalCallDouble<Calls::TouchScreenKeyboard_TouchScreenKeyboard_InternalConstructorHelper>(
+                [](TouchScreenKeyboard_Instance* self, TouchScreenKeyboard_InternalConstructorHelperArguments*, ManagedString* text, ManagedString*) {
+                    s_Keyboard.openedOn = s_Keyboard.text = Utf8(text);
+                    s_Keyboard.done = false;
+                    s_Keyboard.up = true;
+                    ++s_Keyboard.opened;
+                    self->m_Ptr = &s_Keyboard;
+                });
+            RegisterInternalCallDouble<Calls::TouchScreenKeyboard_Destroy>([](TouchScreenKeyboard_Instance*) {});
+            RegisterInternalCallDouble<Calls::TouchScreenKeyboard_get_text>(
+                [](TouchScreenKeyboard_Instance*) { return StringFromUtf8(s_Keyboard.text.c_str()); });
+            RegisterInternalCallDouble<Calls::TouchScreenKeyboard_get_done>([](TouchScreenKeyboard_Instance*) { return ManagedBool(s_Keyboard.done); });
+            RegisterInternalCallDouble<Calls::TouchScreenKeyboard_set_active>(
+                [](TouchScreenKeyboard_Instance*, ManagedBool value) { s_Keyboard.up = value != 0; });
+        }
+
+        // A field with a label showing its value; an 8-character limit.
+        UIInput_Instance* MakeField(const char* name, const char* value)
+        {
+            GameObject_Instance* gameObject = MakeObject(name);
+            auto* field = Add<UIInput_Instance>(gameObject, &UIInput_Class);
+            auto* label = Add<UILabel_Instance>(MakeObject("FieldLabel", gameObject), &UILabel_Class);
+            if (field == nullptr || label == nullptr)
+                return nullptr;
+            field->label = label;
+            field->characterLimit = 8;
+            UIInput_set_value(field, StringFromUtf8(value), nullptr);
+            return field;
+        }
+
+        static std::string Value(UIInput_Instance* field) { return Utf8(UIInput_get_value(field, nullptr)); }
+        static std::string Shown(UIInput_Instance* field) { return Utf8(UILabel_get_text(field->label, nullptr)); }
     };
 }
 
@@ -236,4 +294,82 @@ TEST_F(KitInjectionTest, TheEventCameraNavigatesOnAnAxisThroughItsReplaceableFun
     UICameraStatics()->inputHasFocus = 1;
     UICamera_Update(camera, nullptr);
     EXPECT_TRUE(TakeKitEvents().empty());
+}
+
+TEST_F(KitKeyboardTest, ATapOpensTheKeyboardOnTheValueWhoseTextTheFieldTakesUntilItIsDone)
+{
+    UIInput_Instance* field = MakeField("WorldName", "Reef");
+    ASSERT_NE(nullptr, field);
+    GameObject_Instance* fieldObject = WidgetKit::GameObjectOf(field);
+    KitTestDriver::Step(0.1f, 0.1f);
+    EXPECT_EQ(0, s_Keyboard.opened) << "no keyboard before the field is tapped";
+
+    ASSERT_TRUE(KitTestDriver::Tap(fieldObject));
+    EXPECT_EQ(fieldObject, UICamera_get_selectedObject(nullptr, nullptr));
+    EXPECT_NE(0, UIInput_get_isSelected(field, nullptr));
+    EXPECT_NE(0, UICameraStatics()->inputHasFocus);
+    EXPECT_EQ(1, s_Keyboard.opened);
+    EXPECT_EQ("Reef", s_Keyboard.openedOn);
+    ASSERT_TRUE(KitTestDriver::Tap(fieldObject));
+    EXPECT_EQ(1, s_Keyboard.opened) << "a tap on the field being edited keeps its keyboard";
+
+    // Each frame the keyboard's text becomes the value, cut to the limit.
+    s_Keyboard.text = "Reef Two";
+    KitTestDriver::Step(0.1f, 0.1f);
+    EXPECT_EQ("Reef Two", Value(field));
+    EXPECT_EQ("Reef Two", Shown(field));
+    s_Keyboard.text = "Reef Three";
+    KitTestDriver::Step(0.1f, 0.1f);
+    EXPECT_EQ("Reef Thr", Value(field));
+
+    // The return key: the last text still arrives, then the edit ends.
+    s_Keyboard.text = "Lagoon";
+    s_Keyboard.done = true;
+    KitTestDriver::Step(0.1f, 0.1f);
+    EXPECT_EQ("Lagoon", Value(field));
+    EXPECT_EQ(nullptr, UICamera_get_selectedObject(nullptr, nullptr));
+    EXPECT_EQ(0, UIInput_get_isSelected(field, nullptr));
+    EXPECT_EQ(0, UICameraStatics()->inputHasFocus);
+    EXPECT_FALSE(s_Keyboard.up);
+    s_Keyboard.text = "Later";
+    KitTestDriver::Step(0.1f, 0.1f);
+    EXPECT_EQ("Lagoon", Value(field)) << "a closed keyboard no longer reaches the field";
+
+    // Typing straight into the value still works and opens no keyboard.
+    KitTestDriver::Type(field, "!");
+    EXPECT_EQ("Lagoon!", Value(field));
+    EXPECT_EQ(1, s_Keyboard.opened);
+}
+
+TEST_F(KitKeyboardTest, AnotherSelectionOrHidingTheFieldEndsTheEdit)
+{
+    UIInput_Instance* first = MakeField("FirstField", "one");
+    UIInput_Instance* second = MakeField("SecondField", "two");
+    ASSERT_TRUE(first && second);
+    GameObject_Instance* firstObject = WidgetKit::GameObjectOf(first);
+    GameObject_Instance* secondObject = WidgetKit::GameObjectOf(second);
+
+    ASSERT_TRUE(KitTestDriver::Tap(firstObject));
+    ASSERT_TRUE(KitTestDriver::Tap(secondObject));
+    EXPECT_EQ(secondObject, UICamera_get_selectedObject(nullptr, nullptr));
+    EXPECT_EQ(0, UIInput_get_isSelected(first, nullptr));
+    EXPECT_NE(0, UIInput_get_isSelected(second, nullptr));
+    EXPECT_NE(0, UICameraStatics()->inputHasFocus);
+    EXPECT_EQ(2, s_Keyboard.opened);
+    EXPECT_EQ("two", s_Keyboard.openedOn) << "the second field's keyboard opens on its own value";
+    s_Keyboard.text = "typed";
+    KitTestDriver::Step(0.1f, 0.1f);
+    EXPECT_EQ("one", Value(first)) << "the field that lost the selection keeps its value";
+    EXPECT_EQ("typed", Value(second));
+
+    // The field's box closes while it is edited: selection, focus and keyboard go.
+    GameObject_SetActive(secondObject, 0, nullptr);
+    EXPECT_EQ(nullptr, UICamera_get_selectedObject(nullptr, nullptr));
+    EXPECT_EQ(0, UIInput_get_isSelected(second, nullptr));
+    EXPECT_EQ(0, UICameraStatics()->inputHasFocus);
+    EXPECT_FALSE(s_Keyboard.up);
+    s_Keyboard.text = "after";
+    GameObject_SetActive(secondObject, 1, nullptr);
+    KitTestDriver::Step(0.1f, 0.1f);
+    EXPECT_EQ("typed", Value(second));
 }

@@ -276,6 +276,7 @@ void KitSceneTest::TearDown()
     KitKeysDown().clear();
     KitTouchesDown().clear();
     camera->eventHandler = nullptr;
+    WidgetKit::StaticsOf<UIInput_Statics>(UIInput_Class)->selection = nullptr;
     IsWorldPlaying = m_WasPlaying;
     TakeKitEvents();
 }

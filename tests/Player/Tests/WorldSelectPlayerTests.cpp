@@ -1,10 +1,14 @@
 // vexel-player -virtual-clock 30 on the game's data, signed in, with one world of the player's own
 // in the sandbox's worlds folder: the main menu's first entry opens the world selection on the
 // built-in worlds, each logged by name as the platform lists it; its second entry switches it to
-// the player's own worlds, which lists the folder's world; the details' "New world" row opens the
-// name box; the screen's delete button asks, and yes removes the world file from the folder and
-// the world from the list. The run logs no error.
+// the player's own worlds, which lists the folder's world; the screen's delete button asks, and yes
+// removes the world file from the folder and the world from the list. The copy button's box, whose
+// field takes the name typed on the on-screen keyboard, copies the world; the copy is deleted,
+// then the original. The details' "New world" row opens the name box: the typed name's world is
+// written and opens in the world editor, so the folder ends with that world only. The run logs no
+// error.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -24,6 +28,8 @@ namespace
 {
     // The menu is ready on frame 121 of a 30-frame-a-second run.
     constexpr int kWorldSelectReadyFrame = 130;
+    // The message box's name field, below its prompt.
+    constexpr float kBoxFieldY = -30.0f;
 
     // A point of the menu panel (units are pixels, y up from the screen's centre) as the input
     // script's point of the main view (y down from its top left corner).
@@ -42,6 +48,14 @@ namespace
                std::to_string(finger) + " ended\n";
     }
 
+    // A tap on the box's name field, the text typed on the keyboard it opens and the keyboard's
+    // return, then the box's OK.
+    std::string WorldSelectTypeName(int frame, int finger, const std::string& name)
+    {
+        return WorldSelectTap(frame, finger, 0.0f, kBoxFieldY) + std::to_string(frame + 4) + " keyboard type " + name + "\n" + std::to_string(frame + 6) +
+               " keyboard return\n" + WorldSelectTap(frame + 10, finger + 1, GameMenu::kBoxButtonsX, GameMenu::kBoxButtonsY);
+    }
+
     std::string WorldSelectErrorLines(const std::string& output)
     {
         std::string problems;
@@ -54,7 +68,7 @@ namespace
     }
 }
 
-TEST(WorldSelectPlayer, TheBuiltInAndOwnWorldsAreListedByNameAndADeleteRemovesTheWorldFile)
+TEST(WorldSelectPlayer, TheWorldsAreListedByNameAndTypedNamesCopyCreateAndDeleteWorldFiles)
 {
     using namespace GameWorldSelect;
     const std::filesystem::path folder = PlayerTestFolder("vexel_player_world_select");
@@ -63,14 +77,21 @@ TEST(WorldSelectPlayer, TheBuiltInAndOwnWorldsAreListedByNameAndADeleteRemovesTh
     std::filesystem::create_directories(worlds);
     std::ofstream(worlds / (std::string("Reef") + kWorldFileExtension)) << "<WorldDocument />\n";
     const float entryX = GameMainMenu::kColumnX;
-    std::string script = WorldSelectTap(kWorldSelectReadyFrame, 1, entryX, GameMainMenu::kListY);                                       // built-in worlds
-    script += WorldSelectTap(kWorldSelectReadyFrame + 15, 2, entryX, GameMainMenu::kListY - GameMainMenu::kEntryStep);                  // the player's own
-    script += WorldSelectTap(kWorldSelectReadyFrame + 30, 3, kColumnX, kDetailsY);                                                      // the "New world" row
-    script += WorldSelectTap(kWorldSelectReadyFrame + 40, 4, GameMenu::kBoxButtonsX + GameMenu::kBoxButtonCell, GameMenu::kBoxButtonsY);  // its cancel
-    script += WorldSelectTap(kWorldSelectReadyFrame + 50, 5, kColumnX, kButtonsY - kRowStep);                                           // delete
-    script += WorldSelectTap(kWorldSelectReadyFrame + 60, 6, GameMenu::kBoxButtonsX, GameMenu::kBoxButtonsY);                          // yes
+    const int r0 = kWorldSelectReadyFrame;
+    std::string script = WorldSelectTap(r0, 1, entryX, GameMainMenu::kListY);                                 // built-in worlds
+    script += WorldSelectTap(r0 + 15, 2, entryX, GameMainMenu::kListY - GameMainMenu::kEntryStep);            // the player's own
+    script += WorldSelectTap(r0 + 30, 3, kColumnX, kDetailsY);                                                // the "New world" row
+    script += WorldSelectTap(r0 + 40, 4, GameMenu::kBoxButtonsX + GameMenu::kBoxButtonCell, GameMenu::kBoxButtonsY);  // its cancel
+    script += WorldSelectTap(r0 + 50, 1, kColumnX, kButtonsY);                                                // copy Reef
+    script += WorldSelectTypeName(r0 + 60, 2, "Atoll");                                                       // the copy, selected
+    script += WorldSelectTap(r0 + 85, 4, kColumnX, kButtonsY - kRowStep);                                     // delete the copy
+    script += WorldSelectTap(r0 + 95, 5, GameMenu::kBoxButtonsX, GameMenu::kBoxButtonsY);                    // yes
+    script += WorldSelectTap(r0 + 110, 6, kColumnX, kButtonsY - kRowStep);                                    // delete Reef
+    script += WorldSelectTap(r0 + 120, 1, GameMenu::kBoxButtonsX, GameMenu::kBoxButtonsY);                   // yes
+    script += WorldSelectTap(r0 + 135, 2, kColumnX, kDetailsY);                                               // "New world" again
+    script += WorldSelectTypeName(r0 + 145, 3, "Lagoon");                                                     // named: the editor opens
     std::ofstream(folder / "input.txt") << script;
-    const ChildProcessResult r = RunPlayer(folder, "-frames " + std::to_string(kWorldSelectReadyFrame + 75) + " -virtual-clock 30 -gamecenter '" +
+    const ChildProcessResult r = RunPlayer(folder, "-frames " + std::to_string(r0 + 175) + " -virtual-clock 30 -gamecenter '" +
                                                        (folder / "gamecenter.txt").string() + "' -input '" + (folder / "input.txt").string() +
                                                        "' -datafolder '" + FixtureFolder("game") + "'");
     ASSERT_EQ(0, r.status) << r.output;
@@ -80,10 +101,21 @@ TEST(WorldSelectPlayer, TheBuiltInAndOwnWorldsAreListedByNameAndADeleteRemovesTh
             expected.push_back(WorldXml::kBuiltInWorldIds[i]);
     expected.push_back("Reef");
     EXPECT_EQ(LinesWithPrefix(r.output, kWorldSelectListedMessage), expected) << r.output;
-    EXPECT_EQ(CountOf(r.output, "MessageBox: New world | Name your new world"), 1u) << r.output;
+    EXPECT_EQ(CountOf(r.output, "MessageBox: New world | Name your new world"), 2u) << r.output;
+    EXPECT_EQ(CountOf(r.output, "MessageBox: Delete world | Delete the world Atoll and its picture?"), 1u) << r.output;
     EXPECT_EQ(CountOf(r.output, "MessageBox: Delete world | Delete the world Reef and its picture?"), 1u) << r.output;
-    EXPECT_EQ(LinesWithPrefix(r.output, kWorldSelectDeletedMessage), std::vector<std::string>{"Reef"}) << r.output;
-    EXPECT_FALSE(std::filesystem::exists(worlds / (std::string("Reef") + kWorldFileExtension)));
+    EXPECT_EQ(LinesWithPrefix(r.output, kWorldSelectCopiedMessage), std::vector<std::string>{"Reef -> Atoll"}) << r.output;
+    EXPECT_EQ(LinesWithPrefix(r.output, kWorldSelectDeletedMessage), (std::vector<std::string>{"Atoll", "Reef"})) << r.output;
+    EXPECT_EQ(LinesWithPrefix(r.output, kWorldSelectCreatedMessage), std::vector<std::string>{"Lagoon"}) << r.output;
+    EXPECT_EQ(CountOf(r.output, kWorldSelectEditMessage), 1u) << "the new world opens in the editor\n" << r.output;
+    // What the folder holds afterwards, relative to it: the new world alone (the editor has not
+    // saved it yet, so it has no backup).
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(worlds))
+        if (entry.is_regular_file())
+            files.push_back(std::filesystem::relative(entry.path(), worlds).generic_string());
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, std::vector<std::string>{std::string("Lagoon") + kWorldFileExtension}) << r.output;
     EXPECT_EQ(WorldSelectErrorLines(r.output), "") << r.output;
 }
 #endif
