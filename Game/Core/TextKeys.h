@@ -61,6 +61,13 @@
     X(kTextLoadoutTrailAbout, "LoadoutTrailDescription", "A trail behind your craft") \
     X(kTextLoadoutWideView, "LoadoutWideView", "Wide view") \
     X(kTextLoadoutWideViewAbout, "LoadoutWideViewDescription", "The booster with a wider view") \
+    /* DecalPicker: the titles of the decals the game data defines (GameLoadoutContent.h) */ \
+    X(kTextDecalStripes, "DecalStripes", "Stripes") \
+    X(kTextDecalChecks, "DecalChecks", "Checks") \
+    X(kTextDecalWaves, "DecalWaves", "Waves") \
+    X(kTextDecalDots, "DecalDots", "Dots") \
+    X(kTextDecalRings, "DecalRings", "Rings") \
+    X(kTextDecalGrid, "DecalGrid", "Grid") \
     /* StatsPanel: the statistics' names */ \
     X(kTextStatsBestFirst, "stats.best_first", "Best in the first world") \
     X(kTextStatsBestSecond, "stats.best_second", "Best in the second world") \

@@ -986,7 +986,10 @@ namespace
             if (IsKit())
                 m_Kit.SetFields(writer);
             if (m_Variant == kGame)
+            {
+                m_Game.SetDecalProjectors(m_GameCourse.DecalProjector(0), m_GameCourse.DecalProjector(1));
                 m_Game.SetFields(writer);
+            }
             if (m_Variant == kEffects)
                 m_Effects.SetFields(writer);
             if (m_Variant == kWater)

@@ -54,6 +54,8 @@ public:
     // The menus' scripts and atlas among the level's shared assets, and their components' field values.
     bool AddSharedAssets(SerializedFileWriter& writer);
     void SetFields(SerializedFileWriter& writer) const;
+    // The craft prefab's decal projectors for the loadout's pickers, before SetFields.
+    void SetDecalProjectors(InstanceID slotA, InstanceID slotB) { m_Loadout.SetDecalProjectors(slotA, slotB); }
     // The session and the menu root; new roots are appended to roots (the caller destroys them).
     bool AddToFirstLevel(std::vector<GameObject*>& levelObjects, std::vector<GameObject*>& roots);
 

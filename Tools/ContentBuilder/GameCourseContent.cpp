@@ -3,6 +3,8 @@
 #include <cstdio>
 #include "Game/Core/GameSession.h"
 #include "Game/World/Craft/PlayerCraft.h"
+#include "Runtime/Camera/Projector.h"
+#include "Tools/ContentBuilder/GameLoadoutContent.h"
 #include "Game/Core/PickupSpawner.h"
 #include "Game/GameImage.h"
 #include "Game/World/WorldController.h"
@@ -420,6 +422,25 @@ bool GameCourseContent::MakeCraftPrefab(GameObject& holder, std::vector<GameObje
     gauge.GetTransform().SetLocalScale(Vector3f(GameCourse::kCraftGaugeSize[0], GameCourse::kCraftGaugeSize[1], GameCourse::kCraftGaugeSize[2]));
     gauge.GetTransform().SetLocalPosition(Vector3f(0.0f, GameCourse::kCraftHullSize[1], 0.0f));
     mount.GetTransform().SetLocalPosition(Vector3f(GameCourse::kCraftCameraMount[0], GameCourse::kCraftCameraMount[1], GameCourse::kCraftCameraMount[2]));
+    // The decal projectors of slots A and B above the hull, looking down on it, each with its slot's
+    // material (GameLoadoutContent.h), which the loadout's decal pickers give the chosen texture.
+    // Off: the built-in projector shader adds a colour and samples no texture.
+    for (int slot = 0; slot < 2; ++slot)
+    {
+        GameObject& decal = NewObject(GameLoadout::kDecalProjectorNames[slot], &model, levelObjects, kTransformOnly);
+        auto* projector = static_cast<Projector*>(AddComponentByName(decal, "Projector", nullptr));
+        if (projector == nullptr)
+            return false;
+        decal.GetTransform().SetLocalPosition(Vector3f(GameCourse::kCraftHullSize[0] * (slot == 0 ? -0.25f : 0.25f), GameCourse::kCraftHullSize[1] * 2.0f, 0.0f));
+        decal.GetTransform().SetLocalRotation(EulerToQuaternion(Vector3f(90.0f * kPI / 180.0f, 0.0f, 0.0f), kOrderZXY));
+        projector->m_Orthographic = true;
+        projector->m_OrthographicSize = GameCourse::kCraftHullSize[2] * 0.5f;
+        projector->m_NearClipPlane = 0.1f;
+        projector->m_FarClipPlane = GameCourse::kCraftHullSize[1] * 4.0f;
+        projector->SetMaterialID(m_Identifiers.GetOrAssignInstanceID("sharedassets0.assets", GameLoadout::kDecalMaterialPathID + slot));
+        projector->SetEnabled(false);
+        m_DecalProjectors[slot] = projector->GetInstanceID();
+    }
     Object* craftComponent = AddScriptComponent(craft, *m_CraftScript);
     if (craftComponent == nullptr)
         return false;

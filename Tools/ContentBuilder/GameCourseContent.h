@@ -8,7 +8,8 @@
 // values) with its ambient block, its sound emitter and its alternate base, and the craft prefab
 // ("Craft": PlayerCraft, its CharacterController and engine AudioSource, the model child
 // kCraftModelChildName over its hull and wing renderers (both groups), its power gauge (also the roll
-// renderer), its roll pivot (the roll receiver) and two bank glows, the camera
+// renderer), its roll pivot (the roll receiver), two bank glows and the decal projectors of slots A
+// and B (off; their materials are GameLoadoutContent's), the camera
 // mount kCraftCameraMountName as its camera anchor, one speed step), the first of the session's craft
 // prefabs, and the session's world controller prefab; the session's craft start point is the root
 // kCraftStartObjectName, turned to +x; the session's world title is the root kWorldTitleObjectName (a
@@ -163,6 +164,8 @@ public:
     void SetFields(SerializedFileWriter& writer, InstanceID stepSoundClip) const;
     // The session's field values of the course: its craft prefabs and the craft's start point.
     std::vector<struct ScriptFieldValue> SessionFields() const;
+    // The craft prefab's decal projector of slot 0 (A) or 1 (B), after AddToFirstLevel.
+    InstanceID DecalProjector(int slot) const { return m_DecalProjectors[slot]; }
     // The craft prefab below the prefabs' holder (its ids kept for its field values).
     bool MakeCraftPrefab(GameObject& holder, std::vector<GameObject*>& levelObjects, InstanceID cubeMesh);
     // The scenes of the built-in worlds ("level1" to "level9") in the folder.
@@ -206,6 +209,7 @@ private:
     InstanceID m_CraftEngine = 0;
     InstanceID m_CraftGauge = 0;
     InstanceID m_CraftRollPivot = 0;
+    InstanceID m_DecalProjectors[2] = {};
     std::vector<InstanceID> m_CraftRenderers;
     std::vector<InstanceID> m_CraftBankGlows;
     std::vector<Registered> m_Prefabs;

@@ -1,4 +1,5 @@
 #include "Tools/ContentBuilder/GameLoadoutContent.h"
+#include <cmath>
 #include <string>
 #include "Game/Core/DecalPicker.h"
 #include "Game/Core/ProgressionRecords.h"
@@ -8,10 +9,18 @@
 #include "Game/Menus/MainMenuScreen.h"
 #include "Game/Menus/StatsPanel.h"
 #include "Platform/WidgetKit/KitLayout.h"
+#include "Runtime/Graphics/Texture/SharedTextureData.h"
+#include "Runtime/Graphics/Texture/Texture2D.h"
+#include "Runtime/GraphicsDevice/ImageReference.h"
+#include "Runtime/GraphicsDevice/TextureFormatInfo.h"
 #include "Runtime/Objects/GameObjects/GameObject.h"
+#include "Runtime/Objects/Lifetime/DestroyObject.h"
 #include "Tools/ContentBuilder/GameMainMenuContent.h"
 #include "Tools/ContentBuilder/GameMenuContent.h"
+#include "Tools/ContentBuilder/MaterialContent.h"
+#include "Tools/ContentBuilder/ProjectorShaderContent.h"
 #include "Tools/ContentBuilder/ScriptManagerContent.h"
+#include "Tools/ContentBuilder/ShaderContent.h"
 #include "Tools/SerializedFileWriter/ContentIdentifiers.h"
 #include "Tools/SerializedFileWriter/SerializedFileWriter.h"
 
@@ -29,6 +38,48 @@ namespace
                 Value::Bool("hideInactive", true)};
     }
 
+    constexpr int32_t kDecalSize = 16;
+    // The projectors add nothing of their own colour: what they carry is the decal texture.
+    const ColorRGBA kDecalProjectorColor(0.0f, 0.0f, 0.0f, 0.0f);
+
+    // Whether texel (x, y) of a 16 x 16 decal is inked.
+    bool DecalInked(GameLoadout::DecalPattern pattern, int32_t x, int32_t y)
+    {
+        const int32_t dx = 2 * x - (kDecalSize - 1), dy = 2 * y - (kDecalSize - 1);
+        switch (pattern)
+        {
+            case GameLoadout::kStripes: return (x / 2) % 2 == 0;
+            case GameLoadout::kChecks: return (x / 4 + y / 4) % 2 == 0;
+            case GameLoadout::kWaves: return ((y + (x % 8 < 4 ? x % 4 : 3 - x % 4)) / 3) % 2 == 0;
+            case GameLoadout::kDots: return (x % 4 == 1 || x % 4 == 2) && (y % 4 == 1 || y % 4 == 2);
+            case GameLoadout::kRings: return (int32_t(std::sqrt(float(dx * dx + dy * dy))) / 4) % 2 == 0;
+            case GameLoadout::kGrid: return x % 4 == 0 || y % 4 == 0;
+        }
+        return false;
+    }
+
+    // A 16 x 16 RGBA32 texture with its mip chain: fill(x, y, texel) writes each texel.
+    template <class Fill>
+    Texture2D* MakeDecalTexture(const char* name, Fill fill)
+    {
+        auto* texture = static_cast<Texture2D*>(Object::Produce(kClassID_Texture2D, 0, kMemBaseObject, kRegisterLocking));
+        if (texture == nullptr)
+            return nullptr;
+        texture->SetDefaultValues();
+        texture->SetName(name);
+        if (!texture->InitTexture(kDecalSize, kDecalSize, kTexFormatRGBA32, Texture2D::kMipMapsWanted) || texture->GetTextureData() == nullptr)
+        {
+            DestroyObjectHighLevel(texture);
+            return nullptr;
+        }
+        uint8_t* pixels = texture->GetTextureData()->GetData().data();
+        for (int32_t y = 0; y < kDecalSize; ++y)
+            for (int32_t x = 0; x < kDecalSize; ++x)
+                fill(x, y, pixels + (y * kDecalSize + x) * 4);
+        CreateMipMaps(pixels, kDecalSize, kDecalSize, 1, kTexFormatRGBA32);
+        return texture;
+    }
+
     GameObject* LoadoutChildNamed(GameObject& parent, const std::string& name, const std::vector<GameObject*>& levelObjects)
     {
         for (GameObject* object : levelObjects)
@@ -43,6 +94,8 @@ GameLoadoutContent::~GameLoadoutContent()
     for (Object* script : m_Scripts)
         if (script != nullptr)
             Object::DeleteObject(script);
+    for (Object* asset : m_DecalAssets)
+        DestroyObjectHighLevel(asset);
 }
 
 bool GameLoadoutContent::MakeAssets()
@@ -53,6 +106,30 @@ bool GameLoadoutContent::MakeAssets()
         if (m_Scripts[i] == nullptr)
             return false;
         m_Identifiers.SetObjectLocation(m_Scripts[i]->GetInstanceID(), "sharedassets0.assets", kLoadoutFirstPathID + i);
+    }
+
+    // Each decal inks its pattern in its colour on a clear ground; the default is clear all over;
+    // the locked icon a grey square crossed by its diagonals.
+    for (const GameLoadout::Decal& decal : GameLoadout::kDecals)
+        m_DecalAssets.push_back(MakeDecalTexture(decal.name, [&decal](int32_t x, int32_t y, uint8_t* texel) {
+            const bool inked = DecalInked(decal.pattern, x, y);
+            for (int c = 0; c < 3; ++c)
+                texel[c] = inked ? decal.colour[c] : 0;
+            texel[3] = inked ? 255 : 0;
+        }));
+    m_DecalAssets.push_back(MakeDecalTexture("decal_none", [](int32_t, int32_t, uint8_t* texel) { texel[0] = texel[1] = texel[2] = texel[3] = 0; }));
+    m_DecalAssets.push_back(MakeDecalTexture("decal_locked", [](int32_t x, int32_t y, uint8_t* texel) {
+        texel[0] = texel[1] = texel[2] = (x == y || x + y == kDecalSize - 1) ? 40 : 150;
+        texel[3] = 255;
+    }));
+    const InstanceID shader = m_Identifiers.GetOrAssignInstanceID(kBuiltinResourcesReferencePath, kProjectorAddColorShaderPathID);
+    for (const char* name : {"DecalMaterialA", "DecalMaterialB"})
+        m_DecalAssets.push_back(MakeContentMaterial(name, shader, {{"_Color", kDecalProjectorColor}}, {}));
+    for (size_t i = 0; i < m_DecalAssets.size(); ++i)
+    {
+        if (m_DecalAssets[i] == nullptr)
+            return false;
+        m_Identifiers.SetObjectLocation(m_DecalAssets[i]->GetInstanceID(), "sharedassets0.assets", kDecalFirstPathID + int64_t(i));
     }
     return true;
 }
@@ -65,7 +142,9 @@ bool GameLoadoutContent::AddSharedAssets(SerializedFileWriter& writer) const
             return false;
         writer.AddObject(*m_Scripts[i], kLoadoutFirstPathID + i);
     }
-    return true;
+    for (size_t i = 0; i < m_DecalAssets.size(); ++i)
+        writer.AddObject(*m_DecalAssets[i], kDecalFirstPathID + int64_t(i));
+    return m_DecalAssets.size() == size_t(GameLoadout::kDecalCount + 4);
 }
 
 Object* GameLoadoutContent::Add(GameObject& gameObject, Script script, ScriptFieldValues fields)
@@ -137,12 +216,15 @@ bool GameLoadoutContent::AddToFirstLevel(GameMenuContent& menus, std::vector<Gam
         GameObject& page = menus.NewObject(i == 0 ? "LoadoutDecalsA" : "LoadoutDecalsB", &pages, 0.0f, 0.0f, levelObjects);
         GameObject& list = menus.NewObject(i == 0 ? "LoadoutDecalListA" : "LoadoutDecalListB", &page, 0.0f, GameLoadout::kListY, levelObjects);
         Object* builder = AddList(menus, list, GameLoadout::kRowStep, kDecalRowTextKey, kDecalRowSelectedKey, levelObjects);
-        Object* picker = builder != nullptr ? Add(page, kDecals,
-                                                  {Value::Reference("listRoot", "UiListBuilder", builder->GetInstanceID()),
-                                                   Value::Reference("projectorA", "Projector", 0), Value::Reference("projectorB", "Projector", 0),
-                                                   Value::Bool("secondSlot", i == 1), Value::Reference("lockedIcon", "Texture", 0),
-                                                   Value::Reference("defaultTexture", "Texture", 0)})
-                                            : nullptr;
+        // The projectors' references are filled in SetFields, once the craft prefab is made.
+        Object* picker = builder != nullptr
+                             ? Add(page, kDecals,
+                                   {Value::Reference("listRoot", "UiListBuilder", builder->GetInstanceID()), Value::Bool("secondSlot", i == 1),
+                                    Value::Reference("lockedIcon", "Texture", m_Identifiers.GetOrAssignInstanceID("sharedassets0.assets", GameLoadout::kLockedDecalPathID)),
+                                    Value::Reference("defaultTexture", "Texture",
+                                                     m_Identifiers.GetOrAssignInstanceID("sharedassets0.assets", GameLoadout::kDefaultDecalPathID))})
+                             : nullptr;
+        m_PickerFields[i] = m_Fields.size() - 1;
         pickers[i] = picker != nullptr ? picker->GetInstanceID() : 0;
     }
     GameObject& statsPage = menus.NewObject("LoadoutStats", &pages, 0.0f, 0.0f, levelObjects);
@@ -195,8 +277,22 @@ bool GameLoadoutContent::AddToFirstLevel(GameMenuContent& menus, std::vector<Gam
     return !m_Failed && !menus.Failed();
 }
 
+void GameLoadoutContent::SetDecalProjectors(InstanceID slotA, InstanceID slotB)
+{
+    m_Projectors[0] = slotA;
+    m_Projectors[1] = slotB;
+}
+
 void GameLoadoutContent::SetFields(SerializedFileWriter& writer) const
 {
-    for (const auto& [component, fields] : m_Fields)
-        writer.SetComponentScriptFields(component, ToScriptFieldData(fields));
+    for (size_t i = 0; i < m_Fields.size(); ++i)
+    {
+        ScriptFieldValues fields = m_Fields[i].second;
+        if (i == m_PickerFields[0] || i == m_PickerFields[1])
+        {
+            fields.push_back(Value::Reference("projectorA", "Projector", m_Projectors[0]));
+            fields.push_back(Value::Reference("projectorB", "Projector", m_Projectors[1]));
+        }
+        writer.SetComponentScriptFields(m_Fields[i].first, ToScriptFieldData(fields));
+    }
 }

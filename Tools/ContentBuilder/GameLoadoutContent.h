@@ -5,6 +5,10 @@
 // the two decal pickers, each with its list, and the statistics page with its row template of a
 // name and a value label), the page arrows, and the back button with its key relay (the back
 // binding and Escape). Positions are panel units, y up, a unit a pixel.
+// The decals (GameLoadout::kDecals): each item's 16 x 16 pattern texture, the pickers' default
+// texture (clear: no decal) and locked icon, and the craft's two projector materials, all in the
+// shared assets from kDecalFirstPathID on; the progression's item definitions and the craft
+// prefab's projectors (GameCourseContent.h) reference them by these path ids.
 #pragma once
 #include <cstdint>
 #include <utility>
@@ -19,6 +23,7 @@ class Object;
 class SerializedFileWriter;
 
 constexpr int64_t kLoadoutFirstPathID = 650;
+constexpr int64_t kDecalFirstPathID = 660;
 
 namespace GameLoadout
 {
@@ -43,6 +48,26 @@ namespace GameLoadout
     // The main menu's loadout button, below its backdrop on the right, beside the daily board's opener.
     constexpr float kOpenButtonX = 100.0f;
     constexpr float kOpenButtonY = -590.0f;
+
+    enum DecalPattern { kStripes, kChecks, kWaves, kDots, kRings, kGrid };
+    struct Decal
+    {
+        int32_t item;
+        const char* name;  // the texture's name and the item's icon name
+        DecalPattern pattern;
+        uint8_t colour[3];
+    };
+    // Stripes and checks come with the level steps the first levels give.
+    constexpr Decal kDecals[] = {{29, "decal_stripes", kStripes, {230, 60, 40}}, {32, "decal_checks", kChecks, {240, 240, 240}},
+                                 {33, "decal_waves", kWaves, {40, 140, 230}},    {35, "decal_dots", kDots, {250, 200, 30}},
+                                 {37, "decal_rings", kRings, {60, 200, 90}},     {39, "decal_grid", kGrid, {180, 80, 220}}};
+    constexpr int64_t kDecalCount = int64_t(sizeof(kDecals) / sizeof(kDecals[0]));
+    constexpr int64_t DecalTexturePathID(int64_t index) { return kDecalFirstPathID + index; }
+    constexpr int64_t kDefaultDecalPathID = kDecalFirstPathID + kDecalCount;
+    constexpr int64_t kLockedDecalPathID = kDefaultDecalPathID + 1;
+    // Slot A's projector material, then slot B's.
+    constexpr int64_t kDecalMaterialPathID = kLockedDecalPathID + 1;
+    constexpr const char* kDecalProjectorNames[2] = {"DecalProjectorA", "DecalProjectorB"};
 }
 
 class GameLoadoutContent
@@ -58,6 +83,8 @@ public:
     bool AddSharedAssets(SerializedFileWriter& writer) const;
     // After the main menu's content: the screen, the hub's slot and the main menu's button.
     bool AddToFirstLevel(GameMenuContent& menus, std::vector<GameObject*>& levelObjects);
+    // The craft prefab's projectors for slots A and B, given before SetFields.
+    void SetDecalProjectors(InstanceID slotA, InstanceID slotB);
     void SetFields(SerializedFileWriter& writer) const;
 
 private:
@@ -69,6 +96,11 @@ private:
 
     ContentIdentifiers& m_Identifiers;
     Object* m_Scripts[kScriptCount] = {};
+    // The decal textures (kDecals, then the default and the locked icon) and the two projector materials.
+    std::vector<Object*> m_DecalAssets;
+    // The pickers' entries in m_Fields and the projectors they take.
+    size_t m_PickerFields[2] = {};
+    InstanceID m_Projectors[2] = {};
     bool m_Failed = false;
     std::vector<std::pair<InstanceID, ScriptFieldValues>> m_Fields;
 };

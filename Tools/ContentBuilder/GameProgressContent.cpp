@@ -1,4 +1,5 @@
 #include "Tools/ContentBuilder/GameProgressContent.h"
+#include "Tools/ContentBuilder/GameLoadoutContent.h"
 #include "Game/GameImage.h"
 #include "Runtime/Objects/GameObjects/GameObject.h"
 #include "Runtime/Objects/GameObjects/GameObjectUtility.h"
@@ -84,6 +85,11 @@ void GameProgressContent::SetFields(SerializedFileWriter& writer) const
                          Value::Int("reward", goal.reward)});
     for (const GameProgress::Item& item : GameProgress::kItems)
         items.push_back({Value::Int("item", item.item), Value::Reference("asset", "Object", 0), Value::String("iconName", item.icon)});
+    // The decals' definitions carry their textures (GameLoadoutContent.h).
+    for (int64_t i = 0; i < GameLoadout::kDecalCount; ++i)
+        items.push_back({Value::Int("item", GameLoadout::kDecals[i].item),
+                         Value::Reference("asset", "Object", m_Identifiers.GetOrAssignInstanceID("sharedassets0.assets", GameLoadout::DecalTexturePathID(i))),
+                         Value::String("iconName", GameLoadout::kDecals[i].name)});
     for (const GameProgress::Option& option : GameProgress::kOptions)
         options.push_back({Value::String("iconName", option.icon), Value::Int("item", option.item), Value::Int("upgrades", option.upgrades)});
     writer.SetComponentScriptFields(

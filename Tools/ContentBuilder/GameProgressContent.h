@@ -1,6 +1,6 @@
 // The "game" data's progression: on level0 the root kProgressionObjectName with the game's
 // ProgressionCatalog and its tables (GameProgress: the 24 level steps with their items and costs,
-// the goals, the item definitions and the loadout options), named by the session's "progression"
+// the goals, the item definitions (with the decals' of GameLoadoutContent.h) and the loadout options), named by the session's "progression"
 // field so that its start builds the player's record from them; and the progress probe
 // "Driven.ProgressProbe" (Tools/VexelPlayer/ProgressProbe.h) on its own root, which logs the
 // tables and the record as the session holds them.
@@ -33,9 +33,9 @@ namespace GameProgress
         int32_t cost;
     };
     constexpr LevelStep kLevelSteps[] = {
-        {{1, 0}, 100},  {{5, 0}, 120},  {{2, 0}, 140},  {{3, 0}, 160},  {{7, 4}, 180},  {{6, 0}, 200},  {{8, 0}, 225},  {{9, 0}, 250},
-        {{11, 0}, 275}, {{12, 0}, 300}, {{10, 0}, 330}, {{13, 0}, 360}, {{14, 0}, 390}, {{15, 0}, 420}, {{16, 0}, 450}, {{17, 0}, 480},
-        {{18, 0}, 520}, {{19, 0}, 560}, {{20, 0}, 600}, {{21, 0}, 650}, {{22, 0}, 700}, {{23, 0}, 750}, {{0, 0}, 800},  {{0, 0}, 900},
+        {{1, 0}, 100},  {{5, 0}, 120},  {{2, 0}, 140},  {{3, 29}, 160}, {{7, 4}, 180},  {{6, 32}, 200}, {{8, 0}, 225},  {{9, 33}, 250},
+        {{11, 0}, 275}, {{12, 35}, 300}, {{10, 0}, 330}, {{13, 37}, 360}, {{14, 0}, 390}, {{15, 0}, 420}, {{16, 0}, 450}, {{17, 0}, 480},
+        {{18, 0}, 520}, {{19, 0}, 560}, {{20, 0}, 600}, {{21, 0}, 650}, {{22, 0}, 700}, {{23, 0}, 750}, {{39, 0}, 800}, {{0, 0}, 900},
     };
     struct Goal
     {

@@ -27,6 +27,7 @@
 #include "Game/World/WorldFiles.h"
 #include "Game/World/WorldXmlNames.h"
 #include "Tools/ContentBuilder/BuiltInWorldXml.h"
+#include "Tools/ContentBuilder/GameLoadoutContent.h"
 #include "Tools/ContentBuilder/GameProgressContent.h"
 #include "Tools/ContentBuilder/GameSoundContent.h"
 #include "Tools/VexelPlayer/InputBinderProbe.h"
@@ -130,7 +131,7 @@ namespace
                         unlocked += (unlocked.empty() ? "" : " ") + std::to_string(item);
             const std::string line = std::string(kProgressProbeLogPrefix) + "levels " + std::to_string(std::size(GameProgress::kLevelSteps)) + " costs " +
                                      std::to_string(GameProgress::kLevelSteps[0].cost) + " " + std::to_string(std::end(GameProgress::kLevelSteps)[-1].cost) +
-                                     " goals " + std::to_string(std::size(GameProgress::kGoals)) + " items " + std::to_string(std::size(GameProgress::kItems)) +
+                                     " goals " + std::to_string(std::size(GameProgress::kGoals)) + " items " + std::to_string(std::size(GameProgress::kItems) + size_t(GameLoadout::kDecalCount)) +
                                      " options " + std::to_string(std::size(GameProgress::kOptions)) + " level " + std::to_string(level) + " unlocked " +
                                      (unlocked.empty() ? "none" : unlocked) + " usable 0 goal slots 0 1 2 loadout -1 -1 -1\n";
             EXPECT_EQ(1u, CountOf(r.output, line)) << line << r.output;
