@@ -36,8 +36,9 @@ public:
     ContentScriptSet(const ContentScriptSet&) = delete;
     ContentScriptSet& operator=(const ContentScriptSet&) = delete;
 
-    // Makes the scripts in the table's order, placed in the shared assets (or in assetsFile from
-    // firstPathID on); false at the first that cannot be made.
+    // Makes the scripts in the table's order and places them in the shared assets from the first
+    // path id on (the second form: in assetsFile from firstPathID on); false at the first that
+    // cannot be made.
     bool Make();
     bool Make(const std::string& assetsFile, int64_t firstPathID);
     // Writes the scripts at their path ids; false (after those before it) at one not made.
@@ -51,11 +52,11 @@ public:
     void Keep(InstanceID component, ScriptFieldValues fields) { m_Fields.emplace_back(component, std::move(fields)); }
     void SetFields(SerializedFileWriter& writer) const;
 
+    // Whether a component could not be added, or the content file failed otherwise (Fail).
     bool Failed() const { return m_Failed; }
     void Fail() { m_Failed = true; }
     // The script by index; null until made.
     Object* Script(int index) const;
-    size_t Count() const { return m_Scripts.size(); }
     // The kept field values by component, in the order they were added.
     std::vector<std::pair<InstanceID, ScriptFieldValues>>& Fields() { return m_Fields; }
 
