@@ -10,17 +10,18 @@
 #include "Runtime/Physics/BoxCollider.h"
 #include "Tools/ContentBuilder/GameMainMenuContent.h"
 #include "Tools/ContentBuilder/GameMenuContent.h"
-#include "Tools/ContentBuilder/ScriptManagerContent.h"
-#include "Tools/SerializedFileWriter/ContentIdentifiers.h"
 #include "Tools/SerializedFileWriter/SerializedFileWriter.h"
 
 namespace
 {
     typedef ScriptFieldValue Value;
 
-    // By GameLeaderboardContent's Script: the kit's, then the game's from kLeaderboardGameScript on.
-    const char* const kLeaderboardScriptClasses[] = {"KitGrid", "KitButton", "UiListBuilder", "LeaderboardScreen"};
-    constexpr int kLeaderboardGameScript = 2;
+    // By GameLeaderboardContent's Script: the kit's, then the game's.
+    const ContentScriptClass kLeaderboardScriptClasses[] = {
+        {"KitGrid", "WidgetKit.dll"},
+        {"KitButton", "WidgetKit.dll"},
+        {"UiListBuilder", kGameAssembly},
+        {"LeaderboardScreen", kGameAssembly}};
 
     // The mark's kit button: the box colour in every state but the disabled one.
     ScriptFieldValues MarkButtonFields()
@@ -39,46 +40,9 @@ namespace
     }
 }
 
-GameLeaderboardContent::~GameLeaderboardContent()
+GameLeaderboardContent::GameLeaderboardContent(ContentIdentifiers& identifiers) : m_Scripts(identifiers, kLeaderboardFirstPathID, kLeaderboardScriptClasses)
 {
-    for (Object* script : m_Scripts)
-        if (script != nullptr)
-            Object::DeleteObject(script);
-}
-
-bool GameLeaderboardContent::MakeAssets()
-{
-    for (int i = 0; i < kScriptCount; ++i)
-    {
-        m_Scripts[i] = MakeScript("", kLeaderboardScriptClasses[i], i >= kLeaderboardGameScript ? kGameAssembly : "WidgetKit.dll");
-        if (m_Scripts[i] == nullptr)
-            return false;
-        m_Identifiers.SetObjectLocation(m_Scripts[i]->GetInstanceID(), "sharedassets0.assets", kLeaderboardFirstPathID + i);
-    }
-    return true;
-}
-
-bool GameLeaderboardContent::AddSharedAssets(SerializedFileWriter& writer) const
-{
-    for (int i = 0; i < kScriptCount; ++i)
-    {
-        if (m_Scripts[i] == nullptr)
-            return false;
-        writer.AddObject(*m_Scripts[i], kLeaderboardFirstPathID + i);
-    }
-    return true;
-}
-
-InstanceID GameLeaderboardContent::Add(GameObject& gameObject, Script script, ScriptFieldValues fields)
-{
-    Object* component = AddScriptComponent(gameObject, *m_Scripts[script]);
-    if (component == nullptr)
-    {
-        m_Failed = true;
-        return 0;
-    }
-    m_Fields.emplace_back(component->GetInstanceID(), std::move(fields));
-    return component->GetInstanceID();
+    static_assert(std::size(kLeaderboardScriptClasses) == kScriptCount);
 }
 
 bool GameLeaderboardContent::AddToFirstLevel(GameMenuContent& menus, std::vector<GameObject*>& levelObjects)
@@ -86,7 +50,7 @@ bool GameLeaderboardContent::AddToFirstLevel(GameMenuContent& menus, std::vector
     using namespace GameLeaderboard;
     GameObject* screens = menus.GetScreensRoot();
     GameObject* mainMenu = Named(levelObjects, GameMainMenu::kScreenName);
-    if (m_Scripts[kScreen] == nullptr || screens == nullptr || mainMenu == nullptr)
+    if (m_Scripts.Script(kScreen) == nullptr || screens == nullptr || mainMenu == nullptr)
         return false;
     GameObject* opener = menus.AddButton(kOpenButtonName, kOpenCaption, *mainMenu, kOpenX, kOpenY, levelObjects);
     if (opener == nullptr)
@@ -120,9 +84,9 @@ bool GameLeaderboardContent::AddToFirstLevel(GameMenuContent& menus, std::vector
     // columns over its mark.
     GameObject& panel = menus.NewObject("LeaderboardListPanel", &screen, 0.0f, 0.0f, levelObjects);
     GameObject& list = menus.NewObject("LeaderboardScores", &panel, 0.0f, kListY, levelObjects);
-    const InstanceID grid = Add(list, kGrid,
-                                {Value::Int("arrangement", kKitArrangementVertical), Value::Int("maxPerLine", 0), Value::Float("cellWidth", 0.0f),
-                                 Value::Float("cellHeight", kRowStep), Value::Bool("hideInactive", true)});
+    const InstanceID grid = m_Scripts.AddID(list, kGrid,
+                                            {Value::Int("arrangement", kKitArrangementVertical), Value::Int("maxPerLine", 0), Value::Float("cellWidth", 0.0f),
+                                             Value::Float("cellHeight", kRowStep), Value::Bool("hideInactive", true)});
     GameObject& row = menus.NewObject("LeaderboardRow", &list, 0.0f, 0.0f, levelObjects);
     auto* collider = static_cast<BoxCollider*>(AddComponentByName(row, "BoxCollider", nullptr));
     if (collider == nullptr || back == nullptr || previousBoard == nullptr || nextBoard == nullptr || previousDay == nullptr || nextDay == nullptr)
@@ -130,7 +94,7 @@ bool GameLeaderboardContent::AddToFirstLevel(GameMenuContent& menus, std::vector
     collider->SetSize(Vector3f(float(kRowWidth), kRowStep, 1.0f));
     GameObject& mark = menus.NewObject(kLeaderboardMarkChild, &row, 0.0f, 0.0f, levelObjects);
     menus.AddSprite(mark, kRowWidth, kMarkHeight, kDepth + 1, -1.0f);
-    Add(mark, kButton, MarkButtonFields());
+    m_Scripts.AddID(mark, kButton, MarkButtonFields());
     GameObject& rank = menus.NewObject("LeaderboardRank", &row, kRankX, 0.0f, levelObjects);
     menus.AddLabel(rank, "", kRankWidth, kDepth + 2);
     GameObject& player = menus.NewObject("LeaderboardPlayer", &row, kPlayerX, 0.0f, levelObjects);
@@ -139,34 +103,29 @@ bool GameLeaderboardContent::AddToFirstLevel(GameMenuContent& menus, std::vector
     menus.AddLabel(score, "", kScoreWidth, kDepth + 2);
     const ScriptFieldValues bindingShape = {Value::String("key", ""), Value::Reference("target", "GameObject", 0), Value::String("path", "")};
     const InstanceID builder =
-        Add(list, kListBuilder,
-            {Value::Reference("template", "GameObject", row.GetInstanceID()),
-             Value::Records("bindings", "ListBinding", bindingShape,
-                            {{Value::String("key", kScoreRowRankKey), Value::Reference("target", "GameObject", rank.GetInstanceID()), Value::String("path", "")},
-                             {Value::String("key", kScoreRowNameKey), Value::Reference("target", "GameObject", player.GetInstanceID()), Value::String("path", "")},
-                             {Value::String("key", kScoreRowScoreKey), Value::Reference("target", "GameObject", score.GetInstanceID()), Value::String("path", "")}}),
-             Value::Float("cellWidth", 0.0f), Value::Int("templateWidth", 0), Value::Float("totalWidth", 0.0f), Value::Float("spacing", 0.0f),
-             Value::String("nameFormat", "{0}")});
-    if (menus.Failed() || m_Failed || grid == 0 || builder == 0)
+        m_Scripts.AddID(list, kListBuilder,
+                        {Value::Reference("template", "GameObject", row.GetInstanceID()),
+                         Value::Records("bindings", "ListBinding", bindingShape,
+                                        {{Value::String("key", kScoreRowRankKey), Value::Reference("target", "GameObject", rank.GetInstanceID()), Value::String("path", "")},
+                                         {Value::String("key", kScoreRowNameKey), Value::Reference("target", "GameObject", player.GetInstanceID()), Value::String("path", "")},
+                                         {Value::String("key", kScoreRowScoreKey), Value::Reference("target", "GameObject", score.GetInstanceID()), Value::String("path", "")}}),
+                         Value::Float("cellWidth", 0.0f), Value::Int("templateWidth", 0), Value::Float("totalWidth", 0.0f), Value::Float("spacing", 0.0f),
+                         Value::String("nameFormat", "{0}")});
+    if (menus.Failed() || m_Scripts.Failed() || grid == 0 || builder == 0)
         return false;
 
-    Add(screen, kScreen,
-        {Value::String("notifyObjectName", ""), Value::Bool("suspendNavigation", true), Value::Reference("defaultControl", "GameObject", 0),
-         Value::Reference("listPanel", "GameObject", panel.GetInstanceID()), Value::Reference("timeLeftLabel", "UILabel", timeLeft),
-         Value::Reference("nextDayButton", "GameObject", nextDay->GetInstanceID()),
-         Value::Reference("previousDayButton", "GameObject", previousDay->GetInstanceID()), Value::Reference("dateLabel", "UILabel", date),
-         Value::Reference("dayNavigation", "GameObject", days.GetInstanceID()), Value::Reference("scoreList", "UiListBuilder", builder),
-         Value::Reference("statusLabel", "UILabel", status), Value::Reference("leaderboardTitleLabel", "UILabel", title),
-         Value::Reference("boardTitleLabel", "UILabel", boardTitle), Value::Reference("nextBoardArrow", "GameObject", nextBoard->GetInstanceID()),
-         Value::Reference("previousBoardArrow", "GameObject", previousBoard->GetInstanceID()),
-         Value::Reference("openButton", "GameObject", opener->GetInstanceID()), Value::Reference("backButton", "GameObject", back->GetInstanceID())});
+    m_Scripts.AddID(screen, kScreen,
+                    {Value::String("notifyObjectName", ""), Value::Bool("suspendNavigation", true), Value::Reference("defaultControl", "GameObject", 0),
+                     Value::Reference("listPanel", "GameObject", panel.GetInstanceID()), Value::Reference("timeLeftLabel", "UILabel", timeLeft),
+                     Value::Reference("nextDayButton", "GameObject", nextDay->GetInstanceID()),
+                     Value::Reference("previousDayButton", "GameObject", previousDay->GetInstanceID()), Value::Reference("dateLabel", "UILabel", date),
+                     Value::Reference("dayNavigation", "GameObject", days.GetInstanceID()), Value::Reference("scoreList", "UiListBuilder", builder),
+                     Value::Reference("statusLabel", "UILabel", status), Value::Reference("leaderboardTitleLabel", "UILabel", title),
+                     Value::Reference("boardTitleLabel", "UILabel", boardTitle), Value::Reference("nextBoardArrow", "GameObject", nextBoard->GetInstanceID()),
+                     Value::Reference("previousBoardArrow", "GameObject", previousBoard->GetInstanceID()),
+                     Value::Reference("openButton", "GameObject", opener->GetInstanceID()), Value::Reference("backButton", "GameObject", back->GetInstanceID())});
     // Shown at load so that its Awake hooks the buttons; the hub's Init hides it.
     screen.SetActive(true);
-    return !menus.Failed() && !m_Failed;
+    return !menus.Failed() && !m_Scripts.Failed();
 }
 
-void GameLeaderboardContent::SetFields(SerializedFileWriter& writer) const
-{
-    for (const auto& [component, fields] : m_Fields)
-        writer.SetComponentScriptFields(component, ToScriptFieldData(fields));
-}

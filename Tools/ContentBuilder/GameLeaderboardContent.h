@@ -15,6 +15,7 @@
 #include <vector>
 #include "Runtime/Foundation/Math/Color.h"
 #include "Runtime/Objects/BaseClasses/ObjectDefines.h"
+#include "Tools/ContentBuilder/ContentScriptSet.h"
 #include "Tools/SerializedFileWriter/ScriptFieldValues.h"
 
 class ContentIdentifiers;
@@ -69,27 +70,22 @@ namespace GameLeaderboard
 class GameLeaderboardContent
 {
 public:
-    explicit GameLeaderboardContent(ContentIdentifiers& identifiers) : m_Identifiers(identifiers) {}
-    ~GameLeaderboardContent();
+    explicit GameLeaderboardContent(ContentIdentifiers& identifiers);
     GameLeaderboardContent(const GameLeaderboardContent&) = delete;
     GameLeaderboardContent& operator=(const GameLeaderboardContent&) = delete;
 
-    bool MakeAssets();
-    bool AddSharedAssets(SerializedFileWriter& writer) const;
+    bool MakeAssets() { return m_Scripts.Make(); }
+    bool AddSharedAssets(SerializedFileWriter& writer) const { return m_Scripts.AddShared(writer); }
     // After the main menu's level content (its screen holds the opener): the screen under the
     // screens root.
     bool AddToFirstLevel(GameMenuContent& menus, std::vector<GameObject*>& levelObjects);
-    void SetFields(SerializedFileWriter& writer) const;
+    void SetFields(SerializedFileWriter& writer) const { m_Scripts.SetFields(writer); }
 
 private:
     enum Script
     {
         kGrid, kButton, kListBuilder, kScreen, kScriptCount
     };
-    InstanceID Add(GameObject& gameObject, Script script, ScriptFieldValues fields);
 
-    ContentIdentifiers& m_Identifiers;
-    Object* m_Scripts[kScriptCount] = {};
-    bool m_Failed = false;
-    std::vector<std::pair<InstanceID, ScriptFieldValues>> m_Fields;
+    ContentScriptSet m_Scripts;
 };

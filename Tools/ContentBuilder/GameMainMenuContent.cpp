@@ -9,18 +9,21 @@
 #include "Runtime/Objects/GameObjects/GameObjectUtility.h"
 #include "Runtime/Physics/BoxCollider.h"
 #include "Tools/ContentBuilder/GameMenuContent.h"
-#include "Tools/ContentBuilder/ScriptManagerContent.h"
-#include "Tools/SerializedFileWriter/ContentIdentifiers.h"
 #include "Tools/SerializedFileWriter/SerializedFileWriter.h"
 
 namespace
 {
     typedef ScriptFieldValue Value;
 
-    const char* const kMainMenuKitAssembly = "WidgetKit.dll";
-    // By GameMainMenuContent's Script: the kit's, then the game's from kMainMenuGameScript on.
-    const char* const kMainMenuScriptClasses[] = {"KitGrid", "KitTween", "KitPlayTweenOnClick", "KitPanel", "UiListBuilder", "MainMenuScreen", "ShareMenuScreen"};
-    constexpr int kMainMenuGameScript = 4;
+    // By GameMainMenuContent's Script: the kit's, then the game's.
+    const ContentScriptClass kMainMenuScriptClasses[] = {
+        {"KitGrid", "WidgetKit.dll"},
+        {"KitTween", "WidgetKit.dll"},
+        {"KitPlayTweenOnClick", "WidgetKit.dll"},
+        {"KitPanel", "WidgetKit.dll"},
+        {"UiListBuilder", kGameAssembly},
+        {"MainMenuScreen", kGameAssembly},
+        {"ShareMenuScreen", kGameAssembly}};
 
     ScriptFieldValues MainMenuScreenBase(InstanceID defaultControl)
     {
@@ -48,46 +51,9 @@ namespace
     }
 }
 
-GameMainMenuContent::~GameMainMenuContent()
+GameMainMenuContent::GameMainMenuContent(ContentIdentifiers& identifiers) : m_Scripts(identifiers, kMainMenuFirstPathID, kMainMenuScriptClasses)
 {
-    for (Object* script : m_Scripts)
-        if (script != nullptr)
-            Object::DeleteObject(script);
-}
-
-bool GameMainMenuContent::MakeAssets()
-{
-    for (int i = 0; i < kScriptCount; ++i)
-    {
-        m_Scripts[i] = MakeScript("", kMainMenuScriptClasses[i], i >= kMainMenuGameScript ? kGameAssembly : kMainMenuKitAssembly);
-        if (m_Scripts[i] == nullptr)
-            return false;
-        m_Identifiers.SetObjectLocation(m_Scripts[i]->GetInstanceID(), "sharedassets0.assets", kMainMenuFirstPathID + i);
-    }
-    return true;
-}
-
-bool GameMainMenuContent::AddSharedAssets(SerializedFileWriter& writer) const
-{
-    for (int i = 0; i < kScriptCount; ++i)
-    {
-        if (m_Scripts[i] == nullptr)
-            return false;
-        writer.AddObject(*m_Scripts[i], kMainMenuFirstPathID + i);
-    }
-    return true;
-}
-
-Object* GameMainMenuContent::Add(GameObject& gameObject, Script script, ScriptFieldValues fields)
-{
-    Object* component = AddScriptComponent(gameObject, *m_Scripts[script]);
-    if (component == nullptr)
-    {
-        m_Failed = true;
-        return nullptr;
-    }
-    m_Fields.emplace_back(component->GetInstanceID(), std::move(fields));
-    return component;
+    static_assert(std::size(kMainMenuScriptClasses) == kScriptCount);
 }
 
 bool GameMainMenuContent::AddMainMenu(GameMenuContent& menus, std::vector<GameObject*>& levelObjects)
@@ -99,9 +65,9 @@ bool GameMainMenuContent::AddMainMenu(GameMenuContent& menus, std::vector<GameOb
 
     // The list and its entry template, a button whose caption the entry's text fills.
     GameObject& list = menus.NewObject("MainMenuList", &screen, kColumnX, kListY, levelObjects);
-    Object* grid = Add(list, kGrid,
-                       {Value::Int("arrangement", kKitArrangementVertical), Value::Int("maxPerLine", 0), Value::Float("cellWidth", 0.0f),
-                        Value::Float("cellHeight", kEntryStep), Value::Bool("hideInactive", true)});
+    Object* grid = m_Scripts.Add(list, kGrid,
+                                 {Value::Int("arrangement", kKitArrangementVertical), Value::Int("maxPerLine", 0), Value::Float("cellWidth", 0.0f),
+                                  Value::Float("cellHeight", kEntryStep), Value::Bool("hideInactive", true)});
     GameObject* entry = menus.AddButton(kEntryTemplateName, "", list, 0.0f, 0.0f, levelObjects);
     GameObject* quit = menus.AddButton("MainMenuQuit", kQuitCaption, screen, kColumnX, kQuitY, levelObjects);
     if (entry == nullptr || quit == nullptr || grid == nullptr)
@@ -113,7 +79,7 @@ bool GameMainMenuContent::AddMainMenu(GameMenuContent& menus, std::vector<GameOb
     for (GameObject* object : levelObjects)
         if (object->GetTransform().GetParent() == entry->GetTransformPtr())
             caption = object;
-    Object* menuList = caption != nullptr ? Add(list, kListBuilder, MainMenuListFields(entry->GetInstanceID(), {{kMainMenuEntryTextKey, caption->GetInstanceID()}})) : nullptr;
+    Object* menuList = caption != nullptr ? m_Scripts.Add(list, kListBuilder, MainMenuListFields(entry->GetInstanceID(), {{kMainMenuEntryTextKey, caption->GetInstanceID()}})) : nullptr;
     const InstanceID info = menus.AddLabel(menus.NewObject("MainMenuInfo", &screen, kColumnX, kInfoY, levelObjects), "", kColumnWidth, 2);
 
     // The news panel right of the centre line: its status label over a vertical list of rows, each
@@ -122,9 +88,9 @@ bool GameMainMenuContent::AddMainMenu(GameMenuContent& menus, std::vector<GameOb
     GameObject& news = menus.NewObject("MainMenuNews", &screen, kNewsX, 0.0f, levelObjects);
     const InstanceID newsStatus = menus.AddLabel(menus.NewObject("MainMenuNewsStatus", &news, 0.0f, kNewsStatusY, levelObjects), "", kNewsRowWidth, 2);
     GameObject& newsList = menus.NewObject("MainMenuNewsList", &news, 0.0f, kNewsListY, levelObjects);
-    Object* newsGrid = Add(newsList, kGrid,
-                           {Value::Int("arrangement", kKitArrangementVertical), Value::Int("maxPerLine", 0), Value::Float("cellWidth", 0.0f),
-                            Value::Float("cellHeight", kNewsRowStep), Value::Bool("hideInactive", true)});
+    Object* newsGrid = m_Scripts.Add(newsList, kGrid,
+                                     {Value::Int("arrangement", kKitArrangementVertical), Value::Int("maxPerLine", 0), Value::Float("cellWidth", 0.0f),
+                                      Value::Float("cellHeight", kNewsRowStep), Value::Bool("hideInactive", true)});
     GameObject& newsRow = menus.NewObject("MainMenuNewsRow", &newsList, 0.0f, 0.0f, levelObjects);
     menus.AddSprite(newsRow, kNewsRowWidth, kNewsRowHeight, 3, 1.0f);
     auto* newsCollider = static_cast<BoxCollider*>(AddComponentByName(newsRow, "BoxCollider", nullptr));
@@ -138,29 +104,29 @@ bool GameMainMenuContent::AddMainMenu(GameMenuContent& menus, std::vector<GameOb
         menus.AddLabel(label, "", kNewsRowWidth - 20, 4);
         newsBindings.emplace_back(newsKeys[line], label.GetInstanceID());
     }
-    Object* newsBuilder = Add(newsList, kListBuilder, MainMenuListFields(newsRow.GetInstanceID(), newsBindings));
+    Object* newsBuilder = m_Scripts.Add(newsList, kListBuilder, MainMenuListFields(newsRow.GetInstanceID(), newsBindings));
     if (newsCollider == nullptr || newsGrid == nullptr)
         return false;
 
     // The loading panel over everything, and the object that fades it out when the menu opens.
     GameObject& loading = menus.NewObject("MainMenuLoading", &screen, 0.0f, 0.0f, levelObjects);
     menus.AddSprite(loading, kLoadingWidth, kLoadingHeight, 20, -1.0f);
-    auto* fade = static_cast<Behaviour*>(Add(loading, kTween, MainMenuAlphaTween(1.0f, 0.0f, kLoadingFadeSeconds)));
+    auto* fade = static_cast<Behaviour*>(m_Scripts.Add(loading, kTween, MainMenuAlphaTween(1.0f, 0.0f, kLoadingFadeSeconds)));
     const InstanceID loadingText = menus.AddLabel(menus.NewObject("MainMenuLoadingText", &loading, 0.0f, 0.0f, levelObjects), kMainMenuLoadingText, kMenuLineWidth, 21);
     loading.SetActive(false);
-    Add(menus.NewObject(kMainMenuEnteredObject, &screen, 0.0f, 0.0f, levelObjects), kPlayTween,
-        {Value::Reference("tweenTarget", "GameObject", loading.GetInstanceID()), Value::Int("playDirection", 1)});
+    m_Scripts.Add(menus.NewObject(kMainMenuEnteredObject, &screen, 0.0f, 0.0f, levelObjects), kPlayTween,
+                  {Value::Reference("tweenTarget", "GameObject", loading.GetInstanceID()), Value::Int("playDirection", 1)});
     // The menu leaves the screen with the menus (a run starts) and comes back with them: the
     // hub's state messages play its position tween forward and back.
     auto* away = static_cast<Behaviour*>(
-        Add(screen, kTween,
-            {Value::Int("property", kKitTweenPosition), Value::Vector4("from", Vector4f(0.0f, 0.0f, 0.0f, 0.0f)),
-             Value::Vector4("to", Vector4f(0.0f, kAwayY, 0.0f, 0.0f)), Value::Float("duration", 0.0f), Value::Bool("ignoreTimeScale", true)}));
-    Add(menus.StateTarget(kMenuLeaveMenusName, levelObjects), kPlayTween,
-        {Value::Reference("tweenTarget", "GameObject", screen.GetInstanceID()), Value::Int("playDirection", 1)});
-    Add(menus.StateTarget(kMenuEnterMenusName, levelObjects), kPlayTween,
-        {Value::Reference("tweenTarget", "GameObject", screen.GetInstanceID()), Value::Int("playDirection", -1)});
-    if (fade == nullptr || away == nullptr || menuList == nullptr || newsBuilder == nullptr || m_Failed || menus.Failed())
+        m_Scripts.Add(screen, kTween,
+                      {Value::Int("property", kKitTweenPosition), Value::Vector4("from", Vector4f(0.0f, 0.0f, 0.0f, 0.0f)),
+                       Value::Vector4("to", Vector4f(0.0f, kAwayY, 0.0f, 0.0f)), Value::Float("duration", 0.0f), Value::Bool("ignoreTimeScale", true)}));
+    m_Scripts.Add(menus.StateTarget(kMenuLeaveMenusName, levelObjects), kPlayTween,
+                  {Value::Reference("tweenTarget", "GameObject", screen.GetInstanceID()), Value::Int("playDirection", 1)});
+    m_Scripts.Add(menus.StateTarget(kMenuEnterMenusName, levelObjects), kPlayTween,
+                  {Value::Reference("tweenTarget", "GameObject", screen.GetInstanceID()), Value::Int("playDirection", -1)});
+    if (fade == nullptr || away == nullptr || menuList == nullptr || newsBuilder == nullptr || m_Scripts.Failed() || menus.Failed())
         return false;
     fade->SetEnabled(false);
     away->SetEnabled(false);
@@ -177,7 +143,7 @@ bool GameMainMenuContent::AddMainMenu(GameMenuContent& menus, std::vector<GameOb
                            Value::Reference("extraButton", "KitKeyNavigation", quitNavigation),
                            Value::Reference("menuLayout", "KitGrid", grid->GetInstanceID())})
         fields.push_back(std::move(value));
-    Object* component = Add(screen, kMainMenu, std::move(fields));
+    Object* component = m_Scripts.Add(screen, kMainMenu, std::move(fields));
     if (component == nullptr)
         return false;
     menus.AddHubField(Value::Reference("mainMenuScreen", "MenuScreen", component->GetInstanceID()));
@@ -189,8 +155,8 @@ bool GameMainMenuContent::AddShareMenu(GameMenuContent& menus, std::vector<GameO
     using namespace GameMainMenu;
     // A panel of its own, whose alpha the tween moves: the screen leaves when it reaches 0.
     GameObject& share = menus.NewObject(kShareScreenName, menus.GetScreensRoot(), kShareX, kShareY, levelObjects);
-    Add(share, kPanel, {Value::Float("alpha", 0.0f), Value::Reference("material", "Material", menus.PanelMaterial())});
-    auto* tween = static_cast<Behaviour*>(Add(share, kTween, MainMenuAlphaTween(0.0f, 1.0f, kShareFadeSeconds)));
+    m_Scripts.Add(share, kPanel, {Value::Float("alpha", 0.0f), Value::Reference("material", "Material", menus.PanelMaterial())});
+    auto* tween = static_cast<Behaviour*>(m_Scripts.Add(share, kTween, MainMenuAlphaTween(0.0f, 1.0f, kShareFadeSeconds)));
     menus.AddSprite(menus.NewObject("ShareMenuBack", &share, 0.0f, 0.0f, levelObjects), kShareWidth, kShareHeight, 30, -1.0f);
     GameObject* button = menus.AddButton("ShareMenuButton", "Share", share, 0.0f, 0.0f, levelObjects);
     if (button == nullptr || tween == nullptr)
@@ -202,7 +168,7 @@ bool GameMainMenuContent::AddShareMenu(GameMenuContent& menus, std::vector<GameO
                                           Value::Reference("shareButton", "GameObject", button->GetInstanceID()),
                                           Value::References("tweens", "KitTween", {tween->GetInstanceID()})})
         fields.push_back(std::move(value));
-    Object* component = Add(share, kShareMenu, std::move(fields));
+    Object* component = m_Scripts.Add(share, kShareMenu, std::move(fields));
     if (component == nullptr)
         return false;
     share.SetActive(false);
@@ -212,13 +178,8 @@ bool GameMainMenuContent::AddShareMenu(GameMenuContent& menus, std::vector<GameO
 
 bool GameMainMenuContent::AddToFirstLevel(GameMenuContent& menus, std::vector<GameObject*>& levelObjects)
 {
-    if (menus.GetScreensRoot() == nullptr || m_Scripts[kMainMenu] == nullptr)
+    if (menus.GetScreensRoot() == nullptr || m_Scripts.Script(kMainMenu) == nullptr)
         return false;
-    return AddMainMenu(menus, levelObjects) && AddShareMenu(menus, levelObjects) && !m_Failed && !menus.Failed();
+    return AddMainMenu(menus, levelObjects) && AddShareMenu(menus, levelObjects) && !m_Scripts.Failed() && !menus.Failed();
 }
 
-void GameMainMenuContent::SetFields(SerializedFileWriter& writer) const
-{
-    for (const auto& [component, fields] : m_Fields)
-        writer.SetComponentScriptFields(component, ToScriptFieldData(fields));
-}

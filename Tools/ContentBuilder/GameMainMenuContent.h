@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 #include "Runtime/Objects/BaseClasses/ObjectDefines.h"
+#include "Tools/ContentBuilder/ContentScriptSet.h"
 #include "Tools/SerializedFileWriter/ScriptFieldValues.h"
 
 class ContentIdentifiers;
@@ -77,26 +78,21 @@ namespace GameMainMenu
 class GameMainMenuContent
 {
 public:
-    explicit GameMainMenuContent(ContentIdentifiers& identifiers) : m_Identifiers(identifiers) {}
-    ~GameMainMenuContent();
+    explicit GameMainMenuContent(ContentIdentifiers& identifiers);
     GameMainMenuContent(const GameMainMenuContent&) = delete;
     GameMainMenuContent& operator=(const GameMainMenuContent&) = delete;
 
     // The scripts, placed in the shared assets from kMainMenuFirstPathID on.
-    bool MakeAssets();
-    bool AddSharedAssets(SerializedFileWriter& writer) const;
+    bool MakeAssets() { return m_Scripts.Make(); }
+    bool AddSharedAssets(SerializedFileWriter& writer) const { return m_Scripts.AddShared(writer); }
     // After the menus' level content: both screens under their screens root and the hub's slots.
     bool AddToFirstLevel(GameMenuContent& menus, std::vector<GameObject*>& levelObjects);
-    void SetFields(SerializedFileWriter& writer) const;
+    void SetFields(SerializedFileWriter& writer) const { m_Scripts.SetFields(writer); }
 
 private:
     enum Script { kGrid, kTween, kPlayTween, kPanel, kListBuilder, kMainMenu, kShareMenu, kScriptCount };
-    Object* Add(GameObject& gameObject, Script script, ScriptFieldValues fields);
     bool AddMainMenu(GameMenuContent& menus, std::vector<GameObject*>& levelObjects);
     bool AddShareMenu(GameMenuContent& menus, std::vector<GameObject*>& levelObjects);
 
-    ContentIdentifiers& m_Identifiers;
-    Object* m_Scripts[kScriptCount] = {};
-    bool m_Failed = false;
-    std::vector<std::pair<InstanceID, ScriptFieldValues>> m_Fields;
+    ContentScriptSet m_Scripts;
 };

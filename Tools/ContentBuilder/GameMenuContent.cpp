@@ -28,10 +28,13 @@ namespace
 
     const char* const kMenuKitAssembly = "WidgetKit.dll";
     // The scripts by GameMenuContent's Script: the kit's first, then the game's from kMessageBox on.
-    const char* const kMenuScriptClasses[] = {"KitAtlas", "KitBitmapFont", "KitPanel", "KitSprite", "UILabel", "KitButton", "UICamera", "KitKeyNavigation",
-                                              "UIInput", "KitSlider", "KitGrid", "MessageBox", "PlainMenuScreen", "OptionSliderScreen", "OptionToggleScreen",
-                                              "TextInputScreen", "UiListBuilder"};
-    constexpr int kFirstGameScript = 11;
+    const ContentScriptClass kMenuScriptClasses[] = {
+        {"KitAtlas", kMenuKitAssembly},     {"KitBitmapFont", kMenuKitAssembly},    {"KitPanel", kMenuKitAssembly},
+        {"KitSprite", kMenuKitAssembly},    {"UILabel", kMenuKitAssembly},          {"KitButton", kMenuKitAssembly},
+        {"UICamera", kMenuKitAssembly},     {"KitKeyNavigation", kMenuKitAssembly}, {"UIInput", kMenuKitAssembly},
+        {"KitSlider", kMenuKitAssembly},    {"KitGrid", kMenuKitAssembly},          {"MessageBox", kGameAssembly},
+        {"PlainMenuScreen", kGameAssembly}, {"OptionSliderScreen", kGameAssembly},  {"OptionToggleScreen", kGameAssembly},
+        {"TextInputScreen", kGameAssembly}, {"UiListBuilder", kGameAssembly}};
     constexpr int32_t kKitHorizontal = 0;
     constexpr int32_t kKitNavigationExplicitLinks = 3;
     using GameMenu::kBoxColour;
@@ -39,11 +42,13 @@ namespace
     using GameMenu::kTextColour;
 }
 
+GameMenuContent::GameMenuContent(ContentIdentifiers& identifiers) : m_Identifiers(identifiers), m_Scripts(identifiers, kFirstSharedPathID, kMenuScriptClasses)
+{
+    static_assert(std::size(kMenuScriptClasses) == kScriptCount);
+}
+
 GameMenuContent::~GameMenuContent()
 {
-    for (Object* script : m_Scripts)
-        if (script != nullptr)
-            Object::DeleteObject(script);
     for (Object* asset : {m_Probe, m_Texture, m_Material})
         if (asset != nullptr)
             Object::DeleteObject(asset);
@@ -51,13 +56,8 @@ GameMenuContent::~GameMenuContent()
 
 bool GameMenuContent::MakeAssets(const std::string& assetsFile)
 {
-    for (int i = 0; i < kScriptCount; ++i)
-    {
-        m_Scripts[i] = MakeScript("", kMenuScriptClasses[i], i >= kFirstGameScript ? kGameAssembly : kMenuKitAssembly);
-        if (m_Scripts[i] == nullptr)
-            return false;
-        m_Identifiers.SetObjectLocation(m_Scripts[i]->GetInstanceID(), "sharedassets0.assets", kFirstSharedPathID + i);
-    }
+    if (!m_Scripts.Make())
+        return false;
     m_Probe = MakeScript("Driven", "MenuProbe", kDrivenScriptAssembly);
     if (m_Probe == nullptr)
         return false;
@@ -88,8 +88,8 @@ bool GameMenuContent::AddSharedAssets(SerializedFileWriter& writer)
                                      {{"_MainTex", m_Texture->GetInstanceID()}});
     if (m_Material == nullptr)
         return false;
-    for (int i = 0; i < kScriptCount; ++i)
-        writer.AddObject(*m_Scripts[i], kFirstSharedPathID + i);
+    if (!m_Scripts.AddShared(writer))
+        return false;
     writer.AddObject(*m_Texture, kFirstSharedPathID + kScriptCount);
     writer.AddObject(*m_Material, kFirstSharedPathID + kScriptCount + 1);
     return true;
@@ -120,31 +120,19 @@ GameObject& GameMenuContent::StateTarget(const char* name, std::vector<GameObjec
     return *target;
 }
 
-InstanceID GameMenuContent::Add(GameObject& gameObject, Script script, ScriptFieldValues fields)
-{
-    Object* component = AddScriptComponent(gameObject, *m_Scripts[script]);
-    if (component == nullptr)
-    {
-        m_Failed = true;
-        return 0;
-    }
-    m_Fields.emplace_back(component->GetInstanceID(), std::move(fields));
-    return component->GetInstanceID();
-}
-
 InstanceID GameMenuContent::AddSprite(GameObject& gameObject, int32_t width, int32_t height, int32_t depth, float shade)
 {
     const ColorRGBA& base = shade < 0.0f ? kBoxColour : kButtonColour;
-    return Add(gameObject, kSprite,
-               KitFields::Joined(KitFields::WidgetFields(base, width, height, depth),
-                                 {Value::Reference("atlas", "KitAtlas", m_AtlasComponent), Value::String("spriteName", kKitAtlasBoxSprite)}));
+    return m_Scripts.AddID(gameObject, kSprite,
+                           KitFields::Joined(KitFields::WidgetFields(base, width, height, depth),
+                                             {Value::Reference("atlas", "KitAtlas", m_AtlasComponent), Value::String("spriteName", kKitAtlasBoxSprite)}));
 }
 
 InstanceID GameMenuContent::AddLabel(GameObject& gameObject, const char* text, int32_t width, int32_t depth)
 {
-    return Add(gameObject, kLabel,
-               KitFields::Joined(KitFields::WidgetFields(kTextColour, width, 40, depth),
-                                 {Value::String("text", text), Value::Reference("font", "KitBitmapFont", m_FontComponent)}));
+    return m_Scripts.AddID(gameObject, kLabel,
+                           KitFields::Joined(KitFields::WidgetFields(kTextColour, width, 40, depth),
+                                             {Value::String("text", text), Value::Reference("font", "KitBitmapFont", m_FontComponent)}));
 }
 
 GameObject* GameMenuContent::AddButton(const char* name, const char* caption, GameObject& parent, float x, float y, std::vector<GameObject*>& levelObjects,
@@ -152,18 +140,18 @@ GameObject* GameMenuContent::AddButton(const char* name, const char* caption, Ga
 {
     GameObject& button = NewObject(name, &parent, x, y, levelObjects);
     AddSprite(button, width, height, depth, 1.0f);
-    Add(button, kButton, KitFields::ButtonFields(kButtonColour));
+    m_Scripts.AddID(button, kButton, KitFields::ButtonFields(kButtonColour));
     BoxCollider* collider = static_cast<BoxCollider*>(AddComponentByName(button, "BoxCollider", nullptr));
     if (collider == nullptr)
     {
-        m_Failed = true;
+        m_Scripts.Fail();
         return nullptr;
     }
     collider->SetSize(Vector3f(float(width), float(height), 1.0f));
-    Object* navigation = AddScriptComponent(button, *m_Scripts[kNavigation]);
+    Object* navigation = AddScriptComponent(button, *m_Scripts.Script(kNavigation));
     if (navigation == nullptr)
     {
-        m_Failed = true;
+        m_Scripts.Fail();
         return nullptr;
     }
     m_Navigations.emplace_back(&button, navigation->GetInstanceID());
@@ -176,7 +164,7 @@ void GameMenuContent::SetLinks(GameObject& button, GameObject* left, GameObject*
     for (auto& [object, navigation] : m_Navigations)
         if (object == &button)
         {
-            m_Fields.emplace_back(navigation, ScriptFieldValues{Value::Int("constraint", kKitNavigationExplicitLinks),
+            m_Scripts.Keep(navigation, ScriptFieldValues{Value::Int("constraint", kKitNavigationExplicitLinks),
                                                                 Value::Reference("onUp", "GameObject", 0), Value::Reference("onDown", "GameObject", 0),
                                                                 Value::Reference("onLeft", "GameObject", left != nullptr ? left->GetInstanceID() : 0),
                                                                 Value::Reference("onRight", "GameObject", right != nullptr ? right->GetInstanceID() : 0)});
@@ -215,7 +203,7 @@ bool GameMenuContent::AddToFirstLevel(GameObject& menuRoot, Object& hub, std::ve
     camera->SetDepth(1.0f);
     camera->SetClearFlags(Camera::kClearDepthOnly);
     camera->SetCullingMask(1u << GameMenu::kUILayer);
-    Add(cameraObject, kCamera, {});
+    m_Scripts.AddID(cameraObject, kCamera, {});
 
     // The camera holds the root: the hub finds its event camera among the root's parents.
     for (size_t i = 0; i < roots.size(); ++i)
@@ -227,10 +215,10 @@ bool GameMenuContent::AddToFirstLevel(GameObject& menuRoot, Object& hub, std::ve
 
     GameObject& atlas = NewObject("Menu Atlas", &menuRoot, 0.0f, 0.0f, levelObjects);
     GameObject& font = NewObject("Menu Font", &menuRoot, 0.0f, 0.0f, levelObjects);
-    m_AtlasComponent = Add(atlas, kAtlas, KitFields::AtlasFields(m_Bake, m_Texture->GetInstanceID()));
-    m_FontComponent = Add(font, kFont, KitFields::FontFields(m_Bake, m_AtlasComponent));
+    m_AtlasComponent = m_Scripts.AddID(atlas, kAtlas, KitFields::AtlasFields(m_Bake, m_Texture->GetInstanceID()));
+    m_FontComponent = m_Scripts.AddID(font, kFont, KitFields::FontFields(m_Bake, m_AtlasComponent));
     GameObject& panel = NewObject("Menu Panel", &menuRoot, 0.0f, 0.0f, levelObjects);
-    Add(panel, kPanel, {Value::Float("alpha", 1.0f), Value::Reference("material", "Material", m_Material->GetInstanceID())});
+    m_Scripts.AddID(panel, kPanel, {Value::Float("alpha", 1.0f), Value::Reference("material", "Material", m_Material->GetInstanceID())});
     GameObject& screens = NewObject(kMenuScreensRootName, &panel, 0.0f, 0.0f, levelObjects);
     m_Panel = &panel;
     m_ScreensRoot = &screens;
@@ -243,58 +231,58 @@ bool GameMenuContent::AddToFirstLevel(GameObject& menuRoot, Object& hub, std::ve
     const InstanceID boxPrompt = AddLabel(NewObject("BoxPrompt", &box, 0.0f, 60.0f, levelObjects), "", 640, 2);
     GameObject& boxInput = NewObject("BoxInput", &box, 0.0f, -30.0f, levelObjects);
     const InstanceID boxInputText = AddLabel(NewObject("BoxInputText", &boxInput, 0.0f, 0.0f, levelObjects), "", 600, 3);
-    const InstanceID boxInputField = Add(boxInput, kInput, {Value::Int("characterLimit", 24), Value::Reference("label", "UILabel", boxInputText)});
+    const InstanceID boxInputField = m_Scripts.AddID(boxInput, kInput, {Value::Int("characterLimit", 24), Value::Reference("label", "UILabel", boxInputText)});
     // A touch on the field selects it, which brings up the on-screen keyboard.
     if (auto* inputCollider = static_cast<BoxCollider*>(AddComponentByName(boxInput, "BoxCollider", nullptr)))
         inputCollider->SetSize(Vector3f(600.0f, float(GameMenu::kButtonHeight), 1.0f));
     else
-        m_Failed = true;
+        m_Scripts.Fail();
     GameObject& boxButtons = NewObject("BoxButtons", &box, GameMenu::kBoxButtonsX, GameMenu::kBoxButtonsY, levelObjects);
-    const InstanceID boxGrid = Add(boxButtons, kGrid,
-                                   {Value::Int("arrangement", kKitHorizontal), Value::Int("maxPerLine", 0), Value::Float("cellWidth", GameMenu::kBoxButtonCell),
-                                    Value::Float("cellHeight", float(GameMenu::kButtonHeight)), Value::Bool("hideInactive", true)});
+    const InstanceID boxGrid = m_Scripts.AddID(boxButtons, kGrid,
+                                               {Value::Int("arrangement", kKitHorizontal), Value::Int("maxPerLine", 0), Value::Float("cellWidth", GameMenu::kBoxButtonCell),
+                                                Value::Float("cellHeight", float(GameMenu::kButtonHeight)), Value::Bool("hideInactive", true)});
     GameObject* boxA = AddButton(GameMenu::kBoxButtonNames[0], kMessageBoxCaptions[0], boxButtons, 0.0f, 0.0f, levelObjects);
     GameObject* boxB = AddButton(GameMenu::kBoxButtonNames[1], kMessageBoxCaptions[0], boxButtons, GameMenu::kBoxButtonCell, 0.0f, levelObjects);
     GameObject* boxC = AddButton(GameMenu::kBoxButtonNames[2], kMessageBoxCaptions[0], boxButtons, 2.0f * GameMenu::kBoxButtonCell, 0.0f, levelObjects);
-    if (m_Failed)
+    if (m_Scripts.Failed())
         return false;
     // The box sets its buttons' links as its kind asks.
     for (GameObject* button : {boxA, boxB, boxC})
         SetLinks(*button, nullptr, nullptr);
     const InstanceID messageBox =
-        Add(box, kMessageBox,
-            {Value::String("notifyObjectName", ""), Value::Bool("suspendNavigation", true), Value::Reference("defaultControl", "GameObject", 0),
-             Value::Reference("titleLabel", "UILabel", boxTitle), Value::Reference("textLabel", "UILabel", boxText),
-             Value::Reference("inputField", "UIInput", boxInputField), Value::Reference("promptLabel", "UILabel", boxPrompt),
-             Value::Reference("buttonA", "GameObject", boxA->GetInstanceID()), Value::Reference("buttonB", "GameObject", boxB->GetInstanceID()),
-             Value::Reference("buttonC", "GameObject", boxC->GetInstanceID()), Value::Reference("buttonLayout", "MonoBehaviour", boxGrid)});
+        m_Scripts.AddID(box, kMessageBox,
+                        {Value::String("notifyObjectName", ""), Value::Bool("suspendNavigation", true), Value::Reference("defaultControl", "GameObject", 0),
+                         Value::Reference("titleLabel", "UILabel", boxTitle), Value::Reference("textLabel", "UILabel", boxText),
+                         Value::Reference("inputField", "UIInput", boxInputField), Value::Reference("promptLabel", "UILabel", boxPrompt),
+                         Value::Reference("buttonA", "GameObject", boxA->GetInstanceID()), Value::Reference("buttonB", "GameObject", boxB->GetInstanceID()),
+                         Value::Reference("buttonC", "GameObject", boxC->GetInstanceID()), Value::Reference("buttonLayout", "MonoBehaviour", boxGrid)});
 
     // The slider box: the slider's bar, its value and title, confirm and cancel, two parts it hides.
     GameObject& sliderBox = NewObject("SliderBox", &screens, 0.0f, 0.0f, levelObjects);
     AddSprite(NewObject("SliderBack", &sliderBox, 0.0f, 0.0f, levelObjects), 720, 480, 1, -1.0f);
     GameObject& slider = NewObject("SliderControl", &sliderBox, 0.0f, 0.0f, levelObjects);
     const InstanceID sliderBar = AddSprite(NewObject("SliderBar", &slider, 0.0f, 0.0f, levelObjects), 500, 30, 2, 1.0f);
-    const InstanceID sliderControl = Add(slider, kSlider, {Value::Int("numberOfSteps", 0), Value::Reference("foregroundWidget", "KitWidget", sliderBar)});
+    const InstanceID sliderControl = m_Scripts.AddID(slider, kSlider, {Value::Int("numberOfSteps", 0), Value::Reference("foregroundWidget", "KitWidget", sliderBar)});
     const InstanceID sliderValue = AddLabel(NewObject("SliderValue", &sliderBox, 0.0f, 70.0f, levelObjects), "", 300, 2);
     const InstanceID sliderTitle = AddLabel(NewObject("SliderTitle", &sliderBox, 0.0f, 180.0f, levelObjects), "", 640, 2);
     GameObject* sliderOk = AddButton("SliderOk", kMessageBoxCaptions[0], sliderBox, -120.0f, -150.0f, levelObjects);
     GameObject* sliderCancel = AddButton("SliderCancel", kMessageBoxCaptions[2], sliderBox, 120.0f, -150.0f, levelObjects);
     GameObject& sliderPartA = NewObject("SliderPartA", &sliderBox, 0.0f, 0.0f, levelObjects);
     GameObject& sliderPartB = NewObject("SliderPartB", &sliderBox, 0.0f, 0.0f, levelObjects);
-    if (m_Failed)
+    if (m_Scripts.Failed())
         return false;
     SetLinks(*sliderOk, nullptr, sliderCancel);
     SetLinks(*sliderCancel, sliderOk, nullptr);
     const InstanceID sliderScreen =
-        Add(sliderBox, kSliderScreen,
-            {Value::String("notifyObjectName", ""), Value::Bool("suspendNavigation", true),
-             Value::Reference("defaultControl", "GameObject", sliderOk->GetInstanceID()), Value::Reference("valueSlider", "KitSlider", sliderControl),
-             Value::Reference("valueLabel", "UILabel", sliderValue), Value::Reference("titleLabel", "UILabel", sliderTitle),
-             Value::Reference("okButton", "GameObject", sliderOk->GetInstanceID()),
-             Value::Reference("cancelButton", "GameObject", sliderCancel->GetInstanceID()),
-             Value::Reference("hiddenPartA", "GameObject", sliderPartA.GetInstanceID()),
-             Value::Reference("hiddenPartB", "GameObject", sliderPartB.GetInstanceID()), Value::Float("minValue", 0.0f), Value::Float("maxValue", 1.0f),
-             Value::Float("value", 0.0f)});
+        m_Scripts.AddID(sliderBox, kSliderScreen,
+                        {Value::String("notifyObjectName", ""), Value::Bool("suspendNavigation", true),
+                         Value::Reference("defaultControl", "GameObject", sliderOk->GetInstanceID()), Value::Reference("valueSlider", "KitSlider", sliderControl),
+                         Value::Reference("valueLabel", "UILabel", sliderValue), Value::Reference("titleLabel", "UILabel", sliderTitle),
+                         Value::Reference("okButton", "GameObject", sliderOk->GetInstanceID()),
+                         Value::Reference("cancelButton", "GameObject", sliderCancel->GetInstanceID()),
+                         Value::Reference("hiddenPartA", "GameObject", sliderPartA.GetInstanceID()),
+                         Value::Reference("hiddenPartB", "GameObject", sliderPartB.GetInstanceID()), Value::Float("minValue", 0.0f), Value::Float("maxValue", 1.0f),
+                         Value::Float("value", 0.0f)});
 
     // The checklist box: confirm, cancel and the toggle button its options copy.
     GameObject& checklist = NewObject("ChecklistBox", &screens, 0.0f, 0.0f, levelObjects);
@@ -302,46 +290,46 @@ bool GameMenuContent::AddToFirstLevel(GameObject& menuRoot, Object& hub, std::ve
     GameObject* checklistToggle = AddButton("ChecklistToggle", "", checklist, 0.0f, 60.0f, levelObjects);
     GameObject* checklistOk = AddButton("ChecklistOk", kMessageBoxCaptions[0], checklist, -120.0f, -150.0f, levelObjects);
     GameObject* checklistCancel = AddButton("ChecklistCancel", kMessageBoxCaptions[2], checklist, 120.0f, -150.0f, levelObjects);
-    if (m_Failed)
+    if (m_Scripts.Failed())
         return false;
     SetLinks(*checklistToggle, nullptr, nullptr);
     SetLinks(*checklistOk, nullptr, checklistCancel);
     SetLinks(*checklistCancel, checklistOk, nullptr);
     const InstanceID checklistScreen =
-        Add(checklist, kToggleScreen,
-            {Value::String("notifyObjectName", ""), Value::Bool("suspendNavigation", true),
-             Value::Reference("defaultControl", "GameObject", checklistOk->GetInstanceID()),
-             Value::Reference("okButton", "GameObject", checklistOk->GetInstanceID()),
-             Value::Reference("cancelButton", "GameObject", checklistCancel->GetInstanceID()),
-             Value::Reference("toggleButton", "GameObject", checklistToggle->GetInstanceID())});
+        m_Scripts.AddID(checklist, kToggleScreen,
+                        {Value::String("notifyObjectName", ""), Value::Bool("suspendNavigation", true),
+                         Value::Reference("defaultControl", "GameObject", checklistOk->GetInstanceID()),
+                         Value::Reference("okButton", "GameObject", checklistOk->GetInstanceID()),
+                         Value::Reference("cancelButton", "GameObject", checklistCancel->GetInstanceID()),
+                         Value::Reference("toggleButton", "GameObject", checklistToggle->GetInstanceID())});
 
     // The text-input screen: its field, its two buttons and the help link.
     GameObject& textInput = NewObject("TextInputBox", &screens, 0.0f, 0.0f, levelObjects);
     AddSprite(NewObject("TextInputBack", &textInput, 0.0f, 0.0f, levelObjects), 720, 480, 1, -1.0f);
     GameObject& textField = NewObject("TextInputField", &textInput, 0.0f, 60.0f, levelObjects);
     const InstanceID textFieldText = AddLabel(NewObject("TextInputText", &textField, 0.0f, 0.0f, levelObjects), "", 600, 3);
-    const InstanceID textFieldInput = Add(textField, kInput, {Value::Int("characterLimit", 24), Value::Reference("label", "UILabel", textFieldText)});
+    const InstanceID textFieldInput = m_Scripts.AddID(textField, kInput, {Value::Int("characterLimit", 24), Value::Reference("label", "UILabel", textFieldText)});
     GameObject* textPrimary = AddButton("TextInputOk", kMessageBoxCaptions[0], textInput, -200.0f, -150.0f, levelObjects);
     GameObject* textSecondary = AddButton("TextInputCancel", kMessageBoxCaptions[2], textInput, 0.0f, -150.0f, levelObjects);
     GameObject* textLink = AddButton("TextInputHelp", "?", textInput, 200.0f, -150.0f, levelObjects);
-    if (m_Failed)
+    if (m_Scripts.Failed())
         return false;
     SetLinks(*textPrimary, nullptr, textSecondary);
     SetLinks(*textSecondary, textPrimary, textLink);
     SetLinks(*textLink, textSecondary, nullptr);
-    Add(textInput, kTextInputScreen,
-        {Value::String("notifyObjectName", ""), Value::Bool("suspendNavigation", true),
-         Value::Reference("defaultControl", "GameObject", textPrimary->GetInstanceID()), Value::Reference("unusedReference", "GameObject", 0),
-         Value::Reference("primaryButton", "GameObject", textPrimary->GetInstanceID()),
-         Value::Reference("secondaryButton", "GameObject", textSecondary->GetInstanceID()),
-         Value::Reference("linkButton", "GameObject", textLink->GetInstanceID()), Value::Reference("inputField", "UIInput", textFieldInput)});
+    m_Scripts.AddID(textInput, kTextInputScreen,
+                    {Value::String("notifyObjectName", ""), Value::Bool("suspendNavigation", true),
+                     Value::Reference("defaultControl", "GameObject", textPrimary->GetInstanceID()), Value::Reference("unusedReference", "GameObject", 0),
+                     Value::Reference("primaryButton", "GameObject", textPrimary->GetInstanceID()),
+                     Value::Reference("secondaryButton", "GameObject", textSecondary->GetInstanceID()),
+                     Value::Reference("linkButton", "GameObject", textLink->GetInstanceID()), Value::Reference("inputField", "UIInput", textFieldInput)});
 
     // The test screen: A, B and C in a row whose links run A, C, B; below them the list.
     GameObject& test = NewObject(kMenuProbeTestScreenName, &screens, 0.0f, 0.0f, levelObjects);
     GameObject* testButtons[3] = {};
     for (int i = 0; i < 3; ++i)
         testButtons[i] = AddButton(kMenuProbeButtonNames[i], kMenuProbeButtonNames[i] + 6, test, GameMenu::kTestButtonX[i], GameMenu::kTestButtonY, levelObjects);
-    if (m_Failed)
+    if (m_Scripts.Failed())
         return false;
     GameObject& a = *testButtons[0];
     GameObject& b = *testButtons[1];
@@ -349,27 +337,27 @@ bool GameMenuContent::AddToFirstLevel(GameObject& menuRoot, Object& hub, std::ve
     SetLinks(a, nullptr, &c);
     SetLinks(c, &a, &b);
     SetLinks(b, &c, nullptr);
-    Add(test, kPlainScreen,
-        {Value::String("notifyObjectName", ""), Value::Bool("suspendNavigation", true), Value::Reference("defaultControl", "GameObject", a.GetInstanceID())});
+    m_Scripts.AddID(test, kPlainScreen,
+                    {Value::String("notifyObjectName", ""), Value::Bool("suspendNavigation", true), Value::Reference("defaultControl", "GameObject", a.GetInstanceID())});
     GameObject& list = NewObject(kMenuProbeListName, &test, -250.0f, -100.0f, levelObjects);
-    Add(list, kGrid,
-        {Value::Int("arrangement", kKitHorizontal), Value::Int("maxPerLine", 0), Value::Float("cellWidth", 250.0f), Value::Float("cellHeight", 60.0f),
-         Value::Bool("hideInactive", true)});
+    m_Scripts.AddID(list, kGrid,
+                    {Value::Int("arrangement", kKitHorizontal), Value::Int("maxPerLine", 0), Value::Float("cellWidth", 250.0f), Value::Float("cellHeight", 60.0f),
+                     Value::Bool("hideInactive", true)});
     GameObject& row = NewObject(GameMenu::kListRowName, &list, 0.0f, 0.0f, levelObjects);
     AddSprite(row, 220, 50, 12, -1.0f);
     GameObject& rowLabel = NewObject(GameMenu::kListRowLabelName, &row, 0.0f, 0.0f, levelObjects);
     AddLabel(rowLabel, "", 200, 13);
-    Add(list, kListBuilder,
-        {Value::Reference("template", "GameObject", row.GetInstanceID()),
-         Value::Records("bindings", "ListBinding",
-                        {Value::String("key", ""), Value::Reference("target", "GameObject", 0), Value::String("path", "")},
-                        {{Value::String("key", kMenuProbeListLabelKey), Value::Reference("target", "GameObject", rowLabel.GetInstanceID()), Value::String("path", "")}}),
-         Value::Float("cellWidth", 0.0f), Value::Int("templateWidth", 0), Value::Float("totalWidth", 0.0f), Value::Float("spacing", 10.0f),
-         Value::String("nameFormat", "{0}")});
+    m_Scripts.AddID(list, kListBuilder,
+                    {Value::Reference("template", "GameObject", row.GetInstanceID()),
+                     Value::Records("bindings", "ListBinding",
+                                    {Value::String("key", ""), Value::Reference("target", "GameObject", 0), Value::String("path", "")},
+                                    {{Value::String("key", kMenuProbeListLabelKey), Value::Reference("target", "GameObject", rowLabel.GetInstanceID()), Value::String("path", "")}}),
+                     Value::Float("cellWidth", 0.0f), Value::Int("templateWidth", 0), Value::Float("totalWidth", 0.0f), Value::Float("spacing", 10.0f),
+                     Value::String("nameFormat", "{0}")});
 
     // The hub's slots: the two boxes it forwards to and the checklist box it shows.
     m_HubComponent = hub.GetInstanceID();
-    m_Fields.emplace_back(hub.GetInstanceID(), ScriptFieldValues{Value::Reference("messageBox", "MessageBox", messageBox),
+    m_Scripts.Keep(hub.GetInstanceID(), ScriptFieldValues{Value::Reference("messageBox", "MessageBox", messageBox),
                                                                   Value::Reference("sliderBox", "OptionSliderScreen", sliderScreen),
                                                                   Value::Reference("thirdPanel", "MonoBehaviour", checklistScreen)});
 
@@ -377,7 +365,7 @@ bool GameMenuContent::AddToFirstLevel(GameObject& menuRoot, Object& hub, std::ve
     GameObject& probe = CreateGameObjectWithHideFlags(kMenuProbeObjectName, true, 0, kTransformOnly);
     roots.push_back(&probe);
     levelObjects.push_back(&probe);
-    return !m_Failed && AddScriptComponent(probe, *m_Probe) != nullptr;
+    return !m_Scripts.Failed() && AddScriptComponent(probe, *m_Probe) != nullptr;
 }
 
 namespace
@@ -401,7 +389,7 @@ namespace
 void GameMenuContent::AddHubField(ScriptFieldValue value)
 {
     const size_t rank = HubFieldRank(value.name);
-    for (auto& [component, fields] : m_Fields)
+    for (auto& [component, fields] : m_Scripts.Fields())
         if (component == m_HubComponent && m_HubComponent != 0 && rank < std::size(kHubFieldOrder))
         {
             auto at = fields.begin();
@@ -410,11 +398,6 @@ void GameMenuContent::AddHubField(ScriptFieldValue value)
             fields.insert(at, std::move(value));
             return;
         }
-    m_Failed = true;
+    m_Scripts.Fail();
 }
 
-void GameMenuContent::SetFields(SerializedFileWriter& writer) const
-{
-    for (const auto& [component, fields] : m_Fields)
-        writer.SetComponentScriptFields(component, ToScriptFieldData(fields));
-}

@@ -20,6 +20,7 @@
 #include "Runtime/Foundation/Math/Color.h"
 #include "Runtime/Objects/BaseClasses/ObjectDefines.h"
 #include "Tools/ContentBuilder/KitAtlasContent.h"
+#include "Tools/ContentBuilder/ContentScriptSet.h"
 #include "Tools/SerializedFileWriter/ScriptFieldValues.h"
 #include "Tools/VexelPlayer/MenuProbe.h"
 
@@ -58,7 +59,7 @@ namespace GameMenu
 class GameMenuContent
 {
 public:
-    explicit GameMenuContent(ContentIdentifiers& identifiers) : m_Identifiers(identifiers) {}
+    explicit GameMenuContent(ContentIdentifiers& identifiers);
     ~GameMenuContent();
     GameMenuContent(const GameMenuContent&) = delete;
     GameMenuContent& operator=(const GameMenuContent&) = delete;
@@ -72,7 +73,7 @@ public:
     // The camera over the menu root (taken out of roots: the camera holds it), the panel, the
     // screens and the probe; the hub component's field values name the boxes.
     bool AddToFirstLevel(GameObject& menuRoot, Object& hub, std::vector<GameObject*>& levelObjects, std::vector<GameObject*>& roots);
-    void SetFields(SerializedFileWriter& writer) const;
+    void SetFields(SerializedFileWriter& writer) const { m_Scripts.SetFields(writer); }
 
     // For the screens' own content files (Game<Screen>Content), once AddToFirstLevel has run: the
     // panel the screens draw in and its screens root, the atlas and font components, and the
@@ -83,7 +84,7 @@ public:
     InstanceID FontComponent() const { return m_FontComponent; }
     // The panel's material, for a screen that draws in a panel of its own.
     InstanceID PanelMaterial() const;
-    bool Failed() const { return m_Failed; }
+    bool Failed() const { return m_Scripts.Failed(); }
     GameObject& NewObject(const char* name, GameObject* parent, float x, float y, std::vector<GameObject*>& levelObjects);
     // A shade below 0 gives the box colour, else the button colour.
     InstanceID AddSprite(GameObject& gameObject, int32_t width, int32_t height, int32_t depth, float shade);
@@ -111,10 +112,8 @@ private:
     };
     static constexpr int64_t kFirstSharedPathID = 300;
 
-    InstanceID Add(GameObject& gameObject, Script script, ScriptFieldValues fields);
-
     ContentIdentifiers& m_Identifiers;
-    Object* m_Scripts[kScriptCount] = {};
+    ContentScriptSet m_Scripts;
     Object* m_Probe = nullptr;
     Object* m_Texture = nullptr;
     Object* m_Material = nullptr;
@@ -125,9 +124,7 @@ private:
     GameObject* m_StateTargets = nullptr;
     std::map<std::string, GameObject*> m_StateTargetsByName;
     InstanceID m_HubComponent = 0;
-    bool m_Failed = false;
-    // Field values by component; the navigation's are completed once every button exists.
-    std::vector<std::pair<InstanceID, ScriptFieldValues>> m_Fields;
+    // The navigations' field values are kept once every button exists (SetLinks).
     std::vector<std::pair<GameObject*, InstanceID>> m_Navigations;
     GameObject* m_Panel = nullptr;
 };

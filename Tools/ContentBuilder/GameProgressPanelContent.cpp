@@ -6,18 +6,18 @@
 #include "Runtime/Objects/GameObjects/GameObject.h"
 #include "Tools/ContentBuilder/GameMenuContent.h"
 #include "Tools/ContentBuilder/KitWidgetFields.h"
-#include "Tools/ContentBuilder/ScriptManagerContent.h"
-#include "Tools/SerializedFileWriter/ContentIdentifiers.h"
 #include "Tools/SerializedFileWriter/SerializedFileWriter.h"
 
 namespace
 {
     typedef ScriptFieldValue Value;
 
-    const char* const kPanelKitAssembly = "WidgetKit.dll";
     // The scripts by GameProgressPanelContent's Script: the kit's, then the panel's.
-    const char* const kPanelScriptClasses[] = {"KitGrid", "KitToggle", "KitTextureWidget", "ProgressPanel"};
-    constexpr int kPanelGameScript = 3;
+    const ContentScriptClass kPanelScriptClasses[] = {
+        {"KitGrid", "WidgetKit.dll"},
+        {"KitToggle", "WidgetKit.dll"},
+        {"KitTextureWidget", "WidgetKit.dll"},
+        {"ProgressPanel", kGameAssembly}};
 
     // The panel's layout in panel units, y up: the level line and its pips at the top, the goal
     // rows below, the item slots and the next button at the bottom, the unlock popup to the right.
@@ -47,68 +47,31 @@ namespace
     }
 }
 
-GameProgressPanelContent::~GameProgressPanelContent()
+GameProgressPanelContent::GameProgressPanelContent(ContentIdentifiers& identifiers) : m_Scripts(identifiers, kProgressPanelFirstPathID, kPanelScriptClasses)
 {
-    for (Object* script : m_Scripts)
-        if (script != nullptr)
-            Object::DeleteObject(script);
-}
-
-bool GameProgressPanelContent::MakeAssets()
-{
-    for (int i = 0; i < kScriptCount; ++i)
-    {
-        m_Scripts[i] = MakeScript("", kPanelScriptClasses[i], i >= kPanelGameScript ? kGameAssembly : kPanelKitAssembly);
-        if (m_Scripts[i] == nullptr)
-            return false;
-        m_Identifiers.SetObjectLocation(m_Scripts[i]->GetInstanceID(), "sharedassets0.assets", kProgressPanelFirstPathID + i);
-    }
-    return true;
-}
-
-bool GameProgressPanelContent::AddSharedAssets(SerializedFileWriter& writer) const
-{
-    for (int i = 0; i < kScriptCount; ++i)
-    {
-        if (m_Scripts[i] == nullptr)
-            return false;
-        writer.AddObject(*m_Scripts[i], kProgressPanelFirstPathID + i);
-    }
-    return true;
-}
-
-InstanceID GameProgressPanelContent::Add(GameObject& gameObject, Script script, ScriptFieldValues fields)
-{
-    Object* component = AddScriptComponent(gameObject, *m_Scripts[script]);
-    if (component == nullptr)
-    {
-        m_Failed = true;
-        return 0;
-    }
-    m_Fields.emplace_back(component->GetInstanceID(), std::move(fields));
-    return component->GetInstanceID();
+    static_assert(std::size(kPanelScriptClasses) == kScriptCount);
 }
 
 bool GameProgressPanelContent::AddToFirstLevel(GameMenuContent& menus, std::vector<GameObject*>& levelObjects)
 {
     GameObject* screens = menus.GetScreensRoot();
-    if (m_Scripts[kPanel] == nullptr || screens == nullptr)
+    if (m_Scripts.Script(kPanel) == nullptr || screens == nullptr)
         return false;
     GameObject& panel = menus.NewObject("ProgressPanel", screens, 0.0f, 0.0f, levelObjects);
     menus.AddSprite(menus.NewObject("ProgressBack", &panel, 0.0f, 0.0f, levelObjects), kPanelWidth, kPanelHeight, 1, -1.0f);
     menus.AddLabel(menus.NewObject(kProgressLevelLabelName, &panel, 0.0f, kLevelY, levelObjects), kProgressLevelDefault, kLineWidth, 2);
     GameObject& levelPips = menus.NewObject("LevelPips", &panel, kLevelPipsX, kLevelPipsY, levelObjects);
-    Add(levelPips, kGrid, GridFields(kKitArrangementHorizontal, kPipCell, kPipCell));
+    m_Scripts.AddID(levelPips, kGrid, GridFields(kKitArrangementHorizontal, kPipCell, kPipCell));
     GameObject& maxLevel = menus.NewObject("MaxLevel", &panel, 0.0f, kLevelPipsY, levelObjects);
     menus.AddLabel(maxLevel, "Top level", kLineWidth, 2);
 
     // Row 0 under the rows' grid; the first opening clones it twice.
     GameObject& rows = menus.NewObject("GoalRows", &panel, kRowsX, kRowsY, levelObjects);
-    const InstanceID rowsGrid = Add(rows, kGrid, GridFields(kKitArrangementVertical, float(kLineWidth), kRowHeight));
+    const InstanceID rowsGrid = m_Scripts.AddID(rows, kGrid, GridFields(kKitArrangementVertical, float(kLineWidth), kRowHeight));
     GameObject& row = menus.NewObject((std::string(kProgressRowPrefix) + "0").c_str(), &rows, 0.0f, 0.0f, levelObjects);
     menus.AddLabel(menus.NewObject(kProgressRowLabelName, &row, 150.0f, 0.0f, levelObjects), "", kLineWidth - 200, 2);
     GameObject& rowPips = menus.NewObject(kProgressRowPipsName, &row, kRowPipsX, 0.0f, levelObjects);
-    Add(rowPips, kGrid, GridFields(kKitArrangementHorizontal, kPipCell, kPipCell));
+    m_Scripts.AddID(rowPips, kGrid, GridFields(kKitArrangementHorizontal, kPipCell, kPipCell));
     menus.NewObject(kProgressRowNotifyName, &row, 0.0f, 0.0f, levelObjects);
 
     for (int32_t i = 0; i < 3; ++i)
@@ -123,8 +86,8 @@ bool GameProgressPanelContent::AddToFirstLevel(GameMenuContent& menus, std::vect
 
     GameObject& popup = menus.NewObject(kProgressUnlockPopupName, &panel, kPopupX, 0.0f, levelObjects);
     menus.AddSprite(popup, 260, 360, 4, -1.0f);
-    Add(menus.NewObject(kProgressUnlockPictureName, &popup, 0.0f, 60.0f, levelObjects), kTexture,
-        KitFields::Joined(KitFields::WidgetFields(ColorRGBA(1.0f, 1.0f, 1.0f, 1.0f), 160, 160, 5), {Value::Reference("mainTexture", "Texture", 0)}));
+    m_Scripts.AddID(menus.NewObject(kProgressUnlockPictureName, &popup, 0.0f, 60.0f, levelObjects), kTexture,
+                    KitFields::Joined(KitFields::WidgetFields(ColorRGBA(1.0f, 1.0f, 1.0f, 1.0f), 160, 160, 5), {Value::Reference("mainTexture", "Texture", 0)}));
     menus.AddLabel(menus.NewObject(kProgressUnlockTitleName, &popup, 0.0f, -60.0f, levelObjects), "", 240, 5);
     menus.AddLabel(menus.NewObject(kProgressUnlockDescriptionName, &popup, 0.0f, -120.0f, levelObjects), "", 240, 5);
 
@@ -134,28 +97,23 @@ bool GameProgressPanelContent::AddToFirstLevel(GameMenuContent& menus, std::vect
     menus.AddSprite(pip, kPipSize, kPipSize, 6, -1.0f);
     GameObject& fill = menus.NewObject(kProgressPipFillName, &pip, 0.0f, 0.0f, levelObjects);
     const InstanceID fillSprite = menus.AddSprite(fill, kFillSize, kFillSize, 7, 1.0f);
-    Add(fill, kToggle,
-        {Value::Int("group", 0), Value::Bool("startsActive", false), Value::Bool("optionCanBeNone", false),
-         Value::Reference("activeSprite", "KitWidget", fillSprite)});
+    m_Scripts.AddID(fill, kToggle,
+                    {Value::Int("group", 0), Value::Bool("startsActive", false), Value::Bool("optionCanBeNone", false),
+                     Value::Reference("activeSprite", "KitWidget", fillSprite)});
     templates.SetActive(false);
-    if (menus.Failed() || m_Failed || next == nullptr)
+    if (menus.Failed() || m_Scripts.Failed() || next == nullptr)
         return false;
 
-    m_Panel = Add(panel, kPanel,
-                  {Value::String("notifyObjectName", ""), Value::Bool("suspendNavigation", true), Value::Reference("defaultControl", "GameObject", next->GetInstanceID()),
-                   Value::Reference("nextButton", "GameObject", next->GetInstanceID()), Value::Reference("pipPrefab", "GameObject", pip.GetInstanceID()),
-                   Value::Reference("goalRowsGrid", "KitGrid", rowsGrid), Value::Reference("goalRowPrefab", "GameObject", row.GetInstanceID()),
-                   Value::Reference("pipSound", "AudioClip", 0), Value::Reference("levelUpSound", "AudioClip", 0),
-                   Value::Reference("maxLevelObject", "GameObject", maxLevel.GetInstanceID()),
-                   Value::Reference("levelPips", "GameObject", levelPips.GetInstanceID()), Value::Reference("hintTarget", "GameObject", rows.GetInstanceID())});
+    m_Panel = m_Scripts.AddID(panel, kPanel,
+                              {Value::String("notifyObjectName", ""), Value::Bool("suspendNavigation", true), Value::Reference("defaultControl", "GameObject", next->GetInstanceID()),
+                               Value::Reference("nextButton", "GameObject", next->GetInstanceID()), Value::Reference("pipPrefab", "GameObject", pip.GetInstanceID()),
+                               Value::Reference("goalRowsGrid", "KitGrid", rowsGrid), Value::Reference("goalRowPrefab", "GameObject", row.GetInstanceID()),
+                               Value::Reference("pipSound", "AudioClip", 0), Value::Reference("levelUpSound", "AudioClip", 0),
+                               Value::Reference("maxLevelObject", "GameObject", maxLevel.GetInstanceID()),
+                               Value::Reference("levelPips", "GameObject", levelPips.GetInstanceID()), Value::Reference("hintTarget", "GameObject", rows.GetInstanceID())});
     // Hidden until it is opened; the hub holds it in its progress panel slot.
     panel.SetActive(false);
     menus.AddHubField(Value::Reference("progressPanel", "ProgressPanel", m_Panel));
-    return !menus.Failed() && !m_Failed;
+    return !menus.Failed() && !m_Scripts.Failed();
 }
 
-void GameProgressPanelContent::SetFields(SerializedFileWriter& writer) const
-{
-    for (const auto& [component, fields] : m_Fields)
-        writer.SetComponentScriptFields(component, ToScriptFieldData(fields));
-}

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 #include "Runtime/Objects/BaseClasses/ObjectDefines.h"
+#include "Tools/ContentBuilder/ContentScriptSet.h"
 #include "Tools/SerializedFileWriter/ScriptFieldValues.h"
 
 class ContentIdentifiers;
@@ -24,17 +25,16 @@ constexpr int64_t kProgressPanelFirstPathID = 480;
 class GameProgressPanelContent
 {
 public:
-    explicit GameProgressPanelContent(ContentIdentifiers& identifiers) : m_Identifiers(identifiers) {}
-    ~GameProgressPanelContent();
+    explicit GameProgressPanelContent(ContentIdentifiers& identifiers);
     GameProgressPanelContent(const GameProgressPanelContent&) = delete;
     GameProgressPanelContent& operator=(const GameProgressPanelContent&) = delete;
 
-    bool MakeAssets();
-    bool AddSharedAssets(SerializedFileWriter& writer) const;
+    bool MakeAssets() { return m_Scripts.Make(); }
+    bool AddSharedAssets(SerializedFileWriter& writer) const { return m_Scripts.AddShared(writer); }
     // After the menus' level content: the panel under their screens root. It names the hub's slot
     // at the front of the hub's fields, so it runs before the screens whose slots come earlier.
     bool AddToFirstLevel(GameMenuContent& menus, std::vector<GameObject*>& levelObjects);
-    void SetFields(SerializedFileWriter& writer) const;
+    void SetFields(SerializedFileWriter& writer) const { m_Scripts.SetFields(writer); }
     // The panel's component once the level is built (for a screen that holds the panel).
     InstanceID GetPanelComponent() const { return m_Panel; }
 
@@ -43,11 +43,7 @@ private:
     {
         kGrid, kToggle, kTexture, kPanel, kScriptCount
     };
-    InstanceID Add(GameObject& gameObject, Script script, ScriptFieldValues fields);
 
-    ContentIdentifiers& m_Identifiers;
-    Object* m_Scripts[kScriptCount] = {};
+    ContentScriptSet m_Scripts;
     InstanceID m_Panel = 0;
-    bool m_Failed = false;
-    std::vector<std::pair<InstanceID, ScriptFieldValues>> m_Fields;
 };

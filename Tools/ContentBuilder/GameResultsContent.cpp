@@ -4,8 +4,6 @@
 #include "Game/GameImage.h"
 #include "Runtime/Objects/GameObjects/GameObject.h"
 #include "Tools/ContentBuilder/GameMenuContent.h"
-#include "Tools/ContentBuilder/ScriptManagerContent.h"
-#include "Tools/SerializedFileWriter/ContentIdentifiers.h"
 #include "Tools/SerializedFileWriter/SerializedFileWriter.h"
 
 namespace
@@ -13,56 +11,20 @@ namespace
     typedef ScriptFieldValue Value;
 
     // The scripts by GameResultsContent's Script: the kit's listener, then the screen.
-    const char* const kResultsScriptClasses[] = {"KitEventListener", "ResultsScreen"};
-    const char* const kResultsScriptAssemblies[] = {"WidgetKit.dll", kGameAssembly};
+    const ContentScriptClass kResultsScriptClasses[] = {
+        {"KitEventListener", "WidgetKit.dll"},
+        {"ResultsScreen", kGameAssembly}};
 }
 
-GameResultsContent::~GameResultsContent()
+GameResultsContent::GameResultsContent(ContentIdentifiers& identifiers) : m_Scripts(identifiers, kResultsFirstPathID, kResultsScriptClasses)
 {
-    for (Object* script : m_Scripts)
-        if (script != nullptr)
-            Object::DeleteObject(script);
-}
-
-bool GameResultsContent::MakeAssets()
-{
-    for (int i = 0; i < kScriptCount; ++i)
-    {
-        m_Scripts[i] = MakeScript("", kResultsScriptClasses[i], kResultsScriptAssemblies[i]);
-        if (m_Scripts[i] == nullptr)
-            return false;
-        m_Identifiers.SetObjectLocation(m_Scripts[i]->GetInstanceID(), "sharedassets0.assets", kResultsFirstPathID + i);
-    }
-    return true;
-}
-
-bool GameResultsContent::AddSharedAssets(SerializedFileWriter& writer) const
-{
-    for (int i = 0; i < kScriptCount; ++i)
-    {
-        if (m_Scripts[i] == nullptr)
-            return false;
-        writer.AddObject(*m_Scripts[i], kResultsFirstPathID + i);
-    }
-    return true;
-}
-
-InstanceID GameResultsContent::Add(GameObject& gameObject, Script script, ScriptFieldValues fields)
-{
-    Object* component = AddScriptComponent(gameObject, *m_Scripts[script]);
-    if (component == nullptr)
-    {
-        m_Failed = true;
-        return 0;
-    }
-    m_Fields.emplace_back(component->GetInstanceID(), std::move(fields));
-    return component->GetInstanceID();
+    static_assert(std::size(kResultsScriptClasses) == kScriptCount);
 }
 
 bool GameResultsContent::AddToFirstLevel(GameMenuContent& menus, InstanceID progressPanel, std::vector<GameObject*>& levelObjects)
 {
     GameObject* screens = menus.GetScreensRoot();
-    if (m_Scripts[kScreen] == nullptr || screens == nullptr)
+    if (m_Scripts.Script(kScreen) == nullptr || screens == nullptr)
         return false;
     GameObject& screen = menus.NewObject(kMenuResultsScreenName, screens, 0.0f, 0.0f, levelObjects);
     menus.AddSprite(menus.NewObject("ResultsBack", &screen, 0.0f, 0.0f, levelObjects), GameResults::kBoxWidth, GameResults::kBoxHeight, GameResults::kBoxDepth, -1.0f);
@@ -71,7 +33,7 @@ bool GameResultsContent::AddToFirstLevel(GameMenuContent& menus, InstanceID prog
         const InstanceID label = menus.AddLabel(object, "", GameResults::kLineWidth, GameResults::kBoxDepth + 1);
         // The lines the screen tells before they change answer the menu root's message.
         if (told)
-            Add(object, kListener, {});
+            m_Scripts.AddID(object, kListener, {});
         return label;
     };
     const InstanceID cause = line("ResultsCause", GameResults::kCauseY, false);
@@ -102,7 +64,7 @@ bool GameResultsContent::AddToFirstLevel(GameMenuContent& menus, InstanceID prog
     // Hidden until the sequence's end shows them.
     buttons[4]->SetActive(false);
     buttons[5]->SetActive(false);
-    const InstanceID component = Add(
+    const InstanceID component = m_Scripts.AddID(
         screen, kScreen,
         {Value::String("notifyObjectName", ""), Value::Bool("suspendNavigation", true), Value::Reference("defaultControl", "GameObject", 0),
          Value::Int("runCounter", 0), Value::Reference("progressPanel", "ProgressPanel", progressPanel),
@@ -117,11 +79,6 @@ bool GameResultsContent::AddToFirstLevel(GameMenuContent& menus, InstanceID prog
     // Hidden until a run is over; the hub holds it in its results slot.
     screen.SetActive(false);
     menus.AddHubField(Value::Reference("resultsScreen", "ResultsScreen", component));
-    return !menus.Failed() && !m_Failed;
+    return !menus.Failed() && !m_Scripts.Failed();
 }
 
-void GameResultsContent::SetFields(SerializedFileWriter& writer) const
-{
-    for (const auto& [component, fields] : m_Fields)
-        writer.SetComponentScriptFields(component, ToScriptFieldData(fields));
-}

@@ -13,6 +13,7 @@
 #include <vector>
 #include "Game/Menus/ResultsScreen.h"
 #include "Runtime/Objects/BaseClasses/ObjectDefines.h"
+#include "Tools/ContentBuilder/ContentScriptSet.h"
 #include "Tools/SerializedFileWriter/ScriptFieldValues.h"
 
 class ContentIdentifiers;
@@ -49,27 +50,22 @@ namespace GameResults
 class GameResultsContent
 {
 public:
-    explicit GameResultsContent(ContentIdentifiers& identifiers) : m_Identifiers(identifiers) {}
-    ~GameResultsContent();
+    explicit GameResultsContent(ContentIdentifiers& identifiers);
     GameResultsContent(const GameResultsContent&) = delete;
     GameResultsContent& operator=(const GameResultsContent&) = delete;
 
-    bool MakeAssets();
-    bool AddSharedAssets(SerializedFileWriter& writer) const;
+    bool MakeAssets() { return m_Scripts.Make(); }
+    bool AddSharedAssets(SerializedFileWriter& writer) const { return m_Scripts.AddShared(writer); }
     // After the menus' and the progress panel's level content: the screen under the screens root,
     // holding the panel; its slot on the hub.
     bool AddToFirstLevel(GameMenuContent& menus, InstanceID progressPanel, std::vector<GameObject*>& levelObjects);
-    void SetFields(SerializedFileWriter& writer) const;
+    void SetFields(SerializedFileWriter& writer) const { m_Scripts.SetFields(writer); }
 
 private:
     enum Script
     {
         kListener, kScreen, kScriptCount
     };
-    InstanceID Add(GameObject& gameObject, Script script, ScriptFieldValues fields);
 
-    ContentIdentifiers& m_Identifiers;
-    Object* m_Scripts[kScriptCount] = {};
-    bool m_Failed = false;
-    std::vector<std::pair<InstanceID, ScriptFieldValues>> m_Fields;
+    ContentScriptSet m_Scripts;
 };

@@ -22,10 +22,11 @@ namespace
 
     const char* const kHudKitAssembly = "WidgetKit.dll";
     // By GameRunHudContent's Script: the kit's, then the screen (the game's).
-    const char* const kHudScriptClasses[] = {"KitSprite",          "UILabel",          "KitButton",          "KitKeyNavigation",
-                                             "KitGrid",            "KitEventListener", "KitTween",           "KitPlayTweenOnClick",
-                                             "KitActivateOnClick", "RunHudScreen",     "RunHudMessageRelay"};
-    constexpr int kHudGameScript = 9;
+    const ContentScriptClass kHudScriptClasses[] = {
+        {"KitSprite", kHudKitAssembly},        {"UILabel", kHudKitAssembly},             {"KitButton", kHudKitAssembly},
+        {"KitKeyNavigation", kHudKitAssembly}, {"KitGrid", kHudKitAssembly},             {"KitEventListener", kHudKitAssembly},
+        {"KitTween", kHudKitAssembly},         {"KitPlayTweenOnClick", kHudKitAssembly}, {"KitActivateOnClick", kHudKitAssembly},
+        {"RunHudScreen", kGameAssembly},       {"RunHudMessageRelay", kGameAssembly}};
     constexpr int32_t kHudHorizontal = 0;
     constexpr int32_t kHudExplicitLinks = 3;
     constexpr float kHudCellWidth = 90.0f;
@@ -45,30 +46,9 @@ namespace
     static_assert(RunHudLayout::kPanelButtons[0].width == GameMenu::kButtonWidth && RunHudLayout::kPanelButtons[0].height == GameMenu::kButtonHeight);
 }
 
-GameRunHudContent::~GameRunHudContent()
+GameRunHudContent::GameRunHudContent(ContentIdentifiers& identifiers) : m_Scripts(identifiers, kFirstSharedPathID, kHudScriptClasses)
 {
-    for (Object* script : m_Scripts)
-        if (script != nullptr)
-            Object::DeleteObject(script);
-}
-
-bool GameRunHudContent::MakeAssets()
-{
-    for (int i = 0; i < kScriptCount; ++i)
-    {
-        m_Scripts[i] = MakeScript("", kHudScriptClasses[i], i >= kHudGameScript ? kGameAssembly : kHudKitAssembly);
-        if (m_Scripts[i] == nullptr)
-            return false;
-        m_Identifiers.SetObjectLocation(m_Scripts[i]->GetInstanceID(), "sharedassets0.assets", kFirstSharedPathID + i);
-    }
-    return true;
-}
-
-void GameRunHudContent::AddSharedAssets(SerializedFileWriter& writer) const
-{
-    for (int i = 0; i < kScriptCount; ++i)
-        if (m_Scripts[i] != nullptr)
-            writer.AddObject(*m_Scripts[i], kFirstSharedPathID + i);
+    static_assert(std::size(kHudScriptClasses) == kScriptCount);
 }
 
 GameObject& GameRunHudContent::NewObject(const char* name, GameObject* parent, float x, float y, std::vector<GameObject*>& levelObjects)
@@ -83,54 +63,37 @@ GameObject& GameRunHudContent::NewObject(const char* name, GameObject* parent, f
     return gameObject;
 }
 
-InstanceID GameRunHudContent::Add(GameObject& gameObject, Script script, ScriptFieldValues fields)
-{
-    Object* component = AddScriptComponent(gameObject, *m_Scripts[script]);
-    if (component == nullptr)
-    {
-        m_Failed = true;
-        return 0;
-    }
-    m_Fields.emplace_back(component->GetInstanceID(), std::move(fields));
-    return component->GetInstanceID();
-}
-
 InstanceID GameRunHudContent::AddSprite(GameObject& gameObject, int32_t width, int32_t height, int32_t depth, float r, float g, float b)
 {
-    return Add(gameObject, kSprite,
-               KitFields::Joined(KitFields::WidgetFields(ColorRGBA(r, g, b, 1.0f), width, height, depth),
-                                 {Value::Reference("atlas", "KitAtlas", m_AtlasComponent), Value::String("spriteName", kKitAtlasBoxSprite)}));
+    return m_Scripts.AddID(gameObject, kSprite,
+                           KitFields::Joined(KitFields::WidgetFields(ColorRGBA(r, g, b, 1.0f), width, height, depth),
+                                             {Value::Reference("atlas", "KitAtlas", m_AtlasComponent), Value::String("spriteName", kKitAtlasBoxSprite)}));
 }
 
 InstanceID GameRunHudContent::AddLabel(GameObject& gameObject, const char* text, int32_t width, int32_t depth)
 {
-    return Add(gameObject, kLabel,
-               KitFields::Joined(KitFields::WidgetFields(kHudTextColour, width, 40, depth),
-                                 {Value::String("text", text), Value::Reference("font", "KitBitmapFont", m_FontComponent)}));
+    return m_Scripts.AddID(gameObject, kLabel,
+                           KitFields::Joined(KitFields::WidgetFields(kHudTextColour, width, 40, depth),
+                                             {Value::String("text", text), Value::Reference("font", "KitBitmapFont", m_FontComponent)}));
 }
 
 void GameRunHudContent::AddActivate(GameObject& gameObject, GameObject& target, bool state)
 {
-    Add(gameObject, kActivate, {Value::Reference("target", "GameObject", target.GetInstanceID()), Value::Bool("state", state)});
+    m_Scripts.AddID(gameObject, kActivate, {Value::Reference("target", "GameObject", target.GetInstanceID()), Value::Bool("state", state)});
 }
 
 void GameRunHudContent::AddPlay(GameObject& gameObject, GameObject& target)
 {
-    Add(gameObject, kPlayTween,
-        {Value::Reference("tweenTarget", "GameObject", target.GetInstanceID()), Value::Int("playDirection", 1), Value::Bool("resetOnPlay", true)});
+    m_Scripts.AddID(gameObject, kPlayTween,
+                    {Value::Reference("tweenTarget", "GameObject", target.GetInstanceID()), Value::Int("playDirection", 1), Value::Bool("resetOnPlay", true)});
 }
 
 void GameRunHudContent::AddTween(GameObject& gameObject, int32_t property, const Vector4f& from, const Vector4f& to, float duration)
 {
-    Object* tween = AddScriptComponent(gameObject, *m_Scripts[kTween]);
-    if (tween == nullptr)
-    {
-        m_Failed = true;
-        return;
-    }
-    static_cast<Behaviour*>(tween)->SetEnabled(false);
-    m_Fields.emplace_back(tween->GetInstanceID(), ScriptFieldValues{Value::Int("property", property), Value::Vector4("from", from),
-                                                                    Value::Vector4("to", to), Value::Float("duration", duration)});
+    Object* tween = m_Scripts.Add(gameObject, kTween,
+                                  {Value::Int("property", property), Value::Vector4("from", from), Value::Vector4("to", to), Value::Float("duration", duration)});
+    if (tween != nullptr)
+        static_cast<Behaviour*>(tween)->SetEnabled(false);
 }
 
 GameRunHudContent::Button GameRunHudContent::AddButton(const char* name, const char* caption, GameObject& parent, float x, float y,
@@ -139,18 +102,18 @@ GameRunHudContent::Button GameRunHudContent::AddButton(const char* name, const c
     Button made;
     GameObject& button = NewObject(name, &parent, x, y, levelObjects);
     made.sprite = AddSprite(button, GameMenu::kButtonWidth, GameMenu::kButtonHeight, 30, kHudButtonColour.r, kHudButtonColour.g, kHudButtonColour.b);
-    Add(button, kButton, KitFields::ButtonFields(kHudButtonColour));
+    m_Scripts.AddID(button, kButton, KitFields::ButtonFields(kHudButtonColour));
     auto* collider = static_cast<BoxCollider*>(AddComponentByName(button, "BoxCollider", nullptr));
     if (collider == nullptr)
     {
-        m_Failed = true;
+        m_Scripts.Fail();
         return made;
     }
     collider->SetSize(Vector3f(float(GameMenu::kButtonWidth), float(GameMenu::kButtonHeight), 1.0f));
-    Add(button, kNavigation,
-        {Value::Int("constraint", kHudExplicitLinks), Value::Reference("onUp", "GameObject", 0), Value::Reference("onDown", "GameObject", 0),
-         Value::Reference("onLeft", "GameObject", 0), Value::Reference("onRight", "GameObject", 0)});
-    Add(button, kListener, {});
+    m_Scripts.AddID(button, kNavigation,
+                    {Value::Int("constraint", kHudExplicitLinks), Value::Reference("onUp", "GameObject", 0), Value::Reference("onDown", "GameObject", 0),
+                     Value::Reference("onLeft", "GameObject", 0), Value::Reference("onRight", "GameObject", 0)});
+    m_Scripts.AddID(button, kListener, {});
     made.caption = AddLabel(NewObject((std::string(name) + "Caption").c_str(), &button, 0.0f, 0.0f, levelObjects), caption,
                             RunHudLayout::kButtonCaptionWidth, 31);
     made.object = &button;
@@ -162,7 +125,7 @@ bool GameRunHudContent::AddToFirstLevel(GameMenuContent& menus, std::vector<Game
     using namespace RunHudLayout;
     GameObject* panel = menus.Panel();
     Transform* rootTransform = panel != nullptr ? panel->GetTransform().GetParent() : nullptr;
-    if (panel == nullptr || rootTransform == nullptr || m_Scripts[kScreen] == nullptr)
+    if (panel == nullptr || rootTransform == nullptr || m_Scripts.Script(kScreen) == nullptr)
         return false;
     GameObject& menuRoot = rootTransform->GetGameObject();
     m_AtlasComponent = menus.AtlasComponent();
@@ -201,9 +164,9 @@ bool GameRunHudContent::AddToFirstLevel(GameMenuContent& menus, std::vector<Game
     // it). The single play target shows the lit marker and pops it; the sequence target flashes
     // the base gold back to the black a run's start leaves it.
     GameObject& cells = NewObject("RunHudCells", &root, kCellsX, kCellsY, levelObjects);
-    const InstanceID grid = Add(cells, kGrid,
-                                {Value::Int("arrangement", kHudHorizontal), Value::Int("maxPerLine", 0), Value::Float("cellWidth", kCellWidth),
-                                 Value::Float("cellHeight", 40.0f), Value::Bool("hideInactive", true)});
+    const InstanceID grid = m_Scripts.AddID(cells, kGrid,
+                                            {Value::Int("arrangement", kHudHorizontal), Value::Int("maxPerLine", 0), Value::Float("cellWidth", kCellWidth),
+                                             Value::Float("cellHeight", 40.0f), Value::Bool("hideInactive", true)});
     GameObject& cell = NewObject("RunHudCell", &root, 0.0f, 0.0f, levelObjects);
     GameObject& base = NewObject(kRunHudCellBaseName, &cell, 0.0f, 0.0f, levelObjects);
     AddSprite(base, kCellBase.width, kCellBase.height, 24, kCellBase.r, kCellBase.g, kCellBase.b);
@@ -270,8 +233,8 @@ bool GameRunHudContent::AddToFirstLevel(GameMenuContent& menus, std::vector<Game
     AddSprite(sessionFlag, 20, 20, 21, 0.9f, 0.3f, 0.3f);
     for (const Button* button : {&pause, &resume, &view, &pressure, &quit, &useItem})
         if (button->object == nullptr)
-            m_Failed = true;
-    if (m_Failed)
+            m_Scripts.Fail();
+    if (m_Scripts.Failed())
         return false;
     // The session's resume (and the button's own click) hides the pause panel.
     AddActivate(*resume.object, pausePanel, false);
@@ -319,16 +282,16 @@ bool GameRunHudContent::AddToFirstLevel(GameMenuContent& menus, std::vector<Game
     AddPlay(lost, setCountObject);
     GameObject& pauseHinted = target("RunHudPauseHinted");
     AddActivate(pauseHinted, pauseHint, true);
-    Add(menuRoot, kRelay,
-        {Value::Reference("panelShown", "GameObject", panelShown.GetInstanceID()),
-         Value::Reference("panelHidden", "GameObject", panelHidden.GetInstanceID()),
-         Value::Reference("streakBonus", "GameObject", streak.GetInstanceID()), Value::Reference("multiplierLost", "GameObject", lost.GetInstanceID()),
-         Value::Reference("pauseHint", "GameObject", pauseHinted.GetInstanceID())});
+    m_Scripts.AddID(menuRoot, kRelay,
+                    {Value::Reference("panelShown", "GameObject", panelShown.GetInstanceID()),
+                     Value::Reference("panelHidden", "GameObject", panelHidden.GetInstanceID()),
+                     Value::Reference("streakBonus", "GameObject", streak.GetInstanceID()), Value::Reference("multiplierLost", "GameObject", lost.GetInstanceID()),
+                     Value::Reference("pauseHint", "GameObject", pauseHinted.GetInstanceID())});
     // Hidden in the menus: the first run's start shows it (and starts the screen).
     root.SetActive(false);
 
     const float shift = 18.0f;
-    const InstanceID screen = Add(
+    const InstanceID screen = m_Scripts.AddID(
         root, kScreen,
         {Value::String("notifyObjectName", ""), Value::Bool("suspendNavigation", true), Value::Reference("defaultControl", "GameObject", 0),
          Value::Reference("extraObject", "GameObject", message.GetInstanceID()),
@@ -350,11 +313,6 @@ bool GameRunHudContent::AddToFirstLevel(GameMenuContent& menus, std::vector<Game
          Value::Records("goalRows", "GoalRow", {Value::Reference("goalIcon", "KitSprite", 0), Value::Reference("row", "GameObject", 0)}, goalRows),
          Value::Reference("mobileHint", "GameObject", hint.GetInstanceID())});
     menus.AddHubField(Value::Reference("runHud", "RunHudScreen", screen));
-    return !m_Failed;
+    return !m_Scripts.Failed();
 }
 
-void GameRunHudContent::SetFields(SerializedFileWriter& writer) const
-{
-    for (const auto& [component, fields] : m_Fields)
-        writer.SetComponentScriptFields(component, ToScriptFieldData(fields));
-}

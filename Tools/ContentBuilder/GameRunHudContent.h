@@ -20,6 +20,7 @@
 #include <vector>
 #include "Runtime/Foundation/Math/Vector4.h"
 #include "Runtime/Objects/BaseClasses/ObjectDefines.h"
+#include "Tools/ContentBuilder/ContentScriptSet.h"
 #include "Tools/SerializedFileWriter/ScriptFieldValues.h"
 
 class ContentIdentifiers;
@@ -68,17 +69,16 @@ namespace RunHudLayout
 class GameRunHudContent
 {
 public:
-    explicit GameRunHudContent(ContentIdentifiers& identifiers) : m_Identifiers(identifiers) {}
-    ~GameRunHudContent();
+    explicit GameRunHudContent(ContentIdentifiers& identifiers);
     GameRunHudContent(const GameRunHudContent&) = delete;
     GameRunHudContent& operator=(const GameRunHudContent&) = delete;
 
     // The scripts, placed in the shared assets from kFirstSharedPathID on.
-    bool MakeAssets();
-    void AddSharedAssets(SerializedFileWriter& writer) const;
+    bool MakeAssets() { return m_Scripts.Make(); }
+    void AddSharedAssets(SerializedFileWriter& writer) const { m_Scripts.AddShared(writer); }
     // The display under the menus' panel (after GameMenuContent::AddToFirstLevel); its slot on the hub.
     bool AddToFirstLevel(GameMenuContent& menus, std::vector<GameObject*>& levelObjects);
-    void SetFields(SerializedFileWriter& writer) const;
+    void SetFields(SerializedFileWriter& writer) const { m_Scripts.SetFields(writer); }
 
 private:
     enum Script
@@ -88,7 +88,6 @@ private:
     static constexpr int64_t kFirstSharedPathID = 360;
 
     GameObject& NewObject(const char* name, GameObject* parent, float x, float y, std::vector<GameObject*>& levelObjects);
-    InstanceID Add(GameObject& gameObject, Script script, ScriptFieldValues fields);
     InstanceID AddSprite(GameObject& gameObject, int32_t width, int32_t height, int32_t depth, float r, float g, float b);
     InstanceID AddLabel(GameObject& gameObject, const char* text, int32_t width, int32_t depth);
     // The kit's answers to a click on the object: show or hide the target; play the target's tweens
@@ -105,10 +104,7 @@ private:
     };
     Button AddButton(const char* name, const char* caption, GameObject& parent, float x, float y, std::vector<GameObject*>& levelObjects);
 
-    ContentIdentifiers& m_Identifiers;
-    Object* m_Scripts[kScriptCount] = {};
+    ContentScriptSet m_Scripts;
     InstanceID m_AtlasComponent = 0;
     InstanceID m_FontComponent = 0;
-    bool m_Failed = false;
-    std::vector<std::pair<InstanceID, ScriptFieldValues>> m_Fields;
 };

@@ -8,18 +8,20 @@
 #include "Runtime/Objects/Transform/Transform.h"
 #include "Runtime/Physics/BoxCollider.h"
 #include "Tools/ContentBuilder/GameMenuContent.h"
-#include "Tools/ContentBuilder/ScriptManagerContent.h"
-#include "Tools/SerializedFileWriter/ContentIdentifiers.h"
 #include "Tools/SerializedFileWriter/SerializedFileWriter.h"
 
 namespace
 {
     typedef ScriptFieldValue Value;
 
-    const char* const kSettingsKitAssembly = "WidgetKit.dll";
-    // By GameSettingsContent's Script: the kit's, then the game's from kSettingsGameScript on.
-    const char* const kSettingsScriptClasses[] = {"KitGrid", "KitSlider", "KitToggle", "UiListBuilder", "SettingsScreen", "ButtonKeyRelay"};
-    constexpr int kSettingsGameScript = 3;
+    // By GameSettingsContent's Script: the kit's, then the game's.
+    const ContentScriptClass kSettingsScriptClasses[] = {
+        {"KitGrid", "WidgetKit.dll"},
+        {"KitSlider", "WidgetKit.dll"},
+        {"KitToggle", "WidgetKit.dll"},
+        {"UiListBuilder", kGameAssembly},
+        {"SettingsScreen", kGameAssembly},
+        {"ButtonKeyRelay", kGameAssembly}};
 
     // The caption object AddButton made under the button.
     GameObject* CaptionOf(const GameObject& button, const std::vector<GameObject*>& levelObjects)
@@ -32,52 +34,15 @@ namespace
 
 }
 
-GameSettingsContent::~GameSettingsContent()
+GameSettingsContent::GameSettingsContent(ContentIdentifiers& identifiers) : m_Scripts(identifiers, kSettingsFirstPathID, kSettingsScriptClasses)
 {
-    for (Object* script : m_Scripts)
-        if (script != nullptr)
-            Object::DeleteObject(script);
-}
-
-bool GameSettingsContent::MakeAssets()
-{
-    for (int i = 0; i < kScriptCount; ++i)
-    {
-        m_Scripts[i] = MakeScript("", kSettingsScriptClasses[i], i >= kSettingsGameScript ? kGameAssembly : kSettingsKitAssembly);
-        if (m_Scripts[i] == nullptr)
-            return false;
-        m_Identifiers.SetObjectLocation(m_Scripts[i]->GetInstanceID(), "sharedassets0.assets", kSettingsFirstPathID + i);
-    }
-    return true;
-}
-
-bool GameSettingsContent::AddSharedAssets(SerializedFileWriter& writer) const
-{
-    for (int i = 0; i < kScriptCount; ++i)
-    {
-        if (m_Scripts[i] == nullptr)
-            return false;
-        writer.AddObject(*m_Scripts[i], kSettingsFirstPathID + i);
-    }
-    return true;
-}
-
-Object* GameSettingsContent::Add(GameObject& gameObject, Script script, ScriptFieldValues fields)
-{
-    Object* component = AddScriptComponent(gameObject, *m_Scripts[script]);
-    if (component == nullptr)
-    {
-        m_Failed = true;
-        return nullptr;
-    }
-    m_Fields.emplace_back(component->GetInstanceID(), std::move(fields));
-    return component;
+    static_assert(std::size(kSettingsScriptClasses) == kScriptCount);
 }
 
 bool GameSettingsContent::AddToFirstLevel(GameMenuContent& menus, std::vector<GameObject*>& levelObjects)
 {
     using namespace GameSettings;
-    if (menus.GetScreensRoot() == nullptr || m_Scripts[kSettings] == nullptr)
+    if (menus.GetScreensRoot() == nullptr || m_Scripts.Script(kSettings) == nullptr)
         return false;
     // The screen stands nearer the camera than the main menu, and its backdrop's collider between
     // them, so a tap beside the screen's own controls reaches no control of the menu behind.
@@ -113,7 +78,7 @@ bool GameSettingsContent::AddToFirstLevel(GameMenuContent& menus, std::vector<Ga
         menus.AddSprite(menus.NewObject((std::string(sliderNames[i]) + "Track").c_str(), &slider, 0.0f, 0.0f, levelObjects), kSliderWidth, 30, kDepth + 1, -1.0f);
         const InstanceID bar = menus.AddSprite(menus.NewObject((std::string(sliderNames[i]) + "Bar").c_str(), &slider, 0.0f, 0.0f, levelObjects), kSliderWidth,
                                                30, kDepth + 2, 1.0f);
-        Object* control = Add(slider, kSlider, {Value::Int("numberOfSteps", 0), Value::Reference("foregroundWidget", "KitWidget", bar)});
+        Object* control = m_Scripts.Add(slider, kSlider, {Value::Int("numberOfSteps", 0), Value::Reference("foregroundWidget", "KitWidget", bar)});
         sliders[i] = control != nullptr ? control->GetInstanceID() : 0;
     }
 
@@ -133,9 +98,9 @@ bool GameSettingsContent::AddToFirstLevel(GameMenuContent& menus, std::vector<Ga
         menus.SetLinks(*toggleButton, nullptr, nullptr);
         const InstanceID mark = menus.AddSprite(menus.NewObject((std::string(toggleNames[i]) + "Mark").c_str(), toggleButton, 0.0f, 0.0f, levelObjects), 40, 30,
                                                 kDepth + 4, -1.0f);
-        Object* toggle = Add(*toggleButton, kToggle,
-                             {Value::Int("group", 0), Value::Bool("startsActive", false), Value::Bool("optionCanBeNone", false),
-                              Value::Reference("activeSprite", "KitWidget", mark)});
+        Object* toggle = m_Scripts.Add(*toggleButton, kToggle,
+                                       {Value::Int("group", 0), Value::Bool("startsActive", false), Value::Bool("optionCanBeNone", false),
+                                        Value::Reference("activeSprite", "KitWidget", mark)});
         toggles[i] = toggle != nullptr ? toggle->GetInstanceID() : 0;
     }
 
@@ -147,9 +112,9 @@ bool GameSettingsContent::AddToFirstLevel(GameMenuContent& menus, std::vector<Ga
 
     // The bindings list and its row template.
     GameObject& list = menus.NewObject("SettingsBindings", &screen, 0.0f, kListY, levelObjects);
-    Object* grid = Add(list, kGrid,
-                       {Value::Int("arrangement", kKitArrangementVertical), Value::Int("maxPerLine", 0), Value::Float("cellWidth", 0.0f),
-                        Value::Float("cellHeight", kRowStep), Value::Bool("hideInactive", true)});
+    Object* grid = m_Scripts.Add(list, kGrid,
+                                 {Value::Int("arrangement", kKitArrangementVertical), Value::Int("maxPerLine", 0), Value::Float("cellWidth", 0.0f),
+                                  Value::Float("cellHeight", kRowStep), Value::Bool("hideInactive", true)});
     GameObject& row = menus.NewObject(kRowTemplateName, &list, 0.0f, 0.0f, levelObjects);
     GameObject& action = menus.NewObject("Action", &row, kLabelX, 0.0f, levelObjects);
     menus.AddLabel(action, "", 260, kDepth + 3);
@@ -163,12 +128,12 @@ bool GameSettingsContent::AddToFirstLevel(GameMenuContent& menus, std::vector<Ga
     GameObject* resetProgress = button(kSettingsResetProgressButton, "Reset all", kResetProgressX, kBottomY, kBottomButtonWidth, kBottomButtonHeight);
     // The back button answers the back binding and Escape; the screen switches that relay off
     // during a key capture.
-    Object* backRelay = back != nullptr ? Add(*back, kRelay, {Value::String("bindingName", kScreenBackBinding), Value::Int("keyCode", 27),
-                                                              Value::Reference("ownerScreen", "MenuScreen", 0)})
+    Object* backRelay = back != nullptr ? m_Scripts.Add(*back, kRelay, {Value::String("bindingName", kScreenBackBinding), Value::Int("keyCode", 27),
+                                                                        Value::Reference("ownerScreen", "MenuScreen", 0)})
                                         : nullptr;
     const InstanceID signInNavigation = signIn != nullptr ? menus.NavigationOf(*signIn) : 0;
     if (signIn == nullptr || previousLayout == nullptr || nextLayout == nullptr || primary == nullptr || secondary == nullptr || back == nullptr || backRelay == nullptr ||
-        resetControls == nullptr || resetProgress == nullptr || grid == nullptr || m_Failed || menus.Failed())
+        resetControls == nullptr || resetProgress == nullptr || grid == nullptr || m_Scripts.Failed() || menus.Failed())
         return false;
     menus.SetLinks(*signIn, nullptr, nullptr);
     menus.SetLinks(*previousLayout, nullptr, nextLayout);
@@ -183,7 +148,7 @@ bool GameSettingsContent::AddToFirstLevel(GameMenuContent& menus, std::vector<Ga
     if (primaryCaption == nullptr || secondaryCaption == nullptr)
         return false;
     const std::vector<ScriptFieldValue> bindingShape = {Value::String("key", ""), Value::Reference("target", "GameObject", 0), Value::String("path", "")};
-    Object* bindings = Add(
+    Object* bindings = m_Scripts.Add(
         list, kListBuilder,
         {Value::Reference("template", "GameObject", row.GetInstanceID()),
          Value::Records("bindings", "ListBinding", bindingShape,
@@ -208,16 +173,11 @@ bool GameSettingsContent::AddToFirstLevel(GameMenuContent& menus, std::vector<Ga
                                 Value::Reference("layoutLabel", "UILabel", layoutLabel),
                                 Value::Reference("secondToggle", "KitToggle", toggles[1]),
                                 Value::Reference("bindingsList", "UiListBuilder", bindings->GetInstanceID())};
-    Object* component = Add(screen, kSettings, std::move(fields));
+    Object* component = m_Scripts.Add(screen, kSettings, std::move(fields));
     if (component == nullptr)
         return false;
     screen.SetActive(false);
     menus.AddHubField(Value::Reference("settingsScreen", "MenuScreen", component->GetInstanceID()));
-    return !m_Failed && !menus.Failed();
+    return !m_Scripts.Failed() && !menus.Failed();
 }
 
-void GameSettingsContent::SetFields(SerializedFileWriter& writer) const
-{
-    for (const auto& [component, fields] : m_Fields)
-        writer.SetComponentScriptFields(component, ToScriptFieldData(fields));
-}

@@ -6,17 +6,18 @@
 #include "Platform/WidgetKit/KitLayout.h"
 #include "Runtime/Objects/GameObjects/GameObject.h"
 #include "Tools/ContentBuilder/GameMenuContent.h"
-#include "Tools/ContentBuilder/ScriptManagerContent.h"
-#include "Tools/SerializedFileWriter/ContentIdentifiers.h"
 #include "Tools/SerializedFileWriter/SerializedFileWriter.h"
 
 namespace
 {
     typedef ScriptFieldValue Value;
 
-    // By GameWorldSelectContent's Script: the kit's grid, then the game's from kWorldSelectGameScript on.
-    const char* const kWorldSelectScriptClasses[] = {"KitGrid", "UiListBuilder", "WorldListView", "WorldSelectScreen"};
-    constexpr int kWorldSelectGameScript = 1;
+    // By GameWorldSelectContent's Script: the kit's grid, then the game's.
+    const ContentScriptClass kWorldSelectScriptClasses[] = {
+        {"KitGrid", "WidgetKit.dll"},
+        {"UiListBuilder", kGameAssembly},
+        {"WorldListView", kGameAssembly},
+        {"WorldSelectScreen", kGameAssembly}};
 
     ScriptFieldValue Bindings(const char* name, std::vector<std::pair<const char*, InstanceID>> bindings)
     {
@@ -28,52 +29,15 @@ namespace
     }
 }
 
-GameWorldSelectContent::~GameWorldSelectContent()
+GameWorldSelectContent::GameWorldSelectContent(ContentIdentifiers& identifiers) : m_Scripts(identifiers, kWorldSelectFirstPathID, kWorldSelectScriptClasses)
 {
-    for (Object* script : m_Scripts)
-        if (script != nullptr)
-            Object::DeleteObject(script);
-}
-
-bool GameWorldSelectContent::MakeAssets()
-{
-    for (int i = 0; i < kScriptCount; ++i)
-    {
-        m_Scripts[i] = MakeScript("", kWorldSelectScriptClasses[i], i >= kWorldSelectGameScript ? kGameAssembly : "WidgetKit.dll");
-        if (m_Scripts[i] == nullptr)
-            return false;
-        m_Identifiers.SetObjectLocation(m_Scripts[i]->GetInstanceID(), "sharedassets0.assets", kWorldSelectFirstPathID + i);
-    }
-    return true;
-}
-
-bool GameWorldSelectContent::AddSharedAssets(SerializedFileWriter& writer) const
-{
-    for (int i = 0; i < kScriptCount; ++i)
-    {
-        if (m_Scripts[i] == nullptr)
-            return false;
-        writer.AddObject(*m_Scripts[i], kWorldSelectFirstPathID + i);
-    }
-    return true;
-}
-
-Object* GameWorldSelectContent::Add(GameObject& gameObject, Script script, ScriptFieldValues fields)
-{
-    Object* component = AddScriptComponent(gameObject, *m_Scripts[script]);
-    if (component == nullptr)
-    {
-        m_Failed = true;
-        return nullptr;
-    }
-    m_Fields.emplace_back(component->GetInstanceID(), std::move(fields));
-    return component;
+    static_assert(std::size(kWorldSelectScriptClasses) == kScriptCount);
 }
 
 bool GameWorldSelectContent::AddToFirstLevel(GameMenuContent& menus, std::vector<GameObject*>& levelObjects)
 {
     using namespace GameWorldSelect;
-    if (menus.GetScreensRoot() == nullptr || m_Scripts[kWorldSelect] == nullptr)
+    if (menus.GetScreensRoot() == nullptr || m_Scripts.Script(kWorldSelect) == nullptr)
         return false;
     GameObject& screen = menus.NewObject(kScreenName, menus.GetScreensRoot(), 0.0f, 0.0f, levelObjects);
     menus.AddSprite(menus.NewObject("WorldSelectBack", &screen, kColumnX, 0.0f, levelObjects), kBackWidth, kBackHeight, kDepth - 1, -1.0f);
@@ -101,25 +65,25 @@ bool GameWorldSelectContent::AddToFirstLevel(GameMenuContent& menus, std::vector
     menus.AddLabel(leftNew, "New", 60, kDepth + 1);
     GameObject& rightNew = menus.NewObject("WorldNewRight", &list, float(kCardWidth) * 0.5f + 40.0f, -60.0f, levelObjects);
     menus.AddLabel(rightNew, "New", 60, kDepth + 1);
-    Object* view = Add(list, kWorldList,
-                       {Value::Reference("cardTemplate", "GameObject", card.GetInstanceID()),
-                        Value::Reference("placeholderTemplate", "GameObject", placeholder.GetInstanceID()), Value::Float("spacing", kWorldListSpacing),
-                        Value::Bool("refreshRequests", false), Value::Bool("refreshCards", false), Value::Reference("hiddenOnUse", "Component", 0),
-                        Bindings("cardBindings", {{kWorldCardTitleKey, title.GetInstanceID()},
-                                                  {kWorldCardSubtitleKey, subtitle.GetInstanceID()},
-                                                  {kWorldCardLockedKey, locked.GetInstanceID()},
-                                                  {kWorldCardNewKey, fresh.GetInstanceID()}}),
-                        Value::Reference("leftArrow", "GameObject", leftArrow.GetInstanceID()),
-                        Value::Reference("rightArrow", "GameObject", rightArrow.GetInstanceID()),
-                        Value::Reference("leftNewIndicator", "GameObject", leftNew.GetInstanceID()),
-                        Value::Reference("rightNewIndicator", "GameObject", rightNew.GetInstanceID()), Value::Int("selectedIndex", 0),
-                        Value::Bool("showNewBadges", true)});
+    Object* view = m_Scripts.Add(list, kWorldList,
+                                 {Value::Reference("cardTemplate", "GameObject", card.GetInstanceID()),
+                                  Value::Reference("placeholderTemplate", "GameObject", placeholder.GetInstanceID()), Value::Float("spacing", kWorldListSpacing),
+                                  Value::Bool("refreshRequests", false), Value::Bool("refreshCards", false), Value::Reference("hiddenOnUse", "Component", 0),
+                                  Bindings("cardBindings", {{kWorldCardTitleKey, title.GetInstanceID()},
+                                                            {kWorldCardSubtitleKey, subtitle.GetInstanceID()},
+                                                            {kWorldCardLockedKey, locked.GetInstanceID()},
+                                                            {kWorldCardNewKey, fresh.GetInstanceID()}}),
+                                  Value::Reference("leftArrow", "GameObject", leftArrow.GetInstanceID()),
+                                  Value::Reference("rightArrow", "GameObject", rightArrow.GetInstanceID()),
+                                  Value::Reference("leftNewIndicator", "GameObject", leftNew.GetInstanceID()),
+                                  Value::Reference("rightNewIndicator", "GameObject", rightNew.GetInstanceID()), Value::Int("selectedIndex", 0),
+                                  Value::Bool("showNewBadges", true)});
 
     // The details: the platform's rows as buttons whose caption shows the row's text.
     GameObject& details = menus.NewObject("WorldDetails", &screen, kColumnX, kDetailsY, levelObjects);
-    Add(details, kGrid,
-        {Value::Int("arrangement", kKitArrangementVertical), Value::Int("maxPerLine", 0), Value::Float("cellWidth", 0.0f),
-         Value::Float("cellHeight", kRowStep), Value::Bool("hideInactive", true)});
+    m_Scripts.Add(details, kGrid,
+                  {Value::Int("arrangement", kKitArrangementVertical), Value::Int("maxPerLine", 0), Value::Float("cellWidth", 0.0f),
+                   Value::Float("cellHeight", kRowStep), Value::Bool("hideInactive", true)});
     GameObject* row = menus.AddButton(kDetailRowName, "", details, 0.0f, 0.0f, levelObjects, kDepth + 2);
     if (row == nullptr || view == nullptr)
         return false;
@@ -130,10 +94,10 @@ bool GameWorldSelectContent::AddToFirstLevel(GameMenuContent& menus, std::vector
             caption = object;
     if (caption == nullptr)
         return false;
-    Object* builder = Add(details, kListBuilder,
-                          {Value::Reference("template", "GameObject", row->GetInstanceID()), Bindings("bindings", {{kTabRowTextKey, caption->GetInstanceID()}}),
-                           Value::Float("cellWidth", 0.0f), Value::Int("templateWidth", 0), Value::Float("totalWidth", 0.0f), Value::Float("spacing", 0.0f),
-                           Value::String("nameFormat", "{0}")});
+    Object* builder = m_Scripts.Add(details, kListBuilder,
+                                    {Value::Reference("template", "GameObject", row->GetInstanceID()), Bindings("bindings", {{kTabRowTextKey, caption->GetInstanceID()}}),
+                                     Value::Float("cellWidth", 0.0f), Value::Int("templateWidth", 0), Value::Float("totalWidth", 0.0f), Value::Float("spacing", 0.0f),
+                                     Value::String("nameFormat", "{0}")});
 
     // The buttons, named after their handlers.
     float y = kButtonsY;
@@ -145,22 +109,17 @@ bool GameWorldSelectContent::AddToFirstLevel(GameMenuContent& menus, std::vector
         menus.SetLinks(*button, nullptr, nullptr);
         y -= kRowStep;
     }
-    if (builder == nullptr || m_Failed || menus.Failed())
+    if (builder == nullptr || m_Scripts.Failed() || menus.Failed())
         return false;
-    Object* component = Add(screen, kWorldSelect,
-                            {Value::String("notifyObjectName", ""), Value::Bool("suspendNavigation", true), Value::Reference("defaultControl", "GameObject", 0),
-                             Value::Reference("detailsList", "GameObject", details.GetInstanceID()), Value::Reference("sceneReference", "Object", 0),
-                             Value::Reference("worldList", "WorldListView", view->GetInstanceID()), Value::Bool("sceneFlag", false),
-                             Value::Bool("forceRefresh", false), Value::Int("mode", 0)});
+    Object* component = m_Scripts.Add(screen, kWorldSelect,
+                                      {Value::String("notifyObjectName", ""), Value::Bool("suspendNavigation", true), Value::Reference("defaultControl", "GameObject", 0),
+                                       Value::Reference("detailsList", "GameObject", details.GetInstanceID()), Value::Reference("sceneReference", "Object", 0),
+                                       Value::Reference("worldList", "WorldListView", view->GetInstanceID()), Value::Bool("sceneFlag", false),
+                                       Value::Bool("forceRefresh", false), Value::Int("mode", 0)});
     if (component == nullptr)
         return false;
     screen.SetActive(false);
     menus.AddHubField(Value::Reference("worldSelectScreen", "MenuScreen", component->GetInstanceID()));
-    return !m_Failed;
+    return !m_Scripts.Failed();
 }
 
-void GameWorldSelectContent::SetFields(SerializedFileWriter& writer) const
-{
-    for (const auto& [component, fields] : m_Fields)
-        writer.SetComponentScriptFields(component, ToScriptFieldData(fields));
-}

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 #include "Runtime/Objects/BaseClasses/ObjectDefines.h"
+#include "Tools/ContentBuilder/ContentScriptSet.h"
 #include "Tools/SerializedFileWriter/ScriptFieldValues.h"
 
 class ContentIdentifiers;
@@ -47,24 +48,19 @@ namespace GameWorldSelect
 class GameWorldSelectContent
 {
 public:
-    explicit GameWorldSelectContent(ContentIdentifiers& identifiers) : m_Identifiers(identifiers) {}
-    ~GameWorldSelectContent();
+    explicit GameWorldSelectContent(ContentIdentifiers& identifiers);
     GameWorldSelectContent(const GameWorldSelectContent&) = delete;
     GameWorldSelectContent& operator=(const GameWorldSelectContent&) = delete;
 
     // The scripts, placed in the shared assets from kWorldSelectFirstPathID on.
-    bool MakeAssets();
-    bool AddSharedAssets(SerializedFileWriter& writer) const;
+    bool MakeAssets() { return m_Scripts.Make(); }
+    bool AddSharedAssets(SerializedFileWriter& writer) const { return m_Scripts.AddShared(writer); }
     // After the menus' level content: the screen under the screens root and the hub's slot.
     bool AddToFirstLevel(GameMenuContent& menus, std::vector<GameObject*>& levelObjects);
-    void SetFields(SerializedFileWriter& writer) const;
+    void SetFields(SerializedFileWriter& writer) const { m_Scripts.SetFields(writer); }
 
 private:
     enum Script { kGrid, kListBuilder, kWorldList, kWorldSelect, kScriptCount };
-    Object* Add(GameObject& gameObject, Script script, ScriptFieldValues fields);
 
-    ContentIdentifiers& m_Identifiers;
-    Object* m_Scripts[kScriptCount] = {};
-    bool m_Failed = false;
-    std::vector<std::pair<InstanceID, ScriptFieldValues>> m_Fields;
+    ContentScriptSet m_Scripts;
 };

@@ -27,8 +27,11 @@ namespace
     typedef ScriptFieldValue Value;
 
     const char* const kKitAssembly = "WidgetKit.dll";
-    // The scripts by KitSceneContent's ScriptIndex.
-    const char* const kScriptClasses[] = {"KitAtlas", "KitBitmapFont", "KitPanel", "KitSprite", "UILabel", "KitButton", "UICamera", "KitClickLogger", "KitTextureWidget"};
+    // The scripts by KitSceneContent's ScriptIndex: the kit's, and the driven assembly's click logger.
+    const ContentScriptClass kScriptClasses[] = {
+        {"KitAtlas", kKitAssembly},  {"KitBitmapFont", kKitAssembly},                     {"KitPanel", kKitAssembly},
+        {"KitSprite", kKitAssembly}, {"UILabel", kKitAssembly},                           {"KitButton", kKitAssembly},
+        {"UICamera", kKitAssembly},  {"KitClickLogger", kDrivenScriptAssembly, "Driven"}, {"KitTextureWidget", kKitAssembly}};
 
     // KitWidget's own fields.
     ScriptFieldValues WidgetFields(const Widget& widget) { return KitFields::WidgetFields(widget.color, widget.width, widget.height, widget.depth); }
@@ -61,35 +64,25 @@ namespace
     }
 }
 
+KitSceneContent::KitSceneContent(ContentIdentifiers& identifiers, float panelAlpha)
+    : m_Identifiers(identifiers), m_PanelAlpha(panelAlpha), m_Scripts(identifiers, 0, kScriptClasses)
+{
+    static_assert(std::size(kScriptClasses) == kScriptCount);
+}
+
 KitSceneContent::~KitSceneContent()
 {
-    for (Object* script : m_Scripts)
-        if (script != nullptr)
-            Object::DeleteObject(script);
     for (Object* asset : {m_Texture, m_Material, m_Swatch})
         if (asset != nullptr)
             Object::DeleteObject(asset);
-}
-
-bool KitSceneContent::MakeAssets(const std::string& assetsFile, int64_t firstPathID)
-{
-    for (int i = 0; i < kScriptCount; ++i)
-    {
-        const bool driven = i == kLoggerScript;
-        m_Scripts[i] = MakeScript(driven ? "Driven" : "", kScriptClasses[i], driven ? kDrivenScriptAssembly : kKitAssembly);
-        if (m_Scripts[i] == nullptr)
-            return false;
-        m_Identifiers.SetObjectLocation(m_Scripts[i]->GetInstanceID(), assetsFile, firstPathID + i);
-    }
-    return true;
 }
 
 void KitSceneContent::AddAssets(SerializedFileWriter& writer, PreloadData& preload) const
 {
     std::string path;
     int64_t pathID = 0;
-    for (Object* script : m_Scripts)
-        if (m_Identifiers.GetObjectLocation(script->GetInstanceID(), path, pathID))
+    for (int i = 0; i < kScriptCount; ++i)
+        if (Object* script = m_Scripts.Script(i); m_Identifiers.GetObjectLocation(script->GetInstanceID(), path, pathID))
         {
             writer.AddObject(*script, pathID);
             preload.m_Assets.push_back(PPtr<Object>(script));
@@ -120,14 +113,13 @@ bool KitSceneContent::AddSharedAssets(SerializedFileWriter& writer, int64_t firs
 
 bool KitSceneContent::AddKitComponent(GameObject& gameObject, ScriptIndex script, ScriptFieldValues fields)
 {
-    Object* component = AddScriptComponent(gameObject, *m_Scripts[script]);
+    Object* component = m_Scripts.Add(gameObject, script, std::move(fields));
     if (component == nullptr)
         return false;
     if (script == kAtlasScript)
         m_AtlasComponent = component->GetInstanceID();
     if (script == kFontScript)
         m_FontComponent = component->GetInstanceID();
-    m_Fields.emplace_back(component->GetInstanceID(), std::move(fields));
     return true;
 }
 
@@ -212,8 +204,3 @@ bool KitSceneContent::AddToFirstLevel(GameObject& mainCamera, std::vector<GameOb
     return AddKitComponent(button, kLoggerScript, {});
 }
 
-void KitSceneContent::SetFields(SerializedFileWriter& writer) const
-{
-    for (const auto& [component, fields] : m_Fields)
-        writer.SetComponentScriptFields(component, ToScriptFieldData(fields));
-}

@@ -18,6 +18,7 @@
 #include "Runtime/Foundation/Math/Color.h"
 #include "Runtime/Objects/BaseClasses/ObjectDefines.h"
 #include "Tools/ContentBuilder/KitAtlasContent.h"
+#include "Tools/ContentBuilder/ContentScriptSet.h"
 #include "Tools/SerializedFileWriter/ScriptFieldValues.h"
 
 class ContentIdentifiers;
@@ -70,13 +71,13 @@ namespace KitScene
 class KitSceneContent
 {
 public:
-    KitSceneContent(ContentIdentifiers& identifiers, float panelAlpha) : m_Identifiers(identifiers), m_PanelAlpha(panelAlpha) {}
+    KitSceneContent(ContentIdentifiers& identifiers, float panelAlpha);
     ~KitSceneContent();
     KitSceneContent(const KitSceneContent&) = delete;
     KitSceneContent& operator=(const KitSceneContent&) = delete;
 
     // The script assets, placed in the global managers' assets from path id firstPathID on.
-    bool MakeAssets(const std::string& assetsFile, int64_t firstPathID);
+    bool MakeAssets(const std::string& assetsFile, int64_t firstPathID) { return m_Scripts.Make(assetsFile, firstPathID); }
     void AddAssets(SerializedFileWriter& writer, PreloadData& preload) const;
     // Bakes the atlas; its texture, the panel's material and the picture's texture into the shared
     // assets from firstPathID on.
@@ -85,7 +86,7 @@ public:
     // appended to roots (the caller destroys them).
     bool AddToFirstLevel(GameObject& mainCamera, std::vector<GameObject*>& levelObjects, std::vector<GameObject*>& roots);
     // Every kit component's own field values, for the level's writer.
-    void SetFields(SerializedFileWriter& writer) const;
+    void SetFields(SerializedFileWriter& writer) const { m_Scripts.SetFields(writer); }
 
 private:
     enum ScriptIndex { kAtlasScript, kFontScript, kPanelScript, kSpriteScript, kLabelScript, kButtonScript, kCameraScript, kLoggerScript, kTextureScript, kScriptCount };
@@ -96,12 +97,11 @@ private:
 
     ContentIdentifiers& m_Identifiers;
     float m_PanelAlpha;
-    Object* m_Scripts[kScriptCount] = {};
+    ContentScriptSet m_Scripts;
     Object* m_Texture = nullptr;
     Object* m_Material = nullptr;
     Object* m_Swatch = nullptr;
     KitAtlasBake m_Bake;
     InstanceID m_AtlasComponent = 0;
     InstanceID m_FontComponent = 0;
-    std::vector<std::pair<InstanceID, ScriptFieldValues>> m_Fields;
 };
