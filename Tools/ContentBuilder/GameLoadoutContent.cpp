@@ -29,8 +29,8 @@ namespace
     typedef ScriptFieldValue Value;
 
     // By GameLoadoutContent's Script: the kit's grid, then the game's.
-    const char* const kLoadoutScriptClasses[] = {"KitGrid", "UiListBuilder", "LoadoutScreen", "StatsPanel", "DecalPicker", "ButtonKeyRelay"};
-    constexpr int kLoadoutGameScript = 1;
+    const ContentScriptClass kLoadoutScriptClasses[] = {{"KitGrid", "WidgetKit.dll"},       {"UiListBuilder", kGameAssembly}, {"LoadoutScreen", kGameAssembly},
+                                                        {"StatsPanel", kGameAssembly},      {"DecalPicker", kGameAssembly},   {"ButtonKeyRelay", kGameAssembly}};
 
     ScriptFieldValues LoadoutGridFields(int32_t arrangement, float cellWidth, float cellHeight)
     {
@@ -89,24 +89,22 @@ namespace
     }
 }
 
+GameLoadoutContent::GameLoadoutContent(ContentIdentifiers& identifiers)
+    : m_Identifiers(identifiers), m_Scripts(identifiers, kLoadoutFirstPathID, kLoadoutScriptClasses)
+{
+    static_assert(std::size(kLoadoutScriptClasses) == kScriptCount);
+}
+
 GameLoadoutContent::~GameLoadoutContent()
 {
-    for (Object* script : m_Scripts)
-        if (script != nullptr)
-            Object::DeleteObject(script);
     for (Object* asset : m_DecalAssets)
         DestroyObjectHighLevel(asset);
 }
 
 bool GameLoadoutContent::MakeAssets()
 {
-    for (int i = 0; i < kScriptCount; ++i)
-    {
-        m_Scripts[i] = MakeScript("", kLoadoutScriptClasses[i], i >= kLoadoutGameScript ? kGameAssembly : "WidgetKit.dll");
-        if (m_Scripts[i] == nullptr)
-            return false;
-        m_Identifiers.SetObjectLocation(m_Scripts[i]->GetInstanceID(), "sharedassets0.assets", kLoadoutFirstPathID + i);
-    }
+    if (!m_Scripts.Make())
+        return false;
 
     // Each decal inks its pattern in its colour on a clear ground; the default is clear all over;
     // the locked icon a grey square crossed by its diagonals.
@@ -136,28 +134,13 @@ bool GameLoadoutContent::MakeAssets()
 
 bool GameLoadoutContent::AddSharedAssets(SerializedFileWriter& writer) const
 {
-    for (int i = 0; i < kScriptCount; ++i)
-    {
-        if (m_Scripts[i] == nullptr)
-            return false;
-        writer.AddObject(*m_Scripts[i], kLoadoutFirstPathID + i);
-    }
+    if (!m_Scripts.AddShared(writer))
+        return false;
     for (size_t i = 0; i < m_DecalAssets.size(); ++i)
         writer.AddObject(*m_DecalAssets[i], kDecalFirstPathID + int64_t(i));
     return m_DecalAssets.size() == size_t(GameLoadout::kDecalCount + 4);
 }
 
-Object* GameLoadoutContent::Add(GameObject& gameObject, Script script, ScriptFieldValues fields)
-{
-    Object* component = AddScriptComponent(gameObject, *m_Scripts[script]);
-    if (component == nullptr)
-    {
-        m_Failed = true;
-        return nullptr;
-    }
-    m_Fields.emplace_back(component->GetInstanceID(), std::move(fields));
-    return component;
-}
 
 Object* GameLoadoutContent::AddList(GameMenuContent& menus, GameObject& list, float step, const char* titleKey, const char* markerKey,
                                     std::vector<GameObject*>& levelObjects)
@@ -186,7 +169,7 @@ Object* GameLoadoutContent::AddList(GameMenuContent& menus, GameObject& list, fl
 bool GameLoadoutContent::AddToFirstLevel(GameMenuContent& menus, std::vector<GameObject*>& levelObjects)
 {
     GameObject* screensRoot = menus.GetScreensRoot();
-    if (screensRoot == nullptr || m_Scripts[kLoadout] == nullptr)
+    if (screensRoot == nullptr || m_Scripts.Script(kLoadout) == nullptr)
         return false;
     GameObject& screen = menus.NewObject(GameLoadout::kScreenName, screensRoot, 0.0f, 0.0f, levelObjects);
     menus.AddSprite(menus.NewObject("LoadoutBackdrop", &screen, 0.0f, 0.0f, levelObjects), GameLoadout::kBackWidth, GameLoadout::kBackHeight, GameLoadout::kDepth, -1.0f);
@@ -224,7 +207,7 @@ bool GameLoadoutContent::AddToFirstLevel(GameMenuContent& menus, std::vector<Gam
                                     Value::Reference("defaultTexture", "Texture",
                                                      m_Identifiers.GetOrAssignInstanceID("sharedassets0.assets", GameLoadout::kDefaultDecalPathID))})
                              : nullptr;
-        m_PickerFields[i] = m_Fields.size() - 1;
+        m_PickerFields[i] = m_Scripts.Fields().size() - 1;
         pickers[i] = picker != nullptr ? picker->GetInstanceID() : 0;
     }
     GameObject& statsPage = menus.NewObject("LoadoutStats", &pages, 0.0f, 0.0f, levelObjects);
@@ -274,25 +257,20 @@ bool GameLoadoutContent::AddToFirstLevel(GameMenuContent& menus, std::vector<Gam
     if (open == nullptr)
         return false;
     menus.SetLinks(*open, nullptr, nullptr);
-    return !m_Failed && !menus.Failed();
+    return !m_Scripts.Failed() && !menus.Failed();
 }
 
 void GameLoadoutContent::SetDecalProjectors(InstanceID slotA, InstanceID slotB)
 {
-    m_Projectors[0] = slotA;
-    m_Projectors[1] = slotB;
-}
-
-void GameLoadoutContent::SetFields(SerializedFileWriter& writer) const
-{
-    for (size_t i = 0; i < m_Fields.size(); ++i)
-    {
-        ScriptFieldValues fields = m_Fields[i].second;
-        if (i == m_PickerFields[0] || i == m_PickerFields[1])
+    // Every level the writer writes asks again: the pickers take their projectors once.
+    if (m_ProjectorsSet)
+        return;
+    m_ProjectorsSet = true;
+    auto& fields = m_Scripts.Fields();
+    for (size_t picker : m_PickerFields)
+        if (picker < fields.size())
         {
-            fields.push_back(Value::Reference("projectorA", "Projector", m_Projectors[0]));
-            fields.push_back(Value::Reference("projectorB", "Projector", m_Projectors[1]));
+            fields[picker].second.push_back(Value::Reference("projectorA", "Projector", slotA));
+            fields[picker].second.push_back(Value::Reference("projectorB", "Projector", slotB));
         }
-        writer.SetComponentScriptFields(m_Fields[i].first, ToScriptFieldData(fields));
-    }
 }

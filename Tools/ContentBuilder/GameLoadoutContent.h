@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 #include "Runtime/Objects/BaseClasses/ObjectDefines.h"
+#include "Tools/ContentBuilder/ContentScriptSet.h"
 #include "Tools/SerializedFileWriter/ScriptFieldValues.h"
 
 class ContentIdentifiers;
@@ -73,7 +74,7 @@ namespace GameLoadout
 class GameLoadoutContent
 {
 public:
-    explicit GameLoadoutContent(ContentIdentifiers& identifiers) : m_Identifiers(identifiers) {}
+    explicit GameLoadoutContent(ContentIdentifiers& identifiers);
     ~GameLoadoutContent();
     GameLoadoutContent(const GameLoadoutContent&) = delete;
     GameLoadoutContent& operator=(const GameLoadoutContent&) = delete;
@@ -83,24 +84,22 @@ public:
     bool AddSharedAssets(SerializedFileWriter& writer) const;
     // After the main menu's content: the screen, the hub's slot and the main menu's button.
     bool AddToFirstLevel(GameMenuContent& menus, std::vector<GameObject*>& levelObjects);
-    // The craft prefab's projectors for slots A and B, given before SetFields.
+    // The craft prefab's projectors for slots A and B, given after AddToFirstLevel and before SetFields.
     void SetDecalProjectors(InstanceID slotA, InstanceID slotB);
-    void SetFields(SerializedFileWriter& writer) const;
+    void SetFields(SerializedFileWriter& writer) const { m_Scripts.SetFields(writer); }
 
 private:
     enum Script { kGrid, kListBuilder, kLoadout, kStats, kDecals, kRelay, kScriptCount };
-    Object* Add(GameObject& gameObject, Script script, ScriptFieldValues fields);
+    Object* Add(GameObject& gameObject, Script script, ScriptFieldValues fields) { return m_Scripts.Add(gameObject, script, std::move(fields)); }
     // A vertical list with its builder and a row template whose children take the three keys.
     Object* AddList(GameMenuContent& menus, GameObject& list, float step, const char* titleKey, const char* markerKey,
                     std::vector<GameObject*>& levelObjects);
 
     ContentIdentifiers& m_Identifiers;
-    Object* m_Scripts[kScriptCount] = {};
+    ContentScriptSet m_Scripts;
     // The decal textures (kDecals, then the default and the locked icon) and the two projector materials.
     std::vector<Object*> m_DecalAssets;
-    // The pickers' entries in m_Fields and the projectors they take.
-    size_t m_PickerFields[2] = {};
-    InstanceID m_Projectors[2] = {};
-    bool m_Failed = false;
-    std::vector<std::pair<InstanceID, ScriptFieldValues>> m_Fields;
+    // The pickers' entries in the scripts' kept fields, which take the projectors.
+    size_t m_PickerFields[2] = {size_t(-1), size_t(-1)};
+    bool m_ProjectorsSet = false;
 };
