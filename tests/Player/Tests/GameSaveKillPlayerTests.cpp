@@ -33,15 +33,9 @@ namespace
     constexpr int kSaveKillLoadFrames = 12;
     constexpr const char* kSaveKillReadLine = "IosPlatformServices: reading the save file.\n";
 
-    fs::path SavePath(const fs::path& folder) { return fs::absolute(folder / "Sandbox" / "Documents" / (kIosSaveFileName + 1)); }
+    fs::path SaveKillPath(const fs::path& folder) { return fs::absolute(folder / "Sandbox" / "Documents" / (kIosSaveFileName + 1)); }
 
-    std::string FileBytes(const fs::path& path)
-    {
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-
-    void WriteFile(const fs::path& path, const std::string& bytes)
+    void WriteSaveKillFile(const fs::path& path, const std::string& bytes)
     {
         fs::create_directories(path.parent_path());
         std::ofstream(path, std::ios::binary) << bytes;
@@ -62,17 +56,17 @@ namespace
         std::ifstream pilot(std::string(VEXEL_PLAYER_TEST_DATA_DIR) + "/CraftPilot.txt");
         std::ofstream(folder / "input.txt") << pilot.rdbuf();
         return RunPlayer(folder, SaveKillSwitches(folder, kSaveKillRunFrames) + " -input '" + (folder / "input.txt").string() + "'",
-                         "LD_PRELOAD='" + preload + "' " + kSaveKillPathVariable + "='" + SavePath(folder).string() + "' " + kSaveKillPointVariable + "=" +
+                         "LD_PRELOAD='" + preload + "' " + kSaveKillPathVariable + "='" + SaveKillPath(folder).string() + "' " + kSaveKillPointVariable + "=" +
                              std::to_string(point));
     }
 
-    ChildProcessResult StartUpOnly(const fs::path& folder)
+    ChildProcessResult SaveKillStartUp(const fs::path& folder)
     {
         return RunPlayer(folder, SaveKillSwitches(folder, kSaveKillLoadFrames));
     }
 
     // The killer's points as the run reported them: "<before|half|after> <call> <path>".
-    std::vector<std::string> KillPoints(const std::string& output)
+    std::vector<std::string> SaveKillPoints(const std::string& output)
     {
         std::vector<std::string> points;
         for (const std::string& line : LinesWithPrefix(output, kSaveKillLine))
@@ -89,7 +83,7 @@ TEST(GameSaveKillPlayer, ARunReachesNoHostAndASaveKilledAtAnyPointLeavesTheOldOr
     ASSERT_NE(run.output.find(std::string(kCourseProbeLogPrefix) + "frame 345 state 2 top ResultsScreen"), std::string::npos) << run.output;
     EXPECT_EQ(0u, CountOf(run.output, kSocketGuardLine)) << "no socket and no name lookup\n" << run.output;
     EXPECT_EQ(1u, CountOf(run.output, "IosPlatformServices: writing ")) << run.output;
-    const std::string firstSave = FileBytes(SavePath(first));
+    const std::string firstSave = PlayerFileBytes(SaveKillPath(first));
     ASSERT_FALSE(firstSave.empty()) << run.output;
 
     // The run from that save, as it was before any results were shown (the results store the
@@ -101,16 +95,16 @@ TEST(GameSaveKillPlayer, ARunReachesNoHostAndASaveKilledAtAnyPointLeavesTheOldOr
     ASSERT_NE(counterAt, std::string::npos) << firstSave;
     oldSave[counterAt + counter.size()] = '0';
     const fs::path next = PlayerTestFolder("vexel_player_save_kill_next");
-    WriteFile(SavePath(next), oldSave);
+    WriteSaveKillFile(SaveKillPath(next), oldSave);
     const ChildProcessResult unkilled = CraftRunToTheSave(next, VEXEL_SAVE_KILL, 0);
     ASSERT_EQ(0, unkilled.status) << unkilled.output;
-    const std::string newSave = FileBytes(SavePath(next));
+    const std::string newSave = PlayerFileBytes(SaveKillPath(next));
     ASSERT_EQ(newSave, firstSave) << "the results counter is stored again";
-    const std::string writing = SavePath(next).string() + kIosSaveWritingSuffix;
-    const std::vector<std::string> points = KillPoints(unkilled.output);
+    const std::string writing = SaveKillPath(next).string() + kIosSaveWritingSuffix;
+    const std::vector<std::string> points = SaveKillPoints(unkilled.output);
     const std::vector<std::string> expectedPoints = {
         "before open " + writing, "after open " + writing, "before write ", "half write ", "after write ", "before close ", "after close ",
-        "before rename " + SavePath(next).string(), "after rename " + SavePath(next).string()};
+        "before rename " + SaveKillPath(next).string(), "after rename " + SaveKillPath(next).string()};
     ASSERT_EQ(points, expectedPoints) << unkilled.output;
 
     // A run killed at each point, all at once.
@@ -119,7 +113,7 @@ TEST(GameSaveKillPlayer, ARunReachesNoHostAndASaveKilledAtAnyPointLeavesTheOldOr
     for (size_t point = 1; point <= points.size(); ++point)
     {
         folders.push_back(PlayerTestFolder(("vexel_player_save_kill_" + std::to_string(point)).c_str()));
-        WriteFile(SavePath(folders.back()), oldSave);
+        WriteSaveKillFile(SaveKillPath(folders.back()), oldSave);
         kills.push_back(std::async(std::launch::async, [folder = folders.back(), point] { return CraftRunToTheSave(folder, VEXEL_SAVE_KILL, int(point)); }));
     }
     std::vector<std::future<ChildProcessResult>> loads;
@@ -130,12 +124,12 @@ TEST(GameSaveKillPlayer, ARunReachesNoHostAndASaveKilledAtAnyPointLeavesTheOldOr
         const ChildProcessResult killed = kills[i].get();
         // SIGKILL: the shell reports 128 + 9, or the child's death when it exec'd the player.
         EXPECT_TRUE(killed.status == 128 + 9 || killed.status == -1) << killed.status;
-        const std::vector<std::string> passed = KillPoints(killed.output);
+        const std::vector<std::string> passed = SaveKillPoints(killed.output);
         ASSERT_EQ(passed.size(), size_t(point)) << "the run stopped at its point\n" << killed.output;
         EXPECT_EQ(killed.output.find("ResultsScreen: the results sequence is done"), std::string::npos);
         const bool renamed = point == int(points.size());
-        EXPECT_TRUE(FileBytes(SavePath(folders[i])) == (renamed ? newSave : oldSave)) << (renamed ? "the new save" : "the old save");
-        loads.push_back(std::async(std::launch::async, [folder = folders[i]] { return StartUpOnly(folder); }));
+        EXPECT_TRUE(PlayerFileBytes(SaveKillPath(folders[i])) == (renamed ? newSave : oldSave)) << (renamed ? "the new save" : "the old save");
+        loads.push_back(std::async(std::launch::async, [folder = folders[i]] { return SaveKillStartUp(folder); }));
     }
     for (size_t i = 0; i < loads.size(); ++i)
     {
@@ -144,8 +138,8 @@ TEST(GameSaveKillPlayer, ARunReachesNoHostAndASaveKilledAtAnyPointLeavesTheOldOr
         EXPECT_EQ(0, load.status) << load.output;
         EXPECT_EQ(1u, CountOf(load.output, kSaveKillReadLine)) << load.output;
         EXPECT_EQ(0u, CountOf(load.output, kIosSaveUnreadableMessage)) << load.output;
-        EXPECT_FALSE(fs::exists(SavePath(folders[i]).string() + kIosBadSaveSuffix));
-        EXPECT_TRUE(FileBytes(SavePath(folders[i])) == oldSave || FileBytes(SavePath(folders[i])) == newSave) << "the read leaves it as it was";
+        EXPECT_FALSE(fs::exists(SaveKillPath(folders[i]).string() + kIosBadSaveSuffix));
+        EXPECT_TRUE(PlayerFileBytes(SaveKillPath(folders[i])) == oldSave || PlayerFileBytes(SaveKillPath(folders[i])) == newSave) << "the read leaves it as it was";
     }
     fs::remove_all(first);
     fs::remove_all(next);
