@@ -20,7 +20,6 @@
 #include "Game/Services/IosPlatformServices.h"
 #include "Game/Services/IosPlatformServicesSave.h"
 #include "Game/World/Steps/GameRules.h"
-#include "Game/World/Editor/WorldEditor.h"
 #include "Game/World/WorldFiles.h"
 #include "Tools/ContentBuilder/BuiltInWorldXml.h"
 #include "Tools/ContentBuilder/GameMainMenuContent.h"
@@ -90,7 +89,7 @@ TEST(GameBadInputPlayer, ACutSaveIsSetAsideForTheDefaultsAndACutWorldShowsTheEdi
     };
     EXPECT_NE(fresh.find(entry(kSaveKeyResultsCounter, "int", "0")), std::string::npos) << fresh;
     EXPECT_NE(cutSave.find(entry(kSaveKeyResultsCounter, "int", "1")), std::string::npos) << "the cut save had shown results";
-    EXPECT_NE(fresh.find(entry(kEditorFirstRunKey, "int", "1")), std::string::npos) << fresh;
+    EXPECT_NE(fresh.find(entry(kSaveKeyEditorHelpShown, "int", "1")), std::string::npos) << fresh;
     EXPECT_EQ(fresh.substr(fresh.size() - std::min<size_t>(fresh.size(), 20)), "</ArrayOfSaveEntry>\n") << fresh;
 
     // The broken world: listed, refused by the editor with its box, and left as it was.
