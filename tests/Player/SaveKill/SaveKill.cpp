@@ -79,16 +79,23 @@ namespace
         return fd;
     }
 
-    template <typename Open>
-    int WatchedOpen(const char* name, Open open, const char* path, int flags)
+    // The call, between its two points when it changes the watched path.
+    template <typename Call>
+    auto Around(const char* name, const char* path, bool watched, Call call)
     {
-        const bool watched = Touches(path) && OpensForWriting(flags);
         if (watched)
             Point("before", name, path);
-        const int fd = Opened(open(), watched);
+        const auto result = call();
         if (watched)
             Point("after", name, path);
-        return fd;
+        return result;
+    }
+
+    template <typename Open>
+    int WatchedOpen(Open open, const char* path, int flags)
+    {
+        const bool watched = Touches(path) && OpensForWriting(flags);
+        return Around("open", path, watched, [&] { return Opened(open(), watched); });
     }
 
     mode_t ModeOf(int flags, va_list arguments)
@@ -105,18 +112,17 @@ extern "C" int open(const char* path, int flags, ...)
     va_end(arguments);
     using Function = int (*)(const char*, int, ...);
     static const Function real = Real<Function>("open");
-    return WatchedOpen("open", [&] { return real(path, flags, mode); }, path, flags);
+    return WatchedOpen([&] { return real(path, flags, mode); }, path, flags);
 }
 
+// On this platform the 64-bit names are the same calls.
 extern "C" int open64(const char* path, int flags, ...)
 {
     va_list arguments;
     va_start(arguments, flags);
     const mode_t mode = ModeOf(flags, arguments);
     va_end(arguments);
-    using Function = int (*)(const char*, int, ...);
-    static const Function real = Real<Function>("open64");
-    return WatchedOpen("open", [&] { return real(path, flags, mode); }, path, flags);
+    return open(path, flags, mode);
 }
 
 extern "C" int openat(int directory, const char* path, int flags, ...)
@@ -127,7 +133,7 @@ extern "C" int openat(int directory, const char* path, int flags, ...)
     va_end(arguments);
     using Function = int (*)(int, const char*, int, ...);
     static const Function real = Real<Function>("openat");
-    return WatchedOpen("open", [&] { return real(directory, path, flags, mode); }, path, flags);
+    return WatchedOpen([&] { return real(directory, path, flags, mode); }, path, flags);
 }
 
 extern "C" int openat64(int directory, const char* path, int flags, ...)
@@ -136,16 +142,14 @@ extern "C" int openat64(int directory, const char* path, int flags, ...)
     va_start(arguments, flags);
     const mode_t mode = ModeOf(flags, arguments);
     va_end(arguments);
-    using Function = int (*)(int, const char*, int, ...);
-    static const Function real = Real<Function>("openat64");
-    return WatchedOpen("open", [&] { return real(directory, path, flags, mode); }, path, flags);
+    return openat(directory, path, flags, mode);
 }
 
 extern "C" int creat(const char* path, mode_t mode)
 {
     using Function = int (*)(const char*, mode_t);
     static const Function real = Real<Function>("creat");
-    return WatchedOpen("open", [&] { return real(path, mode); }, path, O_CREAT | O_WRONLY | O_TRUNC);
+    return WatchedOpen([&] { return real(path, mode); }, path, O_CREAT | O_WRONLY | O_TRUNC);
 }
 
 extern "C" ssize_t write(int fd, const void* bytes, size_t count)
@@ -169,62 +173,38 @@ extern "C" ssize_t writev(int fd, const struct iovec* parts, int count)
 {
     using Function = ssize_t (*)(int, const struct iovec*, int);
     static const Function real = Real<Function>("writev");
-    if (!WatchedDescriptor(fd))
-        return real(fd, parts, count);
-    Point("before", "writev", "");
-    const ssize_t written = real(fd, parts, count);
-    Point("after", "writev", "");
-    return written;
+    return Around("writev", "", WatchedDescriptor(fd), [&] { return real(fd, parts, count); });
 }
 
 extern "C" int close(int fd)
 {
     using Function = int (*)(int);
     static const Function real = Real<Function>("close");
-    if (!WatchedDescriptor(fd))
+    const bool watched = WatchedDescriptor(fd);
+    return Around("close", "", watched, [&] {
+        if (watched)
+            s_Watched[fd].store(false);
         return real(fd);
-    Point("before", "close", "");
-    s_Watched[fd].store(false);
-    const int result = real(fd);
-    Point("after", "close", "");
-    return result;
+    });
 }
 
 extern "C" int rename(const char* from, const char* to)
 {
     using Function = int (*)(const char*, const char*);
     static const Function real = Real<Function>("rename");
-    const bool watched = Touches(from) || Touches(to);
-    if (watched)
-        Point("before", "rename", to);
-    const int result = real(from, to);
-    if (watched)
-        Point("after", "rename", to);
-    return result;
+    return Around("rename", to, Touches(from) || Touches(to), [&] { return real(from, to); });
 }
 
 extern "C" int unlink(const char* path)
 {
     using Function = int (*)(const char*);
     static const Function real = Real<Function>("unlink");
-    const bool watched = Touches(path);
-    if (watched)
-        Point("before", "unlink", path);
-    const int result = real(path);
-    if (watched)
-        Point("after", "unlink", path);
-    return result;
+    return Around("unlink", path, Touches(path), [&] { return real(path); });
 }
 
 extern "C" int remove(const char* path)
 {
     using Function = int (*)(const char*);
     static const Function real = Real<Function>("remove");
-    const bool watched = Touches(path);
-    if (watched)
-        Point("before", "remove", path);
-    const int result = real(path);
-    if (watched)
-        Point("after", "remove", path);
-    return result;
+    return Around("remove", path, Touches(path), [&] { return real(path); });
 }
