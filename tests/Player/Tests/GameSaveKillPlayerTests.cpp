@@ -105,7 +105,8 @@ TEST(GameSaveKillPlayer, ARunReachesNoHostAndASaveKilledAtAnyPointLeavesTheOldOr
     const std::vector<std::string> expectedPoints = {
         "before open " + writing, "after open " + writing, "before write ", "half write ", "after write ", "before close ", "after close ",
         "before rename " + SaveKillPath(next).string(), "after rename " + SaveKillPath(next).string()};
-    ASSERT_EQ(points, expectedPoints) << unkilled.output;
+    EXPECT_EQ(points, expectedPoints) << unkilled.output;
+    ASSERT_FALSE(points.empty()) << unkilled.output;
 
     // A run killed at each point, all at once.
     std::vector<fs::path> folders;
