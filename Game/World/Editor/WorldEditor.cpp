@@ -363,10 +363,11 @@ void WorldEditor_Init(WorldEditor_Instance* self, const MethodRecord*)
         self->fallbackObject = session->editorFallbackObject;
     }
     QualitySettings_set_shadowDistance(nullptr, kEditorShadowDistance, nullptr);
-    if (SaveData_GetInt(nullptr, Game::Text(kEditorFirstRunKey), 0, nullptr) == 0)
+    // The flag is the save's registered first-use key, so merges with the cloud copy keep it.
+    if (SaveData_GetInt(nullptr, Game::Text(kSaveKeyEditorHelpShown), 0, nullptr) == 0)
     {
         WorldEditor_ShowFirstRunTip(self, nullptr);
-        SaveData_SetInt(nullptr, Game::Text(kEditorFirstRunKey), 1, nullptr);
+        SaveData_SetInt(nullptr, Game::Text(kSaveKeyEditorHelpShown), 1, nullptr);
         SaveData_StartSave(nullptr, 0, 0, 0, nullptr);
     }
 }

@@ -55,7 +55,6 @@ constexpr float kEditorShadowDistance = 4000.0f;
 // The zoom axis: the controls' scroll axis (the mouse wheel).
 constexpr const char* kEditorZoomAxis = kControlScrollAxis;
 constexpr const char* kEditorFixedAuthor = "Vexel Studio";
-constexpr const char* kEditorFirstRunKey = "EditorFirstRun";
 constexpr const char* kEditorHelpAddress = "https://vexel.example/editor-help";
 constexpr const char* kEditorSkyMessage = "OnWorldApplied";
 constexpr const char* kEditorNewObjectName = "+ New object";

@@ -3,6 +3,8 @@
 #pragma once
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <string>
 #include "Platform/Darwin/DeviceProfile.h"
 #include "Runtime/Foundation/Math/Color.h"
 #include "tests/Player/Tests/ExpectedFrame.h"
@@ -56,4 +58,16 @@ inline void MaskRim(ExpectedFrame& frame, const PixelRect& r)
     Mask(frame, {r.x0, r.y1, r.x1, r.y1}, 2, 1);
     Mask(frame, {r.x0, r.y0, r.x0, r.y1}, 2, 1);
     Mask(frame, {r.x1, r.y0, r.x1, r.y1}, 2, 1);
+}
+
+// An input script's tap (began, then ended two frames on) at a panel point (units are pixels, y up,
+// the origin at the screen's centre), given in the main view's points as touches are.
+inline std::string MenuTap(int frame, int finger, float x, float y)
+{
+    const DeviceScreen screen = GetDefaultDeviceProfile().screens.at(0);
+    char line[128];
+    std::snprintf(line, sizeof(line), "%d touch %d began %.2f %.2f\n%d touch %d ended\n", frame, finger,
+                  (double(MenuScreenWidth()) * 0.5 + double(x)) / double(screen.scale), (double(MenuScreenHeight()) * 0.5 - double(y)) / double(screen.scale),
+                  frame + 2, finger);
+    return line;
 }

@@ -3,6 +3,8 @@
 #pragma once
 #include <gtest/gtest.h>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -13,6 +15,13 @@
 // The data folder the content builder writes for one of its variants.
 inline std::string FixtureFolder(const char* variant) { return std::string(VEXEL_PLAYER_FIXTURES_DIR) + "/" + variant; }
 #endif
+
+// A file's bytes; empty when it cannot be read.
+inline std::string PlayerFileBytes(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
 
 // The messages a run logged, each followed by the "(Filename: ...)" line the log writes after it;
 // empty for a clean log.

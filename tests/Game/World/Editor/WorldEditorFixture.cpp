@@ -55,7 +55,7 @@ void WorldEditorFixture::SetUp()
     for (int32_t i = 0; registry != nullptr && i < List_get_Count(registry->materials); ++i)
         static_cast<MaterialRegistryEntry_Instance*>(List_get_Item<ManagedObjectHeader*>(registry->materials, i))->textureProperty = Text("_MainTex");
     // The first-run tip has been seen: only the test of the tip clears the flag.
-    SaveData_SetInt(nullptr, Game::Text(kEditorFirstRunKey), 1, nullptr);
+    SaveData_SetInt(nullptr, Game::Text(kSaveKeyEditorHelpShown), 1, nullptr);
     const char* base = std::getenv("TEST_TMPDIR");
     m_Root = std::filesystem::path(base != nullptr ? base : "/tmp") / ("world-editor-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     std::filesystem::remove_all(m_Root);

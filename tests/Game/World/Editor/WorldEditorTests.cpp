@@ -73,7 +73,7 @@ namespace
 
 TEST_F(WorldEditorPeriodTest, InitPutsTheBoardFarAwayTakesTheSessionsObjectsAndShowsTheFirstRunTipOnce)
 {
-    SaveData_SetInt(nullptr, Game::Text(kEditorFirstRunKey), 0, nullptr);
+    SaveData_SetInt(nullptr, Game::Text(kSaveKeyEditorHelpShown), 0, nullptr);
     WorldEditor_Init(m_Editor, nullptr);
     ASSERT_TRUE(WidgetKit::Alive(m_Editor->board));
     const Vector3 board = Transform_get_position(WidgetKit::TransformOf(m_Editor->board), nullptr);
@@ -84,7 +84,14 @@ TEST_F(WorldEditorPeriodTest, InitPutsTheBoardFarAwayTakesTheSessionsObjectsAndS
     // The box's texts come from the text table (not loaded here): one box of the tip's kind.
     EXPECT_EQ(LoggedWith(kMessageBoxLogPrefix).size(), 1u);
     EXPECT_EQ(m_Hub->messageBox->kind, 1);
-    EXPECT_EQ(SaveData_GetInt(nullptr, Game::Text(kEditorFirstRunKey), 0, nullptr), 1);
+    EXPECT_EQ(SaveData_GetInt(nullptr, Game::Text(kSaveKeyEditorHelpShown), 0, nullptr), 1);
+    // The flag is a registered key: a merge with a cloud copy that lacks it keeps it.
+    ManagedDictionary* merged = SaveData_Merge(nullptr, SaveData_GetValues(nullptr, nullptr), NewSaveValueMap(), nullptr);
+    ManagedObjectHeader* kept = nullptr;
+    const bool found = Dictionary_TryGetValue<ManagedString*, ManagedObjectHeader*>(merged, Game::Text(kSaveKeyEditorHelpShown), &kept) != 0;
+    ASSERT_TRUE(found);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(*static_cast<int32_t*>(UnboxValue(kept)), 1);
     // A second editing period shows no tip.
     auto* second = static_cast<WorldEditor_Instance*>(GameObject_AddComponent(NewSceneObject("Editor2"), TypeFromHandle(&WorldEditor_Class), nullptr));
     WorldEditor_Init(second, nullptr);
