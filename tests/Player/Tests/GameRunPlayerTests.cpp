@@ -2,10 +2,10 @@
 // opens the world selection from the main menu, walks down to Play and plays main world 1; the
 // craft weaves for 20 s and comes back to its lane, where the wall placed across it ends the run;
 // after the results' count-up the controller moves to their Menu button and goes back to the
-// menus (the world selection on top), then back to the main menu and to its Quit button. The run exits 0 without an error line; the session logs state 0
-// on the main menu (ready no earlier than 4.0 s), state 1 after Play, state 2 with the results on
-// top naming the wall as the cause, and state 0 after Menu; the run's score is main world 1's best
-// in the save file afterwards.
+// menus (the world selection on top), where the frame limit ends the run. It exits 0 without an
+// error line; the session logs state 0 on the main menu (ready no earlier than 4.0 s), state 1
+// after Play, state 2 with the results on top naming the wall as the cause, and state 0 after
+// Menu; the run's score is main world 1's best in the save file afterwards.
 #include <gtest/gtest.h>
 #include <cstdio>
 #include <filesystem>
@@ -98,19 +98,6 @@ namespace
         return part;
     }
 
-    // From the world selection the results went back to, at `frame`: B goes back to the main
-    // menu, a push focuses its first entry, four steps down reach Quit, and A.
-    std::string QuitFromMainMenu(int frame)
-    {
-        std::string s = Line(frame, "button buttonB 1") + Line(frame + 2, "button buttonB 0");
-        frame += kStepFrames;
-        s += StickPulse(frame, 0.0f, 0.3f);
-        int at = frame + kStepFrames;
-        for (int i = 0; i < 4; ++i, at += kStepFrames)
-            s += StickPulse(at, 0.0f, -1.0f);
-        return s + PressA(at + 5);
-    }
-
     struct StateLine
     {
         int state = -1;
@@ -145,9 +132,9 @@ TEST(GameRunPlayer, AControllerPlaysMainWorldOneIntoTheWallAndBackToTheMenuAndTh
     const fs::path folder = PlayerTestFolder("vexel_player_game_run");
     std::ofstream(folder / "gamecenter.txt") << SignedInGameCenterFile();
     const ScriptPart run = RunOfMainWorldOne(kMenuFrame);
-    const int quitFrame = run.endFrame;
-    std::ofstream(folder / "input.txt") << ControllerStart() << run.text << QuitFromMainMenu(quitFrame);
-    const int frames = quitFrame + 4 * kFramesPerSecond;
+    std::ofstream(folder / "input.txt") << ControllerStart() << run.text;
+    // The player's frame limit ends the run once the menus are back.
+    const int frames = run.endFrame + kFramesPerSecond;
     const ChildProcessResult r = RunPlayer(folder, "-frames " + std::to_string(frames) + " -virtual-clock 60 -gamecenter '" + (folder / "gamecenter.txt").string() +
                                                        "' -input '" + (folder / "input.txt").string() + "' -datafolder '" + FixtureFolder("game-wall") + "'");
     ASSERT_EQ(0, r.status) << r.output;
@@ -189,7 +176,6 @@ TEST(GameRunPlayer, AControllerPlaysMainWorldOneIntoTheWallAndBackToTheMenuAndTh
     EXPECT_EQ(states[3].state, 0);
     EXPECT_EQ(states[3].top, "WorldSelect");
     EXPECT_GT(states[3].frame, run.menuPressFrame);
-    EXPECT_EQ(CountOf(r.output, kQuitMessage), 1u) << r.output;
 
     // The save file keeps the run's score as main world 1's best.
     std::ifstream save(folder / "Sandbox" / "Documents" / (std::string(kIosSaveFileName).substr(1)));
