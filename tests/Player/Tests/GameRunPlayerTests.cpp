@@ -5,9 +5,14 @@
 // menus (the world selection on top), where the frame limit ends the run. It exits 0 without an
 // error line; the session logs state 0 on the main menu (ready no earlier than 4.0 s), state 1
 // after Play, state 2 with the results on top naming the wall as the cause, and state 0 after
-// Menu; the run's score is main world 1's best in the save file afterwards.
+// Menu; the run's score is main world 1's best in the save file afterwards. The main menu and the
+// results after their 2.0 s count-up match their layouts within 2 a channel away from edges and
+// glyph boxes, and a second run with four job workers instead of none draws the same frames (but
+// for the wall clock's countdown on the results).
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -21,15 +26,19 @@
 #include "Game/Services/IosPlatformServices.h"
 #include "Tools/ContentBuilder/CraftWorld.h"
 #include "Tools/ContentBuilder/GameMenuContent.h"
+#include "tests/Player/Tests/ExpectedFrame.h"
 #include "tests/Player/Tests/GameCenterAccount.h"
+#include "tests/Player/Tests/MenuFrame.h"
 #include "tests/Player/Tests/PlayerRun.h"
 
 #ifdef VEXEL_PLAYER_EXECUTABLE
 namespace
 {
     constexpr int kFramesPerSecond = 60;
-    // The session is ready on frame 241 (4.0 s); the script's menu part starts a little later.
-    constexpr int kMenuFrame = 260;
+    // The session is ready on frame 241 (4.0 s) and the loading panel has faded out by the
+    // presented frame kMenuShot; the script's menu part starts after it.
+    constexpr int kMenuShot = 270;
+    constexpr int kMenuFrame = 280;
     // Straight on, the craft meets the wall about 24.6 s after Play; the weave keeps it in the
     // lane, so the results' part waits that long, then the 2.0 s count-up, with a margin.
     constexpr int kSteerSeconds = 20;
@@ -60,6 +69,7 @@ namespace
     {
         std::string text;
         int playFrame = 0;     // the Play press
+        int resultsShot = 0;   // the results after their count-up, Replay focused, before the step to Menu
         int menuPressFrame = 0;  // the results' Menu press
         int endFrame = 0;      // the menus are up again (the world selection on top) and take input
     };
@@ -91,6 +101,7 @@ namespace
             s += Line(t + 60, "stick leftThumbstick 0 0");
         }
         const int results = part.playFrame + (kWallSeconds + kCountUpSeconds) * kFramesPerSecond + kMarginFrames;
+        part.resultsShot = results - 5;
         s += StickPulse(results, 1.0f, 0.0f);
         part.menuPressFrame = results + kStepFrames;
         s += PressA(part.menuPressFrame);
@@ -133,10 +144,25 @@ TEST(GameRunPlayer, AControllerPlaysMainWorldOneIntoTheWallAndBackToTheMenuAndTh
     std::ofstream(folder / "gamecenter.txt") << SignedInGameCenterFile();
     const ScriptPart run = RunOfMainWorldOne(kMenuFrame);
     std::ofstream(folder / "input.txt") << ControllerStart() << run.text;
-    // The player's frame limit ends the run once the menus are back.
-    const int frames = run.endFrame + kFramesPerSecond;
-    const ChildProcessResult r = RunPlayer(folder, "-frames " + std::to_string(frames) + " -virtual-clock 60 -gamecenter '" + (folder / "gamecenter.txt").string() +
-                                                       "' -input '" + (folder / "input.txt").string() + "' -datafolder '" + FixtureFolder("game-wall") + "'");
+    // The player's frame limit ends the run once the menus are back. Each run has a folder of its
+    // own (its sandbox starts without a save) and its job workers.
+    const std::string shots = std::to_string(kMenuShot) + "," + std::to_string(run.resultsShot);
+    auto play = [&](const char* processors, int frames) {
+        const fs::path own = folder / (std::string("processors-") + processors);
+        fs::create_directories(own);
+        return RunPlayer(own, "-frames " + std::to_string(frames) + " -virtual-clock 60 -processors " + processors + " -gamecenter '" +
+                                  (folder / "gamecenter.txt").string() + "' -input '" + (folder / "input.txt").string() + "' -datafolder '" +
+                                  FixtureFolder("game-wall") + "' -screenshot '" + (own / "shot.png").string() + "' -screenshot-at " + shots);
+    };
+    auto shot = [&](const char* processors, int frame, std::vector<uint8_t>& rgba) {
+        char name[32];
+        std::snprintf(name, sizeof(name), "shot-%05d.png", frame);
+        uint32_t width = 0, height = 0;
+        return ReadRGBAPNG((folder / (std::string("processors-") + processors) / name).string(), width, height, rgba) && int(width) == MenuScreenWidth() &&
+               int(height) == MenuScreenHeight();
+    };
+    // No job worker here, four in the second run below.
+    const ChildProcessResult r = play("1", run.endFrame + kFramesPerSecond);
     ASSERT_EQ(0, r.status) << r.output;
     // Stack frames aside: the first save's note that there is no iCloud copy yet names its
     // handler, "OnCloudFailed".
@@ -178,7 +204,7 @@ TEST(GameRunPlayer, AControllerPlaysMainWorldOneIntoTheWallAndBackToTheMenuAndTh
     EXPECT_GT(states[3].frame, run.menuPressFrame);
 
     // The save file keeps the run's score as main world 1's best.
-    std::ifstream save(folder / "Sandbox" / "Documents" / (std::string(kIosSaveFileName).substr(1)));
+    std::ifstream save(folder / "processors-1" / "Sandbox" / "Documents" / (std::string(kIosSaveFileName).substr(1)));
     std::stringstream text;
     text << save.rdbuf();
     std::smatch best;
@@ -186,6 +212,44 @@ TEST(GameRunPlayer, AControllerPlaysMainWorldOneIntoTheWallAndBackToTheMenuAndTh
     ASSERT_TRUE(std::regex_search(xml, best, std::regex(std::string("<key>") + kSaveKeyBestScore[0] + "</key>\\s*<value[^>]*>(-?[0-9]+)</value>")))
         << xml;
     EXPECT_EQ(std::stoll(best[1].str()), score);
-    fs::remove_all(folder);
+
+    // The main menu before the controller's first push, and the results after their count-up, match
+    // their layouts (main world 1 has a leaderboard, so its button shows).
+    std::vector<uint8_t> menu, results;
+    ASSERT_TRUE(shot("1", kMenuShot, menu));
+    ASSERT_TRUE(shot("1", run.resultsShot, results));
+    EXPECT_EQ(CountPixelsUnlikeTheFrame(MainMenuFrame(), menu, 2), 0u) << "pixels of the main menu unlike its layout";
+    EXPECT_EQ(CountPixelsUnlikeTheFrame(ResultsScreenFrame(uint32_t(MenuScreenWidth()), uint32_t(MenuScreenHeight()), true), results, 2), 0u)
+        << "pixels of the results unlike their layout";
+
+    // Four job workers draw the same frames; that run ends once it has drawn them. The results'
+    // line of the time to the next daily challenge counts down the wall clock, which runs on
+    // between the two runs: its label's rectangle is left out.
+    const ChildProcessResult four = play("5", run.resultsShot + 2);
+    ASSERT_EQ(0, four.status) << four.output;
+    const float scale = float(MenuScreenHeight()) / (2.0f * GameMenu::kOrthographicSize);
+    const float clockTop = float(MenuScreenHeight()) * 0.5f - (GameResults::kTimeLeftY + 20.0f) * scale - 2.0f;
+    const float clockBottom = float(MenuScreenHeight()) * 0.5f - (GameResults::kTimeLeftY - 20.0f) * scale + 2.0f;
+    for (int frame : {kMenuShot, run.resultsShot})
+    {
+        std::vector<uint8_t> first, second;
+        ASSERT_TRUE(shot("1", frame, first));
+        ASSERT_TRUE(shot("5", frame, second));
+        ASSERT_EQ(first.size(), second.size());
+        size_t differing = 0;
+        int x0 = MenuScreenWidth(), y0 = MenuScreenHeight(), x1 = -1, y1 = -1;
+        for (size_t i = 0; i < first.size(); i += 4)
+            if (const float row = float(i / 4 / size_t(MenuScreenWidth())) + 0.5f;
+                std::memcmp(&first[i], &second[i], 4) != 0 && !(frame == run.resultsShot && row >= clockTop && row < clockBottom))
+            {
+                ++differing;
+                const int x = int(i / 4) % MenuScreenWidth(), y = int(i / 4) / MenuScreenWidth();
+                x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+            }
+        EXPECT_EQ(differing, 0u) << "frame " << frame << " differs with four job workers in " << x0 << "," << y0 << " to " << x1 << "," << y1;
+    }
+    // The folder stays for a look when a check failed.
+    if (!HasFailure())
+        fs::remove_all(folder);
 }
 #endif
