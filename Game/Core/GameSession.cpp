@@ -236,6 +236,10 @@ void GameSession_SetState(GameSession_Instance* self, int32_t state, const Metho
         SoundPlayer_OnStateChanged(soundPlayer, state, nullptr);
     if (MenuHub_Instance* hub = Hub(self))
         MenuHub_OnGameStateChanged(hub, state, nullptr);
+    MenuScreen_Instance* top = MenuHub_GetTopScreen(nullptr, nullptr);
+    Game::Log(kStateMessage + std::to_string(state) + " at " + std::to_string(VEXEL_ICALL(Time_get_realtimeSinceStartup)()) + " s (frame " +
+              std::to_string(VEXEL_ICALL(Time_get_frameCount)()) + ")" + kStateTopScreenMessage +
+              (WidgetKit::Alive(top) ? Game::Utf8(Object_get_name(WidgetKit::GameObjectOf(top), nullptr)) : std::string("none")));
 }
 
 void GameSession_SetPaused(GameSession_Instance* self, ManagedBool paused, const MethodRecord*)

@@ -41,6 +41,10 @@ constexpr const char* kSaveKeyAnalytics = "OptionAnalytics";
 constexpr const char* kKeySequenceRunMessage = "GameSession: hidden sequence: a goal is completed.";
 constexpr const char* kKeySequenceMenuMessage = "GameSession: hidden sequence: the level goes up.";
 constexpr const char* kQuitMessage = "GameSession: quitting.";
+// Every SetState, once its hearers have heard it: "GameSession: state <n> at <seconds> s (frame <n>);
+// the top screen is <name>" ("none" without one).
+constexpr const char* kStateMessage = "GameSession: state ";
+constexpr const char* kStateTopScreenMessage = "; the top screen is ";
 constexpr const char* kSessionStartedMessage = "GameSession: started, version ";
 
 struct GameSession_Statics

@@ -135,6 +135,8 @@ void ResultsScreen_Setup(Screen* self, ManagedString* cause, ManagedBool newBest
     SetText(self->causeLabel, cause);
     GameSession_Instance* session = Session();
     PlayerCraft_Instance* craft = Craft();
+    Game::Log(kResultsCauseLog + (craft != nullptr ? std::to_string(ScoreOf(craft)) : std::string("none")) + ": " +
+              (cause != nullptr ? Game::Utf8(cause) : std::string()));
     const bool submit = PlatformServices_IsAvailable(nullptr, nullptr) != 0 && session != nullptr && GameSession_IsLeaderboardWorldCurrent(session, nullptr) != 0;
     if (!submit)
     {

@@ -58,6 +58,8 @@ constexpr const char* kResultsFailureLog = "ResultsScreen: the score was not sen
 constexpr const char* kResultsErrorLog = "ResultsScreen: ";
 constexpr const char* kResultsSubmittedLog = "ResultsScreen: score submitted";
 constexpr const char* kResultsNewBestLog = "ResultsScreen: a new best";
+// "ResultsScreen: the run ended, score <score>: <the cause shown>".
+constexpr const char* kResultsCauseLog = "ResultsScreen: the run ended, score ";
 constexpr const char* kResultsNoStatsLabel = "ResultsScreen: no statistics label";
 constexpr const char* kResultsSequenceDone = "ResultsScreen: the results sequence is done";
 

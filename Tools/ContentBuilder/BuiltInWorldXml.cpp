@@ -1,6 +1,9 @@
 #include "Tools/ContentBuilder/BuiltInWorldXml.h"
 #include <algorithm>
 #include <cctype>
+#include <iterator>
+#include <utility>
+#include <vector>
 #include <sstream>
 #include <pugixml.hpp>
 #include "Game/World/PatternData.h"
@@ -17,6 +20,7 @@ namespace
     // The serializer's texts of values: floats in their shortest round-trip digits.
     std::string Real(float value) { return SingleRoundTripText(value); }
     const char* Flag(bool value) { return value ? "true" : "false"; }
+    constexpr int kPatternColumns = 64;  // a pattern's cells, row by row
 
     void Attribute(pugi::xml_node node, const char* name, const std::string& value) { node.append_attribute(name) = value.c_str(); }
     void Attribute(pugi::xml_node node, const char* name, int value) { Attribute(node, name, std::to_string(value)); }
@@ -63,8 +67,9 @@ namespace
     }
 
     // The events of a world: the shared world holds the library every world can start, the others
-    // their own event (the gate's, or the craft world's wall's): a pause and, when given, a text.
-    void Steps(pugi::xml_node world, bool shared, const char* ownEvent, const char* ownText)
+    // their own event (the gate's, or the craft world's wall's): a pause and, when given, a text;
+    // a second event, when given, is a pause alone.
+    void Steps(pugi::xml_node world, bool shared, const char* ownEvent, const char* ownText, const char* secondEvent = nullptr)
     {
         pugi::xml_node root = world.append_child(kSteps).append_child(kRoot);
         Attribute(root, kEventId, kRootEventName);
@@ -80,6 +85,12 @@ namespace
             pugi::xml_node step = StepElement(firstChildren, "TextStep", "");
             Attribute(step, "text", text);
             Attribute(step, "subtext", "");
+        }
+        if (secondEvent != nullptr)
+        {
+            pugi::xml_node second = StepElement(StepElement(events, kStepEvent, secondEvent).append_child(kChildren), "DelayStep", "");
+            RealAttribute(second, "delayTime", 1.0f);
+            Attribute(second, "delayType", "Time");
         }
         if (!shared)
             return;
@@ -130,8 +141,9 @@ namespace
     }
 
     // Patterns from a small linear congruential sequence of the entry: distinct cells per pattern,
-    // in ascending order, each placing one of the definitions.
-    void Patterns(pugi::xml_node world, int entry, int patterns, int cellsPerPattern)
+    // in ascending order, each placing one of the definitions. With laneWall the lane's cells go
+    // and LaneWall's pattern places the wall (definition wallIndex) on it.
+    void Patterns(pugi::xml_node world, int entry, int patterns, int cellsPerPattern, bool laneWall = false, int wallIndex = -1)
     {
         pugi::xml_node items = world.append_child(kPatterns).append_child(kItems);
         uint32_t state = 2166136261u ^ uint32_t(entry * 7919);
@@ -144,13 +156,25 @@ namespace
             RealAttribute(pattern, kStageFrequency, p % 2 == 0 ? 1.0f : 0.5f);
             pugi::xml_node cells = pattern.append_child(kCells);
             const int step = std::max(1, kPatternCellCount / std::max(1, cellsPerPattern));
+            std::vector<std::pair<int, int>> placed;  // cell index, definition
             for (int c = 0; c < cellsPerPattern && c * step < kPatternCellCount; ++c)
             {
                 state = state * 1664525u + 1013904223u;
                 const int index = c * step + int(state >> 24) % step;
+                const int column = index % kPatternColumns;
+                if (!laneWall || (column >= LaneWall::kClearColumns && column < kPatternColumns - LaneWall::kClearColumns))
+                    placed.emplace_back(index, int((state >> 8) % 3u));
+            }
+            if (laneWall && p == LaneWall::kPattern)
+            {
+                placed.emplace_back(LaneWall::kLaneWallRow * kPatternColumns, wallIndex);
+                std::sort(placed.begin(), placed.end());
+            }
+            for (const auto& [index, definition] : placed)
+            {
                 pugi::xml_node cell = cells.append_child(kPatternCell);
                 Attribute(cell, kLoc, index);
-                Attribute(cell, kClass, int((state >> 8) % 3u));
+                Attribute(cell, kClass, definition);
             }
         }
     }
@@ -218,7 +242,7 @@ namespace
         kStep
     };
 
-    std::string Document(const std::string& name, int entry, int patterns, int cellsPerPattern, Shape shape)
+    std::string Document(const std::string& name, int entry, int patterns, int cellsPerPattern, Shape shape, bool laneWall = false)
     {
         const bool shared = shape == Shape::kShared;
         pugi::xml_document document;
@@ -259,6 +283,8 @@ namespace
         if (shape == Shape::kGenerated)
             for (const BuiltInDefinition& definition : kBuiltInWorldDefinitions)
                 ObjectDefinition(objects, definition);
+        if (laneWall)
+            TestWorldObjects(objects, &CraftWorld::kDefinitions[CraftWorld::kWall], 1, &CraftWorld::kDisplayNames[CraftWorld::kWall]);
         if (shape == Shape::kCourse)
             TestWorldObjects(objects, CourseWorld::kDefinitions, CourseWorld::kDefinitionCount, nullptr);
         if (shape == Shape::kCraft)
@@ -274,7 +300,7 @@ namespace
         else if (shape == Shape::kCraft)
             Steps(world, shared, CraftWorld::kWallEventName, nullptr);
         else
-            Steps(world, shared, "Gate", "Through the gate");
+            Steps(world, shared, "Gate", "Through the gate", laneWall ? CraftWorld::kWallEventName : nullptr);
         Craft(world);
         if (shape == Shape::kCourse)
             CoursePatterns(world);
@@ -283,7 +309,7 @@ namespace
         else if (shape == Shape::kStep)
             TestWorldPattern(world.append_child(kPatterns).append_child(kItems), StepWorld::kPattern, StepWorld::PatternCells());
         else
-            Patterns(world, entry, shared ? 0 : patterns, cellsPerPattern);
+            Patterns(world, entry, shared ? 0 : patterns, cellsPerPattern, laneWall, int(std::size(kBuiltInWorldDefinitions)));
         std::ostringstream out;
         document.save(out, "  ", pugi::format_indent | pugi::format_write_bom, pugi::encoding_utf8);
         return out.str();
@@ -310,14 +336,15 @@ std::string StepWorldDocument()
     return Document(StepWorld::kStepWorldName, 0, 0, 0, Shape::kStep);
 }
 
-std::vector<BuiltInWorldText> BuiltInWorldDocuments()
+std::vector<BuiltInWorldText> BuiltInWorldDocuments(bool laneWall)
 {
     std::vector<BuiltInWorldText> worlds;
     for (int entry = 1; entry <= kBuiltInWorldCount; ++entry)
     {
         const std::string name = kBuiltInWorldIds[entry - 1];
         const bool shared = entry == kSharedStepWorldEntry;
-        worlds.push_back({name, Document(name, entry, 3 + entry % 3, 20 + entry * 4, shared ? Shape::kShared : Shape::kGenerated)});
+        worlds.push_back({name, Document(name, entry, 3 + entry % 3, 20 + entry * 4, shared ? Shape::kShared : Shape::kGenerated,
+                                         laneWall && entry == LaneWall::kEntry)});
     }
     return worlds;
 }

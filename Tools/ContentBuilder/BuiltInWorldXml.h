@@ -22,8 +22,23 @@ struct BuiltInWorldText
     std::string xml;
 };
 
-// Every built-in world's document, in entry order.
-std::vector<BuiltInWorldText> BuiltInWorldDocuments();
+// The "game-wall" data's change to main world 1 (entry 1, a scored world): the lane the craft
+// starts on (z = 0, column 0 of the blocks) is cleared of every pattern's pieces near it, and one
+// pattern places the craft world's wall (CraftWorld.h) across it at kLaneWallRow, so a craft
+// flying straight on meets that wall and nothing before it.
+namespace LaneWall
+{
+    constexpr int kEntry = 1;
+    // Cells whose column lies this close to the lane (either side, the block's edge wrapping) go.
+    constexpr int kClearColumns = 4;
+    constexpr int kPattern = 2;  // the pattern that holds the wall
+    constexpr int kLaneWallRow = 32;
+    // The session's fixed seed, so that the blocks draw the same patterns every run.
+    constexpr int kSeed = 7;
+}
+
+// Every built-in world's document, in entry order; with laneWall, main world 1 as LaneWall says.
+std::vector<BuiltInWorldText> BuiltInWorldDocuments(bool laneWall = false);
 // One generated world with the given number of patterns, each of cellsPerPattern cells (the
 // benchmark's dense world uses it too).
 std::string GeneratedWorldDocument(const std::string& name, int entry, int patterns, int cellsPerPattern);

@@ -51,7 +51,8 @@
 // world editor's prefab, board, camera rig, fallback object and cell marker, GameEditorContent.h; with the
 // loopback news fixture beside the data, GameNewsContent.h), "game-probe" the
 // cube data with vexel-player's probe of the game's script assembly on level0 and its text
-// asset among the resources (GameProbeContent.h). Every
+// asset among the resources (GameProbeContent.h). "game-wall" is the "game" data with the session's seed
+// fixed and main world 1's lane cleared up to a wall across it (LaneWall, BuiltInWorldXml.h). Every
 // variant holds the built-in resources file "vexel default resources" (BuiltinResourcesContent.h),
 // whose shaders the script mapper of "globalgamemanagers" lists by name. Every scene holds its
 // render settings and its lightmap settings after its game objects (SceneSettingsContent.h); the
@@ -124,6 +125,7 @@
 #include "Tools/ContentBuilder/AssetBundleContent.h"
 #include "Tools/ContentBuilder/AudioContent.h"
 #include "Tools/ContentBuilder/BatchSceneContent.h"
+#include "Tools/ContentBuilder/BuiltInWorldXml.h"
 #include "Tools/ContentBuilder/ClassLibraryContent.h"
 #include "Tools/ContentBuilder/BuiltinResourcesContent.h"
 #include "Tools/ContentBuilder/DrivenScriptContent.h"
@@ -220,9 +222,9 @@ namespace
     class ContentBuilder
     {
     public:
-        ContentBuilder(const std::string& folder, Variant variant, int optionalSlot)
-            : m_Folder(folder), m_Variant(variant), m_OptionalSlot(optionalSlot), m_Lifetime(m_Identifiers), m_ScriptFields(m_Identifiers),
-              m_RenderCallbacks(m_Identifiers), m_Kit(m_Identifiers, variant == kKitFaded ? KitScene::kFadedPanelAlpha : 1.0f), m_Game(m_Identifiers), m_GameInputProbe(m_Identifiers), m_GameSky(m_Identifiers), m_GameScreen(m_Identifiers), m_GameSound(m_Identifiers), m_GameProgress(m_Identifiers), m_GameCourse(m_Identifiers), m_GameSaveProbe(m_Identifiers), m_GameEditor(m_Identifiers), m_Effects(m_Identifiers), m_Water(m_Identifiers),
+        ContentBuilder(const std::string& folder, Variant variant, int optionalSlot, bool laneWall)
+            : m_Folder(folder), m_Variant(variant), m_OptionalSlot(optionalSlot), m_LaneWall(laneWall), m_Lifetime(m_Identifiers), m_ScriptFields(m_Identifiers),
+              m_RenderCallbacks(m_Identifiers), m_Kit(m_Identifiers, variant == kKitFaded ? KitScene::kFadedPanelAlpha : 1.0f), m_Game(m_Identifiers, laneWall), m_GameInputProbe(m_Identifiers), m_GameSky(m_Identifiers), m_GameScreen(m_Identifiers), m_GameSound(m_Identifiers), m_GameProgress(m_Identifiers), m_GameCourse(m_Identifiers), m_GameSaveProbe(m_Identifiers), m_GameEditor(m_Identifiers), m_Effects(m_Identifiers), m_Water(m_Identifiers),
               m_Share(m_Identifiers, variant == kShareProbe), m_EffectsFog(m_Identifiers), m_EffectsMotion(m_Identifiers, variant == kEffectsMotion), m_TouchControls(m_Identifiers), m_EffectsHdr(m_Identifiers)
         {
         }
@@ -719,6 +721,8 @@ namespace
                 fields.push_back(value);
             for (const ScriptFieldValue& value : m_GameEditor.SessionFields())
                 fields.push_back(value);
+            if (m_LaneWall)
+                fields.push_back(ScriptFieldValue::Int("seedOverride", LaneWall::kSeed));
             return fields;
         }
 
@@ -1025,6 +1029,7 @@ namespace
         std::string m_Folder;
         Variant m_Variant;
         int m_OptionalSlot; // the minimal data's one optional manager, -1 for none
+        bool m_LaneWall;    // "game-wall": the game's data with main world 1's lane wall and a fixed seed
         ContentIdentifiers m_Identifiers;
         std::vector<Object*> m_Assets;
         std::vector<GameObject*> m_Roots;
@@ -1064,6 +1069,10 @@ namespace
         EffectsHdrSceneContent m_EffectsHdr;  // the "effects-hdr" data's scene and camera effects
     };
 
+    // The game's data with two differences: the session's seed fixed and a wall in main world 1's
+    // lane (LaneWall in BuiltInWorldXml.h).
+    constexpr const char* kLaneWallVariant = "game-wall";
+
     bool ParseVariant(const char* text, Variant& variant)
     {
         static const struct { const char* name; Variant variant; } kVariants[] = {
@@ -1073,7 +1082,7 @@ namespace
             {"render-callbacks", kRenderCallbacks}, {"lit", kLit}, {"class-library", kClassLibrary}, {"platform-probe", kPlatformProbe},
             {"lightmapped", kLightmapped}, {"gi", kGI}, {"game-probe", kGameProbe},
             {"showcase", kShowcase}, {"showcase-uncompressed", kShowcaseUncompressed},
-            {"kit", kKit}, {"kit-faded", kKitFaded}, {"game", kGame}, {"effects", kEffects}, {"effects-fog", kEffectsFog},
+            {"kit", kKit}, {"kit-faded", kKitFaded}, {"game", kGame}, {kLaneWallVariant, kGame}, {"effects", kEffects}, {"effects-fog", kEffectsFog},
             {"effects-motion", kEffectsMotion}, {"effects-motion-still", kEffectsMotionStill}, {"effects-hdr", kEffectsHdr}, {"touch-controls", kTouchControls}, {"batch-cubes", kBatchCubes},
             {"share-probe", kShareProbe}, {"water", kWater}};
         for (const auto& entry : kVariants)
@@ -1115,7 +1124,7 @@ int main(int argc, char** argv)
     int optionalSlot = -1;
     if (argc < 2 || argc > 3 || (argc == 3 && !ParseVariant(argv[2], variant) && !ParseMinimalVariant(argv[2], variant, optionalSlot)))
     {
-        std::fprintf(stderr, "usage: %s <output folder> [full|cube|scripted|no-managers|wrong-class|no-preload|lifetime|script-fields|driven|levels|physics|audio|gamecenter|moving-camera|input-probe|render-callbacks|lit|class-library|platform-probe|lightmapped|gi|game-probe|showcase|showcase-uncompressed|kit|kit-faded|game|effects|effects-fog|effects-motion|effects-motion-still|effects-hdr|batch-cubes|share-probe|water|touch-controls|minimal[+<manager class>]]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s <output folder> [full|cube|scripted|no-managers|wrong-class|no-preload|lifetime|script-fields|driven|levels|physics|audio|gamecenter|moving-camera|input-probe|render-callbacks|lit|class-library|platform-probe|lightmapped|gi|game-probe|showcase|showcase-uncompressed|kit|kit-faded|game|game-wall|effects|effects-fog|effects-motion|effects-motion-still|effects-hdr|batch-cubes|share-probe|water|touch-controls|minimal[+<manager class>]]\n", argv[0]);
         return 2;
     }
     RuntimeInitialize();
@@ -1128,7 +1137,7 @@ int main(int argc, char** argv)
 
     int status = 1;
     {
-        ContentBuilder builder(argv[1], variant, optionalSlot);
+        ContentBuilder builder(argv[1], variant, optionalSlot, argc == 3 && std::strcmp(argv[2], kLaneWallVariant) == 0);
         if (builder.WriteAll())
             status = 0;
     }

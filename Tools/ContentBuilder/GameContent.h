@@ -38,8 +38,9 @@ std::string GameTextTableDocument();
 class GameContent
 {
 public:
-    explicit GameContent(ContentIdentifiers& identifiers)
-        : m_Identifiers(identifiers), m_Worlds(identifiers), m_Menus(identifiers), m_RunHud(identifiers), m_ProgressPanel(identifiers), m_MainMenu(identifiers), m_Results(identifiers), m_Loadout(identifiers), m_Leaderboard(identifiers), m_Settings(identifiers), m_WorldSelect(identifiers)
+    // laneWall: the "game-wall" data's main world 1 (WorldContent).
+    explicit GameContent(ContentIdentifiers& identifiers, bool laneWall = false)
+        : m_Identifiers(identifiers), m_Worlds(identifiers, laneWall), m_Menus(identifiers), m_RunHud(identifiers), m_ProgressPanel(identifiers), m_MainMenu(identifiers), m_Results(identifiers), m_Loadout(identifiers), m_Leaderboard(identifiers), m_Settings(identifiers), m_WorldSelect(identifiers)
     {
     }
     ~GameContent();

@@ -148,24 +148,32 @@ GameObject* GameMenuContent::AddButton(const char* name, const char* caption, Ga
         return nullptr;
     }
     collider->SetSize(Vector3f(float(width), float(height), 1.0f));
-    Object* navigation = AddScriptComponent(button, *m_Scripts.Script(kNavigation));
-    if (navigation == nullptr)
-    {
-        m_Scripts.Fail();
+    if (!AddNavigation(button))
         return nullptr;
-    }
-    m_Navigations.emplace_back(&button, navigation->GetInstanceID());
     AddLabel(NewObject((std::string(name) + "Caption").c_str(), &button, 0.0f, 0.0f, levelObjects), caption, width - 20, depth + 1);
     return &button;
 }
 
-void GameMenuContent::SetLinks(GameObject& button, GameObject* left, GameObject* right)
+bool GameMenuContent::AddNavigation(GameObject& object)
+{
+    Object* navigation = AddScriptComponent(object, *m_Scripts.Script(kNavigation));
+    if (navigation == nullptr)
+    {
+        m_Scripts.Fail();
+        return false;
+    }
+    m_Navigations.emplace_back(&object, navigation->GetInstanceID());
+    return true;
+}
+
+void GameMenuContent::SetLinks(GameObject& button, GameObject* left, GameObject* right, GameObject* up, GameObject* down)
 {
     for (auto& [object, navigation] : m_Navigations)
         if (object == &button)
         {
             m_Scripts.Keep(navigation, ScriptFieldValues{Value::Int("constraint", kKitNavigationExplicitLinks),
-                                                                Value::Reference("onUp", "GameObject", 0), Value::Reference("onDown", "GameObject", 0),
+                                                                Value::Reference("onUp", "GameObject", up != nullptr ? up->GetInstanceID() : 0),
+                                                                Value::Reference("onDown", "GameObject", down != nullptr ? down->GetInstanceID() : 0),
                                                                 Value::Reference("onLeft", "GameObject", left != nullptr ? left->GetInstanceID() : 0),
                                                                 Value::Reference("onRight", "GameObject", right != nullptr ? right->GetInstanceID() : 0)});
             navigation = 0;

@@ -92,7 +92,11 @@ public:
     // The button's sprite at the depth, its caption one above; GameMenu's button size unless given.
     GameObject* AddButton(const char* name, const char* caption, GameObject& parent, float x, float y, std::vector<GameObject*>& levelObjects,
                           int32_t depth = 10, int32_t width = GameMenu::kButtonWidth, int32_t height = GameMenu::kButtonHeight);
-    void SetLinks(GameObject& button, GameObject* left, GameObject* right);
+    // The button's explicit links (null: none that way).
+    void SetLinks(GameObject& button, GameObject* left, GameObject* right, GameObject* up = nullptr, GameObject* down = nullptr);
+    // A key-navigation component on an object that is no button, for SetLinks: a list builder's
+    // container, whose links its last row and its sides take over.
+    bool AddNavigation(GameObject& object);
     // The key-navigation component AddButton gave the button (0 once SetLinks has written it, or
     // for another object), for a screen field that holds it.
     InstanceID NavigationOf(const GameObject& button) const;

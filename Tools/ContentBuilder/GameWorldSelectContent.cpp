@@ -99,16 +99,23 @@ bool GameWorldSelectContent::AddToFirstLevel(GameMenuContent& menus, std::vector
                                      Value::Float("cellWidth", 0.0f), Value::Int("templateWidth", 0), Value::Float("totalWidth", 0.0f), Value::Float("spacing", 0.0f),
                                      Value::String("nameFormat", "{0}")});
 
-    // The buttons, named after their handlers.
+    // The buttons, named after their handlers, one column a controller walks up and down; the
+    // details list's last row leads down to the first.
     float y = kButtonsY;
+    std::vector<GameObject*> buttons;
     for (const auto& [handler, text] : kButtons)
     {
         GameObject* button = menus.AddButton(handler, text, screen, kColumnX, y, levelObjects, kDepth + 2);
         if (button == nullptr)
             return false;
-        menus.SetLinks(*button, nullptr, nullptr);
+        buttons.push_back(button);
         y -= kRowStep;
     }
+    for (size_t i = 0; i < buttons.size(); ++i)
+        menus.SetLinks(*buttons[i], nullptr, nullptr, i > 0 ? buttons[i - 1] : nullptr, i + 1 < buttons.size() ? buttons[i + 1] : nullptr);
+    if (!menus.AddNavigation(details))
+        return false;
+    menus.SetLinks(details, nullptr, nullptr, nullptr, buttons.front());
     if (builder == nullptr || m_Scripts.Failed() || menus.Failed())
         return false;
     Object* component = m_Scripts.Add(screen, kWorldSelect,

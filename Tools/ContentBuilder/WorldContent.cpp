@@ -24,7 +24,7 @@ WorldContent::~WorldContent()
 int64_t WorldContent::MakeAssets(const std::string& assetsFile, int64_t firstPathID)
 {
     int64_t pathID = firstPathID;
-    for (const BuiltInWorldText& world : BuiltInWorldDocuments())
+    for (const BuiltInWorldText& world : BuiltInWorldDocuments(m_LaneWall))
     {
         auto* asset = static_cast<TextAsset*>(Object::Produce(kClassID_TextAsset, 0, kMemBaseObject, kRegisterLocking));
         asset->SetDefaultValues();

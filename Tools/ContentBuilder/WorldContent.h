@@ -18,7 +18,8 @@ constexpr int64_t kWorldProbeScriptPathID = 42;
 class WorldContent
 {
 public:
-    explicit WorldContent(ContentIdentifiers& identifiers) : m_Identifiers(identifiers) {}
+    // laneWall: main world 1 with the wall in its lane (BuiltInWorldDocuments).
+    explicit WorldContent(ContentIdentifiers& identifiers, bool laneWall = false) : m_Identifiers(identifiers), m_LaneWall(laneWall) {}
     ~WorldContent();
     WorldContent(const WorldContent&) = delete;
     WorldContent& operator=(const WorldContent&) = delete;
@@ -34,6 +35,7 @@ public:
 
 private:
     ContentIdentifiers& m_Identifiers;
+    bool m_LaneWall;
     std::vector<Object*> m_Assets;
     Object* m_ProbeScript = nullptr;
 };

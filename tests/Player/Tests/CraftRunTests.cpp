@@ -23,6 +23,7 @@
 #include "Tools/ContentBuilder/GameResultsContent.h"
 #include "Tools/VexelPlayer/CourseProbe.h"
 #include "tests/Player/Tests/ExpectedFrame.h"
+#include "tests/Player/Tests/MenuFrame.h"
 
 #ifdef VEXEL_PLAYER_TEST_DATA_DIR
 namespace
@@ -30,79 +31,8 @@ namespace
     constexpr uint32_t kResultsFrameWidth = 180;
     constexpr uint32_t kResultsFrameHeight = 320;
 
-    // The results screen after its count-up, from its layout (Tools/ContentBuilder/GameResultsContent.h)
-    // alone: the box in the box colour and over it, in depth order, the shown buttons in the
-    // button colour (a world without a leaderboard hides that one; the device reports touch
-    // pressure, so the steering button shows), the replay button focused and so in the kit
-    // button's hover colour (a tenth brighter); the lines' and captions' label rectangles are
-    // masked (the setting captions' wider than their buttons), and so are a
-    // pixel and a half around every rectangle's edges. Everything outside the box (the in-run
-    // display) is left out. Panel units map to pixels by the screen's height over the menu
-    // camera's view, centred, rows top down.
-    ExpectedFrame CraftRunResultsFrame()
-    {
-        ExpectedFrame frame;
-        frame.width = kResultsFrameWidth;
-        frame.height = kResultsFrameHeight;
-        const size_t pixels = size_t(frame.width) * frame.height;
-        frame.rgba.assign(pixels * 4, 0);
-        frame.nearOutline.assign(pixels, 1);
-        const float scale = float(kResultsFrameHeight) / (2.0f * GameMenu::kOrthographicSize);
-        struct Box
-        {
-            float x0, y0, x1, y1;  // pixels, rows down
-        };
-        auto box = [&](float x, float y, float width, float height) {
-            return Box{kResultsFrameWidth * 0.5f + (x - width * 0.5f) * scale, kResultsFrameHeight * 0.5f - (y + height * 0.5f) * scale,
-                       kResultsFrameWidth * 0.5f + (x + width * 0.5f) * scale, kResultsFrameHeight * 0.5f - (y - height * 0.5f) * scale};
-        };
-        auto each = [&](const Box& b, float margin, const std::function<void(size_t)>& visit) {
-            for (uint32_t py = 0; py < frame.height; ++py)
-                for (uint32_t px = 0; px < frame.width; ++px)
-                {
-                    const float cx = float(px) + 0.5f, cy = float(py) + 0.5f;
-                    if (cx >= b.x0 - margin && cx < b.x1 + margin && cy >= b.y0 - margin && cy < b.y1 + margin)
-                        visit(size_t(py) * frame.width + px);
-                }
-        };
-        auto paint = [&](const Box& b, const ColorRGBA& color) {
-            each(b, 0.0f, [&](size_t i) {
-                frame.rgba[i * 4 + 0] = ChannelByte(color.r);
-                frame.rgba[i * 4 + 1] = ChannelByte(color.g);
-                frame.rgba[i * 4 + 2] = ChannelByte(color.b);
-                frame.rgba[i * 4 + 3] = 255;
-                frame.nearOutline[i] = 0;
-            });
-        };
-        auto mask = [&](const Box& b, float margin) { each(b, margin, [&](size_t i) { frame.nearOutline[i] = 1; }); };
-        constexpr float kEdge = 1.5f;
-        using namespace GameResults;
-        const Box back = box(0.0f, 0.0f, float(kBoxWidth), float(kBoxHeight));
-        paint(back, GameMenu::kBoxColour);
-        std::vector<Box> edges = {back};
-        const bool shown[6] = {true, true, false, true, true, true};
-        const ColorRGBA& c = GameMenu::kButtonColour;
-        const ColorRGBA hovered(c.r * 1.1f, c.g * 1.1f, c.b * 1.1f, c.a);
-        for (int i = 0; i < 6; ++i)
-            if (shown[i])
-            {
-                const Box button = box(kButtonColumnX[i % 2], kButtonRowY[i / 2], float(GameMenu::kButtonWidth), float(GameMenu::kButtonHeight));
-                paint(button, i == 0 ? hovered : GameMenu::kButtonColour);
-                edges.push_back(button);
-                // The setting labels' texts run wider than their buttons.
-                mask(box(kButtonColumnX[i % 2], kButtonRowY[i / 2], float(GameMenu::kButtonWidth + 40), 40.0f), kEdge);
-            }
-        for (const float y : {kCauseY, kScoreY, kNewBestY, kStatsY, kMessageY, kTimeLeftY})
-            mask(box(0.0f, y, float(kLineWidth), 40.0f), kEdge);
-        for (const Box& b : edges)
-        {
-            mask(Box{b.x0, b.y0, b.x1, b.y0}, kEdge);
-            mask(Box{b.x0, b.y1, b.x1, b.y1}, kEdge);
-            mask(Box{b.x0, b.y0, b.x0, b.y1}, kEdge);
-            mask(Box{b.x1, b.y0, b.x1, b.y1}, kEdge);
-        }
-        return frame;
-    }
+    // The craft world has no leaderboard: its results hide that button.
+    ExpectedFrame CraftRunResultsFrame() { return ResultsScreenFrame(kResultsFrameWidth, kResultsFrameHeight, false); }
 
     std::string CraftRunResultsImagePath() { return std::string(VEXEL_PLAYER_TEST_DATA_DIR) + "/ResultsFrame.png"; }
 }

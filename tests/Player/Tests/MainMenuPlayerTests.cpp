@@ -36,59 +36,6 @@ namespace
     constexpr int kBeforeReadyShot = 235;
     constexpr int kMenuShot = 270;
 
-    // The button rectangles of the column: the four entries, then the quit button.
-    std::vector<PixelRect> ColumnButtons()
-    {
-        using namespace GameMainMenu;
-        std::vector<PixelRect> buttons;
-        for (int i = 0; i <= kEntryCount; ++i)
-        {
-            const float y = i < kEntryCount ? kListY - kEntryStep * float(i) : kQuitY;
-            buttons.push_back(ToPixels(kColumnX, y, GameMenu::kButtonWidth, GameMenu::kButtonHeight));
-        }
-        return buttons;
-    }
-
-    // A frame of the screen's size, all masked: each expected frame unmasks what it describes.
-    ExpectedFrame MaskedScreen()
-    {
-        ExpectedFrame frame;
-        frame.width = uint32_t(MenuScreenWidth());
-        frame.height = uint32_t(MenuScreenHeight());
-        frame.rgba.assign(size_t(frame.width) * frame.height * 4, 0);
-        frame.nearOutline.assign(size_t(frame.width) * frame.height, 1);
-        return frame;
-    }
-
-    // The menu's column as the open menu shows it: within the backdrop left of the centre line,
-    // the box colour with the five buttons in the button colour; the captions, title and info
-    // line (whole label rectangles) and every rim masked, everything outside the column too.
-    ExpectedFrame MainMenuFrame()
-    {
-        using namespace GameMainMenu;
-        ExpectedFrame frame = MaskedScreen();
-        const float columnLeft = -float(kBackWidth) * 0.5f + 4.0f;
-        const float columnRight = kColumnX + float(kColumnWidth) * 0.5f + 8.0f;
-        const float columnTop = kTitleY + 80.0f;
-        const float columnBottom = kInfoY - 40.0f;
-        const PixelRect column = ToPixels((columnLeft + columnRight) * 0.5f, (columnTop + columnBottom) * 0.5f, int(columnRight - columnLeft),
-                                          int(columnTop - columnBottom));
-        Fill(frame, column, GameMenu::kBoxColour);
-        Mask(frame, column, 0, 0);
-        for (const PixelRect& button : ColumnButtons())
-        {
-            Fill(frame, button, GameMenu::kButtonColour);
-            MaskRim(frame, button);
-            // The caption's glyph box, the label's rectangle at the button's centre.
-            const int cx = (button.x0 + button.x1) / 2, cy = (button.y0 + button.y1) / 2;
-            const int w = GameMenu::kButtonWidth - 20;
-            Mask(frame, {cx - w / 2, cy - kLabelHeight / 2, cx + w / 2, cy + kLabelHeight / 2}, 2, 1);
-        }
-        Mask(frame, ToPixels(kColumnX, kTitleY, kColumnWidth, kLabelHeight), 2, 1);
-        Mask(frame, ToPixels(kColumnX, kInfoY, kColumnWidth, kLabelHeight), 2, 1);
-        return frame;
-    }
-
     std::string MainMenuImagePath() { return std::string(VEXEL_PLAYER_TEST_DATA_DIR) + "/MainMenuFrame.png"; }
 
     // The news column once the five entries are listed: within the backdrop right of the centre

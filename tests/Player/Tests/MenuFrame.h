@@ -1,13 +1,19 @@
 // The menu screens' expected frames in the player tests: the default device's screen in pixels,
-// widget rectangles from their panel-unit layout, and filling and masking them in an ExpectedFrame.
+// widget rectangles from their panel-unit layout, filling and masking them in an ExpectedFrame, and
+// the main menu's and the results screen's frames from their layouts.
 #pragma once
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <functional>
+#include <vector>
 #include "Platform/Darwin/DeviceProfile.h"
 #include "Runtime/Foundation/Math/Color.h"
 #include "tests/Player/Tests/ExpectedFrame.h"
+#include "Tools/ContentBuilder/GameMainMenuContent.h"
+#include "Tools/ContentBuilder/GameMenuContent.h"
+#include "Tools/ContentBuilder/GameResultsContent.h"
 
 inline int MenuScreenWidth()
 {
@@ -70,4 +76,131 @@ inline std::string MenuTap(int frame, int finger, float x, float y)
                   (double(MenuScreenWidth()) * 0.5 + double(x)) / double(screen.scale), (double(MenuScreenHeight()) * 0.5 - double(y)) / double(screen.scale),
                   frame + 2, finger);
     return line;
+}
+
+// The button rectangles of the column: the four entries, then the quit button.
+inline std::vector<PixelRect> ColumnButtons()
+{
+    using namespace GameMainMenu;
+    std::vector<PixelRect> buttons;
+    for (int i = 0; i <= kEntryCount; ++i)
+    {
+        const float y = i < kEntryCount ? kListY - kEntryStep * float(i) : kQuitY;
+        buttons.push_back(ToPixels(kColumnX, y, GameMenu::kButtonWidth, GameMenu::kButtonHeight));
+    }
+    return buttons;
+}
+
+// A frame of the screen's size, all masked: each expected frame unmasks what it describes.
+inline ExpectedFrame MaskedScreen()
+{
+    ExpectedFrame frame;
+    frame.width = uint32_t(MenuScreenWidth());
+    frame.height = uint32_t(MenuScreenHeight());
+    frame.rgba.assign(size_t(frame.width) * frame.height * 4, 0);
+    frame.nearOutline.assign(size_t(frame.width) * frame.height, 1);
+    return frame;
+}
+
+// The menu's column as the open menu shows it: within the backdrop left of the centre line,
+// the box colour with the five buttons in the button colour; the captions, title and info
+// line (whole label rectangles) and every rim masked, everything outside the column too.
+inline ExpectedFrame MainMenuFrame()
+{
+    using namespace GameMainMenu;
+    ExpectedFrame frame = MaskedScreen();
+    const float columnLeft = -float(kBackWidth) * 0.5f + 4.0f;
+    const float columnRight = kColumnX + float(kColumnWidth) * 0.5f + 8.0f;
+    const float columnTop = kTitleY + 80.0f;
+    const float columnBottom = kInfoY - 40.0f;
+    const PixelRect column = ToPixels((columnLeft + columnRight) * 0.5f, (columnTop + columnBottom) * 0.5f, int(columnRight - columnLeft),
+                                      int(columnTop - columnBottom));
+    Fill(frame, column, GameMenu::kBoxColour);
+    Mask(frame, column, 0, 0);
+    for (const PixelRect& button : ColumnButtons())
+    {
+        Fill(frame, button, GameMenu::kButtonColour);
+        MaskRim(frame, button);
+        // The caption's glyph box, the label's rectangle at the button's centre.
+        const int cx = (button.x0 + button.x1) / 2, cy = (button.y0 + button.y1) / 2;
+        const int w = GameMenu::kButtonWidth - 20;
+        Mask(frame, {cx - w / 2, cy - kLabelHeight / 2, cx + w / 2, cy + kLabelHeight / 2}, 2, 1);
+    }
+    Mask(frame, ToPixels(kColumnX, kTitleY, kColumnWidth, kLabelHeight), 2, 1);
+    Mask(frame, ToPixels(kColumnX, kInfoY, kColumnWidth, kLabelHeight), 2, 1);
+    return frame;
+}
+
+// The results screen after its count-up, from its layout (Tools/ContentBuilder/GameResultsContent.h)
+// alone: the box in the box colour and over it, in depth order, the shown buttons in the
+// button colour (a world without a leaderboard hides that one, leaderboardShown false; the device
+// reports touch pressure, so the steering button shows), the replay button focused and so in the kit
+// button's hover colour (a tenth brighter); the lines' and captions' label rectangles are
+// masked (the setting captions' wider than their buttons), and so are a
+// pixel and a half around every rectangle's edges. Everything outside the box (the in-run
+// display) is left out. Panel units map to pixels by the screen's height over the menu
+// camera's view, centred, rows top down.
+inline ExpectedFrame ResultsScreenFrame(uint32_t width, uint32_t height, bool leaderboardShown)
+{
+    ExpectedFrame frame;
+    frame.width = width;
+    frame.height = height;
+    const size_t pixels = size_t(frame.width) * frame.height;
+    frame.rgba.assign(pixels * 4, 0);
+    frame.nearOutline.assign(pixels, 1);
+    const float scale = float(height) / (2.0f * GameMenu::kOrthographicSize);
+    struct Box
+    {
+        float x0, y0, x1, y1;  // pixels, rows down
+    };
+    auto box = [&](float x, float y, float w, float h) {
+        return Box{float(width) * 0.5f + (x - w * 0.5f) * scale, float(height) * 0.5f - (y + h * 0.5f) * scale,
+                   float(width) * 0.5f + (x + w * 0.5f) * scale, float(height) * 0.5f - (y - h * 0.5f) * scale};
+    };
+    auto each = [&](const Box& b, float margin, const std::function<void(size_t)>& visit) {
+        for (uint32_t py = 0; py < frame.height; ++py)
+            for (uint32_t px = 0; px < frame.width; ++px)
+            {
+                const float cx = float(px) + 0.5f, cy = float(py) + 0.5f;
+                if (cx >= b.x0 - margin && cx < b.x1 + margin && cy >= b.y0 - margin && cy < b.y1 + margin)
+                    visit(size_t(py) * frame.width + px);
+            }
+    };
+    auto paint = [&](const Box& b, const ColorRGBA& color) {
+        each(b, 0.0f, [&](size_t i) {
+            frame.rgba[i * 4 + 0] = ChannelByte(color.r);
+            frame.rgba[i * 4 + 1] = ChannelByte(color.g);
+            frame.rgba[i * 4 + 2] = ChannelByte(color.b);
+            frame.rgba[i * 4 + 3] = 255;
+            frame.nearOutline[i] = 0;
+        });
+    };
+    auto mask = [&](const Box& b, float margin) { each(b, margin, [&](size_t i) { frame.nearOutline[i] = 1; }); };
+    constexpr float kEdge = 1.5f;
+    using namespace GameResults;
+    const Box back = box(0.0f, 0.0f, float(kBoxWidth), float(kBoxHeight));
+    paint(back, GameMenu::kBoxColour);
+    std::vector<Box> edges = {back};
+    const bool shown[6] = {true, true, leaderboardShown, true, true, true};
+    const ColorRGBA& c = GameMenu::kButtonColour;
+    const ColorRGBA hovered(c.r * 1.1f, c.g * 1.1f, c.b * 1.1f, c.a);
+    for (int i = 0; i < 6; ++i)
+        if (shown[i])
+        {
+            const Box button = box(kButtonColumnX[i % 2], kButtonRowY[i / 2], float(GameMenu::kButtonWidth), float(GameMenu::kButtonHeight));
+            paint(button, i == 0 ? hovered : GameMenu::kButtonColour);
+            edges.push_back(button);
+            // The setting labels' texts run wider than their buttons.
+            mask(box(kButtonColumnX[i % 2], kButtonRowY[i / 2], float(GameMenu::kButtonWidth + 40), 40.0f), kEdge);
+        }
+    for (const float y : {kCauseY, kScoreY, kNewBestY, kStatsY, kMessageY, kTimeLeftY})
+        mask(box(0.0f, y, float(kLineWidth), 40.0f), kEdge);
+    for (const Box& b : edges)
+    {
+        mask(Box{b.x0, b.y0, b.x1, b.y0}, kEdge);
+        mask(Box{b.x0, b.y1, b.x1, b.y1}, kEdge);
+        mask(Box{b.x0, b.y0, b.x0, b.y1}, kEdge);
+        mask(Box{b.x1, b.y0, b.x1, b.y1}, kEdge);
+    }
+    return frame;
 }

@@ -1,0 +1,255 @@
+// vexel-player -virtual-clock 60 -input on the "game-wall" data, signed in: a controller alone
+// opens the world selection from the main menu, walks down to Play and plays main world 1; the
+// craft weaves for 20 s and comes back to its lane, where the wall placed across it ends the run;
+// after the results' count-up the controller moves to their Menu button and goes back to the
+// menus (the world selection on top), where the frame limit ends the run. It exits 0 without an
+// error line; the session logs state 0 on the main menu (ready no earlier than 4.0 s), state 1
+// after Play, state 2 with the results on top naming the wall as the cause, and state 0 after
+// Menu; the run's score is main world 1's best in the save file afterwards. The main menu and the
+// results after their 2.0 s count-up match their layouts within 2 a channel away from edges and
+// glyph boxes, and a second run with four job workers instead of none draws the same frames (but
+// for the wall clock's countdown on the results).
+#include <gtest/gtest.h>
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+#include "Game/Core/GameSession.h"
+#include "Game/Core/SaveData.h"
+#include "Game/Menus/MainMenuScreen.h"
+#include "Game/Menus/ResultsScreen.h"
+#include "Game/Services/IosPlatformServices.h"
+#include "Tools/ContentBuilder/CraftWorld.h"
+#include "Tools/ContentBuilder/GameMenuContent.h"
+#include "tests/Player/Tests/ExpectedFrame.h"
+#include "tests/Player/Tests/GameCenterAccount.h"
+#include "tests/Player/Tests/MenuFrame.h"
+#include "tests/Player/Tests/PlayerRun.h"
+
+#ifdef VEXEL_PLAYER_EXECUTABLE
+namespace
+{
+    constexpr int kFramesPerSecond = 60;
+    // The session is ready on frame 241 (4.0 s) and the loading panel has faded out by the
+    // presented frame kMenuShot; the script's menu part starts after it.
+    constexpr int kMenuShot = 270;
+    constexpr int kMenuFrame = 280;
+    // Straight on, the craft meets the wall about 24.6 s after Play; the weave keeps it in the
+    // lane, so the results' part waits that long, then the 2.0 s count-up, with a margin.
+    constexpr int kSteerSeconds = 20;
+    constexpr int kWallSeconds = 25;
+    constexpr int kCountUpSeconds = 2;
+    constexpr int kMarginFrames = 90;
+    // The controller's steps: a stick pulse is held this long, the next comes after the gap.
+    constexpr int kPulseFrames = 8;
+    constexpr int kStepFrames = 20;
+
+    std::string Line(int frame, const std::string& what) { return std::to_string(frame) + " controller 1 " + what + "\n"; }
+
+    // A stick pulse, released after kPulseFrames: one step of menu navigation.
+    std::string StickPulse(int frame, float x, float y)
+    {
+        char text[64];
+        std::snprintf(text, sizeof(text), "stick leftThumbstick %.2f %.2f", double(x), double(y));
+        return Line(frame, text) + Line(frame + kPulseFrames, "stick leftThumbstick 0 0");
+    }
+    std::string PressA(int frame) { return Line(frame, "button buttonA 1") + Line(frame + 2, "button buttonA 0"); }
+
+    // The controller connected at the start. The data's input-binding probe takes the first
+    // controller input after its frame 20 (a small push it keeps), so that push comes first.
+    std::string ControllerStart() { return Line(2, "connect extended wired Vexel Pad") + StickPulse(30, 0.3f, 0.0f); }
+
+    // A part of the input script, from its first frame to the frame it ends on.
+    struct ScriptPart
+    {
+        std::string text;
+        int playFrame = 0;     // the Play press
+        int resultsShot = 0;   // the results after their count-up, Replay focused, before the step to Menu
+        int menuPressFrame = 0;  // the results' Menu press
+        int endFrame = 0;      // the menus are up again (the world selection on top) and take input
+    };
+
+    // From the ready main menu at `frame`: a small push takes the controller scheme (the menu's
+    // first entry focused), A opens the world selection on the built-in worlds with main world 1
+    // selected; four steps down from its first details row reach Play, and A plays it. The craft
+    // weaves in the lane for kSteerSeconds (each weave's left, right and left again cancel out),
+    // then flies straight on into the wall. After the count-up a step right moves from Replay to
+    // Menu, and A goes back to the main menu. Another part may follow from endFrame on.
+    ScriptPart RunOfMainWorldOne(int frame)
+    {
+        ScriptPart part;
+        std::string& s = part.text;
+        s += StickPulse(frame, 0.0f, 0.3f);
+        s += PressA(frame + kStepFrames);
+        int at = frame + 2 * kStepFrames;
+        for (int i = 0; i < 4; ++i, at += kStepFrames)
+            s += StickPulse(at, 0.0f, -1.0f);
+        part.playFrame = at + 5;
+        s += PressA(part.playFrame);
+        // The weave: a quarter of a second left, half a second right, a quarter left, then a rest.
+        const int steerStart = part.playFrame + 2 * kFramesPerSecond;
+        for (int t = steerStart; t + 2 * kFramesPerSecond <= part.playFrame + kSteerSeconds * kFramesPerSecond; t += 2 * kFramesPerSecond)
+        {
+            s += Line(t, "stick leftThumbstick -0.2 0");
+            s += Line(t + 15, "stick leftThumbstick 0.2 0");
+            s += Line(t + 45, "stick leftThumbstick -0.2 0");
+            s += Line(t + 60, "stick leftThumbstick 0 0");
+        }
+        const int results = part.playFrame + (kWallSeconds + kCountUpSeconds) * kFramesPerSecond + kMarginFrames;
+        part.resultsShot = results - 5;
+        s += StickPulse(results, 1.0f, 0.0f);
+        part.menuPressFrame = results + kStepFrames;
+        s += PressA(part.menuPressFrame);
+        part.endFrame = part.menuPressFrame + kFramesPerSecond;
+        return part;
+    }
+
+    struct StateLine
+    {
+        int state = -1;
+        float seconds = 0.0f;
+        int frame = 0;
+        std::string top;
+    };
+
+    std::vector<StateLine> StateLines(const std::string& output)
+    {
+        std::vector<StateLine> states;
+        for (const std::string& line : LinesWithPrefix(output, kStateMessage))
+        {
+            StateLine s;
+            char top[128] = {};
+            const std::string format = std::string("%d at %f s (frame %d)") + kStateTopScreenMessage + "%127s";
+            if (std::sscanf(line.c_str(), format.c_str(), &s.state, &s.seconds, &s.frame, top) == 4)
+            {
+                s.top = top;
+                states.push_back(s);
+            }
+            else
+                ADD_FAILURE() << "unreadable state line: " << line;
+        }
+        return states;
+    }
+}
+
+TEST(GameRunPlayer, AControllerPlaysMainWorldOneIntoTheWallAndBackToTheMenuAndTheScoreIsItsBest)
+{
+    namespace fs = std::filesystem;
+    const fs::path folder = PlayerTestFolder("vexel_player_game_run");
+    std::ofstream(folder / "gamecenter.txt") << SignedInGameCenterFile();
+    const ScriptPart run = RunOfMainWorldOne(kMenuFrame);
+    std::ofstream(folder / "input.txt") << ControllerStart() << run.text;
+    // The player's frame limit ends the run once the menus are back. Each run has a folder of its
+    // own (its sandbox starts without a save) and its job workers.
+    const std::string shots = std::to_string(kMenuShot) + "," + std::to_string(run.resultsShot);
+    auto play = [&](const char* processors, int frames) {
+        const fs::path own = folder / (std::string("processors-") + processors);
+        fs::create_directories(own);
+        return RunPlayer(own, "-frames " + std::to_string(frames) + " -virtual-clock 60 -processors " + processors + " -gamecenter '" +
+                                  (folder / "gamecenter.txt").string() + "' -input '" + (folder / "input.txt").string() + "' -datafolder '" +
+                                  FixtureFolder("game-wall") + "' -screenshot '" + (own / "shot.png").string() + "' -screenshot-at " + shots);
+    };
+    auto shot = [&](const char* processors, int frame, std::vector<uint8_t>& rgba) {
+        char name[32];
+        std::snprintf(name, sizeof(name), "shot-%05d.png", frame);
+        uint32_t width = 0, height = 0;
+        return ReadRGBAPNG((folder / (std::string("processors-") + processors) / name).string(), width, height, rgba) && int(width) == MenuScreenWidth() &&
+               int(height) == MenuScreenHeight();
+    };
+    // No job worker here, four in the second run below.
+    const ChildProcessResult r = play("1", run.endFrame + kFramesPerSecond);
+    ASSERT_EQ(0, r.status) << r.output;
+    // Stack frames aside: the first save's note that there is no iCloud copy yet names its
+    // handler, "OnCloudFailed".
+    std::string errors;
+    for (const std::string& line : LinesWithPrefix(ErrorLines(r.output), ""))
+        if (!std::regex_match(line, std::regex(R"([\w.<>/`]+:[\w<>.]+\(.*\))")))
+            errors += line + "\n";
+    EXPECT_EQ(errors, "") << r.output;
+
+    // The main menu is ready no earlier than 4.0 s, in state 0.
+    const std::vector<std::string> ready = LinesWithPrefix(r.output, kReadyMessage);
+    ASSERT_EQ(ready.size(), 1u) << r.output;
+    EXPECT_GE(std::stof(ready[0]), 4.0f) << ready[0];
+    const std::vector<StateLine> states = StateLines(r.output);
+    ASSERT_EQ(states.size(), 4u) << r.output;
+    EXPECT_EQ(states[0].state, 0);
+    EXPECT_EQ(states[0].top, "MainMenu");
+    EXPECT_LT(r.output.find(kStateMessage), r.output.find(kReadyMessage)) << "the menu's state is set before the menu is ready";
+    // Play starts the run.
+    EXPECT_EQ(states[1].state, 1);
+    EXPECT_GT(states[1].frame, run.playFrame);
+    EXPECT_LE(states[1].frame, run.playFrame + kFramesPerSecond);
+    // The wall ends it after the weave, the results on top naming the wall.
+    EXPECT_EQ(states[2].state, 2);
+    EXPECT_EQ(states[2].top, kMenuResultsScreenName);
+    EXPECT_GT(states[2].seconds - states[1].seconds, float(kSteerSeconds));
+    EXPECT_LT(states[2].frame + kCountUpSeconds * kFramesPerSecond, run.menuPressFrame) << "the Menu press waits for the count-up";
+    const std::vector<std::string> ends = LinesWithPrefix(r.output, kResultsCauseLog);
+    ASSERT_EQ(ends.size(), 1u) << r.output;
+    long long score = -1;
+    char cause[128] = {};
+    ASSERT_EQ(std::sscanf(ends[0].c_str(), "%lld: %127[^\n]", &score, cause), 2) << ends[0];
+    EXPECT_NE(std::string(cause).find(CraftWorld::kDisplayNames[CraftWorld::kWall]), std::string::npos) << cause;
+    EXPECT_GT(score, 0);
+    // Menu goes back to the main menu.
+    // Menu leaves the run for the menus: the world selection the run started from is on top.
+    EXPECT_EQ(states[3].state, 0);
+    EXPECT_EQ(states[3].top, "WorldSelect");
+    EXPECT_GT(states[3].frame, run.menuPressFrame);
+
+    // The save file keeps the run's score as main world 1's best.
+    std::ifstream save(folder / "processors-1" / "Sandbox" / "Documents" / (std::string(kIosSaveFileName).substr(1)));
+    std::stringstream text;
+    text << save.rdbuf();
+    std::smatch best;
+    const std::string xml = text.str();
+    ASSERT_TRUE(std::regex_search(xml, best, std::regex(std::string("<key>") + kSaveKeyBestScore[0] + "</key>\\s*<value[^>]*>(-?[0-9]+)</value>")))
+        << xml;
+    EXPECT_EQ(std::stoll(best[1].str()), score);
+
+    // The main menu before the controller's first push, and the results after their count-up, match
+    // their layouts (main world 1 has a leaderboard, so its button shows).
+    std::vector<uint8_t> menu, results;
+    ASSERT_TRUE(shot("1", kMenuShot, menu));
+    ASSERT_TRUE(shot("1", run.resultsShot, results));
+    EXPECT_EQ(CountPixelsUnlikeTheFrame(MainMenuFrame(), menu, 2), 0u) << "pixels of the main menu unlike its layout";
+    EXPECT_EQ(CountPixelsUnlikeTheFrame(ResultsScreenFrame(uint32_t(MenuScreenWidth()), uint32_t(MenuScreenHeight()), true), results, 2), 0u)
+        << "pixels of the results unlike their layout";
+
+    // Four job workers draw the same frames; that run ends once it has drawn them. The results'
+    // line of the time to the next daily challenge counts down the wall clock, which runs on
+    // between the two runs: its label's rectangle is left out.
+    const ChildProcessResult four = play("5", run.resultsShot + 2);
+    ASSERT_EQ(0, four.status) << four.output;
+    const float scale = float(MenuScreenHeight()) / (2.0f * GameMenu::kOrthographicSize);
+    const float clockTop = float(MenuScreenHeight()) * 0.5f - (GameResults::kTimeLeftY + 20.0f) * scale - 2.0f;
+    const float clockBottom = float(MenuScreenHeight()) * 0.5f - (GameResults::kTimeLeftY - 20.0f) * scale + 2.0f;
+    for (int frame : {kMenuShot, run.resultsShot})
+    {
+        std::vector<uint8_t> first, second;
+        ASSERT_TRUE(shot("1", frame, first));
+        ASSERT_TRUE(shot("5", frame, second));
+        ASSERT_EQ(first.size(), second.size());
+        size_t differing = 0;
+        int x0 = MenuScreenWidth(), y0 = MenuScreenHeight(), x1 = -1, y1 = -1;
+        for (size_t i = 0; i < first.size(); i += 4)
+            if (const float row = float(i / 4 / size_t(MenuScreenWidth())) + 0.5f;
+                std::memcmp(&first[i], &second[i], 4) != 0 && !(frame == run.resultsShot && row >= clockTop && row < clockBottom))
+            {
+                ++differing;
+                const int x = int(i / 4) % MenuScreenWidth(), y = int(i / 4) / MenuScreenWidth();
+                x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+            }
+        EXPECT_EQ(differing, 0u) << "frame " << frame << " differs with four job workers in " << x0 << "," << y0 << " to " << x1 << "," << y1;
+    }
+    // The folder stays for a look when a check failed.
+    if (!HasFailure())
+        fs::remove_all(folder);
+}
+#endif
