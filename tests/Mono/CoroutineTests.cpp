@@ -160,12 +160,7 @@ TEST_F(CoroutineTest, OnlyOneCoroutineMayWaitForAnother)
     TakeEvents();
     RunFrame();
     RunFrame();
-    Texts events = TakeEvents();
-    Texts steps;
-    for (const std::string& text : events)
-        if (text.find(' ') != std::string::npos)
-            steps.push_back(text);
-    EXPECT_EQ((Texts{"target 2", "target 3", "first 2"}), steps);
+    EXPECT_EQ((Texts{"target 2", "target 3", "first 2"}), Steps(TakeEvents()));
     ScriptingGCHandleFree(pin);
     Coroutine::ReleaseFromManaged(target);
 }
