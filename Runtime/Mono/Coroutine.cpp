@@ -1,5 +1,6 @@
 #include "Runtime/Serialization/WWW/WWW.h"
 #include "Runtime/Mono/Coroutine.h"
+#include "Runtime/Foundation/Logging/Assert.h"
 #include "Runtime/Foundation/Logging/LogAssert.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/ScriptingAPI/CommonScriptingClasses.h"
@@ -22,6 +23,16 @@ namespace
         float seconds;
     };
     static_assert(offsetof(WaitForSecondsLayout, seconds) == 16);
+
+    // The last holder frees the record: the release orders every write of the other holders
+    // before the delete.
+    void LetGo(Coroutine* coroutine)
+    {
+        if (coroutine->holders.fetch_sub(1, std::memory_order_acq_rel) != 1)
+            return;
+        VEXEL_ASSERT(coroutine->done && !coroutine->IsInList());
+        VEXEL_DELETE(coroutine, kMemMono);
+    }
 
     InstanceID OwnerID(const Coroutine* coroutine)
     {
@@ -215,7 +226,12 @@ void Coroutine::Continue(Object* behaviour, void* userData)
 void Coroutine::Release(void* userData)
 {
     Coroutine* coroutine = static_cast<Coroutine*>(userData);
+    VEXEL_ASSERT(coroutine->refCount > 0);
     if (--coroutine->refCount > 0)
+        return;
+    // A stop through a handle holds and releases a finished record again: it was cleaned up, and
+    // the engine let go of it, the first time.
+    if (coroutine->done)
         return;
     coroutine->done = true;
     if (Coroutine* waiter = coroutine->waiter)
@@ -241,22 +257,14 @@ void Coroutine::Release(void* userData)
         ScriptingGCHandleFree(coroutine->enumeratorHandle);
         coroutine->enumeratorHandle = 0;
     }
-    if (!coroutine->heldByManaged)
-        VEXEL_DELETE(coroutine, kMemMono);
+    // Last: a handle's finalizer may free the record from here on.
+    LetGo(coroutine);
 }
 
 void Coroutine::ReleaseFromManaged(Coroutine* coroutine)
 {
-    if (coroutine == nullptr || !coroutine->heldByManaged)
-        return;
-    if (coroutine->refCount > 0)
-    {
-        coroutine->heldByManaged = false;
-        return;
-    }
-    if (coroutine->IsInList())
-        ErrorString("coroutine->IsInList()");
-    VEXEL_DELETE(coroutine, kMemMono);
+    if (coroutine != nullptr)
+        LetGo(coroutine);
 }
 
 void Coroutine::Stop(Coroutine* coroutine)
@@ -286,8 +294,9 @@ ScriptingObject WrapCoroutine(Coroutine* coroutine)
     ScriptingObject wrapper = klass != nullptr ? ScriptingObjectNew(klass) : nullptr;
     if (wrapper == nullptr)
         return nullptr;
+    // Held before the handle is published: its finalizer may run as soon as it is unreachable.
+    coroutine->holders.fetch_add(1, std::memory_order_relaxed);
     static_cast<ScriptingNativeRecordWrapper*>(wrapper)->nativeRecord = coroutine;
-    coroutine->heldByManaged = true;
     return wrapper;
 }
 

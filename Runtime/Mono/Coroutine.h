@@ -1,7 +1,11 @@
 // Coroutine: the counted native record of one running script coroutine. Every scheduled step,
 // every wait link and the starter during the first step hold one reference; the delayed-call
-// manager carries the waits.
+// manager carries the waits. The record's memory has holders of its own: the engine until the last
+// reference is gone and the record is cleaned up, and each managed Coroutine handle until its
+// finalizer releases it on the finalizer thread. Whichever lets go last frees the record, so the
+// finalizer never reads the references the main thread changes.
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include "Runtime/Foundation/Containers/ListNode.h"
 #include "Runtime/Mono/ScriptingAPI/ScriptingBridge.h"
@@ -21,9 +25,11 @@ struct Coroutine
     ScriptingMethodPtr current = nullptr;
     // Null once stopped.
     MonoBehaviour* owner = nullptr;
+    // Main thread only.
     int32_t refCount = 1;
-    // A managed Coroutine object points here; that object's release frees the record.
-    bool heldByManaged = false;
+    // The engine's hold and one per managed handle (see above); any thread.
+    std::atomic<int32_t> holders{1};
+    // Set once the last reference is gone and the record was cleaned up.
     bool done = false;
     Coroutine* waiter = nullptr;
     Coroutine* waitingOn = nullptr;
@@ -40,13 +46,14 @@ struct Coroutine
     static void Continue(Object* behaviour, void* userData);
     // The release callback of every scheduled step and wait.
     static void Release(void* userData);
-    // Called when the managed Coroutine object that refers to the record goes away.
+    // The release of one managed Coroutine handle (its finalizer, on the finalizer thread): frees
+    // the record when the engine has let go of it too.
     static void ReleaseFromManaged(Coroutine* coroutine);
     // Unlinks the record from its owner and from what it waits on; releases the wait reference.
     static void Stop(Coroutine* coroutine);
 };
 
-// A managed Coroutine object for the record (marking it held by managed); null for null.
+// A managed Coroutine handle for the record, which holds the record until it is released; null for null.
 ScriptingObject WrapCoroutine(Coroutine* coroutine);
 // The record behind a managed Coroutine object, or null.
 Coroutine* CoroutineFromManaged(ScriptingObject coroutine);

@@ -1,7 +1,10 @@
 // Coroutines: every kind of wait, nesting, waiting on another coroutine or an operation, stopping,
-// and the owner going away while they wait.
+// the owner going away while they wait, and a managed handle released on another thread.
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <functional>
+#include <thread>
+#include "Runtime/Mono/ScriptBindings/MonoBehaviourScriptBindings.h"
 #include "Runtime/Objects/Lifetime/AsyncOperation.h"
 #include "Runtime/Objects/Lifetime/DestroyObject.h"
 #include "tests/Mono/MonoBehaviourTestSupport.h"
@@ -44,6 +47,30 @@ namespace
         bool IsDone() override { return done; }
         float GetProgress() override { return done ? 1.0f : 0.0f; }
     };
+
+    // Runs a hook when its last reference goes.
+    class HookedOperation : public TestOperation
+    {
+    public:
+        std::function<void()> onDestroy;
+        bool* destroyed = nullptr;
+        ~HookedOperation() override
+        {
+            if (onDestroy)
+                onDestroy();
+            *destroyed = true;
+        }
+    };
+
+    // The texts of the routines' steps, without the behaviour's own messages.
+    Texts Steps(const Texts& events)
+    {
+        Texts steps;
+        for (const std::string& text : events)
+            if (text.find(' ') != std::string::npos)
+                steps.push_back(text);
+        return steps;
+    }
 
     ScriptingObject WrapOperation(TestOperation* operation)
     {
@@ -133,12 +160,7 @@ TEST_F(CoroutineTest, OnlyOneCoroutineMayWaitForAnother)
     TakeEvents();
     RunFrame();
     RunFrame();
-    Texts events = TakeEvents();
-    Texts steps;
-    for (const std::string& text : events)
-        if (text.find(' ') != std::string::npos)
-            steps.push_back(text);
-    EXPECT_EQ((Texts{"target 2", "target 3", "first 2"}), steps);
+    EXPECT_EQ((Texts{"target 2", "target 3", "first 2"}), Steps(TakeEvents()));
     ScriptingGCHandleFree(pin);
     Coroutine::ReleaseFromManaged(target);
 }
@@ -247,4 +269,71 @@ TEST_F(CoroutineTest, DestroyingTheOwnerDetachesItsWaitingCoroutines)
     EXPECT_EQ(0u, calls->GetCallCount());
     ScriptingGCHandleFree(pin);
     Coroutine::ReleaseFromManaged(target);
+}
+
+// The handle's finalizer runs on the finalizer thread whenever the collector finds the handle
+// unreachable, also while the main thread is in the middle of releasing the record's last
+// reference. The record is freed by whichever side lets go last, in every order.
+TEST_F(CoroutineTest, AHandleReleasedOnTheFinalizerThreadFreesTheRecordOnlyAfterTheEngineLetGo)
+{
+    enum When
+    {
+        kWhileItWaits,
+        kDuringItsLastRelease,
+        kAfterItEnded
+    };
+    const struct
+    {
+        const char* name;
+        When when;
+    } rows[] = {
+        {"while it waits", kWhileItWaits},
+        {"during its last release", kDuringItsLastRelease},
+        {"after it ended", kAfterItEnded},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        bool destroyed = false;
+        HookedOperation* operation = new HookedOperation();
+        operation->destroyed = &destroyed;
+        const uint32_t operationPin = ScriptingGCHandleNew(WrapOperation(operation));
+        // Waits for the operation, then a frame (its last reference goes in the delayed-call pass).
+        Coroutine* record = Start("held", 3, [operationPin](int step) {
+            return step == 1 ? ScriptingGCHandleGetTarget(operationPin) : ScriptingObject(nullptr);
+        });
+        ASSERT_NE(nullptr, record);
+        const uint32_t handlePin = ScriptingGCHandleNew(WrapCoroutine(record));
+        auto releaseOnFinalizerThread = [handlePin] {
+            auto* handle = reinterpret_cast<VexelEngine::Coroutine_Instance*>(ScriptingGCHandleGetTarget(handlePin));
+            std::thread([handle] { CoroutineScriptBindings::ReleaseCoroutine(handle); }).join();
+        };
+        // The coroutine's reference to the operation is its last, dropped in the record's clean-up.
+        operation->Release();
+        if (row.when == kWhileItWaits)
+            releaseOnFinalizerThread();
+        if (row.when == kDuringItsLastRelease)
+            operation->onDestroy = releaseOnFinalizerThread;
+
+        operation->done = true;
+        operation->InvokeCoroutine();
+        RunFrame();
+        EXPECT_EQ((Texts{"held 1", "held 2", "held 3"}), Steps(TakeEvents()));
+        EXPECT_TRUE(destroyed);
+        EXPECT_EQ(0u, behaviour->GetCoroutineCount());
+        EXPECT_EQ(0u, calls->GetCallCount());
+
+        if (row.when == kAfterItEnded)
+        {
+            // The handle still holds the ended record: a routine that yields it goes on at once.
+            Start("after", 2, [handlePin](int) { return ScriptingGCHandleGetTarget(handlePin); });
+            EXPECT_EQ((Texts{"after 1", "after 2"}), Steps(TakeEvents()));
+            releaseOnFinalizerThread();
+        }
+        // The handle held the record once: a second release of it changes nothing.
+        releaseOnFinalizerThread();
+        EXPECT_EQ(nullptr, static_cast<ScriptingNativeRecordWrapper*>(ScriptingGCHandleGetTarget(handlePin))->nativeRecord);
+        ScriptingGCHandleFree(handlePin);
+        ScriptingGCHandleFree(operationPin);
+    }
 }

@@ -94,6 +94,11 @@ namespace CoroutineScriptBindings
     void ReleaseCoroutine(VexelEngine::Coroutine_Instance* self)
     {
         ScriptingNativeRecordWrapper* handle = reinterpret_cast<ScriptingNativeRecordWrapper*>(self);
-        Coroutine::ReleaseFromManaged(handle != nullptr ? static_cast<Coroutine*>(handle->nativeRecord) : nullptr);
+        if (handle == nullptr)
+            return;
+        // Cleared first: the handle holds the record once, however often its release is called.
+        Coroutine* coroutine = static_cast<Coroutine*>(handle->nativeRecord);
+        handle->nativeRecord = nullptr;
+        Coroutine::ReleaseFromManaged(coroutine);
     }
 }
