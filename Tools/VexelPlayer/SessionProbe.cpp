@@ -7,12 +7,18 @@
 #include "Game/Menus/OptionScreens.h"
 #include "Game/GameScript.h"
 #include "Game/Services/Plugins/ShareSheet.h"
+#include "Game/World/PrebuiltWorld.h"
 #include "Game/World/Steps/StepRegistry.h"
+#include "Game/World/WorldData.h"
+#include "Game/World/WorldEntry.h"
+#include "Game/World/WorldObjectDef.h"
+#include "Game/World/WorldXmlNames.h"
 #include "Platform/ManagedRuntime/ManagedClassBuilder.h"
 #include "Runtime/Foundation/Logging/LogAssert.h"
 #include "ScriptApi/Audio/AudioClasses.h"
 #include "ScriptApi/GameObjects/GameObject.h"
 #include "ScriptApi/GameObjects/MonoBehaviour.h"
+#include "ScriptApi/Input/Input.h"
 #include "ScriptApi/Objects/Object.h"
 #include "ScriptApi/Rendering/Camera.h"
 
@@ -21,6 +27,11 @@ using namespace VexelEngine;
 namespace
 {
     ManagedClassRecord s_SessionProbe_Class;
+
+    struct SessionProbe_Instance : MonoBehaviour_Instance
+    {
+        int32_t play;  // 0 waiting for the key, 1 loading, 2 logged
+    };
 
     // The object a reference's line names: a game object itself, a component's game object.
     std::string ObjectName(ManagedObjectHeader* reference)
@@ -108,10 +119,63 @@ namespace
         Game::Log(text);
     }
 
+    void Log(SessionProbe_Instance* self, const std::string& text)
+    {
+        self->play = 2;
+        Game::Log(kSessionProbeLogPrefix + text);
+    }
+
+    // How many of the world's definitions hold the template at their index in the scene's prebuilt world.
+    int32_t AdoptedTemplates(WorldData_Instance* world)
+    {
+        auto* found = Object_FindObjectOfType(nullptr, TypeFromHandle(&PrebuiltWorld_Class), nullptr);
+        auto* prebuilt = WidgetKit::Alive(found) ? static_cast<PrebuiltWorld_Instance*>(found) : nullptr;
+        const int32_t definitions = world->objects != nullptr ? List_get_Count(world->objects) : 0;
+        if (prebuilt == nullptr || prebuilt->templates == nullptr)
+            return 0;
+        int32_t adopted = 0;
+        for (int32_t i = 0; i < definitions && i < int32_t(prebuilt->templates->GetLength()); ++i)
+        {
+            auto* definition = List_get_Item<WorldObjectDef_Instance*>(world->objects, i);
+            GameObject_Instance* piece = prebuilt->templates->At<GameObject_Instance*>(uint32_t(i));
+            adopted += definition != nullptr && WidgetKit::Alive(piece) && definition->instance == piece ? 1 : 0;
+        }
+        return adopted;
+    }
+
+    void SessionProbe_Update(SessionProbe_Instance* self, const MethodRecord*)
+    {
+        NullCheck(self);
+        const char* worldId = WorldXml::kBuiltInWorldIds[0];
+        GameSession_Instance* session = GameSession_GetInstance(nullptr, nullptr);
+        if (self->play == 0 && Input_GetKeyDownInt(nullptr, kSessionProbePlayKey, nullptr) != 0)
+        {
+            if (session == nullptr || GameSessionStatics()->isReady == 0)
+                return Log(self, "no run: the session is not ready");
+            WorldEntry_Instance* entry = GameSession_FindMainWorld(session, Game::Text(worldId), nullptr);
+            if (entry == nullptr)
+                return Log(self, "no run: no main world " + std::string(worldId));
+            if (GameSession_PlayWorld(session, entry, nullptr, nullptr, nullptr, nullptr) == nullptr)
+                return Log(self, "no run: the session does not start the load");
+            self->play = 1;
+            return;
+        }
+        if (self->play != 1 || session == nullptr || session->state != 1 || session->currentWorld == nullptr)
+            return;
+        WorldData_Instance* world = session->currentWorld;
+        const int32_t definitions = world->objects != nullptr ? List_get_Count(world->objects) : 0;
+        Log(self, std::string(worldId) + " run up, templates adopted " + std::to_string(AdoptedTemplates(world)) + " of " + std::to_string(definitions));
+    }
+
     MethodRecord s_Start = MakeMethod<&SessionProbe_Start>("Start");
+    MethodRecord s_Update = MakeMethod<&SessionProbe_Update>("Update");
 }
 
 void DefineSessionProbeClass(ManagedImage* image)
 {
-    ManagedClassBuilder(image, s_SessionProbe_Class, "Driven", "SessionProbe", &MonoBehaviour_Class, sizeof(MonoBehaviour_Instance)).Method(s_Start);
+    using T = SessionProbe_Instance;
+    ManagedClassBuilder(image, s_SessionProbe_Class, "Driven", "SessionProbe", &MonoBehaviour_Class, sizeof(T))
+        .Field("play", offsetof(T, play), kTypeI4, &::Int32_Class, kFieldAttrPrivate)
+        .Method(s_Start)
+        .Method(s_Update);
 }

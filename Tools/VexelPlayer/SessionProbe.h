@@ -9,9 +9,17 @@
 //   sun <start angle> <end angle>
 //   stepRegistry <class> <object name>   (the registry the steps find in the scene)
 // With no session (or no menu root) the line says so instead.
+// On the key kSessionProbePlayKey, once the session is ready, it has the session play main world 1
+// (GameSession::PlayWorld with the session's own main-list entry) and, once the run is up, logs
+// whether the world took the templates of the level its load added:
+//   Driven.SessionProbe: <world id> run up, templates adopted <n> of <definitions>
+// or "Driven.SessionProbe: no run: <reason>".
 #pragma once
+#include <cstdint>
 
 struct ManagedImage;
+
+constexpr int32_t kSessionProbePlayKey = 295;  // F14: apart from the other probes' keys
 
 constexpr const char* kSessionProbeLogPrefix = "Driven.SessionProbe: ";
 constexpr const char* kSessionProbeObjectName = "SessionProbe";

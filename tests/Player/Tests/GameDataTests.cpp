@@ -11,7 +11,8 @@
 // session builds the player's record from the level's progression catalogue, whose tables and
 // record the progress probe logs, the sequence's level-up unlocking the first step's items. The
 // session probe logs the scene references of the session and of the menu root as the player read
-// them: each is set and names an object of the expected class.
+// them: each is set and names an object of the expected class. On its key the probe has the session
+// play main world 1, which takes the templates of the level the load adds.
 #include <gtest/gtest.h>
 #include "tests/Player/Tests/PlayerRun.h"
 #include <fstream>
@@ -56,19 +57,25 @@ namespace
         return script;
     }
 
-    ChildProcessResult RunGameData(const char* folderName, const std::string& keys, int frames = 60)
+    // The run with the input script (none when empty).
+    ChildProcessResult RunGameDataWithInput(const char* folderName, const std::string& script, int frames)
     {
         const std::filesystem::path folder = PlayerTestFolder(folderName);
         std::string input;
-        if (!keys.empty())
+        if (!script.empty())
         {
-            std::ofstream(folder / "keys.txt") << GameKeyScript(keys);
+            std::ofstream(folder / "keys.txt") << script;
             input = "-input '" + (folder / "keys.txt").string() + "' ";
         }
         // Signed in, with the scored worlds' boards, which the start-up's score sync looks up.
         std::ofstream(folder / "gamecenter.txt") << SignedInGameCenterFile();
         return RunPlayer(folder, "-frames " + std::to_string(frames) + " -virtual-clock 30 -batchmode " + input + "-gamecenter '" +
                                      (folder / "gamecenter.txt").string() + "' -datafolder '" + FixtureFolder("game") + "'");
+    }
+
+    ChildProcessResult RunGameData(const char* folderName, const std::string& keys, int frames = 60)
+    {
+        return RunGameDataWithInput(folderName, keys.empty() ? std::string() : GameKeyScript(keys), frames);
     }
 
     // The lines naming an error or a failure, the driver's extension list aside.
@@ -272,6 +279,29 @@ TEST(GameData, TheSessionAndTheMenuRootReferenceTheirSceneObjects)
     EXPECT_EQ(1u, CountOf(r.output, "cameraRoot components Camera 1 AudioSource 1 AudioListener 1\n")) << r.output;
     EXPECT_EQ(1u, CountOf(r.output, "sun 60 180\n")) << r.output;
     EXPECT_EQ(0u, CountOf(r.output, " none\n")) << r.output;
+    EXPECT_EQ(GameDataErrorLines(r.output), "") << r.output;
+}
+
+TEST(GameData, ABuiltInWorldPlaysWithTheTemplatesOfTheLevelItsLoadAdds)
+{
+    // The session is ready at 4 s (frame 121 at 30 frames a second): the probe's key comes after.
+    const std::string script = "# The session probe plays main world 1.\n160 key " + std::to_string(kSessionProbePlayKey) + " down\n161 key " +
+                               std::to_string(kSessionProbePlayKey) + " up\n";
+    const ChildProcessResult r = RunGameDataWithInput("vexel_player_game_built_in_level", script, 220);
+    ASSERT_EQ(0, r.status) << r.output;
+    const std::string worldId = WorldXml::kBuiltInWorldIds[0];
+    EXPECT_EQ(1u, CountOf(r.output, kLoadingBuiltInMessage + worldId + "\n")) << r.output;
+    // Every definition holds the template the world's own level brought, none was built.
+    const std::vector<BuiltInWorldText> worlds = BuiltInWorldDocuments();
+    ASSERT_FALSE(worlds.empty());
+    pugi::xml_document document;
+    ASSERT_TRUE(document.load_buffer(worlds[0].xml.data(), worlds[0].xml.size()));
+    const auto objects = document.child(WorldXml::kWorldDocument).child(WorldXml::kWorld).child(WorldXml::kObjects).children(WorldXml::kWorldObjectDef);
+    const auto definitions = std::to_string(std::distance(objects.begin(), objects.end()));
+    EXPECT_EQ(1u, CountOf(r.output, std::string(kSessionProbeLogPrefix) + worldId + " run up, templates adopted " + definitions + " of " + definitions + "\n"))
+        << r.output;
+    EXPECT_EQ(0u, CountOf(r.output, kPrepareNoPrebuiltMessage)) << r.output;
+    EXPECT_EQ(0u, CountOf(r.output, "couldn't be loaded")) << r.output;
     EXPECT_EQ(GameDataErrorLines(r.output), "") << r.output;
 }
 
