@@ -17,6 +17,7 @@
 #include "Game/World/Steps/GameCallbacks.h"
 #include "ScriptApi/Coroutines/Coroutine.h"
 #include "Game/Menus/ProgressPanel.h"
+#include "Game/World/Craft/CraftDefinition.h"
 #include "Game/World/Craft/PlayerCraft.h"
 #include "Game/World/Craft/RunStats.h"
 #include "Game/Services/PlatformServices.h"
@@ -325,17 +326,28 @@ void GameSession_OnKeySequence(GameSession_Instance* self, const MethodRecord*)
         Game::Log(kKeySequenceRunMessage);
         if (WidgetKit::Alive(self->progression) && self->progress != nullptr)
             ProgressionCatalog_CompleteGoal(self->progression, self->progress, -1, nullptr);
-        return;
     }
-    if (!WidgetKit::Alive(self->menuRootObject))
+    else
+    {
+        if (!WidgetKit::Alive(self->menuRootObject))
+            return;
+        auto* screen =
+            static_cast<Transform_Instance*>(Transform_Find(WidgetKit::TransformOf(self->menuRootObject), Game::Text(kLevelUpScreenName), nullptr));
+        if (!WidgetKit::Alive(screen) || GameObject_get_activeInHierarchy(WidgetKit::GameObjectOf(screen), nullptr) == 0)
+            return;
+        Game::Log(kKeySequenceMenuMessage);
+        if (WidgetKit::Alive(self->progression) && self->progress != nullptr)
+            ProgressionCatalog_LevelUp(self->progression, self->progress, nullptr);
+    }
+    // The selected craft's special sound, when the catalogue holds that craft and it has one.
+    const int32_t selected = SaveData_GetInt(nullptr, Game::Text(kSaveKeySelectedCraft), 0, nullptr);
+    if (self->craftCatalog == nullptr || selected < 0 || selected >= int32_t(self->craftCatalog->GetLength()))
         return;
-    auto* screen = static_cast<Transform_Instance*>(Transform_Find(WidgetKit::TransformOf(self->menuRootObject), Game::Text(kLevelUpScreenName), nullptr));
-    if (!WidgetKit::Alive(screen) || GameObject_get_activeInHierarchy(WidgetKit::GameObjectOf(screen), nullptr) == 0)
-        return;
-    // The craft's sound waits for the craft catalog.
-    Game::Log(kKeySequenceMenuMessage);
-    if (WidgetKit::Alive(self->progression) && self->progress != nullptr)
-        ProgressionCatalog_LevelUp(self->progression, self->progress, nullptr);
+    auto* craft = self->craftCatalog->At<CraftDefinition_Instance*>(uint32_t(selected));
+    auto* player = IsInst<SoundPlayer_Instance>(AliveBehaviour(self->soundPlayer), &SoundPlayer_Class);
+    auto* source = WidgetKit::FindComponent<AudioSource_Instance>(self->cameraRoot, &AudioSource_Class);
+    if (craft != nullptr && WidgetKit::Alive(craft->specialSound) && player != nullptr && source != nullptr)
+        SoundPlayer_PlayOneShotScaled(player, craft->specialSound, source, 1.0f, nullptr);
 }
 
 ManagedString* GameSession_GetDataFilePath(GameSession_Instance* self, const MethodRecord*)
@@ -563,6 +575,7 @@ void DefineGameSessionClass(ManagedImage* image)
         .Field("progress", offsetof(T, progress), kTypeClass, &PlayerProgress_Class, kFieldAttrPrivate)
         .Field("mainWorlds", offsetof(T, mainWorlds), kTypeGenericInst, WidgetKit::ListClassOf(&WorldEntry_Class), kFieldAttrPrivate)
         .Field("craftPrefabs", offsetof(T, craftPrefabs), kTypeSzArray, ArrayClassOf(&GameObject_Class))
+        .Field("craftCatalog", offsetof(T, craftCatalog), kTypeSzArray, ArrayClassOf(&CraftDefinition_Class))
         .Field("worldControllerPrefab", offsetof(T, worldControllerPrefab), kTypeClass, &Component_Class)
         .Field("worldController", offsetof(T, worldController), kTypeClass, &WorldController_Class, kFieldAttrPrivate)
         .Field("worldEditorPrefab", offsetof(T, worldEditorPrefab), kTypeClass, &Component_Class)

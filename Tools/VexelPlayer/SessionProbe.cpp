@@ -7,6 +7,7 @@
 #include "Game/Menus/OptionScreens.h"
 #include "Game/GameScript.h"
 #include "Game/Services/Plugins/ShareSheet.h"
+#include "Game/World/Craft/CraftDefinition.h"
 #include "Game/World/PrebuiltWorld.h"
 #include "Game/World/Steps/StepRegistry.h"
 #include "Game/World/WorldData.h"
@@ -85,6 +86,12 @@ namespace
         text += "craftPrefabs " + std::to_string(crafts) + "\n";
         if (crafts > 0)
             text += Line("craftPrefabs[0]", s->craftPrefabs->At<GameObject_Instance*>(0));
+        const int32_t catalogue = s->craftCatalog != nullptr ? int32_t(s->craftCatalog->GetLength()) : 0;
+        text += "craftCatalog " + std::to_string(catalogue) + "\n";
+        for (int32_t i = 0; i < catalogue; ++i)
+            if (auto* craft = s->craftCatalog->At<CraftDefinition_Instance*>(uint32_t(i)))
+                text += "craftCatalog[" + std::to_string(i) + "] " + (craft->name != nullptr ? Game::Utf8(craft->name) : std::string("<none>")) + " " +
+                        Line("specialSound", craft->specialSound);
         if (WidgetKit::Alive(s->cameraRoot))
             text += FormatString("cameraRoot components Camera %d AudioSource %d AudioListener %d\n", HasComponent(s->cameraRoot, &Camera_Class),
                                  HasComponent(s->cameraRoot, &AudioSource_Class), HasComponent(s->cameraRoot, &AudioListener_Class));

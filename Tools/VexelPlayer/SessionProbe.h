@@ -4,7 +4,8 @@
 // first line kSessionProbeLogPrefix + "scene references", then one line a reference,
 //   <field> <class of the referenced object> <its object's name>
 // or "<field> none" for an unset one (the craft prefabs: their count, then element 0 as
-// "craftPrefabs[0]"), and the lines
+// "craftPrefabs[0]"; the craft catalogue: its count, then each entry as
+// "craftCatalog[<i>] <name> specialSound <class> <clip>"), and the lines
 //   cameraRoot components Camera <0|1> AudioSource <0|1> AudioListener <0|1>
 //   sun <start angle> <end angle>
 //   stepRegistry <class> <object name>   (the registry the steps find in the scene)

@@ -276,6 +276,11 @@ TEST(GameData, TheSessionAndTheMenuRootReferenceTheirSceneObjects)
     // One craft prefab; the camera root carries the camera, the source the run start stops and the
     // listener; the sun rises from the worlds' start angle and sets at the far horizon.
     EXPECT_EQ(1u, CountOf(r.output, "craftPrefabs 1\n")) << r.output;
+    // The craft catalogue: one craft, whose special sound the hidden key sequence plays.
+    EXPECT_EQ(1u, CountOf(r.output, "craftCatalog 1\n")) << r.output;
+    EXPECT_EQ(1u, CountOf(r.output, std::string("craftCatalog[0] ") + GameSound::kCatalogueCraftName + " specialSound AudioClip " +
+                                        GameSound::kClips[GameSound::kArrivalSting].name + "\n"))
+        << r.output;
     EXPECT_EQ(1u, CountOf(r.output, "cameraRoot components Camera 1 AudioSource 1 AudioListener 1\n")) << r.output;
     EXPECT_EQ(1u, CountOf(r.output, "sun 60 180\n")) << r.output;
     EXPECT_EQ(0u, CountOf(r.output, " none\n")) << r.output;
