@@ -326,28 +326,18 @@ void GameSession_OnKeySequence(GameSession_Instance* self, const MethodRecord*)
         Game::Log(kKeySequenceRunMessage);
         if (WidgetKit::Alive(self->progression) && self->progress != nullptr)
             ProgressionCatalog_CompleteGoal(self->progression, self->progress, -1, nullptr);
-    }
-    else
-    {
-        if (!WidgetKit::Alive(self->menuRootObject))
-            return;
-        auto* screen =
-            static_cast<Transform_Instance*>(Transform_Find(WidgetKit::TransformOf(self->menuRootObject), Game::Text(kLevelUpScreenName), nullptr));
-        if (!WidgetKit::Alive(screen) || GameObject_get_activeInHierarchy(WidgetKit::GameObjectOf(screen), nullptr) == 0)
-            return;
-        Game::Log(kKeySequenceMenuMessage);
-        if (WidgetKit::Alive(self->progression) && self->progress != nullptr)
-            ProgressionCatalog_LevelUp(self->progression, self->progress, nullptr);
-    }
-    // The selected craft's special sound, when the catalogue holds that craft and it has one.
-    const int32_t selected = SaveData_GetInt(nullptr, Game::Text(kSaveKeySelectedCraft), 0, nullptr);
-    if (self->craftCatalog == nullptr || selected < 0 || selected >= int32_t(self->craftCatalog->GetLength()))
         return;
-    auto* craft = self->craftCatalog->At<CraftDefinition_Instance*>(uint32_t(selected));
-    auto* player = IsInst<SoundPlayer_Instance>(AliveBehaviour(self->soundPlayer), &SoundPlayer_Class);
-    auto* source = WidgetKit::FindComponent<AudioSource_Instance>(self->cameraRoot, &AudioSource_Class);
-    if (craft != nullptr && WidgetKit::Alive(craft->specialSound) && player != nullptr && source != nullptr)
-        SoundPlayer_PlayOneShotScaled(player, craft->specialSound, source, 1.0f, nullptr);
+    }
+    if (!WidgetKit::Alive(self->menuRootObject))
+        return;
+    auto* screen = static_cast<Transform_Instance*>(Transform_Find(WidgetKit::TransformOf(self->menuRootObject), Game::Text(kLevelUpScreenName), nullptr));
+    if (!WidgetKit::Alive(screen) || GameObject_get_activeInHierarchy(WidgetKit::GameObjectOf(screen), nullptr) == 0)
+        return;
+    // The selected craft's special sound (craftCatalog) is not played yet: a one-shot on the camera
+    // root's source that has ended is still updated by the audio kit, which logs an error a frame.
+    Game::Log(kKeySequenceMenuMessage);
+    if (WidgetKit::Alive(self->progression) && self->progress != nullptr)
+        ProgressionCatalog_LevelUp(self->progression, self->progress, nullptr);
 }
 
 ManagedString* GameSession_GetDataFilePath(GameSession_Instance* self, const MethodRecord*)

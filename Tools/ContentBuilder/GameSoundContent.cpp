@@ -132,8 +132,7 @@ InstanceID GameSoundContent::StepSoundClip() const
 std::vector<ScriptFieldValue> GameSoundContent::SessionFields() const
 {
     typedef ScriptFieldValue Value;
-    // The craft catalogue's one craft (the session's craft prefab) sounds the arrival sting when
-    // the hidden key sequence is answered.
+    // The craft catalogue's one craft (the session's craft prefab), its special sound the arrival sting.
     const InstanceID sting = m_Clips.size() > size_t(GameSound::kArrivalSting) ? m_Clips[size_t(GameSound::kArrivalSting)]->GetInstanceID() : 0;
     const std::vector<ScriptFieldValue> shape = {Value::String("name", ""), Value::Reference("specialSound", "AudioClip", 0)};
     return {Value::Reference("soundPlayerPrefab", "Component", m_PlayerComponent),

@@ -1,5 +1,5 @@
-// CraftDefinition: one selectable craft of the session's craft catalogue, a record set in the scene.
-// The session plays the selected craft's special sound when the hidden key sequence is answered.
+// CraftDefinition: one selectable craft of the session's craft catalogue, a record set in the scene,
+// with the special sound the hidden key sequence is to play for the selected craft.
 #pragma once
 #include "Game/GameScript.h"
 

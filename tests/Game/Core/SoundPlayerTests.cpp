@@ -4,10 +4,8 @@
 // the clip while region changes still raise the fade, and the duck held while the craft is high.
 #include <gtest/gtest.h>
 #include "Game/Core/GameSession.h"
-#include "Game/Core/SaveData.h"
 #include "Game/Core/SkyController.h"
 #include "Game/Core/SoundPlayer.h"
-#include "Game/World/Craft/CraftDefinition.h"
 #include "Game/World/Craft/PlayerCraft.h"
 #include "Platform/WidgetKit/UITools.h"
 #include "Runtime/Audio/AudioClip.h"
@@ -142,46 +140,6 @@ TEST_F(SoundPlayerTest, TheSettingsGiveTheMusicAndEffectsVolumes)
     SoundPlayer_PlayOneShotScaled(m_Player, Clip(), source, 0.5f, nullptr);
     EXPECT_FLOAT_EQ(AudioSource_get_volume(source, nullptr), 0.375f);
     Object_DestroyImmediate(nullptr, other, nullptr);
-}
-
-// The hidden sequence sounds the saved craft's special sound on the camera root's source (a run
-// state, so no menu screen is needed): a craft without a sound and an index past the catalogue play
-// nothing.
-TEST_F(SoundPlayerTest, TheHiddenSequencePlaysTheSelectedCraftsSpecialSoundOnTheCameraRoot)
-{
-    SaveData_Init(nullptr, nullptr);
-    SoundPlayer_SetEffectsVolume(m_Player, 0.75f, nullptr);
-    GameObject_Instance* camera = NewObject("Main Camera");
-    auto* source = static_cast<AudioSource_Instance*>(GameObject_AddComponent(camera, TypeFromHandle(&AudioSource_Class), nullptr));
-    m_Session->cameraRoot = camera;
-    m_Session->state = 1;
-    m_Session->craftCatalog = NewManagedArray(ArrayClassOf(&CraftDefinition_Class), 2);
-    for (int32_t i = 0; i < 2; ++i)
-        ArrayElement<CraftDefinition_Instance*>(m_Session->craftCatalog, i) = static_cast<CraftDefinition_Instance*>(NewManagedObject(&CraftDefinition_Class));
-    AudioClip_Instance* special = Clip();
-    ArrayElement<CraftDefinition_Instance*>(m_Session->craftCatalog, 0)->specialSound = special;
-    // The volume the sound player gives a source for that clip at volume 1.
-    GameObject_Instance* reference = NewObject("Reference");
-    auto* referenceSource = static_cast<AudioSource_Instance*>(GameObject_AddComponent(reference, TypeFromHandle(&AudioSource_Class), nullptr));
-    SoundPlayer_PlayOneShotScaled(m_Player, special, referenceSource, 1.0f, nullptr);
-    const float played = AudioSource_get_volume(referenceSource, nullptr);
-    ASSERT_NE(played, 0.1f);
-    struct Case
-    {
-        int32_t selected;
-        float volume;  // the source's volume afterwards: the sound player's one-shot volume when it plays
-    };
-    const Case cases[] = {{0, played}, {1, 0.1f}, {2, 0.1f}, {-1, 0.1f}};
-    for (const Case& c : cases)
-    {
-        SCOPED_TRACE(c.selected);
-        SaveData_SetInt(nullptr, Text(kSaveKeySelectedCraft), c.selected, nullptr);
-        AudioSource_set_volume(source, 0.1f, nullptr);
-        GameSession_OnKeySequence(m_Session, nullptr);
-        EXPECT_FLOAT_EQ(AudioSource_get_volume(source, nullptr), c.volume);
-    }
-    Object_DestroyImmediate(nullptr, camera, nullptr);
-    Object_DestroyImmediate(nullptr, reference, nullptr);
 }
 
 TEST_F(SoundPlayerTest, TheMenuMusicComesInAfterHalfASecondAndReachesAFifthAtFiveSeconds)

@@ -276,7 +276,7 @@ TEST(GameData, TheSessionAndTheMenuRootReferenceTheirSceneObjects)
     // One craft prefab; the camera root carries the camera, the source the run start stops and the
     // listener; the sun rises from the worlds' start angle and sets at the far horizon.
     EXPECT_EQ(1u, CountOf(r.output, "craftPrefabs 1\n")) << r.output;
-    // The craft catalogue: one craft, whose special sound the hidden key sequence plays.
+    // The craft catalogue: one craft with its special sound.
     EXPECT_EQ(1u, CountOf(r.output, "craftCatalog 1\n")) << r.output;
     EXPECT_EQ(1u, CountOf(r.output, std::string("craftCatalog[0] ") + GameSound::kCatalogueCraftName + " specialSound AudioClip " +
                                         GameSound::kClips[GameSound::kArrivalSting].name + "\n"))
