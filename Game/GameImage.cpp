@@ -41,6 +41,7 @@
 #include "Game/Core/ScreenTintOverlay.h"
 #include "Game/Core/SkyController.h"
 #include "Game/World/Craft/PlayerCraft.h"
+#include "Game/World/Craft/CraftDefinition.h"
 #include "Game/World/Craft/RunStats.h"
 #include "Game/World/WorldController.h"
 #include "Game/Core/HintMessages.h"
@@ -163,6 +164,7 @@ namespace
         DefineCloudDocumentsClasses(image);
         DefineIosPlatformServicesClasses(image);
         DefineRunStatsClass(image);
+        DefineCraftDefinitionClass(image);
         DefinePlayerCraftClass(image);
         DefineFloatingScorePopupClasses(image);
         DefinePiecePoolClass(image);

@@ -17,6 +17,7 @@
 #include "Game/World/Steps/GameCallbacks.h"
 #include "ScriptApi/Coroutines/Coroutine.h"
 #include "Game/Menus/ProgressPanel.h"
+#include "Game/World/Craft/CraftDefinition.h"
 #include "Game/World/Craft/PlayerCraft.h"
 #include "Game/World/Craft/RunStats.h"
 #include "Game/Services/PlatformServices.h"
@@ -336,7 +337,8 @@ void GameSession_OnKeySequence(GameSession_Instance* self, const MethodRecord*)
     auto* screen = static_cast<Transform_Instance*>(Transform_Find(WidgetKit::TransformOf(self->menuRootObject), Game::Text(kLevelUpScreenName), nullptr));
     if (!WidgetKit::Alive(screen) || GameObject_get_activeInHierarchy(WidgetKit::GameObjectOf(screen), nullptr) == 0)
         return;
-    // The craft's sound waits for the craft catalog.
+    // The selected craft's special sound (craftCatalog) is not played yet: a one-shot on the camera
+    // root's source that has ended is still updated by the audio kit, which logs an error a frame.
     Game::Log(kKeySequenceMenuMessage);
     if (WidgetKit::Alive(self->progression) && self->progress != nullptr)
         ProgressionCatalog_LevelUp(self->progression, self->progress, nullptr);
@@ -567,6 +569,7 @@ void DefineGameSessionClass(ManagedImage* image)
         .Field("progress", offsetof(T, progress), kTypeClass, &PlayerProgress_Class, kFieldAttrPrivate)
         .Field("mainWorlds", offsetof(T, mainWorlds), kTypeGenericInst, WidgetKit::ListClassOf(&WorldEntry_Class), kFieldAttrPrivate)
         .Field("craftPrefabs", offsetof(T, craftPrefabs), kTypeSzArray, ArrayClassOf(&GameObject_Class))
+        .Field("craftCatalog", offsetof(T, craftCatalog), kTypeSzArray, ArrayClassOf(&CraftDefinition_Class))
         .Field("worldControllerPrefab", offsetof(T, worldControllerPrefab), kTypeClass, &Component_Class)
         .Field("worldController", offsetof(T, worldController), kTypeClass, &WorldController_Class, kFieldAttrPrivate)
         .Field("worldEditorPrefab", offsetof(T, worldEditorPrefab), kTypeClass, &Component_Class)

@@ -107,6 +107,7 @@ struct GameSession_Instance : VexelEngine::MonoBehaviour_Instance
     struct PlayerProgress_Instance* progress;         // made with the catalog's start
     ManagedList* mainWorlds;  // List<WorldEntry>: the main world list, null until the start-up sequence builds it
     ManagedArray* craftPrefabs;  // scene: GameObject[]; the world controller makes the run's craft from element 0
+    ManagedArray* craftCatalog;  // scene: CraftDefinition[]; the saved selected-craft index picks one (its sound is not played yet)
     // The run flow's and the start-up's objects: prefabs and scene references (scene), and what the
     // session makes from them.
     VexelEngine::Component_Instance* worldControllerPrefab;  // scene
@@ -158,6 +159,8 @@ void GameSession_OnApplicationPause(GameSession_Instance* self, ManagedBool paus
 // Only on a frame where a key went down: the next key of the sequence advances it, any other
 // restarts it; the fourth runs OnKeySequence.
 void GameSession_CheckKeySequence(GameSession_Instance* self, const MethodRecord* method);
+// During a run the next open goal is completed; in the menus, only while the level-up screen is
+// active, the level goes up.
 void GameSession_OnKeySequence(GameSession_Instance* self, const MethodRecord* method);
 ManagedString* GameSession_GetDataFilePath(GameSession_Instance* self, const MethodRecord* method);
 ManagedString* GameSession_GetSecondDataFilePath(GameSession_Instance* self, const MethodRecord* method);

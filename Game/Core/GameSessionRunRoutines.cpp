@@ -17,6 +17,7 @@
 #include "Game/World/WorldEntry.h"
 #include "Game/World/WorldFiles.h"
 #include "Runtime/Mono/ScriptingAPI/InternalCall.h"
+#include "ScriptApi/Application/Application.h"
 #include "ScriptApi/Coroutines/YieldInstruction.h"
 #include "ScriptApi/GameObjects/GameObject.h"
 #include "ScriptApi/GameObjects/MonoBehaviour.h"
@@ -170,9 +171,10 @@ namespace
                 Invoke(self->onFailure);
                 return 0;
             }
-            // The game's data holds no level per built-in world (the engine's script side cannot
-            // ask the build settings for one): the world plays from its data, built here.
+            // The level named by the world id holds the world's templates: it comes with the
+            // next frame, and step 5 hands them to the world.
             Game::Log(kLoadingBuiltInMessage + Game::Utf8(worldId));
+            Application_LoadLevelAdditive(nullptr, worldId, nullptr);
             self->state = 5;
             return 1;
         }
@@ -243,7 +245,10 @@ namespace
                 return LoadFinish(self);
             }
             case 5:
-                BuildIfNeeded(session->currentWorld);
+                // The built-in world takes the templates of its added level; without one (the files
+                // warn) it is built from its data, so the run still starts.
+                if (session->currentWorld != nullptr && WorldFiles_AdoptSceneObjects(nullptr, session->currentWorld, nullptr) == nullptr)
+                    BuildIfNeeded(session->currentWorld);
                 return LoadFinish(self);
             default: return 0;
         }

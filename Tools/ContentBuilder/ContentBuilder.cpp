@@ -706,11 +706,13 @@ namespace
                    m_Share.AddToFirstLevel(levelObjects, m_Roots, session, m_Variant == kGame ? GameSessionFields() : ScriptFieldValues{});
         }
 
-        // The session's own field values: the catalogue, the craft prefabs and references, the sound
-        // player, sky and start-up prefabs.
+        // The session's own field values: the analytics prefab and the sun angles, the catalogue, the
+        // craft prefabs and references, the sound player, sky, start-up and editor prefabs.
         ScriptFieldValues GameSessionFields() const
         {
-            ScriptFieldValues fields = m_GameProgress.SessionFields();
+            ScriptFieldValues fields = m_Game.SessionFields();
+            for (const ScriptFieldValue& value : m_GameProgress.SessionFields())
+                fields.push_back(value);
             for (const ScriptFieldValue& value : m_GameCourse.SessionFields())
                 fields.push_back(value);
             for (const ScriptFieldValue& value : m_GameSound.SessionFields())

@@ -11,9 +11,12 @@
 #include "Runtime/Objects/Managers/ResourceManager.h"
 #include "Runtime/Objects/Transform/Transform.h"
 #include "Runtime/Serialization/Preload/PreloadData.h"
+#include "Tools/ContentBuilder/DrivenScriptContent.h"
 #include "Tools/ContentBuilder/ScriptManagerContent.h"
 #include "Tools/SerializedFileWriter/ContentIdentifiers.h"
+#include "Tools/SerializedFileWriter/ScriptFieldValues.h"
 #include "Tools/SerializedFileWriter/SerializedFileWriter.h"
+#include "Tools/VexelPlayer/SessionProbe.h"
 
 const char* const kGameSessionObjectName = "GameSession";
 const char* const kPlatformServicesObjectName = "PlatformServices";
@@ -61,7 +64,7 @@ std::string GameTextTableDocument()
 
 GameContent::~GameContent()
 {
-    for (Object* asset : {m_SessionScript, m_MenuHubScript, m_ServicesScript, m_Texts})
+    for (Object* asset : {m_SessionScript, m_MenuHubScript, m_ServicesScript, m_Texts, m_ProbeScript})
         if (asset != nullptr)
             Object::DeleteObject(asset);
 }
@@ -71,11 +74,13 @@ bool GameContent::MakeAssets(const std::string& assetsFile, int64_t firstPathID)
     m_SessionScript = MakeScript("", "GameSession", kGameAssembly);
     m_MenuHubScript = MakeScript("", "MenuHub", kGameAssembly);
     m_ServicesScript = MakeScript("", "IosPlatformServices", kGameAssembly);
+    m_ProbeScript = MakeScript("Driven", "SessionProbe", kDrivenScriptAssembly);
     TextAsset* texts = static_cast<TextAsset*>(Object::Produce(kClassID_TextAsset, 0, kMemBaseObject, kRegisterLocking));
     m_Texts = texts;
-    if (m_SessionScript == nullptr || m_MenuHubScript == nullptr || m_ServicesScript == nullptr || texts == nullptr)
+    if (m_SessionScript == nullptr || m_MenuHubScript == nullptr || m_ServicesScript == nullptr || m_ProbeScript == nullptr || texts == nullptr)
         return false;
     m_Identifiers.SetObjectLocation(m_ServicesScript->GetInstanceID(), assetsFile, kPlatformServicesScriptPathID);
+    m_Identifiers.SetObjectLocation(m_ProbeScript->GetInstanceID(), assetsFile, kSessionProbeScriptPathID);
     texts->SetDefaultValues();
     texts->SetName(TextTableAssetPath(kTextTableLanguageEnglish).c_str());
     texts->AssignScript(EngineString(GameTextTableDocument().c_str()));
@@ -126,11 +131,12 @@ void GameContent::AddAssets(SerializedFileWriter& writer, PreloadData& preload) 
             if (asset != m_Texts)
                 preload.m_Assets.push_back(PPtr<Object>(asset));
         }
-    if (m_ServicesScript != nullptr && m_Identifiers.GetObjectLocation(m_ServicesScript->GetInstanceID(), path, pathID))
-    {
-        writer.AddObject(*m_ServicesScript, pathID);
-        preload.m_Assets.push_back(PPtr<Object>(m_ServicesScript));
-    }
+    for (Object* script : {m_ServicesScript, m_ProbeScript})
+        if (script != nullptr && m_Identifiers.GetObjectLocation(script->GetInstanceID(), path, pathID))
+        {
+            writer.AddObject(*script, pathID);
+            preload.m_Assets.push_back(PPtr<Object>(script));
+        }
     m_Worlds.AddAssets(writer, preload);
     m_Menus.AddAssets(writer, preload);
 }
@@ -162,6 +168,13 @@ bool GameContent::AddToFirstLevel(std::vector<GameObject*>& levelObjects, std::v
     if (hub == nullptr)
         return false;
     NewLevelObject(kLevelUpScreenName, &menuRoot, levelObjects, roots);
+    // The analytics prefab records nothing of its own: below an inactive root it waits for the
+    // analytics switch, which parents a copy under the session's root.
+    GameObject& prefabs = NewLevelObject(kSessionPrefabsObjectName, nullptr, levelObjects, roots);
+    prefabs.SetActive(false);
+    m_AnalyticsPrefab = NewLevelObject(kAnalyticsPrefabName, &prefabs, levelObjects, roots).GetInstanceID();
+    if (AddScriptComponent(NewLevelObject(kSessionProbeObjectName, nullptr, levelObjects, roots), *m_ProbeScript) == nullptr)
+        return false;
     return m_Worlds.AddProbe(levelObjects, roots) && m_Menus.AddToFirstLevel(menuRoot, *hub, levelObjects, roots) &&
            m_RunHud.AddToFirstLevel(m_Menus, levelObjects) && m_ProgressPanel.AddToFirstLevel(m_Menus, levelObjects) &&
            m_MainMenu.AddToFirstLevel(m_Menus, levelObjects) &&
@@ -169,4 +182,11 @@ bool GameContent::AddToFirstLevel(std::vector<GameObject*>& levelObjects, std::v
            m_Leaderboard.AddToFirstLevel(m_Menus, levelObjects) &&
            m_Settings.AddToFirstLevel(m_Menus, levelObjects) &&
            m_WorldSelect.AddToFirstLevel(m_Menus, levelObjects);
+}
+
+std::vector<ScriptFieldValue> GameContent::SessionFields() const
+{
+    typedef ScriptFieldValue Value;
+    return {Value::Reference("analyticsPrefab", "GameObject", m_AnalyticsPrefab), Value::Float("sunEndAngle", GameSessionScene::kSunEndAngle),
+            Value::Float("sunStartAngle", GameSessionScene::kSunStartAngle)};
 }

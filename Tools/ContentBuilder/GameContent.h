@@ -4,6 +4,9 @@
 // beside it the platform services (kPlatformServicesObjectName with IosPlatformServices, script at
 // kPlatformServicesScriptPathID) and the menu root (kMenuRootObjectName with MenuHub) with its
 // active main menu screen; the
+// session's analytics prefab (kAnalyticsPrefabName, below the inactive root kSessionPrefabsObjectName,
+// copied only while analytics are on) and its sun angles (SessionFields), and the session probe
+// "Driven.SessionProbe" (Tools/VexelPlayer/SessionProbe.h) on its own root; the
 // input axes and the input-binding probe come from GameInputContent.h. The resources also hold the
 // built-in worlds, and level0 their probe (WorldContent.h); the menu interface over the widget kit
 // and its probe come from GameMenuContent.h.
@@ -31,6 +34,18 @@ class SerializedFileWriter;
 extern const char* const kGameSessionObjectName;
 extern const char* const kPlatformServicesObjectName;
 constexpr int64_t kPlatformServicesScriptPathID = 60;
+constexpr int64_t kSessionProbeScriptPathID = 45;
+constexpr const char* kSessionPrefabsObjectName = "SessionPrefabs";
+constexpr const char* kAnalyticsPrefabName = "Analytics";
+
+namespace GameSessionScene
+{
+    // The sun's z angle at a run's start and at sunset: the built-in worlds' start elevation (and
+    // the world data's default), and the far horizon. With both at 0 the sun would count as set from
+    // the first frame and the sun's progress would divide by zero.
+    constexpr float kSunStartAngle = 60.0f;
+    constexpr float kSunEndAngle = 180.0f;
+}
 
 // The text table document of the game's texts, in the table's dialect, characters escaped.
 std::string GameTextTableDocument();
@@ -59,6 +74,8 @@ public:
     void SetDecalProjectors(InstanceID slotA, InstanceID slotB) { m_Loadout.SetDecalProjectors(slotA, slotB); }
     // The session and the menu root; new roots are appended to roots (the caller destroys them).
     bool AddToFirstLevel(std::vector<GameObject*>& levelObjects, std::vector<GameObject*>& roots);
+    // The session's own scene values: the analytics prefab and the sun angles.
+    std::vector<struct ScriptFieldValue> SessionFields() const;
 
 private:
     ContentIdentifiers& m_Identifiers;
@@ -66,6 +83,8 @@ private:
     Object* m_MenuHubScript = nullptr;
     Object* m_ServicesScript = nullptr;
     Object* m_Texts = nullptr;
+    Object* m_ProbeScript = nullptr;
+    InstanceID m_AnalyticsPrefab = 0;
     WorldContent m_Worlds;  // the built-in worlds, after the assets above
     GameMenuContent m_Menus;  // the menu interface below the root (GameMenuContent.h)
     // RunHudScreen: the in-run display under the menus' panel (GameRunHudContent.h).

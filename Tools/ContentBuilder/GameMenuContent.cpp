@@ -34,7 +34,7 @@ namespace
         {"UICamera", kMenuKitAssembly},     {"KitKeyNavigation", kMenuKitAssembly}, {"UIInput", kMenuKitAssembly},
         {"KitSlider", kMenuKitAssembly},    {"KitGrid", kMenuKitAssembly},          {"MessageBox", kGameAssembly},
         {"PlainMenuScreen", kGameAssembly}, {"OptionSliderScreen", kGameAssembly},  {"OptionToggleScreen", kGameAssembly},
-        {"TextInputScreen", kGameAssembly}, {"UiListBuilder", kGameAssembly}};
+        {"TextInputScreen", kGameAssembly}, {"UiListBuilder", kGameAssembly},       {"ScreenshotScreen", kGameAssembly}};
     constexpr int32_t kKitHorizontal = 0;
     constexpr int32_t kKitNavigationExplicitLinks = 3;
     using GameMenu::kBoxColour;
@@ -368,6 +368,32 @@ bool GameMenuContent::AddToFirstLevel(GameObject& menuRoot, Object& hub, std::ve
     m_Scripts.Keep(hub.GetInstanceID(), ScriptFieldValues{Value::Reference("messageBox", "MessageBox", messageBox),
                                                                   Value::Reference("sliderBox", "OptionSliderScreen", sliderScreen),
                                                                   Value::Reference("thirdPanel", "MonoBehaviour", checklistScreen)});
+
+    // The three plain screens the hub names, hidden until shown: the controls screen and the
+    // screenshot screen have no content of their own; the pause screen is never on the stack and
+    // its first child is the debug highlight's target. The pause screen is a plain screen rather
+    // than a second results screen: enabled after a run (the orbit camera shows it again), a results
+    // screen would start the results sequence a second time.
+    struct PlainScreen
+    {
+        const char* name;
+        Script script;
+        const char* hubField;
+    };
+    const PlainScreen plainScreens[] = {{GameMenu::kControlsScreenName, kPlainScreen, "controlsScreen"},
+                                        {GameMenu::kScreenshotScreenName, kScreenshotScreen, "screenshotScreen"},
+                                        {GameMenu::kPauseScreenName, kPlainScreen, "pauseScreen"}};
+    for (const PlainScreen& plain : plainScreens)
+    {
+        GameObject& screen = NewObject(plain.name, &screens, 0.0f, 0.0f, levelObjects);
+        if (plain.script == kPlainScreen && std::strcmp(plain.hubField, "pauseScreen") == 0)
+            NewObject(GameMenu::kPauseHighlightTargetName, &screen, 0.0f, 0.0f, levelObjects);
+        const InstanceID component = m_Scripts.AddID(screen, plain.script,
+                                                     {Value::String("notifyObjectName", ""), Value::Bool("suspendNavigation", false),
+                                                      Value::Reference("defaultControl", "GameObject", 0)});
+        screen.SetActive(false);
+        AddHubField(Value::Reference(plain.hubField, "MenuScreen", component));
+    }
 
     static const char* const kTransformOnly[] = {"Transform", nullptr};
     GameObject& probe = CreateGameObjectWithHideFlags(kMenuProbeObjectName, true, 0, kTransformOnly);

@@ -3,7 +3,8 @@
 // (kMenuRootObjectName, its MenuHub) so that the hub finds its event camera above it; below the root
 // a KitPanel over the baked kit atlas and the "Screens" root with the four modal boxes (the message
 // box with its three buttons in a grid, the slider box, the checklist box and the text-input
-// screen), all hidden by the hub's Init, and the test screen of three buttons A, B and C in a row
+// screen), all hidden by the hub's Init, the hub's plain controls, screenshot and pause screens
+// (hidden from the start; the pause screen holds the debug highlight's target), and the test screen of three buttons A, B and C in a row
 // with explicit links (A right to C, C right to B, and back) and a list of the list builder with
 // its row template. Every button is a box sprite with a kit button, a box collider of its size, an
 // explicit key navigation and a caption label. The main camera stops drawing the UI layer.
@@ -40,6 +41,11 @@ namespace GameMenu
     constexpr const char* kCameraName = "Menu Camera";
     constexpr const char* kListRowName = "ListRow";
     constexpr const char* kListRowLabelName = "RowLabel";
+    // The hub's plain screens below "Screens", and the pause screen's child the debug highlight shows.
+    constexpr const char* kControlsScreenName = "Controls";
+    constexpr const char* kScreenshotScreenName = "Screenshot";
+    constexpr const char* kPauseScreenName = "Pause";
+    constexpr const char* kPauseHighlightTargetName = "PauseHighlightTarget";
     constexpr int32_t kButtonWidth = 180;
     constexpr int32_t kButtonHeight = 90;
     // The test screen's buttons A, B and C (kMenuProbeButtonNames): A left, C in the middle, B right.
@@ -112,7 +118,7 @@ private:
     enum Script
     {
         kAtlas, kFont, kPanel, kSprite, kLabel, kButton, kCamera, kNavigation, kInput, kSlider, kGrid,
-        kMessageBox, kPlainScreen, kSliderScreen, kToggleScreen, kTextInputScreen, kListBuilder, kScriptCount
+        kMessageBox, kPlainScreen, kSliderScreen, kToggleScreen, kTextInputScreen, kListBuilder, kScreenshotScreen, kScriptCount
     };
     static constexpr int64_t kFirstSharedPathID = 300;
 

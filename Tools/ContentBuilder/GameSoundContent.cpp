@@ -3,6 +3,7 @@
 #include <cstdio>
 #include "Game/GameImage.h"
 #include "Runtime/Audio/AudioClip.h"
+#include "Runtime/Audio/AudioSource.h"
 #include "Runtime/Foundation/Utilities/PathUtilities.h"
 #include "Runtime/Objects/GameObjects/GameObject.h"
 #include "Runtime/Objects/GameObjects/GameObjectUtility.h"
@@ -81,6 +82,12 @@ bool GameSoundContent::AddToFirstLevel(GameObject& camera, std::vector<GameObjec
         return false;
     if (AddComponentByName(camera, "AudioListener", nullptr) == nullptr)
         return false;
+    // The camera root's source: the run start stops it and the hidden key sequence plays the craft's
+    // sound through it; it plays nothing on its own.
+    auto* source = static_cast<AudioSource*>(AddComponentByName(camera, "AudioSource", nullptr));
+    if (source == nullptr)
+        return false;
+    source->m_PlayOnAwake = false;
     // The player is a prefab the session's start-up copies: it hangs below an inactive root, so
     // nothing of its own runs until the copy is made.
     GameObject& holder = CreateGameObjectWithHideFlags(kSoundPrefabsObjectName, true, 0, kTransformOnly);
@@ -124,5 +131,11 @@ InstanceID GameSoundContent::StepSoundClip() const
 
 std::vector<ScriptFieldValue> GameSoundContent::SessionFields() const
 {
-    return {ScriptFieldValue::Reference("soundPlayerPrefab", "Component", m_PlayerComponent)};
+    typedef ScriptFieldValue Value;
+    // The craft catalogue's one craft (the session's craft prefab), its special sound the arrival sting.
+    const InstanceID sting = m_Clips.size() > size_t(GameSound::kArrivalSting) ? m_Clips[size_t(GameSound::kArrivalSting)]->GetInstanceID() : 0;
+    const std::vector<ScriptFieldValue> shape = {Value::String("name", ""), Value::Reference("specialSound", "AudioClip", 0)};
+    return {Value::Reference("soundPlayerPrefab", "Component", m_PlayerComponent),
+            Value::Records("craftCatalog", "CraftDefinition", shape,
+                           {{Value::String("name", GameSound::kCatalogueCraftName), Value::Reference("specialSound", "AudioClip", sting)}})};
 }

@@ -4,7 +4,9 @@
 // on level0 the root kSoundPlayerObjectName with the game's SoundPlayer, its fields the clips
 // (menu and run music, the intro one-shot, the arrival sting, three region tracks and the special
 // track) and the player's numbers, below the inactive root kSoundPrefabsObjectName: the session's
-// soundPlayerPrefab, which its start-up copies. An AudioListener on the main camera, and the sound
+// soundPlayerPrefab, which its start-up copies, and the session's craft catalogue (one craft whose
+// special sound is the arrival sting). An AudioListener and a silent AudioSource (not playing on
+// awake) on the main camera, the session's camera root, and the sound
 // probe "Driven.SoundProbe" (Tools/VexelPlayer/SoundProbe.h) on its own root, which logs the
 // sound player the start-up made.
 #pragma once
@@ -46,6 +48,8 @@ namespace GameSound
     };
     enum ClipIndex { kMenuMusic, kRunMusic, kIntroChime, kArrivalSting, kFirstRegionTrack, kRegionTrackCount = 3, kSunsetTrack = 7 };
     constexpr int32_t kSubdivisionCount = 4;
+    // The craft catalogue's one entry, named after the craft prefab; its special sound is kArrivalSting.
+    constexpr const char* kCatalogueCraftName = "Craft";
     constexpr float kSunsetThreshold = 80.0f;
 }
 

@@ -41,6 +41,7 @@
 #include "Tools/VexelPlayer/SkyProbe.h"
 #include "Tools/VexelPlayer/CourseProbe.h"
 #include "Tools/VexelPlayer/SoundProbe.h"
+#include "Tools/VexelPlayer/SessionProbe.h"
 
 namespace
 {
@@ -149,6 +150,7 @@ namespace
         DefineCourseProbeClass(image);
         DefineScreenProbeClass(image);
         DefineSoundProbeClass(image);
+        DefineSessionProbeClass(image);
         DefineProgressProbeClass(image);
         DefineSaveProbeClass(image);
         DefinePlatformProbeClass(image);

@@ -29,6 +29,7 @@
 #include "Platform/ManagedRuntime/GarbageCollector.h"
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Lighting/RenderSettings.h"
+#include "Runtime/Mono/ScriptBindings/AssetScriptBindings.h"
 #include "Runtime/Mono/ScriptBindings/DebugScriptBindings.h"
 #include "Runtime/Mono/ScriptingAPI/InternalCall.h"
 #include "Runtime/Mono/ScriptingAPI/ScriptingBridge.h"
@@ -57,12 +58,28 @@ namespace
     constexpr const char* kHomeWorld = "HomeWorld";
     constexpr const char* kDailyIds[5] = {"Daily1", "Daily2", "Daily3", "Daily4", "Daily5"};
 
+    // The levels a load asked the scene manager for ("<name> additive" or "<name> single"); the
+    // test's build has none, so a built-in world plays from its data.
+    Lines& RequestedLevels()
+    {
+        static Lines levels;
+        return levels;
+    }
+
+    AsyncOperation_Instance* RecordLevelLoad(ManagedString* name, int32_t, ManagedBool additive, ManagedBool)
+    {
+        RequestedLevels().push_back(Game::Utf8(name) + (additive != 0 ? " additive" : " single"));
+        return nullptr;
+    }
+
     class GameSessionRunTest : public InputBinderSceneTest
     {
     protected:
         void SetUp() override
         {
             InputBinderSceneTest::SetUp();
+            RequestedLevels().clear();
+            RegisterInternalCallDouble<InternalCalls::SceneManager_LoadSceneAsyncNameIndexInternal>(&RecordLevelLoad);
             // The controls the run's craft reads.
             GameTestControllerNames() = {"[extended,wireless] joystick 1 by Vexel Pad"};
             ControlsManager_Init(nullptr, nullptr);
@@ -127,6 +144,7 @@ namespace
         {
             SetProgressWorldCounts(nullptr);
             RegisterInternalCallDouble<InternalCalls::Debug_get_isDebugBuild>(&DebugScriptBindings::get_isDebugBuild);
+            RegisterInternalCallDouble<InternalCalls::SceneManager_LoadSceneAsyncNameIndexInternal>(&SceneManagerScriptBindings::LoadSceneAsyncNameIndexInternal);
             MonoBehaviour_StopAllCoroutines(m_Session, nullptr);
             GameSession_CleanupRun(m_Session, nullptr);
             if (m_Handle != 0)
@@ -286,6 +304,8 @@ TEST_F(GameSessionRunTest, PlayWorldLoadsBehindTheButtonlessBoxAndStartsAFreshRu
     EXPECT_EQ(m_Session->state, 1);
     EXPECT_EQ(TakeGameTestEvents(), Lines{"loaded pressed"});
     EXPECT_EQ(m_Session->currentWorld, m_Home);
+    // The load added the level named by the world id (the second load asked for nothing).
+    EXPECT_EQ(RequestedLevels(), Lines{std::string(kHomeWorld) + " additive"});
     ASSERT_NE(m_Session->currentEntry, nullptr);
     EXPECT_EQ(Game::Utf8(m_Session->currentEntry->title), kHomeWorld) << "the scores are kept for the entry played";
     EXPECT_NE(GameObject_get_activeSelf(WidgetKit::GameObjectOf(m_Session->worldTitleText), nullptr), 0) << "the run starts at region 0";

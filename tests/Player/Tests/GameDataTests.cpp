@@ -9,7 +9,10 @@
 // sync looks up. The sky probe sets up the sky the start-up made once and logs no more without
 // its run key; the sound probe logs the sound player the start-up made, playing the menu music; the
 // session builds the player's record from the level's progression catalogue, whose tables and
-// record the progress probe logs, the sequence's level-up unlocking the first step's items.
+// record the progress probe logs, the sequence's level-up unlocking the first step's items. The
+// session probe logs the scene references of the session and of the menu root as the player read
+// them: each is set and names an object of the expected class. On its key the probe has the session
+// play main world 1, which takes the templates of the level the load adds.
 #include <gtest/gtest.h>
 #include "tests/Player/Tests/PlayerRun.h"
 #include <fstream>
@@ -32,6 +35,7 @@
 #include "Tools/ContentBuilder/GameSoundContent.h"
 #include "Tools/VexelPlayer/InputBinderProbe.h"
 #include "Tools/VexelPlayer/ProgressProbe.h"
+#include "Tools/VexelPlayer/SessionProbe.h"
 #include "Tools/VexelPlayer/SkyProbe.h"
 #include "Tools/VexelPlayer/SoundProbe.h"
 #include "Tools/VexelPlayer/WorldProbe.h"
@@ -53,19 +57,25 @@ namespace
         return script;
     }
 
-    ChildProcessResult RunGameData(const char* folderName, const std::string& keys, int frames = 60)
+    // The run with the input script (none when empty).
+    ChildProcessResult RunGameDataWithInput(const char* folderName, const std::string& script, int frames)
     {
         const std::filesystem::path folder = PlayerTestFolder(folderName);
         std::string input;
-        if (!keys.empty())
+        if (!script.empty())
         {
-            std::ofstream(folder / "keys.txt") << GameKeyScript(keys);
+            std::ofstream(folder / "keys.txt") << script;
             input = "-input '" + (folder / "keys.txt").string() + "' ";
         }
         // Signed in, with the scored worlds' boards, which the start-up's score sync looks up.
         std::ofstream(folder / "gamecenter.txt") << SignedInGameCenterFile();
         return RunPlayer(folder, "-frames " + std::to_string(frames) + " -virtual-clock 30 -batchmode " + input + "-gamecenter '" +
                                      (folder / "gamecenter.txt").string() + "' -datafolder '" + FixtureFolder("game") + "'");
+    }
+
+    ChildProcessResult RunGameData(const char* folderName, const std::string& keys, int frames = 60)
+    {
+        return RunGameDataWithInput(folderName, keys.empty() ? std::string() : GameKeyScript(keys), frames);
     }
 
     // The lines naming an error or a failure, the driver's extension list aside.
@@ -168,8 +178,10 @@ namespace
         EXPECT_EQ(2u, newsLines) << r.output;
         EXPECT_GE(CountOf(r.output, kStartupStepMessage), 8u) << r.output;
         EXPECT_EQ(1u, CountOf(r.output, "CrashReporting: started for project ")) << r.output;
+        // The session probe's one message.
+        EXPECT_EQ(1u, CountOf(r.output, std::string(kSessionProbeLogPrefix) + "scene references\n")) << r.output;
         EXPECT_EQ(CountOf(r.output, "(Filename: "), 4u + answers + probeLines + worldLines + 1u + skyLines + 2u + 2u + progressLines + servicesLines +
-                                                       achievementLines + startupLines + newsLines + 2u)
+                                                       achievementLines + startupLines + newsLines + 2u + 1u)
             << r.output;
         EXPECT_EQ(GameDataErrorLines(r.output), "") << r.output;
         EXPECT_EQ(0u, CountOf(r.output, "MissingMethodException")) << r.output;
@@ -211,6 +223,90 @@ TEST(GameData, TheWorldProbeLoadsEveryBuiltInWorldWithTheCountsTheBuilderWrote)
         EXPECT_EQ(1u, CountOf(r.output, kWorldLoadingBuiltInMessage + world.name + "\n")) << r.output;
     }
     EXPECT_EQ(0u, CountOf(r.output, " not loaded")) << r.output;
+    EXPECT_EQ(GameDataErrorLines(r.output), "") << r.output;
+}
+
+TEST(GameData, TheSessionAndTheMenuRootReferenceTheirSceneObjects)
+{
+    const ChildProcessResult r = RunGameData("vexel_player_game_references", "", 2);
+    ASSERT_EQ(0, r.status) << r.output;
+    ASSERT_EQ(1u, CountOf(r.output, std::string(kSessionProbeLogPrefix) + "scene references\n")) << r.output;
+    // Each reference as the player resolved it: field, class of the object it names, object name.
+    struct Reference
+    {
+        const char* field;
+        const char* klass;
+        const char* object;
+    };
+    const Reference references[] = {
+        {"craftStartPoint", "Transform", "CraftStart"},
+        {"startMarker", "Transform", "CraftStart"},
+        {"cameraRoot", "GameObject", "Main Camera"},
+        {"worldTitleText", "TextMesh", "WorldTitle"},
+        {"analyticsPrefab", "GameObject", "Analytics"},
+        {"progression", "ProgressionCatalog", "Progression"},
+        {"shareSheet", "ShareSheet", "Diffusion"},
+        {"worldControllerPrefab", "WorldController", "WorldController"},
+        {"worldEditorPrefab", "WorldEditor", "WorldEditor"},
+        {"skyPrefab", "SkyController", "Sky"},
+        {"soundPlayerPrefab", "SoundPlayer", "SoundPlayer"},
+        {"startupPrefab", "ScreenController", "ScreenController"},
+        {"editorBoardPrefab", "GameObject", "EditorBoard"},
+        {"markerPrefab", "GameObject", "EditorMarker"},
+        {"editorFallbackObject", "GameObject", "EditorFallback"},
+        {"cameraRigPrefab", "GameObject", "EditorCameraRig"},
+        {"craftPrefabs[0]", "GameObject", "Craft"},
+        {"stepRegistry", "StepRegistry", "StepRegistry"},
+        {"menuHub.mainMenuScreen", "MainMenuScreen", "MainMenu"},
+        {"menuHub.worldSelectScreen", "WorldSelectScreen", "WorldSelect"},
+        {"menuHub.resultsScreen", "ResultsScreen", "ResultsScreen"},
+        {"menuHub.settingsScreen", "SettingsScreen", "Settings"},
+        {"menuHub.secondaryScreen", "LoadoutScreen", "Loadout"},
+        {"menuHub.shareScreen", "ShareMenuScreen", "ShareMenu"},
+        {"menuHub.controlsScreen", "PlainMenuScreen", "Controls"},
+        {"menuHub.screenshotScreen", "ScreenshotScreen", "Screenshot"},
+        {"menuHub.pauseScreen", "PlainMenuScreen", "Pause"},
+        {"menuHub.messageBox", "MessageBox", "MessageBox"},
+        {"menuHub.sliderBox", "OptionSliderScreen", "SliderBox"},
+        {"menuHub.runHud", "RunHudScreen", "RunHud"},
+        {"menuHub.progressPanel", "ProgressPanel", "ProgressPanel"},
+    };
+    for (const Reference& reference : references)
+        EXPECT_EQ(1u, CountOf(r.output, std::string(reference.field) + " " + reference.klass + " " + reference.object + "\n")) << reference.field << r.output;
+    // One craft prefab; the camera root carries the camera, the source the run start stops and the
+    // listener; the sun rises from the worlds' start angle and sets at the far horizon.
+    EXPECT_EQ(1u, CountOf(r.output, "craftPrefabs 1\n")) << r.output;
+    // The craft catalogue: one craft with its special sound.
+    EXPECT_EQ(1u, CountOf(r.output, "craftCatalog 1\n")) << r.output;
+    EXPECT_EQ(1u, CountOf(r.output, std::string("craftCatalog[0] ") + GameSound::kCatalogueCraftName + " specialSound AudioClip " +
+                                        GameSound::kClips[GameSound::kArrivalSting].name + "\n"))
+        << r.output;
+    EXPECT_EQ(1u, CountOf(r.output, "cameraRoot components Camera 1 AudioSource 1 AudioListener 1\n")) << r.output;
+    EXPECT_EQ(1u, CountOf(r.output, "sun 60 180\n")) << r.output;
+    EXPECT_EQ(0u, CountOf(r.output, " none\n")) << r.output;
+    EXPECT_EQ(GameDataErrorLines(r.output), "") << r.output;
+}
+
+TEST(GameData, ABuiltInWorldPlaysWithTheTemplatesOfTheLevelItsLoadAdds)
+{
+    // The session is ready at 4 s (frame 121 at 30 frames a second): the probe's key comes after.
+    const std::string script = "# The session probe plays main world 1.\n160 key " + std::to_string(kSessionProbePlayKey) + " down\n161 key " +
+                               std::to_string(kSessionProbePlayKey) + " up\n";
+    const ChildProcessResult r = RunGameDataWithInput("vexel_player_game_built_in_level", script, 220);
+    ASSERT_EQ(0, r.status) << r.output;
+    const std::string worldId = WorldXml::kBuiltInWorldIds[0];
+    EXPECT_EQ(1u, CountOf(r.output, kLoadingBuiltInMessage + worldId + "\n")) << r.output;
+    // Every definition holds the template the world's own level brought, none was built.
+    const std::vector<BuiltInWorldText> worlds = BuiltInWorldDocuments();
+    ASSERT_FALSE(worlds.empty());
+    pugi::xml_document document;
+    ASSERT_TRUE(document.load_buffer(worlds[0].xml.data(), worlds[0].xml.size()));
+    const auto objects = document.child(WorldXml::kWorldDocument).child(WorldXml::kWorld).child(WorldXml::kObjects).children(WorldXml::kWorldObjectDef);
+    const auto definitions = std::to_string(std::distance(objects.begin(), objects.end()));
+    EXPECT_EQ(1u, CountOf(r.output, std::string(kSessionProbeLogPrefix) + worldId + " run up, templates adopted " + definitions + " of " + definitions + "\n"))
+        << r.output;
+    EXPECT_EQ(0u, CountOf(r.output, kPrepareNoPrebuiltMessage)) << r.output;
+    EXPECT_EQ(0u, CountOf(r.output, "couldn't be loaded")) << r.output;
     EXPECT_EQ(GameDataErrorLines(r.output), "") << r.output;
 }
 

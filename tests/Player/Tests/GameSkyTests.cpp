@@ -43,6 +43,7 @@
 #include "Tools/ContentBuilder/GameSoundContent.h"
 #include "Tools/VexelPlayer/InputBinderProbe.h"
 #include "Tools/VexelPlayer/ScreenProbe.h"
+#include "Tools/VexelPlayer/SessionProbe.h"
 #include "Tools/VexelPlayer/SkyProbe.h"
 #include "Tools/VexelPlayer/ProgressProbe.h"
 #include "Tools/VexelPlayer/SoundProbe.h"
@@ -116,7 +117,7 @@ namespace
         const std::string allowed[] = {kInputBinderProbeLogPrefix,  kWorldProbeLogPrefix,   kSkyProbeLogPrefix,
                                        kScreenProbeLogPrefix,       "ControlsManager: ",    kWorldLoadingBuiltInMessage,
                                        "GameSession: ",             "SaveData: registered keys", kTextTableLoadedMessage,
-                                       kPrepareBuildingMessage,
+                                       kPrepareBuildingMessage,    kSessionProbeLogPrefix,
                                        kSoundProbeLogPrefix,        kSoundInitMessage,           kProgressProbeLogPrefix,
                                        kProgressStartMessage,            "IosPlatformServices: ",
                                        // the main menu's news feed, which asks nobody without an address
