@@ -185,18 +185,35 @@ namespace
             }
         return log;
     }
+
+    // The craft's run in the folder and its probe lines: it ended well, logged, and named its
+    // screenshot.
+    struct CraftRunRecord
+    {
+        ChildProcessResult run;
+        std::vector<std::string> log;
+        int shotFrame = 0;
+        std::string path;
+    };
+    void RunCraftAndReadLog(const fs::path& folder, CraftRunRecord& record)
+    {
+        record.run = RunCraft(folder);
+        ASSERT_EQ(0, record.run.status) << record.run.output;
+        record.log = CraftRunLog(record.run.output, record.shotFrame, record.path);
+        ASSERT_FALSE(record.log.empty()) << record.run.output;
+        ASSERT_NE(record.shotFrame, 0) << record.run.output;
+    }
 }
 
 TEST(CraftRun, ThePilotsCoinsRaiseTheScoreTheWallEndsTheRunAndTheSavedScreenshotIsThatFrame)
 {
     const fs::path folder = PlayerTestFolder("vexel_player_craft_run");
-    const ChildProcessResult r = RunCraft(folder);
-    ASSERT_EQ(0, r.status) << r.output;
-    int shotFrame = 0;
-    std::string path;
-    const std::vector<std::string> log = CraftRunLog(r.output, shotFrame, path);
-    ASSERT_FALSE(log.empty()) << r.output;
-    ASSERT_NE(shotFrame, 0) << r.output;
+    CraftRunRecord record;
+    ASSERT_NO_FATAL_FAILURE(RunCraftAndReadLog(folder, record));
+    const ChildProcessResult& r = record.run;
+    const std::vector<std::string>& log = record.log;
+    const int shotFrame = record.shotFrame;
+    const std::string& path = record.path;
     EXPECT_EQ(CraftRunFileLines(CraftRunLogPath()), log) << r.output;
     // The run over shows the results on top of the screens; the tap on their replay button after
     // the count-up starts the next run.
@@ -296,16 +313,10 @@ TEST(CraftRun, ThePilotsCoinsRaiseTheScoreTheWallEndsTheRunAndTheSavedScreenshot
 //   build/default/tests/player_tests --gtest_also_run_disabled_tests --gtest_filter=CraftRun.DISABLED_*
 TEST(CraftRun, DISABLED_WriteExpectedLog)
 {
-    const fs::path folder = PlayerTestFolder("vexel_player_craft_run_log");
-    const ChildProcessResult r = RunCraft(folder);
-    ASSERT_EQ(0, r.status) << r.output;
-    int shotFrame = 0;
-    std::string path;
-    const std::vector<std::string> log = CraftRunLog(r.output, shotFrame, path);
-    ASSERT_FALSE(log.empty()) << r.output;
-    ASSERT_NE(shotFrame, 0) << r.output;
+    CraftRunRecord record;
+    ASSERT_NO_FATAL_FAILURE(RunCraftAndReadLog(PlayerTestFolder("vexel_player_craft_run_log"), record));
     std::ofstream out(CraftRunLogPath());
-    for (const std::string& line : log)
+    for (const std::string& line : record.log)
         out << line << "\n";
     ASSERT_TRUE(out.good()) << CraftRunLogPath();
 }

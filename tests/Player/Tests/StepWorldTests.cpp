@@ -76,15 +76,23 @@ namespace
                                      "' -screenshot '" + (folder / "shot.png").string() + "' -screenshot-at " + std::to_string(kStepShotBefore) + "," +
                                      std::to_string(kStepShotDuring) + "," + std::to_string(kStepShotAfter) + " -datafolder '" + FixtureFolder("game") + "'");
     }
+
+    // The run in the folder and its log lines: it ended well and logged.
+    void RunStepWorldAndReadLog(const fs::path& folder, ChildProcessResult& r, std::vector<std::string>& log)
+    {
+        r = RunStepWorld(folder);
+        ASSERT_EQ(0, r.status) << r.output;
+        log = StepWorldLogLines(r.output);
+        ASSERT_FALSE(log.empty()) << r.output;
+    }
 }
 
 TEST(StepWorldRun, TheLaneCoinIsTakenAtSpeedTheWallsCoinStaysEveryStepRunsOnceInOrderAndTheShakeMovesOnlyTheView)
 {
     const fs::path folder = PlayerTestFolder("vexel_player_step_world");
-    const ChildProcessResult r = RunStepWorld(folder);
-    ASSERT_EQ(0, r.status) << r.output;
-    const std::vector<std::string> log = StepWorldLogLines(r.output);
-    ASSERT_FALSE(log.empty()) << r.output;
+    ChildProcessResult r;
+    std::vector<std::string> log;
+    ASSERT_NO_FATAL_FAILURE(RunStepWorldAndReadLog(folder, r, log));
     EXPECT_EQ(StepWorldFileLines(StepWorldLogPath()), log) << r.output;
     EXPECT_EQ(r.output.find(kSoundStepUnknownSoundMessage), std::string::npos) << "the step registry lists the sound step's clip";
 
@@ -195,11 +203,9 @@ TEST(StepWorldRun, TheLaneCoinIsTakenAtSpeedTheWallsCoinStaysEveryStepRunsOnceIn
 //   build/default/tests/player_tests --gtest_also_run_disabled_tests --gtest_filter=StepWorldRun.DISABLED_*
 TEST(StepWorldRun, DISABLED_WriteExpectedLog)
 {
-    const fs::path folder = PlayerTestFolder("vexel_player_step_world_log");
-    const ChildProcessResult r = RunStepWorld(folder);
-    ASSERT_EQ(0, r.status) << r.output;
-    const std::vector<std::string> log = StepWorldLogLines(r.output);
-    ASSERT_FALSE(log.empty()) << r.output;
+    ChildProcessResult r;
+    std::vector<std::string> log;
+    ASSERT_NO_FATAL_FAILURE(RunStepWorldAndReadLog(PlayerTestFolder("vexel_player_step_world_log"), r, log));
     std::ofstream out(StepWorldLogPath());
     for (const std::string& line : log)
         out << line << "\n";
