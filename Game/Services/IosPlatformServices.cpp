@@ -316,10 +316,6 @@ ManagedObjectHeader* IosPlatformServices_Operation46(IosPlatformServices_Instanc
 {
     return NewIosEndedRoutine();
 }
-ManagedObjectHeader* IosPlatformServices_Operation47(IosPlatformServices_Instance*, ManagedObjectHeader*, ManagedObjectHeader*, ManagedObjectHeader*, const MethodRecord*)
-{
-    return NewIosEndedRoutine();
-}
 ManagedObjectHeader* IosPlatformServices_Operation48(IosPlatformServices_Instance*, ManagedObjectHeader*, ManagedObjectHeader*, ManagedObjectHeader*, ManagedObjectHeader*,
                                                      const MethodRecord*)
 {

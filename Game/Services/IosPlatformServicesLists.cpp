@@ -1,6 +1,7 @@
 // The daily challenge clock and the world services of the iOS platform services: today's
 // challenge from the UTC clock, the worlds of a list tab (the built-in list, or the world files of
-// the worlds folder for the player's own), the platform tab's rows and the world previews.
+// the worlds folder and the template entry for the player's own), playing one of the player's own,
+// the platform tab's rows and the world previews.
 #include "Game/Core/GameSession.h"
 #include "Game/Core/MenuHub.h"
 #include "Game/Core/PlatformCallbacks.h"
@@ -101,8 +102,14 @@ namespace
         return row;
     }
 
+    // An entry standing for a world still to be made (the world selection screen's template).
+    bool StillToBeMade(WorldEntry_Instance* entry)
+    {
+        return entry->location != nullptr && String_op_Equality(nullptr, entry->location->folder, Game::Text(kNewWorldLocation), nullptr) != 0;
+    }
+
     // The player's own worlds: every world file of the worlds folder, by name, not loaded yet.
-    void ListUserWorlds(ManagedDelegate* callback)
+    void ListWorldFiles(ManagedDelegate* callback)
     {
         ManagedString* folder = GameSessionStatics()->worldsFolder;
         if (folder == nullptr || folder->length == 0 || Directory_Exists(nullptr, folder, nullptr) == 0)
@@ -124,6 +131,15 @@ namespace
             entry->state = kWorldEntryNotLoaded;
             InvokeDelegate<void, ManagedObjectHeader*>(callback, entry);
         }
+    }
+
+    // The world files, then the world selection screen's template entry: a player with no world of
+    // their own yet still has an entry, whose details offer the "New world" row.
+    void ListUserWorlds(ManagedDelegate* callback)
+    {
+        ListWorldFiles(callback);
+        if (WorldSelectScreen_Instance* screen = WorldSelectScreen_OfHub(); screen != nullptr && screen->newWorldEntry != nullptr)
+            InvokeDelegate<void, ManagedObjectHeader*>(callback, screen->newWorldEntry);
     }
 
     void AddEnumerator(ManagedClassBuilder& builder, MethodRecord& moveNext, MethodRecord& current, MethodRecord& reset)
@@ -171,6 +187,21 @@ void IosPlatformServices_ListPlatformWorlds(IosPlatformServices_Instance* self, 
     }
 }
 
+// The routine world selection runs to play a world that is not built in: the player's own worlds
+// are files of this device, so the session plays the world at once and its load answers the two
+// callbacks (success, failure) as it does for a built-in world. The routine itself ends at once.
+ManagedObjectHeader* IosPlatformServices_Operation47(IosPlatformServices_Instance* self, ManagedObjectHeader* entry, ManagedObjectHeader* onSuccess,
+                                                     ManagedObjectHeader* onFailure, const MethodRecord*)
+{
+    NullCheck(self);
+    GameSession_Instance* session = GameSession_GetInstance(nullptr, nullptr);
+    auto* world = CastClass<WorldEntry_Instance>(entry, &WorldEntry_Class);
+    if (session != nullptr && world != nullptr)
+        GameSession_PlayWorld(session, world, nullptr, CastClass<ManagedDelegate>(onSuccess, &UiCallback_Class),
+                              CastClass<ManagedDelegate>(onFailure, &UiCallback_Class), nullptr);
+    return NewIosEndedRoutine();
+}
+
 ManagedObjectHeader* IosPlatformServices_BuildWorldTabRows(IosPlatformServices_Instance* self, ManagedObjectHeader* owner, int32_t tab, const MethodRecord*)
 {
     NullCheck(self);
@@ -193,8 +224,8 @@ ManagedObjectHeader* IosPlatformServices_BuildWorldTabRows(IosPlatformServices_I
     ArrayList_Add(rows, first, nullptr);
     auto* entry = CastClass<WorldEntry_Instance>(owner, &WorldEntry_Class);
     NullCheck(entry);
-    // The player's own worlds can all be edited.
-    if (entry->hasLeaderboard != 0 || tab == kUserWorldsCategory)
+    // The player's own worlds can all be edited; the template stands for no world yet.
+    if ((entry->hasLeaderboard != 0 || tab == kUserWorldsCategory) && !StillToBeMade(entry))
     {
         ManagedDictionary* second = NewRow();
         Hashtable_set_Item(second, Game::Text(kTabRowTextKey), TextTable_Get(nullptr, Game::Text(kTextTabEditWorld), 1, nullptr), nullptr);

@@ -699,8 +699,6 @@ namespace
                 if (view == nullptr || !ShareContent::WriteStreamingAssets(m_Folder))
                     return false;
                 view->SetBackgroundColor(ColorRGBA(0.0f, 0.0f, 1.0f, 1.0f));
-                // The trigger colours the camera the scripts find as the main one.
-                camera.SetTag(kMainCameraTag);
             }
             return (m_Variant != kGame || session != nullptr) &&
                    m_Share.AddToFirstLevel(levelObjects, m_Roots, session, m_Variant == kGame ? GameSessionFields() : ScriptFieldValues{});
@@ -752,6 +750,10 @@ namespace
             GameObject& camera = NewGameObject("Main Camera", nullptr, Vector3f(0.0f, 3.0f, -10.0f));
             if (AddComponentByName(camera, "Camera", nullptr) == nullptr)
                 return false;
+            // The scripts find this camera as the main one: the share trigger colours it; the game's
+            // craft, sky, screen controller and world editor look through it.
+            if (m_Variant == kGame || m_Variant == kShareProbe)
+                camera.SetTag(kMainCameraTag);
             GameObject& light = NewGameObject("Light", nullptr, Vector3f(0.0f, 10.0f, 0.0f));
 
             std::vector<GameObject*> levelObjects = {&craft, &engine, &camera, &light};

@@ -225,7 +225,8 @@ namespace
             ShowTopView(self);
     }
 
-    // The main camera's pose as its transform holds it (the shake moves only its view).
+    // The main camera's pose as its transform holds it, relative to its parent (the craft's camera
+    // anchor once the intro has handed the camera over): the shake moves only its view.
     void LogCamera(CourseProbe_Instance* self, const std::string& frame)
     {
         CameraShake_Instance* shake = CameraShakeStatics()->instance;
@@ -241,8 +242,8 @@ namespace
         if (!log)
             return;
         Transform_Instance* transform = WidgetKit::TransformOf(camera);
-        const Vector3 p = Transform_get_position(transform, nullptr);
-        const Quaternion q = Transform_get_rotation(transform, nullptr);
+        const Vector3 p = Transform_get_localPosition(transform, nullptr);
+        const Quaternion q = Transform_get_localRotation(transform, nullptr);
         Game::Log(std::string(kCourseProbeLogPrefix) + "frame " + frame + " camera " + Number(p.x) + " " + Number(p.y) + " " + Number(p.z) + " " +
                   Number(q.x) + " " + Number(q.y) + " " + Number(q.z) + " " + Number(q.w) + " shaking " +
                   std::to_string(int(shaking != 0)));

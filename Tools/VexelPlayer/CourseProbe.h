@@ -27,7 +27,8 @@
 // step the world's pieces run logs its line among the probe's; it logs the craft's forward speed
 // on the frame before and the frame of each coin taken, and the main camera while it shakes:
 //   Driven.CourseProbe: frame <n> coin speed <before> <after>
-//   Driven.CourseProbe: frame <n> camera <x> <y> <z> <rx> <ry> <rz> <rw> shaking <0|1>   (each frame of a shake and the one after)
+//   Driven.CourseProbe: frame <n> camera <x> <y> <z> <rx> <ry> <rz> <rw> shaking <0|1>   (each frame of a shake and the one after;
+//       the local pose, under the craft's camera anchor)
 #pragma once
 #include <cstdint>
 

@@ -107,10 +107,6 @@ namespace
     void OpenEditor(GameSession_Instance* session, ManagedString* folder, ProbeWorld kind)
     {
         s_State.opened = true;
-        // The editor looks through the main camera; the data's level camera carries no main-camera tag.
-        if (Camera_get_main(nullptr, nullptr) == nullptr)
-            if (GameObject_Instance* view = GameObject_Find(nullptr, Game::Text(kEditorProbeCameraName), nullptr))
-                GameObject_set_tag(view, Game::Text(kEditorProbeCameraTag), nullptr);
         bool opened = WriteUserWorld(folder, kind) && GameSession_OpenWorldEditor(session, nullptr) != 0;
         WorldEditor_Instance* editor = opened ? WorldEditor_OfSession() : nullptr;
         opened = editor != nullptr &&

@@ -42,10 +42,6 @@ constexpr float kEditorProbeFarPan = 720.0f;     // three quarters of the board'
 constexpr float kEditorProbeNearBudgetCost = 99.5f;
 constexpr float kEditorProbeTopUpCost = 5.5f;
 constexpr const char* kEditorProbeResavedName = "ProbeWorldResaved";
-// The level's camera, given the main-camera tag when no camera has it (the editor looks through
-// the main camera).
-constexpr const char* kEditorProbeCameraName = "Main Camera";
-constexpr const char* kEditorProbeCameraTag = "MainCamera";
 // The definitions' ids, each built from the registry's primitive of the same name.
 constexpr const char* kEditorProbeDefinitions[] = {"Cube", "Cylinder", "Ramp"};
 // Board cells (row x 64 + column) whose screen points are logged: a row of free cells in view.

@@ -353,8 +353,8 @@ void WorldEditor_Init(WorldEditor_Instance* self, const MethodRecord*)
     if (Camera_Instance* camera = Camera_get_main(nullptr, nullptr))
     {
         Transform_Instance* view = WidgetKit::TransformOf(camera);
-        Transform_set_position(view, Vector3{kEditorBoardX - 100.0f, 900.0f, width * 0.5f}, nullptr);
-        Transform_LookAt_Position(view, Vector3{kEditorBoardX + width * 0.35f, 0.0f, width * 0.5f}, nullptr);
+        Transform_set_position(view, Vector3{kEditorBoardX - kEditorViewBack, kEditorViewHeight, width * 0.5f}, nullptr);
+        Transform_LookAt_Position(view, Vector3{kEditorBoardX + width * kEditorViewTargetFraction, 0.0f, width * 0.5f}, nullptr);
     }
     VEXEL_ICALL(RenderSettings_set_fog)(0);
     if (session != nullptr)

@@ -47,6 +47,12 @@ constexpr int32_t kEditorBoardCells = 4096;
 constexpr float kEditorCellSize = 15.0f;
 constexpr float kEditorBoardX = -10000.0f;
 constexpr float kEditorRayLength = 10000.0f;
+// The main camera over the board as an editing period begins: this far back from the board's near
+// edge and this high, at the middle of the pattern's width, looking at the board's centre line this
+// fraction of the width along it.
+constexpr float kEditorViewBack = 100.0f;
+constexpr float kEditorViewHeight = 900.0f;
+constexpr float kEditorViewTargetFraction = 0.35f;
 constexpr int32_t kEditorRightArrowKey = 275;
 constexpr int32_t kEditorLeftArrowKey = 276;
 constexpr int32_t kEditorPanButton = 2;
@@ -58,6 +64,9 @@ constexpr const char* kEditorFixedAuthor = "Vexel Studio";
 constexpr const char* kEditorHelpAddress = "https://vexel.example/editor-help";
 constexpr const char* kEditorSkyMessage = "OnWorldApplied";
 constexpr const char* kEditorNewObjectName = "+ New object";
+// A new object added without a name is named this text, a space and the first number from 1 that
+// no definition of the world has yet.
+constexpr const char* kEditorDefaultObjectName = "Object";
 constexpr const char* kEditorCursorSuffix = " (cursor)";
 constexpr const char* kEditorDefaultMaterialName = "Default";
 
@@ -203,7 +212,9 @@ void WorldEditor_UpdateCursor(WorldEditor_Instance* self, const MethodRecord* me
 VexelEngine::GameObject_Instance* WorldEditor_SpawnMarker(WorldEditor_Instance* self, VexelEngine::Color color, const MethodRecord* method);
 VexelEngine::GameObject_Instance* WorldEditor_GetSelectedTemplate(WorldEditor_Instance* self, const MethodRecord* method);
 ManagedBool WorldEditor_IsValidObjectIndex(WorldEditor_Instance* self, int32_t index, const MethodRecord* method);
+// A null or empty name takes WorldEditor_DefaultObjectName.
 void WorldEditor_AddObject(WorldEditor_Instance* self, ManagedString* name, const MethodRecord* method);
+ManagedString* WorldEditor_DefaultObjectName(WorldEditor_Instance* self, const MethodRecord* method);
 // Opens the object definition window (window id 2) on definition k as the editor's objectEditor; an
 // open window is closed first.
 void WorldEditor_OpenObjectEditor(WorldEditor_Instance* self, int32_t index, const MethodRecord* method);

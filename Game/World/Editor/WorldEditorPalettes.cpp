@@ -171,10 +171,26 @@ void WorldEditor_RefillObjectNames(WorldEditor_Instance* self, const MethodRecor
             Dictionary_set_Item<int32_t, ManagedString*>(self->objectNames, i, definition->id);
 }
 
+ManagedString* WorldEditor_DefaultObjectName(WorldEditor_Instance* self, const MethodRecord*)
+{
+    NullCheck(self);
+    for (int32_t n = 1;; ++n)
+    {
+        ManagedString* name = Game::Text(std::string(kEditorDefaultObjectName) + " " + std::to_string(n));
+        if (WorldEditor_FindObjectIndex(self, name, nullptr) < 0)
+            return name;
+    }
+}
+
 void WorldEditor_AddObject(WorldEditor_Instance* self, ManagedString* name, const MethodRecord*)
 {
     NullCheck(self);
     NullCheck(self->world);
+    // An empty id marks a definition that is never built: a new object left unnamed (the dialog's
+    // field cannot be typed into on a touch screen) takes the first free default name instead, so
+    // what is placed with it is built in a run too.
+    if (name == nullptr || name->length == 0)
+        name = WorldEditor_DefaultObjectName(self, nullptr);
     WorldObjectDef_Instance* definition = NewWorldObjectDef("");
     definition->id = name;
     List_Add<ManagedObjectHeader*>(self->world->objects, definition);

@@ -233,6 +233,13 @@ TEST_F(IosServicesListsTest, ThePlatformTabHasOneRowAndASecondForAnOwnerWithItsF
     EXPECT_EQ(Handler(text(static_cast<ManagedDictionary*>(List_get_Item<ManagedObjectHeader*>(own, 1)), kTabRowActionKey)), "EditSelected");
     EXPECT_TRUE(Errors().empty());
 
+    // The world selection's template entry, which stands for a world still to be made: the new
+    // world's row alone.
+    WorldEntry_Instance* template_ = NewEntry(kNewWorldEntryId, kNewWorldLocation);
+    auto* toBeMade = static_cast<ManagedList*>(PlatformServices_BuildWorldTabRows(nullptr, template_, kUserWorldsCategory, nullptr));
+    ASSERT_EQ(List_get_Count(toBeMade), 1);
+    EXPECT_EQ(Handler(text(static_cast<ManagedDictionary*>(List_get_Item<ManagedObjectHeader*>(toBeMade, 0)), kTabRowActionKey)), "AskNewWorldName");
+
     // Any other tab: an error and no rows.
     auto* none = static_cast<ManagedList*>(PlatformServices_BuildWorldTabRows(nullptr, NewEntry(kIosTestWorldId, "BuiltInWorlds"), 2, nullptr));
     EXPECT_EQ(List_get_Count(none), 0);

@@ -1,11 +1,17 @@
 // The world records and their XML form: a world with every step type, events five deep and
 // non-default values everywhere survives save, load and save again (deep-equal, byte-identical);
 // a default world writes exactly its attribute list; cells, old versions, missing and unknown
-// attributes; the small record operations as tables; unreadable streams.
+// attributes; the small record operations as tables; unreadable streams; the world file the player
+// test's edited world is held to loads and saves back byte for byte.
 #include <gtest/gtest.h>
 #include <cmath>
+#include <fstream>
+#include <iterator>
+#include "Game/World/PatternData.h"
+#include "Game/World/PatternSet.h"
 #include "Game/World/Steps/StepTypes.h"
 #include "Game/World/WorldFiles.h"
+#include "Tools/BuildPaths/BuildPaths.h"
 #include "tests/Game/GameTestScene.h"
 #include "tests/Game/World/WorldTestSupport.h"
 #include "tests/Platform/ManagedRuntime/ManagedTestText.h"
@@ -43,6 +49,25 @@ TEST_F(WorldXmlTest, RichWorldSavesLoadsDeepEqualAndSavesAgainByteIdentical)
     EXPECT_EQ(ManagedTestText::Utf8(loaded->world->world_description), "Twisty\nand fast");
     EXPECT_TRUE(Errors().empty());
 }
+
+#ifdef VEXEL_EDITED_WORLD_FILE
+// The file the world editor saves in the player's scripted editing (its expected text): loaded and
+// saved again it is the same bytes, and it holds the one definition and the three cells placed.
+TEST_F(WorldXmlTest, TheEditedWorldFileLoadsAndSavesBackByteForByte)
+{
+    std::ifstream in(VEXEL_EDITED_WORLD_FILE, std::ios::binary);
+    const std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(file.empty()) << VEXEL_EDITED_WORLD_FILE;
+    WorldDocument_Instance* loaded = WorldFromXmlText(file);
+    ASSERT_NE(loaded, nullptr) << (Errors().empty() ? "" : Errors().front());
+    EXPECT_EQ(WorldXmlText(loaded), file);
+    ASSERT_NE(loaded->world, nullptr);
+    EXPECT_EQ(List_get_Count(loaded->world->objects), 1);
+    ASSERT_EQ(List_get_Count(loaded->world->patterns->items), 1);
+    EXPECT_EQ(List_get_Count(static_cast<PatternData_Instance*>(List_get_Item<ManagedObjectHeader*>(loaded->world->patterns->items, 0))->cells), 3);
+    EXPECT_TRUE(Errors().empty());
+}
+#endif
 
 TEST_F(WorldXmlTest, DefaultWorldWritesExactlyItsAttributesAndNoDefaultOmissions)
 {

@@ -77,39 +77,74 @@ namespace
                 lines.push_back(line);
         return lines;
     }
+
+    std::string CraftRunLogPath() { return std::string(VEXEL_PLAYER_TEST_DATA_DIR) + "/CraftRunLog.txt"; }
+
+    // The craft's run on the small screen: the pilot's keys, then a tap on the results' replay
+    // button; the frames around the screenshot and the results' frame read back into the folder.
+    ChildProcessResult RunCraft(const fs::path& folder)
+    {
+        std::ofstream(folder / "profile.txt") << "screen = 180x320@1\n";
+        std::ifstream pilot(std::string(VEXEL_PLAYER_TEST_DATA_DIR) + "/CraftPilot.txt");
+        std::ofstream input(folder / "input.txt");
+        input << pilot.rdbuf() << kCraftRunReplayTap << " touch 1 began " << CraftRunTouchAt(GameResults::kButtonColumnX[0], GameResults::kButtonRowY[0])
+              << "\n"
+              << kCraftRunReplayTap + 1 << " touch 1 ended\n";
+        input.close();
+        const std::string shots = std::to_string(kCraftRunShotFrame - 1) + "," + std::to_string(kCraftRunShotFrame) + "," +
+                                  std::to_string(kCraftRunShotFrame + 1) + "," + std::to_string(kCraftRunResultsFrame);
+        return RunPlayer(folder, "-frames " + std::to_string(kCraftRunFrames) + " -virtual-clock 60 -batchmode -input '" + (folder / "input.txt").string() +
+                                     "' -device-profile '" + (folder / "profile.txt").string() + "' -screenshot '" + (folder / "shot.png").string() +
+                                     "' -screenshot-at " + shots + " -datafolder '" + FixtureFolder("game") + "'");
+    }
+
+    // The probe's lines of a run without the one naming the saved screenshot, whose path is the
+    // sandbox's: that one's frame and path are handed back apart (0 and empty without one).
+    std::vector<std::string> CraftRunLog(const std::string& output, int& shotFrame, std::string& path)
+    {
+        std::vector<std::string> log = LinesWithPrefix(output, kCourseProbeLogPrefix);
+        shotFrame = 0;
+        path.clear();
+        char named[1024] = {};
+        for (auto line = log.begin(); line != log.end(); ++line)
+            if (std::sscanf(line->c_str(), "frame %d screenshot %1023s", &shotFrame, named) == 2)
+            {
+                path = named;
+                log.erase(line);
+                break;
+            }
+        return log;
+    }
+
+    // The craft's run in the folder and its probe lines: it ended well, logged, and named its
+    // screenshot.
+    struct CraftRunRecord
+    {
+        ChildProcessResult run;
+        std::vector<std::string> log;
+        int shotFrame = 0;
+        std::string path;
+    };
+    void RunCraftAndReadLog(const fs::path& folder, CraftRunRecord& record)
+    {
+        record.run = RunCraft(folder);
+        ASSERT_EQ(0, record.run.status) << record.run.output;
+        record.log = CraftRunLog(record.run.output, record.shotFrame, record.path);
+        ASSERT_FALSE(record.log.empty()) << record.run.output;
+        ASSERT_NE(record.shotFrame, 0) << record.run.output;
+    }
 }
 
 TEST(CraftRun, ThePilotsCoinsRaiseTheScoreTheWallEndsTheRunAndTheSavedScreenshotIsThatFrame)
 {
     const fs::path folder = PlayerTestFolder("vexel_player_craft_run");
-    std::ofstream(folder / "profile.txt") << "screen = 180x320@1\n";
-    const std::string data = VEXEL_PLAYER_TEST_DATA_DIR;
-    // The pilot's keys, then a tap on the results' replay button.
-    std::ifstream pilot(data + "/CraftPilot.txt");
-    std::ofstream input(folder / "input.txt");
-    input << pilot.rdbuf() << kCraftRunReplayTap << " touch 1 began " << CraftRunTouchAt(GameResults::kButtonColumnX[0], GameResults::kButtonRowY[0]) << "\n"
-          << kCraftRunReplayTap + 1 << " touch 1 ended\n";
-    input.close();
-    const std::string shots = std::to_string(kCraftRunShotFrame - 1) + "," + std::to_string(kCraftRunShotFrame) + "," + std::to_string(kCraftRunShotFrame + 1) +
-                              "," + std::to_string(kCraftRunResultsFrame);
-    const ChildProcessResult r = RunPlayer(folder, "-frames " + std::to_string(kCraftRunFrames) + " -virtual-clock 60 -batchmode -input '" +
-                                                       (folder / "input.txt").string() + "' -device-profile '" + (folder / "profile.txt").string() +
-                                                       "' -screenshot '" + (folder / "shot.png").string() + "' -screenshot-at " + shots + " -datafolder '" +
-                                                       FixtureFolder("game") + "'");
-    ASSERT_EQ(0, r.status) << r.output;
-    std::vector<std::string> log = LinesWithPrefix(r.output, kCourseProbeLogPrefix);
-    ASSERT_FALSE(log.empty()) << r.output;
-    // The line naming the saved screenshot holds a path of the sandbox, so it is checked apart.
-    int shotFrame = 0;
-    char path[1024] = {};
-    for (auto line = log.begin(); line != log.end(); ++line)
-        if (std::sscanf(line->c_str(), "frame %d screenshot %1023s", &shotFrame, path) == 2)
-        {
-            log.erase(line);
-            break;
-        }
-    ASSERT_NE(shotFrame, 0) << r.output;
-    EXPECT_EQ(CraftRunFileLines(data + "/CraftRunLog.txt"), log) << r.output;
+    CraftRunRecord record;
+    ASSERT_NO_FATAL_FAILURE(RunCraftAndReadLog(folder, record));
+    const ChildProcessResult& r = record.run;
+    const std::vector<std::string>& log = record.log;
+    const int shotFrame = record.shotFrame;
+    const std::string& path = record.path;
+    EXPECT_EQ(CraftRunFileLines(CraftRunLogPath()), log) << r.output;
     // The run over shows the results on top of the screens; the tap on their replay button after
     // the count-up starts the next run.
     std::vector<std::pair<int, int>> states;
@@ -201,5 +236,18 @@ TEST(CraftRun, ThePilotsCoinsRaiseTheScoreTheWallEndsTheRunAndTheSavedScreenshot
     std::snprintf(resultsName, sizeof(resultsName), "shot-%05d.png", kCraftRunResultsFrame);
     ASSERT_TRUE(ReadRGBAPNG((folder / resultsName).string(), rw, rh, results));
     EXPECT_EQ(CountPixelsUnlikeTheFrame(CraftRunResultsFrame(), results, 2), 0u);
+}
+
+// Writes the expected log from a run, after a change that moves the run's frames on purpose (check
+// the reason first: the test's own checks still hold on the new log):
+//   build/default/tests/player_tests --gtest_also_run_disabled_tests --gtest_filter=CraftRun.DISABLED_*
+TEST(CraftRun, DISABLED_WriteExpectedLog)
+{
+    CraftRunRecord record;
+    ASSERT_NO_FATAL_FAILURE(RunCraftAndReadLog(PlayerTestFolder("vexel_player_craft_run_log"), record));
+    std::ofstream out(CraftRunLogPath());
+    for (const std::string& line : record.log)
+        out << line << "\n";
+    ASSERT_TRUE(out.good()) << CraftRunLogPath();
 }
 #endif

@@ -4,7 +4,7 @@
 // stepper runs its tour of every step type; the lane's tour ends the run when the craft flies
 // through its hit sphere. The log (the probe's lines and the step runs, in output order) matches
 // the committed one, and three frames read back around the tour's camera shake show the shake in
-// the view while the shaken camera's transform never moves.
+// the view while the shaken camera's transform (under the craft's camera anchor) never moves.
 #include <gtest/gtest.h>
 #include "tests/Player/Tests/PlayerRun.h"
 #include <algorithm>
@@ -27,9 +27,10 @@ namespace
     namespace fs = std::filesystem;
 
     // The lane's hit comes at frame 383 and ends the run. The shake runs over frames 303 to 329 of
-    // the frames read back; the crate stands still in view from 301 to 342.
+    // the frames read back. The chase camera shows the craft alone before the wall's block comes
+    // into view (about frame 255) and again once the craft has passed it (331 to 342).
     constexpr int kStepWorldFrames = 386;
-    constexpr int kStepShotBefore = 301;
+    constexpr int kStepShotBefore = 240;
     constexpr int kStepShotDuring = 315;
     constexpr int kStepShotAfter = 336;
 
@@ -63,22 +64,36 @@ namespace
         EXPECT_TRUE(ReadRGBAPNG((folder / name).string(), w, h, pixels)) << name;
         return pixels;
     }
+
+    std::string StepWorldLogPath() { return std::string(VEXEL_PLAYER_TEST_DATA_DIR) + "/StepWorldLog.txt"; }
+
+    // The step world's run on the small screen, with its three frames read back into the folder.
+    ChildProcessResult RunStepWorld(const fs::path& folder)
+    {
+        std::ofstream(folder / "profile.txt") << "screen = 180x320@1\n";
+        return RunPlayer(folder, "-frames " + std::to_string(kStepWorldFrames) + " -virtual-clock 60 -batchmode -input '" +
+                                     std::string(VEXEL_PLAYER_TEST_DATA_DIR) + "/StepWorldPilot.txt' -device-profile '" + (folder / "profile.txt").string() +
+                                     "' -screenshot '" + (folder / "shot.png").string() + "' -screenshot-at " + std::to_string(kStepShotBefore) + "," +
+                                     std::to_string(kStepShotDuring) + "," + std::to_string(kStepShotAfter) + " -datafolder '" + FixtureFolder("game") + "'");
+    }
+
+    // The run in the folder and its log lines: it ended well and logged.
+    void RunStepWorldAndReadLog(const fs::path& folder, ChildProcessResult& r, std::vector<std::string>& log)
+    {
+        r = RunStepWorld(folder);
+        ASSERT_EQ(0, r.status) << r.output;
+        log = StepWorldLogLines(r.output);
+        ASSERT_FALSE(log.empty()) << r.output;
+    }
 }
 
 TEST(StepWorldRun, TheLaneCoinIsTakenAtSpeedTheWallsCoinStaysEveryStepRunsOnceInOrderAndTheShakeMovesOnlyTheView)
 {
     const fs::path folder = PlayerTestFolder("vexel_player_step_world");
-    std::ofstream(folder / "profile.txt") << "screen = 180x320@1\n";
-    const std::string data = VEXEL_PLAYER_TEST_DATA_DIR;
-    const ChildProcessResult r = RunPlayer(folder, "-frames " + std::to_string(kStepWorldFrames) + " -virtual-clock 60 -batchmode -input '" + data +
-                                                       "/StepWorldPilot.txt' -device-profile '" + (folder / "profile.txt").string() + "' -screenshot '" +
-                                                       (folder / "shot.png").string() + "' -screenshot-at " + std::to_string(kStepShotBefore) + "," +
-                                                       std::to_string(kStepShotDuring) + "," + std::to_string(kStepShotAfter) + " -datafolder '" +
-                                                       FixtureFolder("game") + "'");
-    ASSERT_EQ(0, r.status) << r.output;
-    const std::vector<std::string> log = StepWorldLogLines(r.output);
-    ASSERT_FALSE(log.empty()) << r.output;
-    EXPECT_EQ(StepWorldFileLines(data + "/StepWorldLog.txt"), log) << r.output;
+    ChildProcessResult r;
+    std::vector<std::string> log;
+    ASSERT_NO_FATAL_FAILURE(RunStepWorldAndReadLog(folder, r, log));
+    EXPECT_EQ(StepWorldFileLines(StepWorldLogPath()), log) << r.output;
     EXPECT_EQ(r.output.find(kSoundStepUnknownSoundMessage), std::string::npos) << "the step registry lists the sound step's clip";
 
     // The coin: taken once, the score up by its worth, the craft's speed on that frame not below
@@ -181,5 +196,19 @@ TEST(StepWorldRun, TheLaneCoinIsTakenAtSpeedTheWallsCoinStaysEveryStepRunsOnceIn
     auto below = [](const std::vector<uint8_t>& frame) { return std::vector<uint8_t>(frame.begin() + long(band), frame.end()); };
     EXPECT_TRUE(below(before) == below(after)) << "the still frames around the shake differ";
     EXPECT_FALSE(below(before) == below(during)) << "the shake does not show in the view";
+}
+
+// Writes the expected log from a run, after a change that moves the run's frames on purpose (check
+// the reason first: the test's own checks still hold on the new log):
+//   build/default/tests/player_tests --gtest_also_run_disabled_tests --gtest_filter=StepWorldRun.DISABLED_*
+TEST(StepWorldRun, DISABLED_WriteExpectedLog)
+{
+    ChildProcessResult r;
+    std::vector<std::string> log;
+    ASSERT_NO_FATAL_FAILURE(RunStepWorldAndReadLog(PlayerTestFolder("vexel_player_step_world_log"), r, log));
+    std::ofstream out(StepWorldLogPath());
+    for (const std::string& line : log)
+        out << line << "\n";
+    ASSERT_TRUE(out.good()) << StepWorldLogPath();
 }
 #endif

@@ -101,6 +101,42 @@ TEST_F(WorldEditorPalettesTest, AnAddedDefinitionIsRecordedByItsIdSoALaterRemova
     EXPECT_EQ(Cells(0), (CellList{{0, -1}, {1, 0}}));
 }
 
+// An object added without a name (the new-object dialog's OK on an empty field) takes the first
+// default name the world does not hold yet; a named one keeps its name.
+TEST_F(WorldEditorPalettesTest, AnUnnamedObjectTakesTheFirstFreeDefaultName)
+{
+    const std::string first = std::string(kEditorDefaultObjectName) + " 1", second = std::string(kEditorDefaultObjectName) + " 2",
+                      third = std::string(kEditorDefaultObjectName) + " 3";
+    const struct
+    {
+        std::vector<std::string> definitions;
+        std::vector<const char*> added;  // null: no name at all
+        std::vector<std::string> after;
+    } cases[] = {
+        {{"a"}, {"", nullptr}, {"a", first, second}},
+        {{first, "b"}, {""}, {first, "b", second}},
+        {{second}, {"", ""}, {second, first, third}},
+        {{"a"}, {"fresh"}, {"a", "fresh"}},
+    };
+    int n = 0;
+    for (const auto& item : cases)
+    {
+        SCOPED_TRACE(n);
+        const std::string name = "Unnamed" + std::to_string(n++);
+        WriteWorld(name, "worlds", item.definitions, {{}});
+        OpenEditor(name, "worlds");
+        for (const char* added : item.added)
+            WorldEditor_AddObject(m_Editor, added != nullptr ? Text(added) : nullptr, nullptr);
+        std::vector<std::string> ids;
+        for (int32_t i = 0; i < List_get_Count(m_Editor->world->objects); ++i)
+            ids.push_back(Game::Utf8(static_cast<WorldObjectDef_Instance*>(List_get_Item<ManagedObjectHeader*>(m_Editor->world->objects, i))->id));
+        EXPECT_EQ(ids, item.after);
+        // The object window opened on the last one built it from its primitive: it is placed as built.
+        auto* last = static_cast<WorldObjectDef_Instance*>(List_get_Item<ManagedObjectHeader*>(m_Editor->world->objects, List_get_Count(m_Editor->world->objects) - 1));
+        EXPECT_TRUE(WidgetKit::Alive(last->instance));
+    }
+}
+
 TEST_F(WorldEditorPalettesTest, ThePalettesComeFromTheWorldAndTheRegistry)
 {
     StepRegistry_Instance* registry = StepRegistry_FindInScene();
