@@ -7,14 +7,15 @@
 // after Play, state 2 with the results on top naming the wall as the cause, and state 0 after
 // Menu; the run's score is main world 1's best in the save file afterwards. The main menu and the
 // results after their 2.0 s count-up match their layouts within 2 a channel away from edges and
-// glyph boxes, and a second run with four job workers instead of none draws the same frames (but
-// for the wall clock's countdown on the results).
+// glyph boxes, and a second run with four job workers instead of none writes the same PNG files,
+// the results' countdown to the next daily challenge included (the date runs on the virtual clock).
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -222,31 +223,37 @@ TEST(GameRunPlayer, AControllerPlaysMainWorldOneIntoTheWallAndBackToTheMenuAndTh
     EXPECT_EQ(CountPixelsUnlikeTheFrame(ResultsScreenFrame(uint32_t(MenuScreenWidth()), uint32_t(MenuScreenHeight()), true), results, 2), 0u)
         << "pixels of the results unlike their layout";
 
-    // Four job workers draw the same frames; that run ends once it has drawn them. The results'
-    // line of the time to the next daily challenge counts down the wall clock, which runs on
-    // between the two runs: its label's rectangle is left out.
+    // Four job workers draw the same frames, byte for byte; that run ends once it has drawn them.
+    // The results' line of the time to the next daily challenge reads the date, which the virtual
+    // clock governs as well: it is the same in both runs, however long apart they run.
     const ChildProcessResult four = play("5", run.resultsShot + 2);
     ASSERT_EQ(0, four.status) << four.output;
-    const float scale = float(MenuScreenHeight()) / (2.0f * GameMenu::kOrthographicSize);
-    const float clockTop = float(MenuScreenHeight()) * 0.5f - (GameResults::kTimeLeftY + 20.0f) * scale - 2.0f;
-    const float clockBottom = float(MenuScreenHeight()) * 0.5f - (GameResults::kTimeLeftY - 20.0f) * scale + 2.0f;
+    auto bytes = [&](const char* processors, int frame) {
+        char name[32];
+        std::snprintf(name, sizeof(name), "shot-%05d.png", frame);
+        std::ifstream file(folder / (std::string("processors-") + processors) / name, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    };
     for (int frame : {kMenuShot, run.resultsShot})
     {
+        const std::string firstFile = bytes("1", frame);
+        ASSERT_FALSE(firstFile.empty()) << "frame " << frame;
+        if (firstFile == bytes("5", frame))
+            continue;
+        // Where they differ, for the failure's message.
         std::vector<uint8_t> first, second;
         ASSERT_TRUE(shot("1", frame, first));
         ASSERT_TRUE(shot("5", frame, second));
-        ASSERT_EQ(first.size(), second.size());
         size_t differing = 0;
         int x0 = MenuScreenWidth(), y0 = MenuScreenHeight(), x1 = -1, y1 = -1;
-        for (size_t i = 0; i < first.size(); i += 4)
-            if (const float row = float(i / 4 / size_t(MenuScreenWidth())) + 0.5f;
-                std::memcmp(&first[i], &second[i], 4) != 0 && !(frame == run.resultsShot && row >= clockTop && row < clockBottom))
+        for (size_t i = 0; i < first.size() && i < second.size(); i += 4)
+            if (std::memcmp(&first[i], &second[i], 4) != 0)
             {
                 ++differing;
                 const int x = int(i / 4) % MenuScreenWidth(), y = int(i / 4) / MenuScreenWidth();
                 x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
             }
-        EXPECT_EQ(differing, 0u) << "frame " << frame << " differs with four job workers in " << x0 << "," << y0 << " to " << x1 << "," << y1;
+        ADD_FAILURE() << "frame " << frame << " differs with four job workers: " << differing << " pixels in " << x0 << "," << y0 << " to " << x1 << "," << y1;
     }
     // The folder stays for a look when a check failed.
     if (!HasFailure())
