@@ -2,7 +2,9 @@
 // opens the world selection from the main menu, walks down to Play and plays main world 1; the
 // craft weaves for 20 s and comes back to its lane, where the wall placed across it ends the run;
 // after the results' count-up the controller moves to their Menu button and goes back to the
-// menus (the world selection on top), where the frame limit ends the run. It exits 0 without an
+// menus (the world selection on top), then by its Back button to the main menu, whose Quit ends
+// the game half a second later (through Application.Quit: the session's own quitting line belongs
+// to GameSession.Quit, which the menus do not call), long before the frame limit. It exits 0 without an
 // error line; the session logs state 0 on the main menu (ready no earlier than 4.0 s), state 1
 // after Play, state 2 with the results on top naming the wall as the cause, and state 0 after
 // Menu; the run's score is main world 1's best in the save file afterwards. The main menu and the
@@ -110,6 +112,22 @@ namespace
         return part;
     }
 
+    // The way out, from the world selection on top at `frame`: steps down its one column end on
+    // its last button, Back, whose A shows the main menu; steps down its column end on Quit, and
+    // its A quits the game half a second later. Returns the Quit press's frame.
+    constexpr int kColumnSteps = 8;
+    int QuitFromTheWorldSelection(int frame, std::string& s)
+    {
+        for (int i = 0; i < kColumnSteps; ++i, frame += kStepFrames)
+            s += StickPulse(frame, 0.0f, -1.0f);
+        s += PressA(frame);
+        frame += kFramesPerSecond;
+        for (int i = 0; i < kColumnSteps; ++i, frame += kStepFrames)
+            s += StickPulse(frame, 0.0f, -1.0f);
+        s += PressA(frame);
+        return frame;
+    }
+
     struct StateLine
     {
         int state = -1;
@@ -144,8 +162,10 @@ TEST(GameRunPlayer, AControllerPlaysMainWorldOneIntoTheWallAndBackToTheMenuAndTh
     const fs::path folder = PlayerTestFolder("vexel_player_game_run");
     std::ofstream(folder / "gamecenter.txt") << SignedInGameCenterFile();
     const ScriptPart run = RunOfMainWorldOne(kMenuFrame);
-    std::ofstream(folder / "input.txt") << ControllerStart() << run.text;
-    // The player's frame limit ends the run once the menus are back. Each run has a folder of its
+    std::string quit;
+    const int quitPress = QuitFromTheWorldSelection(run.endFrame, quit);
+    std::ofstream(folder / "input.txt") << ControllerStart() << run.text << quit;
+    // The game's Quit ends the first run, the frame limit only a run that never gets there. Each run has a folder of its
     // own (its sandbox starts without a save) and its job workers.
     const std::string shots = std::to_string(kMenuShot) + "," + std::to_string(run.resultsShot);
     auto play = [&](const char* processors, int frames) {
@@ -163,7 +183,7 @@ TEST(GameRunPlayer, AControllerPlaysMainWorldOneIntoTheWallAndBackToTheMenuAndTh
                int(height) == MenuScreenHeight();
     };
     // No job worker here, four in the second run below.
-    const ChildProcessResult r = play("1", run.endFrame + kFramesPerSecond);
+    const ChildProcessResult r = play("1", quitPress + 4 * kFramesPerSecond);
     ASSERT_EQ(0, r.status) << r.output;
     // Stack frames aside: the first save's note that there is no iCloud copy yet names its
     // handler, "OnCloudFailed".
@@ -203,6 +223,14 @@ TEST(GameRunPlayer, AControllerPlaysMainWorldOneIntoTheWallAndBackToTheMenuAndTh
     EXPECT_EQ(states[3].state, 0);
     EXPECT_EQ(states[3].top, "WorldSelect");
     EXPECT_GT(states[3].frame, run.menuPressFrame);
+
+    // The main menu's Quit ends the game half a second after its press, well before the frame limit.
+    const std::vector<std::string> presented = LinesWithPrefix(r.output, "player: ");
+    int lastFrame = -1;
+    for (const std::string& line : presented)
+        std::sscanf(line.c_str(), "%d presented frames", &lastFrame);
+    EXPECT_GT(lastFrame, quitPress + int(kMainMenuQuitDelay * kFramesPerSecond) - 2) << r.output;
+    EXPECT_LE(lastFrame, quitPress + int(kMainMenuQuitDelay * kFramesPerSecond) + 10) << r.output;
 
     // The save file keeps the run's score as main world 1's best.
     std::ifstream save(folder / "processors-1" / "Sandbox" / "Documents" / (std::string(kIosSaveFileName).substr(1)));
