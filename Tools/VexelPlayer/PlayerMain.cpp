@@ -27,7 +27,9 @@
 //   -processors N          the device's processor count
 //   -virtual-clock <fps>   the device clock is virtual: each frame the engine renders (each display
 //                          refresh presents one) is exactly 1/fps s of it, so frame n reads n/fps
-//                          whatever the machine's speed or load
+//                          whatever the machine's speed or load; the date scripts read
+//                          (DateTime.Now and UtcNow) starts at 2025-06-01 10:00:00 UTC and moves
+//                          with it, so a run's daily challenge and its countdown repeat too
 //   -input <file>          replay a frame-stamped script of touches, controllers and keys
 //                          (InputScript.h)
 // and the engine's own switches, which it reads itself. Statistics go to standard output at exit;
@@ -60,6 +62,7 @@
 #include "Platform/UIKit/UIApplication.h"
 #include "Platform/WidgetKit/WidgetKitImage.h"
 #include "Game/GameImage.h"
+#include "Platform/ManagedRuntime/ClassLibrary/SystemClasses.h"
 #include "Platform/ManagedRuntime/ClassLibrary/Threading.h"
 #include "Runtime/Foundation/CommandLine/CommandLine.h"
 #include "Runtime/Foundation/RuntimeInitialize.h"
@@ -220,6 +223,12 @@ namespace
     // Under the virtual clock the class library's timers run on the run loop's time: each step
     // first lets every timer due by then run, so a script's delay ends on the same frame each run.
     std::atomic<int64_t> s_ScriptTimerMilliseconds{0};
+    // Under the virtual clock the date is the device clock's too: a fixed instant at its 0
+    // (2025-06-01 10:00:00 UTC, away from a day's change) plus its reading, in ticks of 100 ns.
+    // Every date the class library hands out (DateTime.Now, DateTime.UtcNow) comes from here.
+    constexpr int64_t kVirtualDateStartTicks = 621355968000000000 + int64_t(1748772000) * 10000000;
+    int64_t VirtualDateTicks() { return kVirtualDateStartTicks + int64_t(mach_absolute_time() / 100); }
+
     int64_t ScriptTimerClock() { return s_ScriptTimerMilliseconds.load(std::memory_order_acquire); }
     void RunDueScriptTimers()
     {
@@ -348,6 +357,7 @@ int main(int argc, char** argv)
         RunLoop::Main().Reset();
         DisplayLink::SetFrameClockRate(int(s_Options.virtualClock));
         SetTimerClock(&ScriptTimerClock);
+        SetDateTimeClock(&VirtualDateTicks);
         // The script random generator was seeded from the wall clock's seconds at start; on the
         // virtual clock the start is the device clock's 0, so every run draws the same values.
         GetRandomState().Seed(uint32_t(RunLoop::Main().NowNanoseconds() / 1000000000));

@@ -2,19 +2,22 @@
 // opens the world selection from the main menu, walks down to Play and plays main world 1; the
 // craft weaves for 20 s and comes back to its lane, where the wall placed across it ends the run;
 // after the results' count-up the controller moves to their Menu button and goes back to the
-// menus (the world selection on top), where the frame limit ends the run. It exits 0 without an
+// menus (the world selection on top), then by its Back button to the main menu, whose Quit ends
+// the game half a second later (through Application.Quit: the session's own quitting line belongs
+// to GameSession.Quit, which the menus do not call), long before the frame limit. It exits 0 without an
 // error line; the session logs state 0 on the main menu (ready no earlier than 4.0 s), state 1
 // after Play, state 2 with the results on top naming the wall as the cause, and state 0 after
 // Menu; the run's score is main world 1's best in the save file afterwards. The main menu and the
 // results after their 2.0 s count-up match their layouts within 2 a channel away from edges and
-// glyph boxes, and a second run with four job workers instead of none draws the same frames (but
-// for the wall clock's countdown on the results).
+// glyph boxes, and a second run with four job workers instead of none writes the same PNG files,
+// the results' countdown to the next daily challenge included (the date runs on the virtual clock).
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -109,6 +112,22 @@ namespace
         return part;
     }
 
+    // The way out, from the world selection on top at `frame`: steps down its one column end on
+    // its last button, Back, whose A shows the main menu; steps down its column end on Quit, and
+    // its A quits the game half a second later. Returns the Quit press's frame.
+    constexpr int kColumnSteps = 8;
+    int QuitFromTheWorldSelection(int frame, std::string& s)
+    {
+        for (int i = 0; i < kColumnSteps; ++i, frame += kStepFrames)
+            s += StickPulse(frame, 0.0f, -1.0f);
+        s += PressA(frame);
+        frame += kFramesPerSecond;
+        for (int i = 0; i < kColumnSteps; ++i, frame += kStepFrames)
+            s += StickPulse(frame, 0.0f, -1.0f);
+        s += PressA(frame);
+        return frame;
+    }
+
     struct StateLine
     {
         int state = -1;
@@ -143,8 +162,10 @@ TEST(GameRunPlayer, AControllerPlaysMainWorldOneIntoTheWallAndBackToTheMenuAndTh
     const fs::path folder = PlayerTestFolder("vexel_player_game_run");
     std::ofstream(folder / "gamecenter.txt") << SignedInGameCenterFile();
     const ScriptPart run = RunOfMainWorldOne(kMenuFrame);
-    std::ofstream(folder / "input.txt") << ControllerStart() << run.text;
-    // The player's frame limit ends the run once the menus are back. Each run has a folder of its
+    std::string quit;
+    const int quitPress = QuitFromTheWorldSelection(run.endFrame, quit);
+    std::ofstream(folder / "input.txt") << ControllerStart() << run.text << quit;
+    // The game's Quit ends the first run, the frame limit only a run that never gets there. Each run has a folder of its
     // own (its sandbox starts without a save) and its job workers.
     const std::string shots = std::to_string(kMenuShot) + "," + std::to_string(run.resultsShot);
     auto play = [&](const char* processors, int frames) {
@@ -162,7 +183,7 @@ TEST(GameRunPlayer, AControllerPlaysMainWorldOneIntoTheWallAndBackToTheMenuAndTh
                int(height) == MenuScreenHeight();
     };
     // No job worker here, four in the second run below.
-    const ChildProcessResult r = play("1", run.endFrame + kFramesPerSecond);
+    const ChildProcessResult r = play("1", quitPress + 4 * kFramesPerSecond);
     ASSERT_EQ(0, r.status) << r.output;
     // Stack frames aside: the first save's note that there is no iCloud copy yet names its
     // handler, "OnCloudFailed".
@@ -203,6 +224,14 @@ TEST(GameRunPlayer, AControllerPlaysMainWorldOneIntoTheWallAndBackToTheMenuAndTh
     EXPECT_EQ(states[3].top, "WorldSelect");
     EXPECT_GT(states[3].frame, run.menuPressFrame);
 
+    // The main menu's Quit ends the game half a second after its press, well before the frame limit.
+    const std::vector<std::string> presented = LinesWithPrefix(r.output, "player: ");
+    int lastFrame = -1;
+    for (const std::string& line : presented)
+        std::sscanf(line.c_str(), "%d presented frames", &lastFrame);
+    EXPECT_GT(lastFrame, quitPress + int(kMainMenuQuitDelay * kFramesPerSecond) - 2) << r.output;
+    EXPECT_LE(lastFrame, quitPress + int(kMainMenuQuitDelay * kFramesPerSecond) + 10) << r.output;
+
     // The save file keeps the run's score as main world 1's best.
     std::ifstream save(folder / "processors-1" / "Sandbox" / "Documents" / (std::string(kIosSaveFileName).substr(1)));
     std::stringstream text;
@@ -222,31 +251,37 @@ TEST(GameRunPlayer, AControllerPlaysMainWorldOneIntoTheWallAndBackToTheMenuAndTh
     EXPECT_EQ(CountPixelsUnlikeTheFrame(ResultsScreenFrame(uint32_t(MenuScreenWidth()), uint32_t(MenuScreenHeight()), true), results, 2), 0u)
         << "pixels of the results unlike their layout";
 
-    // Four job workers draw the same frames; that run ends once it has drawn them. The results'
-    // line of the time to the next daily challenge counts down the wall clock, which runs on
-    // between the two runs: its label's rectangle is left out.
+    // Four job workers draw the same frames, byte for byte; that run ends once it has drawn them.
+    // The results' line of the time to the next daily challenge reads the date, which the virtual
+    // clock governs as well: it is the same in both runs, however long apart they run.
     const ChildProcessResult four = play("5", run.resultsShot + 2);
     ASSERT_EQ(0, four.status) << four.output;
-    const float scale = float(MenuScreenHeight()) / (2.0f * GameMenu::kOrthographicSize);
-    const float clockTop = float(MenuScreenHeight()) * 0.5f - (GameResults::kTimeLeftY + 20.0f) * scale - 2.0f;
-    const float clockBottom = float(MenuScreenHeight()) * 0.5f - (GameResults::kTimeLeftY - 20.0f) * scale + 2.0f;
+    auto bytes = [&](const char* processors, int frame) {
+        char name[32];
+        std::snprintf(name, sizeof(name), "shot-%05d.png", frame);
+        std::ifstream file(folder / (std::string("processors-") + processors) / name, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    };
     for (int frame : {kMenuShot, run.resultsShot})
     {
+        const std::string firstFile = bytes("1", frame);
+        ASSERT_FALSE(firstFile.empty()) << "frame " << frame;
+        if (firstFile == bytes("5", frame))
+            continue;
+        // Where they differ, for the failure's message.
         std::vector<uint8_t> first, second;
         ASSERT_TRUE(shot("1", frame, first));
         ASSERT_TRUE(shot("5", frame, second));
-        ASSERT_EQ(first.size(), second.size());
         size_t differing = 0;
         int x0 = MenuScreenWidth(), y0 = MenuScreenHeight(), x1 = -1, y1 = -1;
-        for (size_t i = 0; i < first.size(); i += 4)
-            if (const float row = float(i / 4 / size_t(MenuScreenWidth())) + 0.5f;
-                std::memcmp(&first[i], &second[i], 4) != 0 && !(frame == run.resultsShot && row >= clockTop && row < clockBottom))
+        for (size_t i = 0; i < first.size() && i < second.size(); i += 4)
+            if (std::memcmp(&first[i], &second[i], 4) != 0)
             {
                 ++differing;
                 const int x = int(i / 4) % MenuScreenWidth(), y = int(i / 4) / MenuScreenWidth();
                 x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
             }
-        EXPECT_EQ(differing, 0u) << "frame " << frame << " differs with four job workers in " << x0 << "," << y0 << " to " << x1 << "," << y1;
+        ADD_FAILURE() << "frame " << frame << " differs with four job workers: " << differing << " pixels in " << x0 << "," << y0 << " to " << x1 << "," << y1;
     }
     // The folder stays for a look when a check failed.
     if (!HasFailure())
