@@ -6,7 +6,8 @@
 # gtest_discover_tests runs it. Disabled cases (the expected-image writers) stay out of the runs.
 #
 # Variables: TEST_EXECUTABLE, CTEST_FILE, WORKING_DIR, LABEL, GROUPED and ISOLATED (regular
-# expressions over suite names; an empty ISOLATED matches none).
+# expressions over suite names; an empty ISOLATED matches none) and COST (each test's CTest COST;
+# empty: none).
 cmake_minimum_required(VERSION 3.25)
 
 execute_process(
@@ -48,6 +49,10 @@ foreach(line IN LISTS lines)
   endif()
 endforeach()
 
+set(cost "")
+if(NOT COST STREQUAL "")
+  set(cost " COST ${COST}")
+endif()
 foreach(suite IN LISTS suites)
   set(enabled "")
   foreach(case IN LISTS cases_${suite})
@@ -66,14 +71,14 @@ foreach(suite IN LISTS suites)
     vexel_quote("${suite}.*" name)
     vexel_quote("--gtest_filter=${suite}.*" filter)
     string(APPEND script "add_test(${name} \"${TEST_EXECUTABLE}\" ${filter})\n")
-    string(APPEND script "set_tests_properties(${name} PROPERTIES WORKING_DIRECTORY \"${WORKING_DIR}\" LABELS \"${LABEL}\")\n")
+    string(APPEND script "set_tests_properties(${name} PROPERTIES WORKING_DIRECTORY \"${WORKING_DIR}\" LABELS \"${LABEL}\"${cost})\n")
   else()
     foreach(case IN LISTS cases_${suite})
       vexel_quote("${suite}.${case}" name)
       vexel_quote("--gtest_filter=${suite}.${case}" filter)
       string(APPEND script "add_test(${name} \"${TEST_EXECUTABLE}\" ${filter} --gtest_also_run_disabled_tests)\n")
       string(APPEND script "set_tests_properties(${name} PROPERTIES WORKING_DIRECTORY \"${WORKING_DIR}\" "
-                           "SKIP_REGULAR_EXPRESSION [==[\\[  SKIPPED \\]]==] LABELS \"${LABEL}\")\n")
+                           "SKIP_REGULAR_EXPRESSION [==[\\[  SKIPPED \\]]==] LABELS \"${LABEL}\"${cost})\n")
       if(suite MATCHES "^DISABLED_" OR case MATCHES "^DISABLED_")
         string(APPEND script "set_tests_properties(${name} PROPERTIES DISABLED TRUE)\n")
       endif()

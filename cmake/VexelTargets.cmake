@@ -82,15 +82,17 @@ function(vexel_add_library name)
 endfunction()
 
 # vexel_add_test(<name> LABEL <label> DIR <folder> [SUITES_PER_PROCESS <regex>]
-#                [ISOLATED_SUITES <regex>] DEPS libs...): one GoogleTest binary of every .cpp below
-# <folder>, run with the shared test main that brings the runtime up. Each suite whose name
-# matches SUITES_PER_PROCESS (by default every suite) and not ISOLATED_SUITES is one CTest test,
-# "<suite>.*", whose cases share one process; each case of the other suites is a CTest test in a
-# process of its own (cmake/VexelSuiteTests.cmake). Under the sanitizers a process start costs
-# about as much as a short case, so most suites share one there; the default tree runs every case
-# in a process of its own.
+#                [ISOLATED_SUITES <regex>] [COST <seconds>] DEPS libs...): one GoogleTest binary of
+# every .cpp below <folder>, run with the shared test main that brings the runtime up. Each suite
+# whose name matches SUITES_PER_PROCESS (by default every suite) and not ISOLATED_SUITES is one
+# CTest test, "<suite>.*", whose cases share one process; each case of the other suites is a CTest
+# test in a process of its own (cmake/VexelSuiteTests.cmake). Under the sanitizers a process start
+# costs about as much as a short case, so most suites share one there; the default tree runs every
+# case in a process of its own. COST is the CTest cost of each of the binary's tests: a tree that
+# has no timings of its own yet (a fresh clone) starts the costliest first, so that its long
+# tests do not run on alone at the end.
 function(vexel_add_test name)
-  cmake_parse_arguments(ARG "" "LABEL;DIR;SUITES_PER_PROCESS;ISOLATED_SUITES" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "LABEL;DIR;SUITES_PER_PROCESS;ISOLATED_SUITES;COST" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp)
   if(NOT sources)
     return()
@@ -114,7 +116,7 @@ function(vexel_add_test name)
   add_custom_command(TARGET ${name} POST_BUILD
     COMMAND "${CMAKE_COMMAND}" "-DTEST_EXECUTABLE=$<TARGET_FILE:${name}>" "-DCTEST_FILE=${ctest_file}"
             "-DWORKING_DIR=${CMAKE_CURRENT_BINARY_DIR}" "-DLABEL=${ARG_LABEL}"
-            "-DGROUPED=${ARG_SUITES_PER_PROCESS}" "-DISOLATED=${ARG_ISOLATED_SUITES}"
+            "-DGROUPED=${ARG_SUITES_PER_PROCESS}" "-DISOLATED=${ARG_ISOLATED_SUITES}" "-DCOST=${ARG_COST}"
             -P "${PROJECT_SOURCE_DIR}/cmake/VexelSuiteTests.cmake"
     BYPRODUCTS "${ctest_file}"
     VERBATIM)

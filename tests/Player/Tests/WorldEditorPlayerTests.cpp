@@ -32,9 +32,11 @@
 #ifdef VEXEL_PLAYER_EXECUTABLE
 namespace
 {
-    // The editor opens once the start-up is ready (frame 241) and the main menu has taken over from
-    // its loading state, as a player's would; the rest follows from there.
-    constexpr int kAfterReady = 250;
+    // The editor opens once the start-up is ready (4 s: frame 121 at 30 frames a second) and the
+    // main menu has taken over from its loading state, as a player's would; the rest follows from
+    // there.
+    constexpr int kReadyFrame = 121;
+    constexpr int kAfterReady = kReadyFrame + 9;
     constexpr int kOpenFrame = kAfterReady + 30;
     constexpr int kEmptyShot = kAfterReady + 36;
     constexpr int kPlacedShot = kAfterReady + 68;
