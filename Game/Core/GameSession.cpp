@@ -337,8 +337,15 @@ void GameSession_OnKeySequence(GameSession_Instance* self, const MethodRecord*)
     auto* screen = static_cast<Transform_Instance*>(Transform_Find(WidgetKit::TransformOf(self->menuRootObject), Game::Text(kLevelUpScreenName), nullptr));
     if (!WidgetKit::Alive(screen) || GameObject_get_activeInHierarchy(WidgetKit::GameObjectOf(screen), nullptr) == 0)
         return;
-    // The selected craft's special sound (craftCatalog) is not played yet: a one-shot on the camera
-    // root's source that has ended is still updated by the audio kit, which logs an error a frame.
+    // The selected craft's special sound, a one-shot on the camera root's source.
+    const int32_t craftIndex = SaveData_GetInt(nullptr, Game::Text(kSaveKeySelectedCraft), 0, nullptr);
+    if (self->craftCatalog != nullptr && craftIndex >= 0 && craftIndex < int32_t(self->craftCatalog->GetLength()))
+    {
+        auto* craft = ArrayElement<CraftDefinition_Instance*>(self->craftCatalog, craftIndex);
+        auto* source = WidgetKit::FindComponent<AudioSource_Instance>(self->cameraRoot, &AudioSource_Class);
+        if (craft != nullptr && WidgetKit::Alive(craft->specialSound) && WidgetKit::Alive(source))
+            AudioSource_PlayOneShot(source, craft->specialSound, nullptr);
+    }
     Game::Log(kKeySequenceMenuMessage);
     if (WidgetKit::Alive(self->progression) && self->progress != nullptr)
         ProgressionCatalog_LevelUp(self->progression, self->progress, nullptr);

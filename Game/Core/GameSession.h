@@ -107,7 +107,7 @@ struct GameSession_Instance : VexelEngine::MonoBehaviour_Instance
     struct PlayerProgress_Instance* progress;         // made with the catalog's start
     ManagedList* mainWorlds;  // List<WorldEntry>: the main world list, null until the start-up sequence builds it
     ManagedArray* craftPrefabs;  // scene: GameObject[]; the world controller makes the run's craft from element 0
-    ManagedArray* craftCatalog;  // scene: CraftDefinition[]; the saved selected-craft index picks one (its sound is not played yet)
+    ManagedArray* craftCatalog;  // scene: CraftDefinition[]; the saved selected-craft index picks the one whose sound the hidden sequence plays
     // The run flow's and the start-up's objects: prefabs and scene references (scene), and what the
     // session makes from them.
     VexelEngine::Component_Instance* worldControllerPrefab;  // scene

@@ -18,6 +18,19 @@ namespace
     AudioKit::Result Check(AudioKit::Result result, int line, const char* text) { return ReportAudioKitError(result, kSoundChannelSource, line, text); }
 }
 
+// The kit keeps an ended voice's slot until its end callback runs at the next System::update, and
+// answers kErrInvalidObject to it meanwhile (a device's finished handle is invalid the same way).
+// That answer on a bound channel means the voice played out: nothing more is sent to it.
+AudioKit::Result SoundChannelInstance::Send(AudioKit::Result result, int line, const char* text)
+{
+    if (result == AudioKit::kErrInvalidObject && m_KitChannel != nullptr)
+    {
+        m_KitEnded = true;
+        return result;
+    }
+    return Check(result, line, text);
+}
+
 SoundChannel::SoundChannel(WeakPtrSharedData* shared) : m_Shared(shared) {}
 
 SoundChannel::SoundChannel(const SoundChannel& other) : m_Shared(other.m_Shared)
@@ -90,6 +103,7 @@ void SoundChannelInstance::SetKitChannel(AudioKit::Channel* channel)
 {
     AudioMainThreadCheck("void SoundChannelInstance::SetKitChannel(AudioKit::Channel *)");
     m_KitChannel = channel;
+    m_KitEnded = false;
     if (channel == nullptr)
         return;
     channel->setUserData(&m_UserData);
@@ -167,26 +181,26 @@ void SoundChannelInstance::ParameterBuffer::Apply(AudioKit::Channel* channel)
 void SoundChannelInstance::UpdateVolume()
 {
     AudioMainThreadCheck("void SoundChannelInstance::UpdateVolume()");
-    if (m_KitChannel == nullptr)
+    if (m_KitChannel == nullptr || m_KitEnded)
         return;
     float mixVolume = m_SourceVolume;
     if ((m_Flags & kFlagUseOneShotScale) != 0)
         mixVolume *= m_OneShotScale;
-    Check(m_KitChannel->setVolume(mixVolume), __LINE__, "m_KitChannel->setVolume(mixVolume)");
+    Send(m_KitChannel->setVolume(mixVolume), __LINE__, "m_KitChannel->setVolume(mixVolume)");
 }
 
 void SoundChannelInstance::UpdatePitch()
 {
     AudioMainThreadCheck("void SoundChannelInstance::UpdatePitch()");
-    if (m_KitChannel != nullptr)
-        Check(m_KitChannel->setFrequency(m_Pitch * m_BaseFrequency), __LINE__, "m_KitChannel->setFrequency(m_Pitch * m_BaseFrequency)");
+    if (m_KitChannel != nullptr && !m_KitEnded)
+        Send(m_KitChannel->setFrequency(m_Pitch * m_BaseFrequency), __LINE__, "m_KitChannel->setFrequency(m_Pitch * m_BaseFrequency)");
 }
 
 void SoundChannelInstance::UpdatePauseState()
 {
     AudioMainThreadCheck("void SoundChannelInstance::UpdatePauseState()");
-    if (m_KitChannel != nullptr)
-        Check(m_KitChannel->setPaused(m_Paused), __LINE__, "m_KitChannel->setPaused(paused)");
+    if (m_KitChannel != nullptr && !m_KitEnded)
+        Send(m_KitChannel->setPaused(m_Paused), __LINE__, "m_KitChannel->setPaused(paused)");
 }
 
 void SoundChannelInstance::Stop()
@@ -204,14 +218,14 @@ void SoundChannelInstance::Stop()
     }
     // A voice that already played out only waits for its end callback.
     bool playing = false;
-    if (m_KitChannel != nullptr && m_KitChannel->isPlaying(&playing) == AudioKit::kOk && playing)
-        Check(m_KitChannel->stop(), __LINE__, "m_KitChannel->stop()");
+    if (m_KitChannel != nullptr && !m_KitEnded && isPlaying(&playing) == AudioKit::kOk && playing)
+        Send(m_KitChannel->stop(), __LINE__, "m_KitChannel->stop()");
 }
 
 void SoundChannelInstance::Update()
 {
     AudioMainThreadCheck("void SoundChannelInstance::Update()");
-    if (m_KitChannel == nullptr)
+    if (m_KitChannel == nullptr || m_KitEnded)
         return;
     if ((m_Buffer.pendingOther & kPositionPCM) != 0 && m_KitChannel->setPosition(m_Buffer.positionPCM, AudioKit::kTimeUnitPCM) == AudioKit::kOk)
         m_Buffer.pendingOther &= uint16_t(~kPositionPCM);
@@ -254,13 +268,19 @@ AudioKit::Result SoundChannelInstance::isPlaying(bool* playing)
         *playing = false;
         return AudioKit::kOk;
     }
-    return m_KitChannel->isPlaying(playing);
+    *playing = false;
+    if (m_KitEnded)
+        return AudioKit::kErrInvalidObject;
+    const AudioKit::Result result = m_KitChannel->isPlaying(playing);
+    if (result == AudioKit::kErrInvalidObject)
+        m_KitEnded = true;
+    return result;
 }
 
 AudioKit::Result SoundChannelInstance::isVirtual(bool* isVirtual)
 {
     AudioMainThreadCheck("AudioKit::Result SoundChannelInstance::isVirtual(bool *)");
-    if (m_KitChannel == nullptr)
+    if (m_KitChannel == nullptr || m_KitEnded)
     {
         *isVirtual = true;
         return AudioKit::kOk;
@@ -272,7 +292,7 @@ AudioKit::Result SoundChannelInstance::getReverbProperties(AudioKit::ReverbChann
 {
     AudioMainThreadCheck("AudioKit::Result SoundChannelInstance::getReverbProperties(AudioKit::ReverbChannelProperties *)");
     *properties = m_Buffer.reverb;
-    return m_KitChannel != nullptr ? m_KitChannel->getReverbProperties(properties) : AudioKit::kOk;
+    return m_KitChannel != nullptr && !m_KitEnded ? m_KitChannel->getReverbProperties(properties) : AudioKit::kOk;
 }
 
 AudioKit::Result SoundChannelInstance::getDelay(AudioKit::DelayType type, uint32_t* high, uint32_t* low)
@@ -287,6 +307,8 @@ AudioKit::Result SoundChannelInstance::getDelay(AudioKit::DelayType type, uint32
 
 bool SoundChannelInstance::Buffer3D(uint16_t bits)
 {
+    if (m_KitEnded)
+        return true; // the value stays in the buffer; the ended voice takes no more
     if (m_KitChannel != nullptr)
     {
         m_Buffer.pending3D &= uint16_t(~bits);
@@ -299,6 +321,8 @@ bool SoundChannelInstance::Buffer3D(uint16_t bits)
 
 bool SoundChannelInstance::BufferOther(uint16_t bits)
 {
+    if (m_KitEnded)
+        return true; // the value stays in the buffer; the ended voice takes no more
     if (m_KitChannel != nullptr)
     {
         m_Buffer.pendingOther &= uint16_t(~bits);
@@ -324,7 +348,7 @@ AudioKit::Result SoundChannelInstance::set3DAttributes(const AudioKit::Vector* p
     }
     if (Buffer3D(bits))
         return AudioKit::kOk;
-    return Check(m_KitChannel->set3DAttributes(position, velocity), __LINE__, "m_KitChannel->set3DAttributes(pos, vel)");
+    return Send(m_KitChannel->set3DAttributes(position, velocity), __LINE__, "m_KitChannel->set3DAttributes(pos, vel)");
 }
 
 AudioKit::Result SoundChannelInstance::set3DDopplerLevel(float level)
@@ -333,7 +357,7 @@ AudioKit::Result SoundChannelInstance::set3DDopplerLevel(float level)
     m_Buffer.dopplerLevel = level;
     if (Buffer3D(k3DDopplerLevel))
         return AudioKit::kOk;
-    return Check(m_KitChannel->set3DDopplerLevel(level), __LINE__, "m_KitChannel->set3DDopplerLevel(dopplerlevel)");
+    return Send(m_KitChannel->set3DDopplerLevel(level), __LINE__, "m_KitChannel->set3DDopplerLevel(dopplerlevel)");
 }
 
 AudioKit::Result SoundChannelInstance::set3DMinMaxDistance(float minDistance, float maxDistance)
@@ -344,7 +368,7 @@ AudioKit::Result SoundChannelInstance::set3DMinMaxDistance(float minDistance, fl
     if (Buffer3D(k3DMinMaxDistance))
         return AudioKit::kOk;
     const float low = std::max(minDistance, 0.0f);
-    return Check(m_KitChannel->set3DMinMaxDistance(low, std::max(maxDistance, low)), __LINE__, "m_KitChannel->set3DMinMaxDistance(minDist, maxDist)");
+    return Send(m_KitChannel->set3DMinMaxDistance(low, std::max(maxDistance, low)), __LINE__, "m_KitChannel->set3DMinMaxDistance(minDist, maxDist)");
 }
 
 AudioKit::Result SoundChannelInstance::set3DPanLevel(float level)
@@ -353,7 +377,7 @@ AudioKit::Result SoundChannelInstance::set3DPanLevel(float level)
     m_Buffer.panLevel = level;
     if (Buffer3D(k3DPanLevel))
         return AudioKit::kOk;
-    return Check(m_KitChannel->set3DPanLevel(std::clamp(level, 0.0f, 1.0f)), __LINE__, "m_KitChannel->set3DPanLevel(panlevel)");
+    return Send(m_KitChannel->set3DPanLevel(std::clamp(level, 0.0f, 1.0f)), __LINE__, "m_KitChannel->set3DPanLevel(panlevel)");
 }
 
 AudioKit::Result SoundChannelInstance::set3DSpread(float spread)
@@ -362,7 +386,7 @@ AudioKit::Result SoundChannelInstance::set3DSpread(float spread)
     m_Buffer.spread = spread;
     if (Buffer3D(k3DSpread))
         return AudioKit::kOk;
-    return Check(m_KitChannel->set3DSpread(std::clamp(spread, 0.0f, 360.0f)), __LINE__, "m_KitChannel->set3DSpread(spread)");
+    return Send(m_KitChannel->set3DSpread(std::clamp(spread, 0.0f, 360.0f)), __LINE__, "m_KitChannel->set3DSpread(spread)");
 }
 
 AudioKit::Result SoundChannelInstance::setChannelGroup(AudioKit::ChannelGroup* group)
@@ -371,7 +395,7 @@ AudioKit::Result SoundChannelInstance::setChannelGroup(AudioKit::ChannelGroup* g
     m_Buffer.channelGroup = group;
     if (Buffer3D(k3DChannelGroup))
         return AudioKit::kOk;
-    return Check(m_KitChannel->setChannelGroup(group), __LINE__, "m_KitChannel->setChannelGroup(group)");
+    return Send(m_KitChannel->setChannelGroup(group), __LINE__, "m_KitChannel->setChannelGroup(group)");
 }
 
 AudioKit::Result SoundChannelInstance::setDelay(AudioKit::DelayType type, uint32_t high, uint32_t low)
@@ -383,7 +407,7 @@ AudioKit::Result SoundChannelInstance::setDelay(AudioKit::DelayType type, uint32
     m_Buffer.delayLow[type] = low;
     if (BufferOther(uint16_t((kDelayHighBase | kDelayLowBase) << type)))
         return AudioKit::kOk;
-    return Check(m_KitChannel->setDelay(type, high, low), __LINE__, "m_KitChannel->setDelay(delaytype, delayhi, delaylo)");
+    return Send(m_KitChannel->setDelay(type, high, low), __LINE__, "m_KitChannel->setDelay(delaytype, delayhi, delaylo)");
 }
 
 AudioKit::Result SoundChannelInstance::setMute(bool mute)
@@ -392,7 +416,7 @@ AudioKit::Result SoundChannelInstance::setMute(bool mute)
     m_Buffer.mute = mute;
     if (BufferOther(kMute))
         return AudioKit::kOk;
-    return Check(m_KitChannel->setMute(mute), __LINE__, "m_KitChannel->setMute(mute)");
+    return Send(m_KitChannel->setMute(mute), __LINE__, "m_KitChannel->setMute(mute)");
 }
 
 AudioKit::Result SoundChannelInstance::setPan(float pan)
@@ -401,7 +425,7 @@ AudioKit::Result SoundChannelInstance::setPan(float pan)
     m_Buffer.pan = pan;
     if (BufferOther(kPan))
         return AudioKit::kOk;
-    return Check(m_KitChannel->setPan(pan), __LINE__, "m_KitChannel->setPan(pan)");
+    return Send(m_KitChannel->setPan(pan), __LINE__, "m_KitChannel->setPan(pan)");
 }
 
 AudioKit::Result SoundChannelInstance::setPriority(int priority)
@@ -410,18 +434,18 @@ AudioKit::Result SoundChannelInstance::setPriority(int priority)
     m_Buffer.priority = priority;
     if (BufferOther(kPriority))
         return AudioKit::kOk;
-    return Check(m_KitChannel->setPriority(priority), __LINE__, "m_KitChannel->setPriority(priority)");
+    return Send(m_KitChannel->setPriority(priority), __LINE__, "m_KitChannel->setPriority(priority)");
 }
 
 AudioKit::Result SoundChannelInstance::setReverbProperties(const AudioKit::ReverbChannelProperties* properties)
 {
     AudioMainThreadCheck("AudioKit::Result SoundChannelInstance::setReverbProperties(AudioKit::ReverbChannelProperties *)");
     if (properties == nullptr)
-        return m_KitChannel != nullptr ? m_KitChannel->setReverbProperties(properties) : AudioKit::kOk;
+        return m_KitChannel != nullptr && !m_KitEnded ? m_KitChannel->setReverbProperties(properties) : AudioKit::kOk;
     m_Buffer.reverb = *properties;
     if (BufferOther(kReverb))
         return AudioKit::kOk;
-    return Check(m_KitChannel->setReverbProperties(properties), __LINE__, "m_KitChannel->setReverbProperties(reverbproperties)");
+    return Send(m_KitChannel->setReverbProperties(properties), __LINE__, "m_KitChannel->setReverbProperties(reverbproperties)");
 }
 
 AudioKit::Result SoundChannelInstance::SetPositionPCM(uint32_t position)
@@ -434,7 +458,7 @@ AudioKit::Result SoundChannelInstance::SetPositionPCM(uint32_t position)
     if (result == AudioKit::kErrNotReady)
         m_Buffer.pendingOther |= uint16_t(kPositionPCM | kAnyPending); // retried by Update
     else
-        Check(result, __LINE__, "result");
+        Send(result, __LINE__, "result");
     return AudioKit::kOk;
 }
 
@@ -444,6 +468,6 @@ AudioKit::Result SoundChannelInstance::SetLoop(bool loop)
     m_Buffer.loop = loop;
     if (BufferOther(kLoop))
         return AudioKit::kOk;
-    return Check(m_KitChannel->setMode(loop ? AudioKit::kModeLoopNormal : AudioKit::kModeLoopOff), __LINE__,
+    return Send(m_KitChannel->setMode(loop ? AudioKit::kModeLoopNormal : AudioKit::kModeLoopOff), __LINE__,
                  "m_KitChannel->setMode(loop ? kModeLoopNormal : kModeLoopOff)");
 }

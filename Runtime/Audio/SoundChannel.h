@@ -147,10 +147,13 @@ private:
     // Marks bits pending while unbound (answers true), clears them once bound.
     bool Buffer3D(uint16_t bits);
     bool BufferOther(uint16_t bits);
+    // Reports a kit answer; kErrInvalidObject from the bound channel marks the voice ended, unlogged.
+    AudioKit::Result Send(AudioKit::Result result, int line, const char* text);
 
     ParameterBuffer m_Buffer;
     SoundUserDataGeneric m_UserData;
     AudioKit::Channel* m_KitChannel = nullptr;
+    bool m_KitEnded = false; // the kit ended the bound voice; its end callback is still to come
     SoundHandle m_Sound;
     bool m_StopRequested = false;
     WeakPtrSharedData* m_Shared;

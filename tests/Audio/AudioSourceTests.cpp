@@ -279,3 +279,55 @@ TEST_F(AudioSourceTest, PlayAgainRestartsButResumesAPausedVoice)
     Render(kBlock);
     EXPECT_FLOAT_EQ(Last(0), kHalfSample * 0.5f);
 }
+
+// A one-shot that plays out is dropped once the kit ends its voice: later frames update nothing of
+// it (no error), the source stops playing and leaves the active list, and it plays again. A looping
+// main voice beside it keeps playing and being updated.
+TEST_F(AudioSourceTest, AFinishedOneShotIsDroppedAndTheSourcePlaysAgain)
+{
+    struct Case
+    {
+        const char* name;
+        bool withLoopingMain;
+    };
+    const Case cases[] = {{"one-shot alone", false}, {"beside a looping main voice", true}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ClearLog();
+        NewListener();
+        AudioClip* shortClip = HalfClip(kBlock / 2);
+        AudioSource& source = NewSource(HalfClip());
+        if (c.withLoopingMain)
+        {
+            source.SetLoop(true);
+            source.Play();
+        }
+        source.PlayOneShot(*shortClip, 1.0f);
+        Frame();
+        EXPECT_EQ(source.GetOneShotCount(), 1u);
+        for (int frame = 0; frame < 6; ++frame)
+        {
+            Render(kBlock);
+            source.SetVolume(0.75f);
+            source.SetDopplerLevel(0.5f);
+            Frame();
+        }
+        EXPECT_EQ(source.GetOneShotCount(), 0u);
+        EXPECT_EQ(source.IsPlaying(), c.withLoopingMain);
+        EXPECT_EQ(m_Manager->GetActiveSourceCount(), c.withLoopingMain ? 1u : 0u);
+        EXPECT_EQ(ErrorCount(), 0);
+        for (const LoggedMessage& message : Log())
+            ADD_FAILURE() << message.text;
+
+        source.PlayOneShot(*shortClip, 1.0f);
+        EXPECT_TRUE(source.IsPlaying());
+        Frame();
+        Capture().Clear();
+        Render(kBlock);
+        EXPECT_NE(Capture().At(0, 0), 0.0f);
+        EXPECT_EQ(ErrorCount(), 0);
+        source.Stop(true);
+        Frame();
+    }
+}
