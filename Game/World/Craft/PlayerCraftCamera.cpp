@@ -3,6 +3,7 @@
 // the craft's anchor, the run's intro fly-in and the finish orbit when a run ends.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include "Game/Core/GameSession.h"
 #include "Game/Core/SkyController.h"
 #include "Game/World/Craft/PlayerCraft.h"
@@ -204,6 +205,22 @@ namespace
         return 0;
     }
 
+    // The chase camera's pose as the run ends, the one the run's last frames were drawn from: a
+    // frame of the flight can be checked from outside against the scene it shows.
+    void LogChaseCamera()
+    {
+        Camera_Instance* camera = MainCamera();
+        if (camera == nullptr)
+            return;
+        Transform_Instance* transform = WidgetKit::TransformOf(camera);
+        const Vector3 p = Transform_get_position(transform, nullptr);
+        const Quaternion q = Transform_get_rotation(transform, nullptr);
+        char line[192];
+        std::snprintf(line, sizeof(line), "%.4f %.4f %.4f rotation %.4f %.4f %.4f %.4f field of view %.4f (frame %d)", double(p.x), double(p.y), double(p.z),
+                      double(q.x), double(q.y), double(q.z), double(q.w), double(Camera_get_fieldOfView(camera, nullptr)), VEXEL_ICALL(Time_get_frameCount)());
+        Game::Log(std::string(kCraftEndCameraMessage) + line);
+    }
+
     ManagedBool FinishStep(CameraRoutine* self)
     {
         Craft* craft = self->craft;
@@ -213,6 +230,7 @@ namespace
         if (self->state == 0)
         {
             self->state = 1;
+            LogChaseCamera();
             Transform_Instance* own = WidgetKit::TransformOf(craft);
             auto* pivotObject = static_cast<GameObject_Instance*>(NewManagedObject(&GameObject_Class));
             GameObject_ctor_Name(pivotObject, Game::Text("FinishPivot"), nullptr);

@@ -8,9 +8,11 @@
 // error line; the session logs state 0 on the main menu (ready no earlier than 4.0 s), state 1
 // after Play, state 2 with the results on top naming the wall as the cause, and state 0 after
 // Menu; the run's score is main world 1's best in the save file afterwards. The main menu and the
-// results after their 2.0 s count-up match their layouts within 2 a channel away from edges and
-// glyph boxes, and a second run with four job workers instead of none writes the same PNG files,
-// the results' countdown to the next daily challenge included (the date runs on the virtual clock).
+// results after their 2.0 s count-up match their layouts, and the flight's last frame before the
+// wall (the chase camera's pose as the craft logs it when the run ends) the scene's description
+// (GameRunFrame.h), within 2 a channel away from edges and glyph boxes; a second run with four job
+// workers instead of none writes the same PNG files, the results' countdown to the next daily
+// challenge included (the date runs on the virtual clock).
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cstdio>
@@ -27,14 +29,89 @@
 #include "Game/Menus/MainMenuScreen.h"
 #include "Game/Menus/ResultsScreen.h"
 #include "Game/Services/IosPlatformServices.h"
+#include "Game/World/Craft/PlayerCraft.h"
 #include "Tools/ContentBuilder/CraftWorld.h"
 #include "Tools/ContentBuilder/GameMenuContent.h"
 #include "tests/Player/Tests/ExpectedFrame.h"
+#include "tests/Player/Tests/GameRunFrame.h"
 #include "tests/Player/Tests/GameCenterAccount.h"
 #include "tests/Player/Tests/MenuFrame.h"
 #include "tests/Player/Tests/PlayerRun.h"
 
-#ifdef VEXEL_PLAYER_EXECUTABLE
+#ifdef VEXEL_PLAYER_TEST_DATA_DIR
+namespace
+{
+    std::string GameRunFrameImagePath() { return std::string(VEXEL_PLAYER_TEST_DATA_DIR) + "/GameRunFrame.png"; }
+    ExpectedFrame RunFrame() { return GameRunWallFrame(uint32_t(MenuScreenWidth()), uint32_t(MenuScreenHeight())); }
+
+    // The frame against the scene it describes: points of the scene, each where the camera shows
+    // it, in the colour the scene gives it and compared there; the wall's ends beyond the screen's
+    // sides; the HUD's corner and the craft masked; most of the frame compared.
+    void ExpectTheFrameShowsTheScene(const ExpectedFrame& frame)
+    {
+        const RunWorldBox wall = LaneWallBox();
+        // Across the screen's centre (the camera's z) and a little to its either side.
+        const float face = wall.low[0], middle = kWallRunCamera.position[2];
+        struct Case
+        {
+            const char* what;
+            float point[3];
+            bool isWall;
+        };
+        const Case cases[] = {
+            {"the wall's face, above the craft", {face, 8.0f, middle}, true},
+            {"the wall's face near its top, on the left", {face, wall.high[1] - 1.0f, middle + 3.0f}, true},
+            {"the wall's face near its foot, right of the craft", {face, wall.low[1] + 1.0f, middle - 4.5f}, true},
+            {"the sky above the wall", {face, wall.high[1] + 1.0f, middle}, false},
+            {"the sky below the wall's foot (no ground)", {face, wall.low[1] - 2.0f, middle - 4.5f}, false},
+        };
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(c.what);
+            Vector2f p;
+            ASSERT_TRUE(ProjectRunPoint(kWallRunCamera, frame.width, frame.height, c.point, p));
+            ASSERT_TRUE(p.x >= 0.0f && p.y >= 0.0f && p.x < float(frame.width) && p.y < float(frame.height)) << p.x << "," << p.y;
+            const uint32_t x = uint32_t(p.x), y = uint32_t(p.y);
+            const ColorRGBA colour = c.isWall ? RunWallColour() : RunSkyColour();
+            EXPECT_EQ(frame.nearOutline[size_t(y) * frame.width + x], 0);
+            EXPECT_EQ(frame.Pixel(x, y)[0], ChannelByte(colour.r));
+            EXPECT_EQ(frame.Pixel(x, y)[1], ChannelByte(colour.g));
+            EXPECT_EQ(frame.Pixel(x, y)[2], ChannelByte(colour.b));
+        }
+        // The wall runs past both sides of the screen.
+        for (const float z : {wall.low[2], wall.high[2]})
+        {
+            const float end[3] = {face, 5.0f, z};
+            Vector2f p;
+            ASSERT_TRUE(ProjectRunPoint(kWallRunCamera, frame.width, frame.height, end, p));
+            EXPECT_TRUE(p.x < 0.0f || p.x >= float(frame.width)) << p.x;
+        }
+        EXPECT_EQ(frame.nearOutline[0], 1) << "the HUD's corner";
+        // The craft's window, a little above its point.
+        const float craft[3] = {kWallRunCamera.position[0] + 15.66f, kWallRunCamera.position[1] - 1.6f, kWallRunCamera.position[2]};
+        Vector2f p;
+        ASSERT_TRUE(ProjectRunPoint(kWallRunCamera, frame.width, frame.height, craft, p));
+        EXPECT_EQ(frame.nearOutline[size_t(p.y) * frame.width + size_t(p.x)], 1) << "the craft";
+        const size_t compared = size_t(std::count(frame.nearOutline.begin(), frame.nearOutline.end(), uint8_t(0)));
+        EXPECT_GT(compared, frame.nearOutline.size() / 2);
+    }
+}
+
+TEST(GameRunFrame, TheComputedFrameShowsTheScene) { ExpectTheFrameShowsTheScene(RunFrame()); }
+
+TEST(GameRunFrame, TheCommittedImageIsTheComputedFrame) { ExpectImageIsTheFrame(GameRunFrameImagePath(), RunFrame()); }
+
+// Writes the expected image:
+//   build/default/tests/player_tests --gtest_also_run_disabled_tests --gtest_filter=GameRunFrame.DISABLED_*
+TEST(GameRunFrame, DISABLED_WriteExpectedImage)
+{
+    const ExpectedFrame frame = RunFrame();
+    ExpectTheFrameShowsTheScene(frame);
+    WriteExpectedImageUnlessFailed(GameRunFrameImagePath(), frame);
+}
+#endif
+
+#if defined(VEXEL_PLAYER_EXECUTABLE) && defined(VEXEL_PLAYER_TEST_DATA_DIR)
 namespace
 {
     constexpr int kFramesPerSecond = 60;
@@ -46,6 +123,9 @@ namespace
     // lane, so the results' part waits that long, then the 2.0 s count-up, with a margin.
     constexpr int kSteerSeconds = 20;
     constexpr int kWallSeconds = 25;
+    // The run ends on this frame after the Play press (the craft meets the wall); the frame before
+    // is the chase camera's last.
+    constexpr int kWallHitFrames = 1482;
     constexpr int kCountUpSeconds = 2;
     constexpr int kMarginFrames = 90;
     // The controller's steps: a stick pulse is held this long, the next comes after the gap.
@@ -72,6 +152,7 @@ namespace
     {
         std::string text;
         int playFrame = 0;     // the Play press
+        int runShot = 0;       // the flight's last frame, the wall ahead
         int resultsShot = 0;   // the results after their count-up, Replay focused, before the step to Menu
         int menuPressFrame = 0;  // the results' Menu press
         int endFrame = 0;      // the menus are up again (the world selection on top) and take input
@@ -94,6 +175,7 @@ namespace
             s += StickPulse(at, 0.0f, -1.0f);
         part.playFrame = at + 5;
         s += PressA(part.playFrame);
+        part.runShot = part.playFrame + kWallHitFrames - 1;
         // The weave: a quarter of a second left, half a second right, a quarter left, then a rest.
         const int steerStart = part.playFrame + 2 * kFramesPerSecond;
         for (int t = steerStart; t + 2 * kFramesPerSecond <= part.playFrame + kSteerSeconds * kFramesPerSecond; t += 2 * kFramesPerSecond)
@@ -167,7 +249,7 @@ TEST(GameRunPlayer, AControllerPlaysMainWorldOneIntoTheWallAndBackToTheMenuAndTh
     std::ofstream(folder / "input.txt") << ControllerStart() << run.text << quit;
     // The game's Quit ends the first run, the frame limit only a run that never gets there. Each run has a folder of its
     // own (its sandbox starts without a save) and its job workers.
-    const std::string shots = std::to_string(kMenuShot) + "," + std::to_string(run.resultsShot);
+    const std::string shots = std::to_string(kMenuShot) + "," + std::to_string(run.runShot) + "," + std::to_string(run.resultsShot);
     auto play = [&](const char* processors, int frames) {
         const fs::path own = folder / (std::string("processors-") + processors);
         fs::create_directories(own);
@@ -224,6 +306,21 @@ TEST(GameRunPlayer, AControllerPlaysMainWorldOneIntoTheWallAndBackToTheMenuAndTh
     EXPECT_EQ(states[3].top, "WorldSelect");
     EXPECT_GT(states[3].frame, run.menuPressFrame);
 
+    // The chase camera's pose as the run ends, on the frame after the flight's shot: the pose the
+    // run frame's description holds.
+    const std::vector<std::string> cameras = LinesWithPrefix(r.output, kCraftEndCameraMessage);
+    ASSERT_EQ(cameras.size(), 1u) << r.output;
+    RunCameraPose pose{};
+    int poseFrame = 0;
+    ASSERT_TRUE(ReadRunCameraPose(cameras[0], pose, poseFrame)) << cameras[0];
+    EXPECT_EQ(poseFrame, states[2].frame);
+    EXPECT_EQ(states[2].frame, run.runShot + 1) << "the flight's shot is the chase camera's last frame";
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR(pose.position[i], kWallRunCamera.position[i], 1e-3f) << cameras[0];
+    for (int i = 0; i < 4; ++i)
+        EXPECT_NEAR(pose.rotation[i], kWallRunCamera.rotation[i], 1e-3f) << cameras[0];
+    EXPECT_NEAR(pose.fieldOfView, kWallRunCamera.fieldOfView, 1e-3f) << cameras[0];
+
     // The main menu's Quit ends the game half a second after its press, well before the frame limit.
     const std::vector<std::string> presented = LinesWithPrefix(r.output, "player: ");
     int lastFrame = -1;
@@ -244,10 +341,13 @@ TEST(GameRunPlayer, AControllerPlaysMainWorldOneIntoTheWallAndBackToTheMenuAndTh
 
     // The main menu before the controller's first push, and the results after their count-up, match
     // their layouts (main world 1 has a leaderboard, so its button shows).
-    std::vector<uint8_t> menu, results;
+    std::vector<uint8_t> menu, flight, results;
     ASSERT_TRUE(shot("1", kMenuShot, menu));
+    ASSERT_TRUE(shot("1", run.runShot, flight));
     ASSERT_TRUE(shot("1", run.resultsShot, results));
     EXPECT_EQ(CountPixelsUnlikeTheFrame(MainMenuFrame(), menu, 2), 0u) << "pixels of the main menu unlike its layout";
+    EXPECT_EQ(CountPixelsUnlikeTheFrame(GameRunWallFrame(uint32_t(MenuScreenWidth()), uint32_t(MenuScreenHeight())), flight, 2), 0u)
+        << "pixels of the flight's last frame unlike the scene";
     EXPECT_EQ(CountPixelsUnlikeTheFrame(ResultsScreenFrame(uint32_t(MenuScreenWidth()), uint32_t(MenuScreenHeight()), true), results, 2), 0u)
         << "pixels of the results unlike their layout";
 
@@ -262,7 +362,7 @@ TEST(GameRunPlayer, AControllerPlaysMainWorldOneIntoTheWallAndBackToTheMenuAndTh
         std::ifstream file(folder / (std::string("processors-") + processors) / name, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
     };
-    for (int frame : {kMenuShot, run.resultsShot})
+    for (int frame : {kMenuShot, run.runShot, run.resultsShot})
     {
         const std::string firstFile = bytes("1", frame);
         ASSERT_FALSE(firstFile.empty()) << "frame " << frame;
