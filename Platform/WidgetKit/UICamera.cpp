@@ -1,7 +1,10 @@
 #include "Platform/WidgetKit/UICamera.h"
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include "Platform/WidgetKit/KitControls.h"
 #include "Platform/WidgetKit/KitEventListener.h"
+#include "Platform/WidgetKit/KitWidgets.h"
 #include "Platform/WidgetKit/UITools.h"
 #include "ScriptApi/Input/Input.h"
 #include "ScriptApi/Math/RaycastHit.h"
@@ -59,17 +62,43 @@ namespace
             UICameraStatics()->eventHandler = self;
     }
 
-    // The object whose collider the camera's ray through the screen point hits first.
+    // A hit object's place in the draw order: the depth of its widget (or, without one, the first
+    // widget below it, as a text field's label), below every widget when it has none.
+    int64_t DrawnDepth(GameObject_Instance* object)
+    {
+        auto* widget = static_cast<KitWidget_Instance*>(
+            IsInst(Component_GetComponentInChildren(WidgetKit::TransformOf(object), TypeFromHandle(&KitWidget_Class), nullptr), &KitWidget_Class));
+        return widget != nullptr ? int64_t(widget->depth) : int64_t(INT32_MIN) - 1;
+    }
+
+    // The object a touch at the screen point goes to: of the colliders on the camera's ray, the one
+    // drawn on top (its widget's greatest depth), the nearest among equals. Stacked screens' colliders
+    // lie at one distance, so the nearest alone would let a screen under a box take the box's touch.
     GameObject_Instance* HitTest(UICamera_Instance* self, Vector2 position)
     {
         auto* camera = WidgetKit::FindComponent<Camera_Instance>(WidgetKit::GameObjectOf(self), &Camera_Class);
         if (camera == nullptr)
             return nullptr;
         const Ray ray = Camera_ScreenPointToRay(camera, Vector3{position.x, position.y, 0.0f}, nullptr);
-        RaycastHit hit{};
-        if (Physics_Raycast_Ray(nullptr, ray, &hit, INFINITY, kDefaultRaycastLayers, nullptr) == 0 || hit.m_Collider == nullptr)
-            return nullptr;
-        return WidgetKit::GameObjectOf(static_cast<Component_Instance*>(hit.m_Collider));
+        ManagedArray* hits = Physics_RaycastAll_Ray(nullptr, ray, INFINITY, kDefaultRaycastLayers, nullptr);
+        GameObject_Instance* best = nullptr;
+        int64_t bestDepth = 0;
+        float bestDistance = 0.0f;
+        for (int32_t i = 0, count = hits != nullptr ? hits->GetLength() : 0; i < count; ++i)
+        {
+            const RaycastHit& hit = hits->At<RaycastHit>(uint32_t(i));
+            if (hit.m_Collider == nullptr)
+                continue;
+            GameObject_Instance* object = WidgetKit::GameObjectOf(static_cast<Component_Instance*>(hit.m_Collider));
+            const int64_t depth = DrawnDepth(object);
+            if (best == nullptr || depth > bestDepth || (depth == bestDepth && hit.m_Distance < bestDistance))
+            {
+                best = object;
+                bestDepth = depth;
+                bestDistance = hit.m_Distance;
+            }
+        }
+        return best;
     }
 
     void ProcessTouches(UICamera_Instance* self)

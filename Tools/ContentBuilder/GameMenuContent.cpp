@@ -36,6 +36,10 @@ namespace
         {"PlainMenuScreen", kGameAssembly}, {"OptionSliderScreen", kGameAssembly},  {"OptionToggleScreen", kGameAssembly},
         {"TextInputScreen", kGameAssembly}, {"UiListBuilder", kGameAssembly},       {"ScreenshotScreen", kGameAssembly}};
     constexpr int32_t kKitHorizontal = 0;
+    // The modal boxes draw over every screen (whose buttons are at 10, their captions at 11), so a
+    // box shown over a screen is seen and touched whole.
+    constexpr int32_t kBoxDepth = 20;
+    constexpr int32_t kBoxButtonDepth = kBoxDepth + 1;
     constexpr int32_t kKitNavigationExplicitLinks = 3;
     using GameMenu::kBoxColour;
     using GameMenu::kButtonColour;
@@ -233,12 +237,12 @@ bool GameMenuContent::AddToFirstLevel(GameObject& menuRoot, Object& hub, std::ve
 
     // The message box: title, text, prompt, input field and the button grid.
     GameObject& box = NewObject("MessageBox", &screens, 0.0f, 0.0f, levelObjects);
-    AddSprite(NewObject("BoxBack", &box, 0.0f, 0.0f, levelObjects), 720, 480, 1, -1.0f);
-    const InstanceID boxTitle = AddLabel(NewObject("BoxTitle", &box, 0.0f, 180.0f, levelObjects), "", 640, 2);
-    const InstanceID boxText = AddLabel(NewObject("BoxText", &box, 0.0f, 60.0f, levelObjects), "", 640, 2);
-    const InstanceID boxPrompt = AddLabel(NewObject("BoxPrompt", &box, 0.0f, 60.0f, levelObjects), "", 640, 2);
+    AddSprite(NewObject("BoxBack", &box, 0.0f, 0.0f, levelObjects), 720, 480, kBoxDepth, -1.0f);
+    const InstanceID boxTitle = AddLabel(NewObject("BoxTitle", &box, 0.0f, 180.0f, levelObjects), "", 640, kBoxDepth + 1);
+    const InstanceID boxText = AddLabel(NewObject("BoxText", &box, 0.0f, 60.0f, levelObjects), "", 640, kBoxDepth + 1);
+    const InstanceID boxPrompt = AddLabel(NewObject("BoxPrompt", &box, 0.0f, 60.0f, levelObjects), "", 640, kBoxDepth + 1);
     GameObject& boxInput = NewObject("BoxInput", &box, 0.0f, -30.0f, levelObjects);
-    const InstanceID boxInputText = AddLabel(NewObject("BoxInputText", &boxInput, 0.0f, 0.0f, levelObjects), "", 600, 3);
+    const InstanceID boxInputText = AddLabel(NewObject("BoxInputText", &boxInput, 0.0f, 0.0f, levelObjects), "", 600, kBoxDepth + 2);
     const InstanceID boxInputField = m_Scripts.AddID(boxInput, kInput, {Value::Int("characterLimit", 24), Value::Reference("label", "UILabel", boxInputText)});
     // A touch on the field selects it, which brings up the on-screen keyboard.
     if (auto* inputCollider = static_cast<BoxCollider*>(AddComponentByName(boxInput, "BoxCollider", nullptr)))
@@ -249,9 +253,9 @@ bool GameMenuContent::AddToFirstLevel(GameObject& menuRoot, Object& hub, std::ve
     const InstanceID boxGrid = m_Scripts.AddID(boxButtons, kGrid,
                                                {Value::Int("arrangement", kKitHorizontal), Value::Int("maxPerLine", 0), Value::Float("cellWidth", GameMenu::kBoxButtonCell),
                                                 Value::Float("cellHeight", float(GameMenu::kButtonHeight)), Value::Bool("hideInactive", true)});
-    GameObject* boxA = AddButton(GameMenu::kBoxButtonNames[0], kMessageBoxCaptions[0], boxButtons, 0.0f, 0.0f, levelObjects);
-    GameObject* boxB = AddButton(GameMenu::kBoxButtonNames[1], kMessageBoxCaptions[0], boxButtons, GameMenu::kBoxButtonCell, 0.0f, levelObjects);
-    GameObject* boxC = AddButton(GameMenu::kBoxButtonNames[2], kMessageBoxCaptions[0], boxButtons, 2.0f * GameMenu::kBoxButtonCell, 0.0f, levelObjects);
+    GameObject* boxA = AddButton(GameMenu::kBoxButtonNames[0], kMessageBoxCaptions[0], boxButtons, 0.0f, 0.0f, levelObjects, kBoxButtonDepth);
+    GameObject* boxB = AddButton(GameMenu::kBoxButtonNames[1], kMessageBoxCaptions[0], boxButtons, GameMenu::kBoxButtonCell, 0.0f, levelObjects, kBoxButtonDepth);
+    GameObject* boxC = AddButton(GameMenu::kBoxButtonNames[2], kMessageBoxCaptions[0], boxButtons, 2.0f * GameMenu::kBoxButtonCell, 0.0f, levelObjects, kBoxButtonDepth);
     if (m_Scripts.Failed())
         return false;
     // The box sets its buttons' links as its kind asks.
@@ -267,14 +271,14 @@ bool GameMenuContent::AddToFirstLevel(GameObject& menuRoot, Object& hub, std::ve
 
     // The slider box: the slider's bar, its value and title, confirm and cancel, two parts it hides.
     GameObject& sliderBox = NewObject("SliderBox", &screens, 0.0f, 0.0f, levelObjects);
-    AddSprite(NewObject("SliderBack", &sliderBox, 0.0f, 0.0f, levelObjects), 720, 480, 1, -1.0f);
+    AddSprite(NewObject("SliderBack", &sliderBox, 0.0f, 0.0f, levelObjects), 720, 480, kBoxDepth, -1.0f);
     GameObject& slider = NewObject("SliderControl", &sliderBox, 0.0f, 0.0f, levelObjects);
-    const InstanceID sliderBar = AddSprite(NewObject("SliderBar", &slider, 0.0f, 0.0f, levelObjects), 500, 30, 2, 1.0f);
+    const InstanceID sliderBar = AddSprite(NewObject("SliderBar", &slider, 0.0f, 0.0f, levelObjects), 500, 30, kBoxDepth + 1, 1.0f);
     const InstanceID sliderControl = m_Scripts.AddID(slider, kSlider, {Value::Int("numberOfSteps", 0), Value::Reference("foregroundWidget", "KitWidget", sliderBar)});
-    const InstanceID sliderValue = AddLabel(NewObject("SliderValue", &sliderBox, 0.0f, 70.0f, levelObjects), "", 300, 2);
-    const InstanceID sliderTitle = AddLabel(NewObject("SliderTitle", &sliderBox, 0.0f, 180.0f, levelObjects), "", 640, 2);
-    GameObject* sliderOk = AddButton("SliderOk", kMessageBoxCaptions[0], sliderBox, -120.0f, -150.0f, levelObjects);
-    GameObject* sliderCancel = AddButton("SliderCancel", kMessageBoxCaptions[2], sliderBox, 120.0f, -150.0f, levelObjects);
+    const InstanceID sliderValue = AddLabel(NewObject("SliderValue", &sliderBox, 0.0f, 70.0f, levelObjects), "", 300, kBoxDepth + 1);
+    const InstanceID sliderTitle = AddLabel(NewObject("SliderTitle", &sliderBox, 0.0f, 180.0f, levelObjects), "", 640, kBoxDepth + 1);
+    GameObject* sliderOk = AddButton("SliderOk", kMessageBoxCaptions[0], sliderBox, -120.0f, -150.0f, levelObjects, kBoxButtonDepth);
+    GameObject* sliderCancel = AddButton("SliderCancel", kMessageBoxCaptions[2], sliderBox, 120.0f, -150.0f, levelObjects, kBoxButtonDepth);
     GameObject& sliderPartA = NewObject("SliderPartA", &sliderBox, 0.0f, 0.0f, levelObjects);
     GameObject& sliderPartB = NewObject("SliderPartB", &sliderBox, 0.0f, 0.0f, levelObjects);
     if (m_Scripts.Failed())
@@ -294,10 +298,10 @@ bool GameMenuContent::AddToFirstLevel(GameObject& menuRoot, Object& hub, std::ve
 
     // The checklist box: confirm, cancel and the toggle button its options copy.
     GameObject& checklist = NewObject("ChecklistBox", &screens, 0.0f, 0.0f, levelObjects);
-    AddSprite(NewObject("ChecklistBack", &checklist, 0.0f, 0.0f, levelObjects), 720, 480, 1, -1.0f);
-    GameObject* checklistToggle = AddButton("ChecklistToggle", "", checklist, 0.0f, 60.0f, levelObjects);
-    GameObject* checklistOk = AddButton("ChecklistOk", kMessageBoxCaptions[0], checklist, -120.0f, -150.0f, levelObjects);
-    GameObject* checklistCancel = AddButton("ChecklistCancel", kMessageBoxCaptions[2], checklist, 120.0f, -150.0f, levelObjects);
+    AddSprite(NewObject("ChecklistBack", &checklist, 0.0f, 0.0f, levelObjects), 720, 480, kBoxDepth, -1.0f);
+    GameObject* checklistToggle = AddButton("ChecklistToggle", "", checklist, 0.0f, 60.0f, levelObjects, kBoxButtonDepth);
+    GameObject* checklistOk = AddButton("ChecklistOk", kMessageBoxCaptions[0], checklist, -120.0f, -150.0f, levelObjects, kBoxButtonDepth);
+    GameObject* checklistCancel = AddButton("ChecklistCancel", kMessageBoxCaptions[2], checklist, 120.0f, -150.0f, levelObjects, kBoxButtonDepth);
     if (m_Scripts.Failed())
         return false;
     SetLinks(*checklistToggle, nullptr, nullptr);
@@ -313,13 +317,13 @@ bool GameMenuContent::AddToFirstLevel(GameObject& menuRoot, Object& hub, std::ve
 
     // The text-input screen: its field, its two buttons and the help link.
     GameObject& textInput = NewObject("TextInputBox", &screens, 0.0f, 0.0f, levelObjects);
-    AddSprite(NewObject("TextInputBack", &textInput, 0.0f, 0.0f, levelObjects), 720, 480, 1, -1.0f);
+    AddSprite(NewObject("TextInputBack", &textInput, 0.0f, 0.0f, levelObjects), 720, 480, kBoxDepth, -1.0f);
     GameObject& textField = NewObject("TextInputField", &textInput, 0.0f, 60.0f, levelObjects);
-    const InstanceID textFieldText = AddLabel(NewObject("TextInputText", &textField, 0.0f, 0.0f, levelObjects), "", 600, 3);
+    const InstanceID textFieldText = AddLabel(NewObject("TextInputText", &textField, 0.0f, 0.0f, levelObjects), "", 600, kBoxDepth + 2);
     const InstanceID textFieldInput = m_Scripts.AddID(textField, kInput, {Value::Int("characterLimit", 24), Value::Reference("label", "UILabel", textFieldText)});
-    GameObject* textPrimary = AddButton("TextInputOk", kMessageBoxCaptions[0], textInput, -200.0f, -150.0f, levelObjects);
-    GameObject* textSecondary = AddButton("TextInputCancel", kMessageBoxCaptions[2], textInput, 0.0f, -150.0f, levelObjects);
-    GameObject* textLink = AddButton("TextInputHelp", "?", textInput, 200.0f, -150.0f, levelObjects);
+    GameObject* textPrimary = AddButton("TextInputOk", kMessageBoxCaptions[0], textInput, -200.0f, -150.0f, levelObjects, kBoxButtonDepth);
+    GameObject* textSecondary = AddButton("TextInputCancel", kMessageBoxCaptions[2], textInput, 0.0f, -150.0f, levelObjects, kBoxButtonDepth);
+    GameObject* textLink = AddButton("TextInputHelp", "?", textInput, 200.0f, -150.0f, levelObjects, kBoxButtonDepth);
     if (m_Scripts.Failed())
         return false;
     SetLinks(*textPrimary, nullptr, textSecondary);

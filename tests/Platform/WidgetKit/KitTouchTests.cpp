@@ -1,9 +1,11 @@
 // Touches through the event camera: each finger's screen point becomes a ray from the orthographic
 // UI camera, which meets the widgets' box colliders in the physics scene. A finger that goes down
 // and up on a widget presses, releases and clicks it once; one beside it, or one that comes up
-// elsewhere, clicks nothing; nothing reaches anything while input is blocked.
+// elsewhere, clicks nothing; nothing reaches anything while input is blocked. Of two widgets on
+// the ray, the one drawn on top takes the touch, the nearer only among equal depths.
 #include <string>
 #include <vector>
+#include "Platform/WidgetKit/KitWidgets.h"
 #include "Platform/WidgetKit/UICamera.h"
 #include "Runtime/Objects/Managers/ManagerTable.h"
 #include "Runtime/Physics/PhysicsManager.h"
@@ -57,6 +59,7 @@ namespace
             auto* box = static_cast<BoxCollider_Instance*>(AddComponentOfClass(button, &BoxCollider_Class));
             ASSERT_NE(nullptr, box);
             BoxCollider_set_size(box, Vector3{60.0f, 30.0f, 1.0f}, nullptr);
+            m_Button = button;
             ManagedObjectHeader* recorder = AddComponentOfClass(button, &KitRecorder_Class);
             ASSERT_NE(nullptr, recorder);
             // The navigation axes through the recorder: this binary has no input manager.
@@ -86,6 +89,7 @@ namespace
 
         PhysicsManager* m_Manager = nullptr;
         UICamera_Instance* m_EventCamera = nullptr;
+        GameObject_Instance* m_Button = nullptr;
     };
 }
 
@@ -125,4 +129,50 @@ TEST_F(KitTouchTest, NothingReachesAWidgetWhileInputIsBlocked)
     Frame(kBegan, 200.0f, 140.0f);
     Frame(kEnded, 200.0f, 140.0f);
     EXPECT_EQ(3u, TakeKitEvents().size());
+}
+
+TEST_F(KitTouchTest, OfTwoWidgetsOnTheRayTheOneDrawnOnTopTakesTheTouch)
+{
+    struct Case
+    {
+        const char* what;
+        int32_t buttonDepth, coverDepth;  // -1: no widget
+        float coverZ;                     // the button's collider faces the camera at -0.5
+        const char* touched;
+    };
+    const Case cases[] = {
+        {"a box drawn over the button, a little farther", 10, 20, 0.4f, "Cover"},
+        {"a box drawn under the button, a little nearer", 20, 10, -0.4f, "Button"},
+        {"equal depths: the nearer", 10, 10, -0.001f, "Cover"},
+        {"equal depths: the nearer, the other way", 10, 10, 0.001f, "Button"},
+        {"a widget over a collider without one", -1, 10, 0.4f, "Cover"},
+        {"no widgets: the nearer", -1, -1, 0.4f, "Button"},
+    };
+    GameObject_Instance* button = m_Button;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        GameObject_Instance* cover = MakeObject("Cover");
+        Transform_set_position(WidgetKit::TransformOf(cover), Vector3{40.0f, 20.0f, c.coverZ}, nullptr);
+        auto* box = static_cast<BoxCollider_Instance*>(AddComponentOfClass(cover, &BoxCollider_Class));
+        ASSERT_NE(nullptr, box);
+        BoxCollider_set_size(box, Vector3{60.0f, 30.0f, 1.0f}, nullptr);
+        ASSERT_NE(nullptr, AddComponentOfClass(cover, &KitRecorder_Class));
+        std::vector<ManagedObjectHeader*> widgets;
+        for (auto [object, depth] : {std::pair{button, c.buttonDepth}, std::pair{cover, c.coverDepth}})
+            if (depth >= 0)
+            {
+                auto* widget = Add<KitWidget_Instance>(object, &KitSprite_Class);
+                ASSERT_NE(nullptr, widget);
+                KitWidget_set_depth(widget, depth, nullptr);
+                widgets.push_back(widget);
+            }
+        Frame(kBegan, 200.0f, 140.0f);
+        Frame(kEnded, 200.0f, 140.0f);
+        const std::string name = c.touched;
+        EXPECT_EQ((std::vector<std::string>{"message press " + name + " 1", "message press " + name + " 0", "message click " + name}), TakeKitEvents());
+        for (ManagedObjectHeader* widget : widgets)
+            Object_DestroyImmediate(nullptr, static_cast<Object_Instance*>(widget), nullptr);
+        Object_DestroyImmediate(nullptr, cover, nullptr);
+    }
 }
