@@ -7,7 +7,8 @@
 #
 # Variables: TEST_EXECUTABLE, CTEST_FILE, WORKING_DIR, LABEL, GROUPED and ISOLATED (regular
 # expressions over suite names; an empty ISOLATED matches none) and COST (each test's CTest COST;
-# empty: none).
+# empty: none) and TWO_CORES (a regular expression over suite names whose tests take two CTest
+# processors; empty: none).
 cmake_minimum_required(VERSION 3.25)
 
 execute_process(
@@ -54,6 +55,10 @@ if(NOT COST STREQUAL "")
   set(cost " COST ${COST}")
 endif()
 foreach(suite IN LISTS suites)
+  set(processors "")
+  if(NOT TWO_CORES STREQUAL "" AND suite MATCHES "${TWO_CORES}")
+    set(processors " PROCESSORS 2")
+  endif()
   set(enabled "")
   foreach(case IN LISTS cases_${suite})
     if(NOT suite MATCHES "^DISABLED_" AND NOT case MATCHES "^DISABLED_")
@@ -71,14 +76,14 @@ foreach(suite IN LISTS suites)
     vexel_quote("${suite}.*" name)
     vexel_quote("--gtest_filter=${suite}.*" filter)
     string(APPEND script "add_test(${name} \"${TEST_EXECUTABLE}\" ${filter})\n")
-    string(APPEND script "set_tests_properties(${name} PROPERTIES WORKING_DIRECTORY \"${WORKING_DIR}\" LABELS \"${LABEL}\"${cost})\n")
+    string(APPEND script "set_tests_properties(${name} PROPERTIES WORKING_DIRECTORY \"${WORKING_DIR}\" LABELS \"${LABEL}\"${cost}${processors})\n")
   else()
     foreach(case IN LISTS cases_${suite})
       vexel_quote("${suite}.${case}" name)
       vexel_quote("--gtest_filter=${suite}.${case}" filter)
       string(APPEND script "add_test(${name} \"${TEST_EXECUTABLE}\" ${filter} --gtest_also_run_disabled_tests)\n")
       string(APPEND script "set_tests_properties(${name} PROPERTIES WORKING_DIRECTORY \"${WORKING_DIR}\" "
-                           "SKIP_REGULAR_EXPRESSION [==[\\[  SKIPPED \\]]==] LABELS \"${LABEL}\"${cost})\n")
+                           "SKIP_REGULAR_EXPRESSION [==[\\[  SKIPPED \\]]==] LABELS \"${LABEL}\"${cost}${processors})\n")
       if(suite MATCHES "^DISABLED_" OR case MATCHES "^DISABLED_")
         string(APPEND script "set_tests_properties(${name} PROPERTIES DISABLED TRUE)\n")
       endif()

@@ -82,17 +82,21 @@ function(vexel_add_library name)
 endfunction()
 
 # vexel_add_test(<name> LABEL <label> DIR <folder> [SUITES_PER_PROCESS <regex>]
-#                [ISOLATED_SUITES <regex>] [COST <seconds>] DEPS libs...): one GoogleTest binary of
-# every .cpp below <folder>, run with the shared test main that brings the runtime up. Each suite
-# whose name matches SUITES_PER_PROCESS (by default every suite) and not ISOLATED_SUITES is one
-# CTest test, "<suite>.*", whose cases share one process; each case of the other suites is a CTest
-# test in a process of its own (cmake/VexelSuiteTests.cmake). Under the sanitizers a process start
-# costs about as much as a short case, so most suites share one there; the default tree runs every
-# case in a process of its own. COST is the CTest cost of each of the binary's tests: a tree that
-# has no timings of its own yet (a fresh clone) starts the costliest first, so that its long
-# tests do not run on alone at the end.
+#                [ISOLATED_SUITES <regex>] [COST <seconds>] [TWO_CORE_SUITES <regex>]
+#                DEPS libs...): one GoogleTest binary of every .cpp below <folder>, run with the
+# shared test main that brings the runtime up. Each suite whose name matches SUITES_PER_PROCESS (by
+# default every suite) and not ISOLATED_SUITES is one CTest test, "<suite>.*", whose cases share
+# one process; each case of the other suites is a CTest test in a process of its own
+# (cmake/VexelSuiteTests.cmake). Under the sanitizers a process start costs about as much as a
+# short case, so most suites share one there; the default tree runs every case in a process of its
+# own. COST is the CTest cost of each of the binary's tests: a tree that has no timings of its own
+# yet (a fresh clone) starts the costliest first, so that its long tests do not run on alone at the
+# end. The tests of suites matching TWO_CORE_SUITES keep two cores busy from start to end (a player
+# run that renders thousands of frames with the rasterizer's threads): CTest counts two of its job
+# slots for each, so on a two-core machine nothing runs beside them to stretch them past the
+# timeout.
 function(vexel_add_test name)
-  cmake_parse_arguments(ARG "" "LABEL;DIR;SUITES_PER_PROCESS;ISOLATED_SUITES;COST" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "LABEL;DIR;SUITES_PER_PROCESS;ISOLATED_SUITES;COST;TWO_CORE_SUITES" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp)
   if(NOT sources)
     return()
@@ -117,6 +121,7 @@ function(vexel_add_test name)
     COMMAND "${CMAKE_COMMAND}" "-DTEST_EXECUTABLE=$<TARGET_FILE:${name}>" "-DCTEST_FILE=${ctest_file}"
             "-DWORKING_DIR=${CMAKE_CURRENT_BINARY_DIR}" "-DLABEL=${ARG_LABEL}"
             "-DGROUPED=${ARG_SUITES_PER_PROCESS}" "-DISOLATED=${ARG_ISOLATED_SUITES}" "-DCOST=${ARG_COST}"
+            "-DTWO_CORES=${ARG_TWO_CORE_SUITES}"
             -P "${PROJECT_SOURCE_DIR}/cmake/VexelSuiteTests.cmake"
     BYPRODUCTS "${ctest_file}"
     VERBATIM)
