@@ -2,14 +2,17 @@
 // opens the world selection from the main menu, walks down to Play and plays main world 1; the
 // craft weaves for 20 s and comes back to its lane, where the wall placed across it ends the run;
 // after the results' count-up the controller moves to their Menu button and goes back to the
-// menus (the world selection on top), then by its Back button to the main menu, whose Quit ends
-// the game half a second later (through Application.Quit: the session's own quitting line belongs
-// to GameSession.Quit, which the menus do not call), long before the frame limit. It exits 0 without an
-// error line; the session logs state 0 on the main menu (ready no earlier than 4.0 s), state 1
-// after Play, state 2 with the results on top naming the wall as the cause, and state 0 after
-// Menu; the run's score is main world 1's best in the save file afterwards. The main menu and the
-// results after their 2.0 s count-up match their layouts, and the flight's last frame before the
-// wall (the chase camera's pose as the craft logs it when the run ends) the scene's description
+// menus (the world selection on top), then by its Back button to the main menu. There touches
+// make a world of the player's own, edit and save it (EditedWorldScript), and the main menu's
+// Quit ends the game half a second later (through Application.Quit: the session's own quitting
+// line belongs to GameSession.Quit, which the menus do not call), long before the frame limit. It
+// exits 0 without an error line; the session logs state 0 on the main menu (ready no earlier than
+// 4.0 s), state 1 after Play, state 2 with the results on top naming the wall as the cause, and
+// state 0 after Menu, then 3 in the editor and 0 again after it; the run's score is main world 1's
+// best in the save file afterwards, and the edited world's file is the committed text
+// (Data/EditedWorld.xml), which EditedWorldPlayer lists and flies. The main menu and the results
+// after their 2.0 s count-up match their layouts, and the flight's last frame before the wall (the
+// chase camera's pose as the craft logs it when the run ends) the scene's description
 // (GameRunFrame.h), within 2 a channel away from edges and glyph boxes; a second run with four job
 // workers instead of none writes the same PNG files, the results' countdown to the next daily
 // challenge included (the date runs on the virtual clock).
@@ -30,8 +33,11 @@
 #include "Game/Menus/ResultsScreen.h"
 #include "Game/Services/IosPlatformServices.h"
 #include "Game/World/Craft/PlayerCraft.h"
+#include "Game/Menus/WorldSelectScreen.h"
+#include "Game/World/Steps/GameRules.h"
 #include "Tools/ContentBuilder/CraftWorld.h"
 #include "Tools/ContentBuilder/GameMenuContent.h"
+#include "tests/Player/Tests/EditorScript.h"
 #include "tests/Player/Tests/ExpectedFrame.h"
 #include "tests/Player/Tests/GameRunFrame.h"
 #include "tests/Player/Tests/GameCenterAccount.h"
@@ -148,7 +154,7 @@ namespace
     std::string ControllerStart() { return Line(2, "connect extended wired Vexel Pad") + StickPulse(30, 0.3f, 0.0f); }
 
     // A part of the input script, from its first frame to the frame it ends on.
-    struct ScriptPart
+    struct RunScriptPart
     {
         std::string text;
         int playFrame = 0;     // the Play press
@@ -164,9 +170,9 @@ namespace
     // weaves in the lane for kSteerSeconds (each weave's left, right and left again cancel out),
     // then flies straight on into the wall. After the count-up a step right moves from Replay to
     // Menu, and A goes back to the main menu. Another part may follow from endFrame on.
-    ScriptPart RunOfMainWorldOne(int frame)
+    RunScriptPart RunOfMainWorldOne(int frame)
     {
-        ScriptPart part;
+        RunScriptPart part;
         std::string& s = part.text;
         s += StickPulse(frame, 0.0f, 0.3f);
         s += PressA(frame + kStepFrames);
@@ -194,20 +200,30 @@ namespace
         return part;
     }
 
-    // The way out, from the world selection on top at `frame`: steps down its one column end on
-    // its last button, Back, whose A shows the main menu; steps down its column end on Quit, and
-    // its A quits the game half a second later. Returns the Quit press's frame.
+    // From the world selection on top at `frame`: steps down its one column end on its last
+    // button, Back, whose A shows the main menu. Returns the frame the main menu takes input on.
     constexpr int kColumnSteps = 8;
-    int QuitFromTheWorldSelection(int frame, std::string& s)
+    int BackFromTheWorldSelection(int frame, std::string& s)
     {
         for (int i = 0; i < kColumnSteps; ++i, frame += kStepFrames)
             s += StickPulse(frame, 0.0f, -1.0f);
         s += PressA(frame);
-        frame += kFramesPerSecond;
-        for (int i = 0; i < kColumnSteps; ++i, frame += kStepFrames)
-            s += StickPulse(frame, 0.0f, -1.0f);
-        s += PressA(frame);
-        return frame;
+        return frame + kFramesPerSecond;
+    }
+
+    // The editor's script counts frames at 30 a second; here each of its frames is two.
+    constexpr int kEditorFramesPerSecond = 30;
+    constexpr int kEditorFrameStep = kFramesPerSecond / kEditorFramesPerSecond;
+    std::string AtThisFrameRate(const std::string& script)
+    {
+        std::istringstream in(script);
+        std::string out;
+        for (std::string line; std::getline(in, line);)
+        {
+            const size_t space = line.find(' ');
+            out += std::to_string(std::stoi(line.substr(0, space)) * kEditorFrameStep) + line.substr(space) + "\n";
+        }
+        return out;
     }
 
     struct StateLine
@@ -238,15 +254,18 @@ namespace
     }
 }
 
-TEST(GameRunPlayer, AControllerPlaysMainWorldOneIntoTheWallAndBackToTheMenuAndTheScoreIsItsBest)
+TEST(GameRunPlayer, FromTheMainMenuThroughARunIntoTheWallToAWorldMadeEditedAndSavedThenQuit)
 {
     namespace fs = std::filesystem;
     const fs::path folder = PlayerTestFolder("vexel_player_game_run");
     std::ofstream(folder / "gamecenter.txt") << SignedInGameCenterFile();
-    const ScriptPart run = RunOfMainWorldOne(kMenuFrame);
-    std::string quit;
-    const int quitPress = QuitFromTheWorldSelection(run.endFrame, quit);
-    std::ofstream(folder / "input.txt") << ControllerStart() << run.text << quit;
+    const RunScriptPart run = RunOfMainWorldOne(kMenuFrame);
+    std::string back;
+    const int mainMenu = BackFromTheWorldSelection(run.endFrame, back);
+    const ScriptPart edit = EditedWorldScript((mainMenu + kEditorFrameStep - 1) / kEditorFrameStep);
+    // The editor's script ends on the frame after the one its Quit stops the player on.
+    const int quitFrame = (edit.end - 1) * kEditorFrameStep;
+    std::ofstream(folder / "input.txt") << ControllerStart() << run.text << back << AtThisFrameRate(edit.text);
     // The game's Quit ends the first run, the frame limit only a run that never gets there. Each run has a folder of its
     // own (its sandbox starts without a save) and its job workers.
     const std::string shots = std::to_string(kMenuShot) + "," + std::to_string(run.runShot) + "," + std::to_string(run.resultsShot);
@@ -265,7 +284,7 @@ TEST(GameRunPlayer, AControllerPlaysMainWorldOneIntoTheWallAndBackToTheMenuAndTh
                int(height) == MenuScreenHeight();
     };
     // No job worker here, four in the second run below.
-    const ChildProcessResult r = play("1", quitPress + 4 * kFramesPerSecond);
+    const ChildProcessResult r = play("1", quitFrame + 4 * kFramesPerSecond);
     ASSERT_EQ(0, r.status) << r.output;
     // Stack frames aside: the first save's note that there is no iCloud copy yet names its
     // handler, "OnCloudFailed".
@@ -280,7 +299,7 @@ TEST(GameRunPlayer, AControllerPlaysMainWorldOneIntoTheWallAndBackToTheMenuAndTh
     ASSERT_EQ(ready.size(), 1u) << r.output;
     EXPECT_GE(std::stof(ready[0]), 4.0f) << ready[0];
     const std::vector<StateLine> states = StateLines(r.output);
-    ASSERT_EQ(states.size(), 4u) << r.output;
+    ASSERT_EQ(states.size(), 6u) << r.output;
     EXPECT_EQ(states[0].state, 0);
     EXPECT_EQ(states[0].top, "MainMenu");
     EXPECT_LT(r.output.find(kStateMessage), r.output.find(kReadyMessage)) << "the menu's state is set before the menu is ready";
@@ -300,11 +319,16 @@ TEST(GameRunPlayer, AControllerPlaysMainWorldOneIntoTheWallAndBackToTheMenuAndTh
     ASSERT_EQ(std::sscanf(ends[0].c_str(), "%lld: %127[^\n]", &score, cause), 2) << ends[0];
     EXPECT_NE(std::string(cause).find(CraftWorld::kDisplayNames[CraftWorld::kWall]), std::string::npos) << cause;
     EXPECT_GT(score, 0);
-    // Menu goes back to the main menu.
     // Menu leaves the run for the menus: the world selection the run started from is on top.
     EXPECT_EQ(states[3].state, 0);
     EXPECT_EQ(states[3].top, "WorldSelect");
     EXPECT_GT(states[3].frame, run.menuPressFrame);
+    // The new world opens the editor (state 3) and leaving it returns to the world selection.
+    EXPECT_EQ(states[4].state, 3);
+    EXPECT_GT(states[4].frame, mainMenu);
+    EXPECT_EQ(states[5].state, 0);
+    EXPECT_EQ(states[5].top, "WorldSelect");
+    EXPECT_GT(states[5].frame, states[4].frame);
 
     // The chase camera's pose as the run ends, on the frame after the flight's shot: the pose the
     // run frame's description holds.
@@ -321,13 +345,22 @@ TEST(GameRunPlayer, AControllerPlaysMainWorldOneIntoTheWallAndBackToTheMenuAndTh
         EXPECT_NEAR(pose.rotation[i], kWallRunCamera.rotation[i], 1e-3f) << cameras[0];
     EXPECT_NEAR(pose.fieldOfView, kWallRunCamera.fieldOfView, 1e-3f) << cameras[0];
 
-    // The main menu's Quit ends the game half a second after its press, well before the frame limit.
+    // The editor half: the world is made and saved once into the player's worlds folder as the
+    // committed text, and the main menu's Quit ends the game half a second after the tap, well
+    // before the frame limit.
+    const fs::path worlds = folder / "processors-1" / "Sandbox" / "Documents" / kGameRootFolderName / kWorldsFolderName;
+    EXPECT_EQ(LinesWithPrefix(r.output, kWorldSelectCreatedMessage), std::vector<std::string>{kEditedWorldName}) << r.output;
+    EXPECT_EQ(CountOf(r.output, "WorldEditor: saving the world " + std::string(kEditedWorldName) + " into the folder " + worlds.string()), 1u) << r.output;
+    const std::string expectedWorld = PlayerFileBytes(fs::path(VEXEL_PLAYER_TEST_DATA_DIR) / "EditedWorld.xml");
+    ASSERT_FALSE(expectedWorld.empty());
+    EXPECT_EQ(PlayerFileBytes(worlds / (std::string(kEditedWorldName) + kWorldFileExtension)), expectedWorld) << r.output;
+    EXPECT_EQ(CountOf(r.output, "applicationWillTerminate"), 1u) << r.output;
     const std::vector<std::string> presented = LinesWithPrefix(r.output, "player: ");
     int lastFrame = -1;
     for (const std::string& line : presented)
         std::sscanf(line.c_str(), "%d presented frames", &lastFrame);
-    EXPECT_GT(lastFrame, quitPress + int(kMainMenuQuitDelay * kFramesPerSecond) - 2) << r.output;
-    EXPECT_LE(lastFrame, quitPress + int(kMainMenuQuitDelay * kFramesPerSecond) + 10) << r.output;
+    EXPECT_GE(lastFrame, quitFrame - 2 * kEditorFrameStep) << r.output;
+    EXPECT_LE(lastFrame, quitFrame + 10) << r.output;
 
     // The save file keeps the run's score as main world 1's best.
     std::ifstream save(folder / "processors-1" / "Sandbox" / "Documents" / (std::string(kIosSaveFileName).substr(1)));
