@@ -94,7 +94,7 @@ endfunction()
 # end. The tests of suites matching TWO_CORE_SUITES keep two cores busy from start to end (a player
 # run that renders thousands of frames with the rasterizer's threads): CTest counts two of its job
 # slots for each, so on a two-core machine nothing runs beside them to stretch them past the
-# timeout.
+# timeout, and twice COST, so that they start first, while both slots are free.
 function(vexel_add_test name)
   cmake_parse_arguments(ARG "" "LABEL;DIR;SUITES_PER_PROCESS;ISOLATED_SUITES;COST;TWO_CORE_SUITES" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp)
