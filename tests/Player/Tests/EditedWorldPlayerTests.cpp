@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -33,12 +32,6 @@ namespace
 
     // The run flies the world this long after its play button.
     constexpr int kFlightFrames = 90;
-
-    std::string FileBytes(const fs::path& path)
-    {
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
 
     // A world file's pattern cells as (grid index, object index), in file order.
     std::vector<std::pair<int, int>> FileCells(const std::string& xml)
@@ -70,7 +63,7 @@ TEST(EditedWorldPlayer, TheEditedWorldIsListedAmongThePlayersOwnAndFlies)
 
     // The world as the editor saves it: the new object by its default name, one cell of it
     // (object 0) per touched cell.
-    const std::string expected = FileBytes(fs::path(VEXEL_PLAYER_TEST_DATA_DIR) / "EditedWorld.xml");
+    const std::string expected = PlayerFileBytes(fs::path(VEXEL_PLAYER_TEST_DATA_DIR) / "EditedWorld.xml");
     ASSERT_FALSE(expected.empty());
     std::vector<std::pair<int, int>> touched;
     for (int cell : kEditedWorldCells)

@@ -22,7 +22,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -276,12 +275,14 @@ TEST(GameRunPlayer, FromTheMainMenuThroughARunIntoTheWallToAWorldMadeEditedAndSa
                                   (folder / "gamecenter.txt").string() + "' -input '" + (folder / "input.txt").string() + "' -datafolder '" +
                                   FixtureFolder("game-wall") + "' -screenshot '" + (own / "shot.png").string() + "' -screenshot-at " + shots);
     };
-    auto shot = [&](const char* processors, int frame, std::vector<uint8_t>& rgba) {
+    auto shotPath = [&](const char* processors, int frame) {
         char name[32];
         std::snprintf(name, sizeof(name), "shot-%05d.png", frame);
+        return folder / (std::string("processors-") + processors) / name;
+    };
+    auto shot = [&](const char* processors, int frame, std::vector<uint8_t>& rgba) {
         uint32_t width = 0, height = 0;
-        return ReadRGBAPNG((folder / (std::string("processors-") + processors) / name).string(), width, height, rgba) && int(width) == MenuScreenWidth() &&
-               int(height) == MenuScreenHeight();
+        return ReadRGBAPNG(shotPath(processors, frame).string(), width, height, rgba) && int(width) == MenuScreenWidth() && int(height) == MenuScreenHeight();
     };
     // No job worker here, four in the second run below.
     const ChildProcessResult r = play("1", quitFrame + 4 * kFramesPerSecond);
@@ -389,17 +390,11 @@ TEST(GameRunPlayer, FromTheMainMenuThroughARunIntoTheWallToAWorldMadeEditedAndSa
     // clock governs as well: it is the same in both runs, however long apart they run.
     const ChildProcessResult four = play("5", run.resultsShot + 2);
     ASSERT_EQ(0, four.status) << four.output;
-    auto bytes = [&](const char* processors, int frame) {
-        char name[32];
-        std::snprintf(name, sizeof(name), "shot-%05d.png", frame);
-        std::ifstream file(folder / (std::string("processors-") + processors) / name, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    };
     for (int frame : {kMenuShot, run.runShot, run.resultsShot})
     {
-        const std::string firstFile = bytes("1", frame);
+        const std::string firstFile = PlayerFileBytes(shotPath("1", frame));
         ASSERT_FALSE(firstFile.empty()) << "frame " << frame;
-        if (firstFile == bytes("5", frame))
+        if (firstFile == PlayerFileBytes(shotPath("5", frame)))
             continue;
         // Where they differ, for the failure's message.
         std::vector<uint8_t> first, second;
