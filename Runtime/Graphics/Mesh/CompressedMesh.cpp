@@ -67,6 +67,15 @@ private:
 
 uint32_t MaxCode(int bits) { return bits >= 32 ? 0xFFFFFFFFu : (1u << bits) - 1u; }
 
+// A quantised code of a float, truncated; NaN (a value that is NaN or infinite met an infinite
+// range) and negative codes give 0, codes past 32 bits the largest.
+uint32_t TruncateToCode(float code)
+{
+    if (!(code > 0.0f))
+        return 0;
+    return code >= 4294967295.0f ? 0xFFFFFFFFu : uint32_t(code);
+}
+
 template<class T>
 void EncodeIntegerValues(PackedBitVector& v, const T* values, uint32_t count)
 {
@@ -117,7 +126,7 @@ void PackedBitVector::EncodeFloats(const float* data, int itemsPerChunk, int chu
             }
         }
     m_Range = maximum - minimum;
-    if (m_Range > 0.0f && adjustBitSize)
+    if (m_Range > 0.0f && std::isfinite(m_Range) && adjustBitSize)
         bitSize += int(std::ceil(std::log2(m_Range)));
     bitSize = std::clamp(bitSize, 0, 32);
     if (minimum == maximum)
@@ -137,8 +146,7 @@ void PackedBitVector::EncodeFloats(const float* data, int itemsPerChunk, int chu
         for (int i = 0; i < itemsPerChunk; ++i)
         {
             const float x = std::clamp((chunk[i] - m_Start) * scale, 0.0f, 1.0f);
-            const float code = x * maxCode + 0.5f;
-            writer.Write(code >= 4294967295.0f ? 0xFFFFFFFFu : uint32_t(code), bitSize);
+            writer.Write(TruncateToCode(x * maxCode + 0.5f), bitSize);
         }
     }
 }
@@ -191,7 +199,7 @@ void PackedRotationVector::Encode(const float* rotations, uint32_t count)
                 continue;
             const int bits = i == (largest + 1) % 4 ? 9 : 10;
             const float value = float(MaxCode(bits)) * std::clamp((q[i] + 1.0f) * 0.5f, 0.0f, 1.0f);
-            writer.Write(uint32_t(value), bits);
+            writer.Write(TruncateToCode(value), bits);
         }
     }
 }
