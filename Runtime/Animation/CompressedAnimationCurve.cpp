@@ -3,18 +3,13 @@
 #include "Runtime/Animation/RecordTransfers.h"
 #include "Runtime/Foundation/Logging/LogAssert.h"
 #include "Runtime/Foundation/Logging/LogText.h"
+#include "Runtime/Foundation/Math/MathUtility.h"
 
 namespace
 {
 // Whole hundredths of a second from origin to time, truncated; what is not a count of them (NaN,
 // below 0, past 32 bits) is held to the nearest one that is.
-uint32_t HundredthsSince(float time, float origin)
-{
-    const float hundredths = (time - origin) * 100.0f;
-    if (!(hundredths > 0.0f))
-        return 0;
-    return hundredths >= 4294967295.0f ? 0xFFFFFFFFu : uint32_t(hundredths);
-}
+uint32_t HundredthsSince(float time, float origin) { return FloatToUInt32Saturate((time - origin) * 100.0f); }
 
 void StoreQuaternion(const Quaternionf& q, float* out)
 {

@@ -4,19 +4,6 @@
 
 namespace
 {
-// A transform curve: the curve, then the path. It holds no references, so the remapper skips it.
-template<class Record, class TransferFunction>
-void TransferTransformCurve(Record& record, TransferFunction& transfer)
-{
-    if constexpr (!TransferFunction::IsRemapPPtrTransfer())
-    {
-        transfer.Transfer(record.curve, "curve");
-        transfer.Transfer(record.path, "path");
-        if constexpr (TransferFunction::IsReading())
-            record.hash = 0;
-    }
-}
-
 // What a property curve stores after its keys.
 template<class Record, class TransferFunction>
 void TransferPropertyIdentity(Record& record, TransferFunction& transfer)
@@ -28,16 +15,18 @@ void TransferPropertyIdentity(Record& record, TransferFunction& transfer)
 }
 }
 
+// The curve, then the path. It holds no references, so the remapper skips it.
+template<class T>
 template<class TransferFunction>
-void QuaternionCurve::Transfer(TransferFunction& transfer)
+void TransformCurveTpl<T>::Transfer(TransferFunction& transfer)
 {
-    TransferTransformCurve(*this, transfer);
-}
-
-template<class TransferFunction>
-void Vector3Curve::Transfer(TransferFunction& transfer)
-{
-    TransferTransformCurve(*this, transfer);
+    if constexpr (!TransferFunction::IsRemapPPtrTransfer())
+    {
+        transfer.Transfer(curve, "curve");
+        transfer.Transfer(path, "path");
+        if constexpr (TransferFunction::IsReading())
+            hash = 0;
+    }
 }
 
 template<class TransferFunction>

@@ -20,29 +20,26 @@ using CurveSet = std::vector<Record, StlLabelAllocator<Record, kMemAnimation>>;
 // stored, and a read drops it, since the record may name another property afterwards.
 typedef uint32_t CurveIdentityHash;
 
-// The local rotation of the transform at path, below the animated root.
-struct QuaternionCurve
+// A curve of the transform at path, below the animated root: its local rotation (QuaternionCurve),
+// or its Euler rotation, position or scale (Vector3Curve).
+template<class T>
+struct TransformCurveTpl
 {
     EngineString path;
-    AnimationCurveQuaternion curve{kMemAnimation};
+    AnimationCurveTpl<T> curve{kMemAnimation};
     CurveIdentityHash hash = 0;
 
-    static const char* GetTypeString() { return "QuaternionCurve"; }
+    static const char* GetTypeString();
     template<class TransferFunction>
     void Transfer(TransferFunction& transfer);
 };
 
-// Euler rotation, position or scale of the transform at path.
-struct Vector3Curve
-{
-    EngineString path;
-    AnimationCurveVec3 curve{kMemAnimation};
-    CurveIdentityHash hash = 0;
-
-    static const char* GetTypeString() { return "Vector3Curve"; }
-    template<class TransferFunction>
-    void Transfer(TransferFunction& transfer);
-};
+typedef TransformCurveTpl<Quaternionf> QuaternionCurve;
+typedef TransformCurveTpl<Vector3f> Vector3Curve;
+template<>
+inline const char* QuaternionCurve::GetTypeString() { return "QuaternionCurve"; }
+template<>
+inline const char* Vector3Curve::GetTypeString() { return "Vector3Curve"; }
 
 // One float property (attribute) of the component of class classID at path; for a script
 // component, script names the script whose field it is.

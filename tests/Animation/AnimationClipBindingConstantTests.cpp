@@ -93,11 +93,7 @@ TEST(AnimationClipBindingConstant, TypeTreeHasTheStoredNodes)
 
 TEST(AnimationClipBindingConstant, ReadWriteAndRemap)
 {
-    const struct
-    {
-        const char* what;
-        std::function<void()> check;
-    } cases[] = {
+    RunChecks({
         {"an empty table writes two zero counts and reads back empty",
          [] {
              AnimationClipBindingConstant empty;
@@ -173,10 +169,5 @@ TEST(AnimationClipBindingConstant, ReadWriteAndRemap)
              observer.Transfer(table, "m_ClipBindingConstant");
              ExpectSameRecord(expected, table);
          }},
-    };
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE(c.what);
-        c.check();
-    }
+    });
 }

@@ -73,11 +73,7 @@ namespace
 
 TEST(CompressedAnimationCurve, CompressionAndExpansion)
 {
-    const struct
-    {
-        const char* what;
-        std::function<void()> check;
-    } cases[] = {
+    RunChecks({
         {"keys at 0, 0.5 and 1.0 s store deltas 0, 50, 50 in 6 bits and expand to the same times",
          [] {
              CompressedAnimationCurve compressed;
@@ -206,12 +202,7 @@ TEST(CompressedAnimationCurve, CompressionAndExpansion)
                      EXPECT_NEAR(target.curve.GetKey(k).value[i], source.curve.GetKey(k).value[i], 0.004f);
              }
          }},
-    };
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE(c.what);
-        c.check();
-    }
+    });
 }
 
 TEST(CompressedAnimationCurve, ClipListsAndTheNegativeTimeMessage)

@@ -5,6 +5,8 @@
 #include <limits>
 #include <string>
 #include <vector>
+#include "Runtime/Objects/BaseClasses/PersistentManagerInterface.h"
+#include "Tools/SerializedFileWriter/ContentIdentifiers.h"
 #include "tests/Animation/ClipFormatTestSupport.h"
 #include "tests/Common/TypeTreeDescription.h"
 
@@ -283,11 +285,7 @@ namespace
 
 TEST(CurveSets, ReadingASetOverWhatItHeld)
 {
-    const struct
-    {
-        const char* what;
-        std::function<void()> check;
-    } cases[] = {
+    RunChecks({
         {"a set stored with zero elements empties the array",
          [] {
              ExpectEmptiedByAnEmptySet(QuaternionCurveSet{RotationCurve("A", 2), RotationCurve("B", 1)});
@@ -316,18 +314,31 @@ TEST(CurveSets, ReadingASetOverWhatItHeld)
          }},
         {"a PPtrCurve key holds the instance id of its reference after reading",
          [] {
-             FileReferences file;
-             file.objects = {{{0, 7}, 4242}, {{1, 9}, 5150}};
+             // The file "level0" refers to objects of its own (file id 0) and of its one external
+             // file (file id 1), as the content tools convert them.
+             ContentIdentifiers identifiers;
+             identifiers.SetObjectLocation(4242, "level0", 7);
+             identifiers.SetObjectLocation(5150, "sharedassets0.assets", 9);
+             std::vector<std::string> externals{"sharedassets0.assets"};
+             IPersistentManager* previous = GetIPersistentManager();
+             SetIPersistentManager(&identifiers);
+             identifiers.BeginFile("level0", &externals, false);
              StoredBytes stored(false);
              stored.I32(1).I32(3);
-             stored.F32(0.0f).I32(0).I64(7).F32(0.5f).I32(1).I64(9).F32(1.0f).I32(0).I64(99);
+             stored.F32(0.0f).I32(0).I64(7).F32(0.5f).I32(1).I64(9).F32(1.0f).I32(5).I64(3);
              stored.Text(std::string("m_Sprite")).Text(std::string("Face")).I32(212).I32(1).I64(9);
              PPtrCurveSet target{ReferenceCurve("Old", 3, 70)};
              PPtrCurveSet matched = target;
-             ASSERT_TRUE(ReadStream<StreamedDataReader>(target, stored.Bytes(), kReadWriteFromSerializedFile));
+             const bool streamedRead = ReadStream<StreamedDataReader>(target, stored.Bytes(), kReadWriteFromSerializedFile);
              TypeTree tree;
              BuildTree(target, tree);
-             ASSERT_TRUE(MatchRead(matched, stored.Bytes(), tree, kReadWriteFromSerializedFile));
+             const bool matchedRead = MatchRead(matched, stored.Bytes(), tree, kReadWriteFromSerializedFile);
+             // Written again, the resolved keys give their pairs back; the unresolved one is null.
+             const dynamic_array<uint8_t> rewritten = WriteStream(target, kReadWriteFromSerializedFile);
+             identifiers.EndFile();
+             SetIPersistentManager(previous);
+             EXPECT_TRUE(streamedRead);
+             EXPECT_TRUE(matchedRead);
              for (const PPtrCurveSet* read : {&target, &matched})
              {
                  ASSERT_EQ(read->size(), 1u);
@@ -335,11 +346,17 @@ TEST(CurveSets, ReadingASetOverWhatItHeld)
                  ASSERT_EQ(curve.curve.size(), 3u);
                  EXPECT_EQ(curve.curve[0].value.GetInstanceID(), 4242);
                  EXPECT_EQ(curve.curve[1].value.GetInstanceID(), 5150);
-                 // The third names an object the file does not have: none, not the id the key held.
+                 // The third names a file the file does not list: none, not the id the key held.
                  EXPECT_EQ(curve.curve[2].value.GetInstanceID(), 0);
                  EXPECT_EQ(curve.script.GetInstanceID(), 5150);
                  EXPECT_EQ(curve.path, "Face");
              }
+             StoredBytes expected(false);
+             expected.I32(1).I32(3);
+             expected.F32(0.0f).I32(0).I64(7).F32(0.5f).I32(1).I64(9).F32(1.0f).I32(0).I64(0);
+             expected.Text(std::string("m_Sprite")).Text(std::string("Face")).I32(212).I32(1).I64(9);
+             ASSERT_EQ(rewritten.size(), expected.Bytes().size());
+             EXPECT_EQ(std::memcmp(rewritten.data(), expected.Bytes().data(), rewritten.size()), 0);
          }},
         {"a PPtrCurve key whose value is not stored, or stored as another type, reads as no reference",
          [] {
@@ -388,12 +405,7 @@ TEST(CurveSets, ReadingASetOverWhatItHeld)
              EXPECT_EQ(target[0].hash, 0u);
              EXPECT_EQ(target[0].curve.Evaluate(0.0f), 9.0f);
          }},
-    };
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE(c.what);
-        c.check();
-    }
+    });
 }
 
 TEST(CurveSets, TruncatedStreamsStopAtTheirEndWithoutReadingPastIt)

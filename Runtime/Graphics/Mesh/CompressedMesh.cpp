@@ -5,6 +5,7 @@
 #include <limits>
 #include "Runtime/Foundation/Logging/LogAssert.h"
 #include "Runtime/Foundation/Logging/LogText.h"
+#include "Runtime/Foundation/Math/MathUtility.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
 
 namespace
@@ -66,15 +67,6 @@ private:
 };
 
 uint32_t MaxCode(int bits) { return bits >= 32 ? 0xFFFFFFFFu : (1u << bits) - 1u; }
-
-// A quantised code of a float, truncated; NaN (a value that is NaN or infinite met an infinite
-// range) and negative codes give 0, codes past 32 bits the largest.
-uint32_t TruncateToCode(float code)
-{
-    if (!(code > 0.0f))
-        return 0;
-    return code >= 4294967295.0f ? 0xFFFFFFFFu : uint32_t(code);
-}
 
 template<class T>
 void EncodeIntegerValues(PackedBitVector& v, const T* values, uint32_t count)
@@ -146,7 +138,8 @@ void PackedBitVector::EncodeFloats(const float* data, int itemsPerChunk, int chu
         for (int i = 0; i < itemsPerChunk; ++i)
         {
             const float x = std::clamp((chunk[i] - m_Start) * scale, 0.0f, 1.0f);
-            writer.Write(TruncateToCode(x * maxCode + 0.5f), bitSize);
+            // A value without a code (NaN, or an infinity against an infinite range) packs as 0.
+            writer.Write(FloatToUInt32Saturate(x * maxCode + 0.5f), bitSize);
         }
     }
 }
@@ -199,7 +192,7 @@ void PackedRotationVector::Encode(const float* rotations, uint32_t count)
                 continue;
             const int bits = i == (largest + 1) % 4 ? 9 : 10;
             const float value = float(MaxCode(bits)) * std::clamp((q[i] + 1.0f) * 0.5f, 0.0f, 1.0f);
-            writer.Write(TruncateToCode(value), bits);
+            writer.Write(FloatToUInt32Saturate(value), bits);
         }
     }
 }
