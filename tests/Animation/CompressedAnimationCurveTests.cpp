@@ -51,6 +51,22 @@ namespace
         return out;
     }
 
+    // The instance ids and modes that messages carried, while a LoggedObjects lives.
+    struct LoggedObjects
+    {
+        static inline std::vector<std::pair<int32_t, int32_t>> seen;
+        PreLogHook previous = GetPreLogHook();
+        LoggedObjects()
+        {
+            seen.clear();
+            SetPreLogHook([](std::string&, std::string&, std::string&, int32_t, std::string&, int32_t*, int32_t mode, int32_t instanceID) {
+                seen.push_back({instanceID, mode});
+                return 0;
+            });
+        }
+        ~LoggedObjects() { SetPreLogHook(previous); }
+    };
+
     int CountMessages(const LogCapture& log, LogType type, const std::string& text)
     {
         int count = 0;
@@ -223,7 +239,13 @@ TEST(CompressedAnimationCurve, ClipListsAndTheNegativeTimeMessage)
         QuaternionCurveSet curves(c.curves.begin(), c.curves.end());
         CompressedAnimationCurveSet compressed(5);
         LogCapture log;
-        CompressRotationCurves(curves, compressed, "Walk", 1234);
+        {
+            LoggedObjects objects;
+            CompressRotationCurves(curves, compressed, "Walk", 1234);
+            // An ordinary log message about the clip.
+            for (const auto& seen : LoggedObjects::seen)
+                EXPECT_EQ(seen, std::make_pair(1234, int32_t(kLogModeLog)));
+        }
         EXPECT_EQ(CountMessages(log, kLogTypeLog, kNegativeTimes), c.messages);
         EXPECT_EQ(log.Messages().size(), size_t(c.messages));
         ASSERT_EQ(compressed.size(), curves.size());
@@ -276,7 +298,9 @@ TEST(CompressedAnimationCurve, RecordsWhoseCountsDoNotAgreeExpandWithoutKeysAndA
         compressed[1].m_Path = "Root/Bad\nPath";
         QuaternionCurveSet expanded{RotationCurve("Old", 3), RotationCurve("Old", 3)};
         LogCapture log;
+        LoggedObjects objects;
         ExpandRotationCurves(compressed, expanded, "Wave", 77);
+        EXPECT_EQ(LoggedObjects::seen, (std::vector<std::pair<int32_t, int32_t>>{{77, int32_t(kLogModeScriptingWarning)}}));
         ASSERT_EQ(expanded.size(), 2u);
         EXPECT_EQ(expanded[0].curve.GetKeyCount(), 5);
         EXPECT_EQ(expanded[1].curve.GetKeyCount(), 0);

@@ -42,6 +42,9 @@ namespace
     }
 }
 
+// What the touches read, kept so that none of the reads is left out.
+volatile float g_ClipFuzzSink = 0.0f;
+
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     RuntimeInitialize();
@@ -97,7 +100,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     writer.SetupWrite(cacher);
     writer.Transfer(clip, "Base");
     writer.CompleteWriting();
-    static volatile float s_Sink;
-    s_Sink = sink + float(written.size());
+    g_ClipFuzzSink = sink + float(written.size());
     return 0;
 }
