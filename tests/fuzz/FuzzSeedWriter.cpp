@@ -30,6 +30,11 @@
 #include <cmath>
 #include "Tools/SoundBankWriter/SoundBankWriter.h"
 #endif
+#ifdef VEXEL_FUZZ_ANIMATION_SEEDS
+#include <utility>
+#include "tests/Common/ClipStreamLayout.h"
+#include "tests/fuzz/AnimationClipFuzz.h"
+#endif
 #ifdef VEXEL_FUZZ_IMAGE_SEEDS
 #include "Runtime/GraphicsDevice/ImageCodecs/ImageEncoders.h"
 #include "Runtime/GraphicsDevice/TextureFormatInfo.h"
@@ -322,6 +327,30 @@ namespace
     }
 #endif
 
+#ifdef VEXEL_FUZZ_ANIMATION_SEEDS
+    // ---- Clips: a clip's records, none, and one compressed curve whose slope count does not fit its
+    // keys, laid out in the byte order each reader expects, for every reader.
+
+    bool WriteClipSeeds(const std::string& folder)
+    {
+        ClipFormatRecords malformed = ClipFormatSamples::Clip(2, 3);
+        malformed.m_CompressedRotationCurves[1].m_Slopes.m_NumItems = 18;
+        const std::pair<const char*, ClipFormatRecords> samples[] = {
+            {"clip", ClipFormatSamples::Clip(3, 4)}, {"empty", ClipFormatRecords()}, {"malformed", malformed}};
+        bool ok = true;
+        for (const auto& sample : samples)
+            for (uint8_t mode = 0; mode < 8; ++mode)
+            {
+                ClipStreamLayout::StoredBytes stored((mode & kClipFuzzSwapped) != 0);
+                stored.Clip(sample.second);
+                Bytes seed{mode};
+                seed.insert(seed.end(), stored.Bytes().begin(), stored.Bytes().end());
+                ok = ok && Save(folder, std::string(sample.first) + "-" + std::to_string(mode), seed);
+            }
+        return ok;
+    }
+#endif
+
 #ifdef VEXEL_FUZZ_IMAGE_SEEDS
     // ---- Images: the engine's own PNG and JPEG files, and PNG layouts its writer never makes
     // (palette with transparency, interlaced; 16-bit grey; a gamma chunk), behind format bytes.
@@ -480,6 +509,9 @@ namespace
         {"type_tree_fuzzer", WriteTypeTreeSeeds},
 #ifdef VEXEL_FUZZ_SEED_MESHES
         {"mesh_reader_fuzzer", WriteMeshSeeds},
+#endif
+#ifdef VEXEL_FUZZ_ANIMATION_SEEDS
+        {"animation_clip_fuzzer", WriteClipSeeds},
 #endif
         {"property_list_fuzzer", [](const std::string& folder) {
              return WriteTexts(folder, {

@@ -74,6 +74,11 @@ bool CacheCovers(const AnimationCurveCache<T>& cache, float t)
 } // namespace
 
 template<class T>
+KeyframeTpl<T>::KeyframeTpl() : time(0.0f), value(ZeroValue<T>()), inSlope(ZeroValue<T>()), outSlope(ZeroValue<T>())
+{
+}
+
+template<class T>
 KeyframeTpl<T>::KeyframeTpl(float t, const T& v) : time(t), value(v), inSlope(ZeroValue<T>()), outSlope(ZeroValue<T>())
 {
 }

@@ -20,12 +20,14 @@ struct KeyframeTpl
     T inSlope;
     T outSlope;
 
-    KeyframeTpl() : time(0.0f), value(), inSlope(), outSlope() {}
+    // All zero, also a quaternion key's value and slopes: arrays grown by a read start from zero keys.
+    KeyframeTpl();
     KeyframeTpl(float t, const T& v);
 
     static const char* GetTypeString() { return "Keyframe"; }
-    // A float key is four floats stored in memory order: arrays of them move as one block.
-    static constexpr bool kStoredAsBlock = std::is_same_v<T, float>;
+    // Every key is its floats stored in memory order (time, then the components of value, inSlope
+    // and outSlope): arrays of them move as one block.
+    static constexpr bool kStoredAsBlock = std::is_same_v<T, float> || std::is_same_v<T, Vector3f> || std::is_same_v<T, Quaternionf>;
     template<class TransferFunction>
     void Transfer(TransferFunction& transfer)
     {
@@ -38,6 +40,9 @@ struct KeyframeTpl
 
 typedef KeyframeTpl<float> Keyframe;
 static_assert(sizeof(Keyframe) == 16 && offsetof(Keyframe, outSlope) == 12, "a stored key is its four floats");
+static_assert(sizeof(KeyframeTpl<Vector3f>) == 40 && offsetof(KeyframeTpl<Vector3f>, outSlope) == 28, "a stored key is its ten floats");
+static_assert(sizeof(KeyframeTpl<Quaternionf>) == 52 && offsetof(KeyframeTpl<Quaternionf>, outSlope) == 36,
+              "a stored key is its thirteen floats");
 
 // Behaviour before the first and after the last key; values outside 0..2 behave as repeat.
 enum AnimationCurveWrapMode

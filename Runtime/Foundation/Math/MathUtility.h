@@ -56,3 +56,13 @@ inline uint8_t FloatToUInt8Saturate(float f)
         return 255;
     return static_cast<uint8_t>(f);
 }
+
+// Truncates toward zero into [0, 2^32 - 1]; NaN gives 0.
+inline uint32_t FloatToUInt32Saturate(float f)
+{
+    if (!(f > 0.0f))
+        return 0;
+    if (f >= 4294967296.0f)
+        return std::numeric_limits<uint32_t>::max();
+    return static_cast<uint32_t>(f);
+}

@@ -5,6 +5,7 @@
 #include <limits>
 #include "Runtime/Foundation/Logging/LogAssert.h"
 #include "Runtime/Foundation/Logging/LogText.h"
+#include "Runtime/Foundation/Math/MathUtility.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
 
 namespace
@@ -117,7 +118,7 @@ void PackedBitVector::EncodeFloats(const float* data, int itemsPerChunk, int chu
             }
         }
     m_Range = maximum - minimum;
-    if (m_Range > 0.0f && adjustBitSize)
+    if (m_Range > 0.0f && std::isfinite(m_Range) && adjustBitSize)
         bitSize += int(std::ceil(std::log2(m_Range)));
     bitSize = std::clamp(bitSize, 0, 32);
     if (minimum == maximum)
@@ -137,8 +138,8 @@ void PackedBitVector::EncodeFloats(const float* data, int itemsPerChunk, int chu
         for (int i = 0; i < itemsPerChunk; ++i)
         {
             const float x = std::clamp((chunk[i] - m_Start) * scale, 0.0f, 1.0f);
-            const float code = x * maxCode + 0.5f;
-            writer.Write(code >= 4294967295.0f ? 0xFFFFFFFFu : uint32_t(code), bitSize);
+            // A value without a code (NaN, or an infinity against an infinite range) packs as 0.
+            writer.Write(FloatToUInt32Saturate(x * maxCode + 0.5f), bitSize);
         }
     }
 }
@@ -191,7 +192,7 @@ void PackedRotationVector::Encode(const float* rotations, uint32_t count)
                 continue;
             const int bits = i == (largest + 1) % 4 ? 9 : 10;
             const float value = float(MaxCode(bits)) * std::clamp((q[i] + 1.0f) * 0.5f, 0.0f, 1.0f);
-            writer.Write(uint32_t(value), bits);
+            writer.Write(FloatToUInt32Saturate(value), bits);
         }
     }
 }

@@ -38,10 +38,13 @@ struct PackedRotationVector
 
     // Rotations as four floats x, y, z, w.
     void Encode(const float* rotations, uint32_t count);
+    // Writes min(m_NumItems, m_Data.size() / 4) rotations.
     void Decode(float* out) const;
+    // The data holds the four bytes of each of m_NumItems rotations.
+    bool IsConsistent() const { return m_Data.size() >= uint64_t(m_NumItems) * 4; }
 };
 
-// The float and the integer serialized forms of a packed vector.
+// The float and the integer serialized forms of a packed vector, each aligned to 4 at its end.
 template<class TransferFunction>
 void TransferPackedFloats(PackedBitVector& v, TransferFunction& transfer, const char* name)
 {
@@ -73,6 +76,23 @@ void TransferPackedIntegers(PackedBitVector& v, TransferFunction& transfer, cons
             t.Transfer(v.m_NumItems, "m_NumItems");
             t.Transfer(v.m_Data, "m_Data", kTransferMetaAlignBytes);
             t.Transfer(v.m_BitSize, "m_BitSize", kTransferMetaAlignBytes);
+        }
+    } record{v};
+    transfer.Transfer(record, name);
+}
+
+// The rotation form: the count and the bytes, four a rotation.
+template<class TransferFunction>
+void TransferPackedRotations(PackedRotationVector& v, TransferFunction& transfer, const char* name)
+{
+    struct Rotations
+    {
+        PackedRotationVector& v;
+        static const char* GetTypeString() { return "PackedBitVector"; }
+        void Transfer(TransferFunction& t)
+        {
+            t.Transfer(v.m_NumItems, "m_NumItems");
+            t.Transfer(v.m_Data, "m_Data", kTransferMetaAlignBytes);
         }
     } record{v};
     transfer.Transfer(record, name);

@@ -99,4 +99,10 @@ TEST(MathUtility, FloatToIntConversionsSaturateAndMapNaNToZero)
     EXPECT_EQ(FloatToUInt8Saturate(-3.0f), 0);
     EXPECT_EQ(FloatToUInt8Saturate(std::nanf("")), 0);
     EXPECT_EQ(FloatToUInt8Saturate(127.9f), 127);
+    EXPECT_EQ(FloatToUInt32Saturate(4294967040.0f), 4294967040u);
+    EXPECT_EQ(FloatToUInt32Saturate(1e20f), 4294967295u);
+    EXPECT_EQ(FloatToUInt32Saturate(kInfinity), 4294967295u);
+    EXPECT_EQ(FloatToUInt32Saturate(-kInfinity), 0u);
+    EXPECT_EQ(FloatToUInt32Saturate(std::nanf("")), 0u);
+    EXPECT_EQ(FloatToUInt32Saturate(33.99f), 33u);
 }

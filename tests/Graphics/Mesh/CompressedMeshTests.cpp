@@ -89,6 +89,31 @@ TEST(PackedRotationVector, IdentityPacksIntoFourBytes)
     EXPECT_FLOAT_EQ(out[3], 0.99999714f);
 }
 
+// Values without a code (NaN, or infinities against an infinite range: a stepped curve's
+// tangents) pack as code 0 instead of an undefined conversion; rotations with a NaN stay finite.
+TEST(PackedBitVector, NonFiniteValuesPackAsCodeZero)
+{
+    const float nan = std::nanf("");
+    const float inf = INFINITY;
+    PackedBitVector v;
+    const float values[4] = {0.0f, nan, 1.0f, 0.5f};
+    v.EncodeFloats(values, 4, 16, 1, 8, false);
+    const std::vector<float> decoded = DecodeAll(v);
+    EXPECT_EQ(decoded, (std::vector<float>{0.0f, 0.0f, 1.0f, float(128.0 / 255.0)}));
+    const float steps[3] = {0.0f, inf, 2.0f};
+    v.EncodeFloats(steps, 3, 12, 1, 6, true);
+    EXPECT_EQ(v.m_BitSize, 6);
+    EXPECT_EQ(v.m_Data, (std::vector<uint8_t>{0, 0, 0}));
+
+    PackedRotationVector rotations;
+    const float q[8] = {nan, 0.0f, 0.0f, 1.0f, 0.0f, inf, 0.0f, 0.0f};
+    rotations.Encode(q, 2);
+    float out[8];
+    rotations.Decode(out);
+    for (float f : out)
+        EXPECT_TRUE(std::isfinite(f));
+}
+
 TEST(CompressedMesh, BoneWeightsQuantiseToThirtyOneParts)
 {
     auto influence = [](std::initializer_list<float> w, std::initializer_list<int> b) {

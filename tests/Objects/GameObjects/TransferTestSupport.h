@@ -14,6 +14,7 @@
 #include "Runtime/Serialization/Transfer/ObjectTransfers.h"
 #include "Runtime/Serialization/Transfer/TransferUtility.h"
 #include "Runtime/Serialization/TypeTree/TypeTree.h"
+#include "tests/Common/TableRemapFunctor.h"
 #include "tests/Objects/GameObjects/TestComponents.h"
 
 // The object library's classes have their transfers from the test environment's class list.
@@ -77,20 +78,6 @@ inline std::vector<std::string> DescribeRootFields(const TypeTree& tree)
         out.push_back(std::string(it.Name()) + ":" + it.Type() + ":" + std::to_string(it.GetNode().m_MetaFlag & ~0xC000u));
     return out;
 }
-
-// Maps ids through a table and records every id it was offered with its meta flags.
-class TableRemapFunctor : public GenerateIDFunctor
-{
-public:
-    std::map<InstanceID, InstanceID> table;
-    std::vector<std::pair<InstanceID, TransferMetaFlags>> seen;
-    InstanceID GenerateInstanceID(InstanceID id, TransferMetaFlags metaFlags) override
-    {
-        seen.push_back({id, metaFlags});
-        auto it = table.find(id);
-        return it != table.end() ? it->second : id;
-    }
-};
 
 // Byte-swaps a native stream whose fields have the given sizes, in order; false when the sizes do
 // not cover the stream exactly.

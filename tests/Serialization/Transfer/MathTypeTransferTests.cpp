@@ -25,6 +25,7 @@
 #include "Runtime/Serialization/Transfer/SwappedStreamedDataReader.h"
 #include "Runtime/Serialization/Transfer/TypeTreeBuilder.h"
 #include "Runtime/Serialization/Transfer/TypeTreeMatchReader.h"
+#include "tests/Common/TypeTreeDescription.h"
 
 namespace
 {
@@ -108,44 +109,12 @@ namespace
         builder.Transfer(value, "Base");
     }
 
-    // The tree as text: name:type, " vN" for versions other than 1, [flags] where a node's flags
-    // differ from its parent's (hex, only the added bits), children in parentheses.
-    void Describe(const TypeTreeIterator& node, uint32_t parentFlags, std::string& out)
-    {
-        const TypeTreeNode& record = node.GetNode();
-        out += node.Name();
-        out += ':';
-        out += node.Type();
-        if (record.m_Version != 1)
-            out += " v" + std::to_string(record.m_Version);
-        const uint32_t own = record.m_MetaFlag & ~parentFlags;
-        if (own != 0)
-        {
-            char hex[16];
-            std::snprintf(hex, sizeof(hex), "[%x]", own);
-            out += hex;
-        }
-        TypeTreeIterator child = node.Children();
-        if (child.IsNull())
-            return;
-        out += '(';
-        for (bool first = true; !child.IsNull(); child = child.Next(), first = false)
-        {
-            if (!first)
-                out += ',';
-            Describe(child, record.m_MetaFlag, out);
-        }
-        out += ')';
-    }
-
     template<class T>
     std::string DescribeTree(T value)
     {
         TypeTree tree;
         BuildTree(value, tree);
-        std::string out;
-        Describe(tree.Root(), 0, out);
-        return out;
+        return DescribeTypeTree(tree);
     }
 
     std::string Names(const char* prefix, int count, const char* type, bool spacePadded = false)
