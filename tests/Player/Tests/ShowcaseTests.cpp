@@ -339,6 +339,52 @@ TEST(Showcase, TheNonPowerOfTwoTextureIsScaledBilinearlyOnlyOnARestrictingDevice
     fs::remove_all(folder);
 }
 
+namespace
+{
+// The count of the report's "player: GPU skin draws N" line; -1 without the line.
+long long GPUSkinDraws(const std::string& output)
+{
+    std::istringstream lines(output);
+    std::string line;
+    long long draws = -1;
+    while (std::getline(lines, line))
+        std::sscanf(line.c_str(), "player: GPU skin draws %lld", &draws);
+    return draws;
+}
+}
+
+// With the player setting "gpuSkinning" on, the OpenGL ES 3 device skins the bar by transform
+// feedback in every frame (the report counts its draws; the CPU-skinned showcase none), and the
+// frame is the CPU-skinned one within 2 per channel everywhere, the bar's turned segment included.
+TEST(Showcase, TheBarSkinnedByTransformFeedbackDrawsTheCPUSkinnedFrame)
+{
+    const fs::path folder = PlayerTestFolder("vexel_player_showcase_gpu_skinning");
+    const std::string arguments = "-frames 10 -virtual-clock 30 -screenshot-at 10";
+    std::string cpuOutput, gpuOutput;
+    const std::vector<ShowcaseShot> cpu = RunShowcase(folder, VEXEL_PLAYER_SHOWCASE_DIR, "cpu", arguments, {10}, cpuOutput);
+    const std::vector<ShowcaseShot> gpu = RunShowcase(folder, FixtureFolder("showcase-gpu-skinning"), "gpu", arguments, {10}, gpuOutput);
+    EXPECT_EQ("", LoggedMessages(gpuOutput)) << gpuOutput;
+    EXPECT_EQ(0, GPUSkinDraws(cpuOutput)) << cpuOutput;
+    // The bar is visible in every frame, 0 to 9: skinned once each.
+    EXPECT_GE(GPUSkinDraws(gpuOutput), 10) << gpuOutput;
+    ASSERT_EQ(cpu.size(), 1u);
+    ASSERT_EQ(gpu.size(), 1u);
+    ASSERT_EQ(cpu[0].rgba.size(), gpu[0].rgba.size());
+    size_t beyond = 0;
+    int most = 0;
+    for (size_t i = 0; i < cpu[0].rgba.size(); i += 4)
+        for (size_t c = 0; c < 3; ++c)
+        {
+            const int difference = std::abs(int(cpu[0].rgba[i + c]) - int(gpu[0].rgba[i + c]));
+            most = std::max(most, difference);
+            beyond += difference > 2 ? 1 : 0;
+        }
+    EXPECT_EQ(beyond, 0u) << "channels more than 2 away from the CPU-skinned frame (the most " << most << ")";
+    // And the bar is where its script bent it.
+    ExpectSamples(gpu[0], SkinnedBarSamples(), 2);
+    fs::remove_all(folder);
+}
+
 // The same cube with its mesh written uncompressed draws nearly the same pixels: away from its
 // outlines and seams (where a neighbouring pixel jumps by more than the checker's filtered slope
 // allows) no channel differs by more than the texture coordinates' 8-bit quantisation and the
