@@ -3,6 +3,7 @@
 // published atlas, idle frames that refresh nothing, realtime lightmaps off, the unload of the
 // last GI scene, a CPU share that changes the thread count, and the interface's renderer calls.
 #include <cstring>
+#include <string>
 #include "Runtime/Graphics/Renderers/MeshRenderer.h"
 #include "Runtime/Graphics/Texture/SharedTextureData.h"
 #include "Runtime/Lighting/GI/EnlightenRuntimeManager.h"
@@ -197,8 +198,8 @@ TEST_F(EnlightenRuntimeManagerTest, RendererCallsNeedAMappingEntry)
 
 // The debug textures of a system: type 7 of a system of 10 input points is 3 x 4, named so, its
 // first ten texels the points lit by the kit's light, the rest black; type 3 the system's
-// rectangle of its atlas; types without data (no albedo captured by the test device), types not
-// produced and a system not in the kit give none. The change hash moves with the output version
+// rectangle of its atlas; types 1 and 2 its albedo and emission texture data; types not produced
+// and a system not in the kit give none. The change hash moves with the output version
 // for the output types and not for the albedo, and differs by type and system.
 TEST_F(EnlightenRuntimeManagerTest, TheDebugFetchCopiesASystemsTextureOfEachType)
 {
@@ -251,7 +252,29 @@ TEST_F(EnlightenRuntimeManagerTest, TheDebugFetchCopiesASystemsTextureOfEachType
     EXPECT_NE(copied[0], 0u) << "lit beside the light";
     Object::DeleteObject(output);
 
-    for (int32_t type : {int32_t(kGITextureNone), int32_t(kGITextureAlbedo), int32_t(kGITextureEmission), 5, 6, 8, -1})
+    // The albedo and emission the material refresh keeps for the system (the test device captures
+    // nothing into them: marked here), at the albedo texture's size.
+    RadiosityData* data = manager.GetDataStore().FindSystemData(Key(1));
+    ASSERT_NE(data, nullptr);
+    int32_t albedoWidth = 0, albedoHeight = 0;
+    ASSERT_TRUE(data->GetAlbedoTextureSize(albedoWidth, albedoHeight));
+    for (int32_t type : {int32_t(kGITextureAlbedo), int32_t(kGITextureEmission)})
+    {
+        SCOPED_TRACE(type);
+        uint8_t* source = type == kGITextureAlbedo ? data->albedoTextureData : data->emissiveTextureData;
+        ASSERT_NE(source, nullptr);
+        for (int32_t i = 0; i < albedoWidth * albedoHeight * 4; ++i)
+            source[i] = uint8_t(i * 7 + type);
+        Texture2D* copy = manager.FetchDebugTexture(Key(101), type);
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(std::string(copy->GetName()), "Vexel GI textype:" + std::to_string(type) + " (" + std::to_string(albedoWidth) + "x" +
+                                                    std::to_string(albedoHeight) + ")");
+        const dynamic_array<uint8_t>& bytes = copy->GetTextureData()->GetData();
+        ASSERT_GE(bytes.size(), size_t(albedoWidth * albedoHeight * 4));
+        EXPECT_EQ(std::memcmp(bytes.data(), source, size_t(albedoWidth * albedoHeight * 4)), 0);
+        Object::DeleteObject(copy);
+    }
+    for (int32_t type : {int32_t(kGITextureNone), 5, 6, 8, -1})
         EXPECT_EQ(manager.FetchDebugTexture(Key(101), type), nullptr) << "type " << type;
     EXPECT_EQ(manager.FetchDebugTexture(Key(999), kGITextureInputLighting), nullptr);
 
