@@ -1,4 +1,5 @@
 #include "Tools/VexelPlayer/GIProbe.h"
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -67,8 +68,9 @@ namespace
             if (Texture2D* albedo = manager->FetchDebugTexture(GIScene::InputSystemHash(), 1))
             {
                 const dynamic_array<uint8_t>& bytes = albedo->GetTextureData()->GetData();
+                const size_t texelBytes = std::min(bytes.size(), size_t(albedo->GetStoredWidth()) * size_t(albedo->GetStoredHeight()) * 4);
                 std::string line = std::string(GIScene::kAlbedoLogPrefix) + FormatString("%d ", frame);
-                for (size_t i = 0; i + 4 <= bytes.size(); i += 4)
+                for (size_t i = 0; i + 4 <= texelBytes; i += 4)
                 {
                     uint32_t texel;
                     std::memcpy(&texel, &bytes[i], 4);

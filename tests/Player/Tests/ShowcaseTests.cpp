@@ -222,7 +222,7 @@ FrameWorkReport ReadFrameWorkReport(const std::string& output)
 // exactly to each frame's chunks, stop changing once every frame draws the same geometry: after
 // the frame the lit data's lens flare first shows (its halo draws from the start), and on the showcase once the trail holds its
 // kTrailTime of points (one more each frame from frame 2 on) and only moves them. At one and at
-// five processors (the render thread is there either way).
+// five processors (the device is direct either way).
 TEST(Showcase, SkinsTheBarOnceAFrameAndStopsReallocatingDynamicBuffersOnceTheGeometryIsSteady)
 {
     struct Case
