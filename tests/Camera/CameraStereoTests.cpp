@@ -193,6 +193,9 @@ TEST_F(CameraStereoTest, EachEyeIsCulledAndRenderedWithItsMatricesAndTheCameraGe
 // temporary pool and empties the cache. A render that is not stereo returns them at its own end.
 TEST_F(CameraStereoTest, TheEyesShareTheShadowMapsAndTheRenderReturnsThemAfterTheLast)
 {
+    const bool ownPool = GetTemporaryRenderTexturePool() == nullptr;
+    if (ownPool)
+        CreateTemporaryRenderTexturePool();
     TempRenderTexturePool* pool = GetTemporaryRenderTexturePool();
     ASSERT_NE(pool, nullptr);
     Camera& camera = NewProbedCamera("Main", 0.0f, Vector3f(1, 2, 3));
@@ -225,6 +228,8 @@ TEST_F(CameraStereoTest, TheEyesShareTheShadowMapsAndTheRenderReturnsThemAfterTh
         EXPECT_EQ(camera.GetShadowCache().GetHeldCount(), 0u);
         EXPECT_EQ(pool->GetUsedCount(), lentBefore) << "the map and the held texture went back to the pool";
     }
+    if (ownPool)
+        DestroyTemporaryRenderTexturePool();
 }
 
 TEST_F(CameraStereoTest, TheRenderManagersPassRendersAStereoCamerasEyes)
