@@ -48,14 +48,12 @@ public:
         else
             ErrorString("This dynamic vertex buffer cannot draw ranges of a chunk");
     }
-    // Begins a new frame. The device passes the low 16 bits of the player's frame index; the buffer
-    // keeps the whole count (31 bits), so a handle kept 65,536 frames never passes for one of the
-    // current frame. Every call is a new frame: the same 16-bit index again is a full turn later.
+    // Moves to the frame the index names. The device passes the low 16 bits of the player's frame
+    // index; the buffer counts on past their wrap (31 bits), so a handle kept 65,536 frames never
+    // passes for one of the current frame.
     virtual void AdvanceFrame(uint16_t frameIndex)
     {
-        uint32_t step = uint16_t(frameIndex - uint16_t(m_Frame));
-        if (step == 0)
-            step = 0x10000u;
+        const uint32_t step = uint16_t(frameIndex - uint16_t(m_Frame));
         m_Frame = (m_Frame + step) & 0x7FFFFFFFu;
     }
     bool IsChunkFromCurrentFrame(const DynamicVBOChunkHandle& chunk) const { return chunk.frame == m_Frame; }

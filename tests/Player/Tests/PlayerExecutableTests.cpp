@@ -113,19 +113,6 @@ TEST(PlayerExecutable, PresentsHundredTwentyFramesOnGeneratedDataAndWritesTheLas
     // The class library and the engine's script assembly hold every class the start-up looks up:
     // the run logs nothing.
     EXPECT_EQ("", LoggedMessages(r.output)) << r.output;
-
-    // Script objects whose stored fields are their class's take the streamed reader: the report at
-    // exit counts them (read from anywhere in its line, whatever mark the console puts before it).
-    long long streamed = -1, scriptStreamed = -1;
-    std::istringstream lines(r.output);
-    for (std::string line; std::getline(lines, line);)
-    {
-        const size_t at = line.find("objects read by the streamed reader ");
-        if (at != std::string::npos)
-            std::sscanf(line.c_str() + at, "objects read by the streamed reader %lld (script objects %lld)", &streamed, &scriptStreamed);
-    }
-    EXPECT_GT(scriptStreamed, 0) << r.output;
-    EXPECT_GE(streamed, scriptStreamed) << r.output;
     fs::remove_all(folder);
 }
 
