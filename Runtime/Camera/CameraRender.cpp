@@ -507,8 +507,9 @@ void Camera::CleanupAfterRender(CullResults* results)
     m_DepthTexture = nullptr;
     ReleaseDepthTextureBuffer(m_DepthNormalsTexture);
     m_DepthNormalsTexture = nullptr;
-    // Without a stereo device no second eye reads the maps.
-    m_ShadowCache->Clear(&ReleaseDepthTextureBuffer);
+    // A stereo render's eyes share the maps; RenderStereo returns them after its last eye.
+    if (!m_IsRenderingStereo)
+        m_ShadowCache->Clear(&ReleaseDepthTextureBuffer);
 }
 
 void Camera::Render(CullResults& results, GlobalShaderState& state, const CameraMatrices* matrices, uint32_t flags)

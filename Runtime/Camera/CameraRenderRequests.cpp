@@ -7,6 +7,7 @@
 #include "Runtime/Camera/Effects/Blit.h"
 #include "Runtime/Camera/Effects/TempRenderTexturePool.h"
 #include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Camera/Shadows/ShadowMapCache.h"
 #include "Runtime/Graphics/ViewMath.h"
 #include "Runtime/Foundation/Logging/Assert.h"
 #include "Runtime/Foundation/Logging/LogAssert.h"
@@ -361,8 +362,11 @@ void Camera::RenderStereo(uint32_t flags)
     device->SetStereoTarget(0);
     SetTargetTexture(nullptr, nullptr, nullptr);
     ActivateTargets();
-    // A stereo render keeps its shadow maps for the second eye; returning them comes with the
-    // camera's shadow cache.
+    // The eyes kept the shadow maps in the camera's cache for each other; the render returns them.
+    m_ShadowCache->Clear([](RenderTexture* texture) {
+        if (TempRenderTexturePool* pool = GetTemporaryRenderTexturePool())
+            pool->ReleaseTempBuffer(texture);
+    });
     RestoreMatrices(saved);
     m_IsRenderingStereo = false;
 }

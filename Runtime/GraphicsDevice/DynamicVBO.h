@@ -12,7 +12,7 @@ struct DynamicVBOChunkHandle
     void* vertexData = nullptr;
     uint16_t* indexData = nullptr;
     uint32_t id = 0;
-    uint32_t frame = 0;
+    uint32_t frame = 0;  // the frame count (31 bits) the chunk was made in
 };
 static_assert(sizeof(DynamicVBOChunkHandle) == 24, "24 bytes");
 
@@ -48,7 +48,14 @@ public:
         else
             ErrorString("This dynamic vertex buffer cannot draw ranges of a chunk");
     }
-    virtual void AdvanceFrame(uint16_t frameIndex) { m_Frame = frameIndex; }
+    // Moves to the frame the index names. The device passes the low 16 bits of the player's frame
+    // index; the buffer counts on past their wrap (31 bits), so a handle kept 65,536 frames never
+    // passes for one of the current frame.
+    virtual void AdvanceFrame(uint16_t frameIndex)
+    {
+        const uint32_t step = uint16_t(frameIndex - uint16_t(m_Frame));
+        m_Frame = (m_Frame + step) & 0x7FFFFFFFu;
+    }
     bool IsChunkFromCurrentFrame(const DynamicVBOChunkHandle& chunk) const { return chunk.frame == m_Frame; }
     // A handle that names a chunk of the current frame; handles of earlier frames are stale.
     bool IsChunkValid(const DynamicVBOChunkHandle& chunk) const { return chunk.id != 0 && IsChunkFromCurrentFrame(chunk); }

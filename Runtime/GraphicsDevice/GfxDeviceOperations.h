@@ -5,6 +5,14 @@
 // device keeps real state for it). Command id: the id of the threaded command that replays
 // the operation, 0 when the threaded client answers it itself or forwards it.
 // Slots 0 and 1 are the destructors; the first operation is slot 2.
+// The slots follow the device interface's order and the command ids the command stream's, so a few
+// ids run out of step with their neighbours. Three compute commands also carry payloads in the
+// order the threaded client writes them rather than the operation's parameter order: 10131
+// (CopyComputeBufferCount: source, destination, offset, each 32 bits), 10140 (CreateComputeBuffer:
+// the id, then the count and stride widened to 64 bits, then the flags) and 10142
+// (UpdateComputeConstantBuffers: the count and dirty mask first, then one record per buffer of its
+// cell, size, offset and bind point, then the streamed data), because the render thread reads each
+// as one block in that order (Threaded/GfxCommands.h).
 #pragma once
 
 #define GFX_DEVICE_OPERATIONS(GFX_OP) \

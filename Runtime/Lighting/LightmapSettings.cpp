@@ -35,11 +35,7 @@ void SceneObjectsAwoken(int32_t sceneHandle, AwakeFromLoadQueue* queue, LoadScen
     LightmapSettings::OnSceneLoaded(sceneHandle, loaded.data(), loaded.size(), mode);
 }
 
-void SceneUnloading(RuntimeScene* scene)
-{
-    if (scene != nullptr)
-        LightmapSettings::OnSceneUnloading(scene->GetHandle());
-}
+void SceneUnloading(int32_t sceneHandle) { LightmapSettings::OnSceneUnloading(sceneHandle); }
 
 // Moves the pair of every non-persistent renderer in memory down by the shifts; indices below a
 // shift's start (those of the removed ranges among them) and reserved ones stay.

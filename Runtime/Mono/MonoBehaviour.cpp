@@ -16,6 +16,7 @@
 #include "Runtime/Objects/Managers/ManagerTable.h"
 #include "Runtime/Objects/Messages/MessageHandler.h"
 #include "Runtime/Objects/Lifetime/AwakeAfterLoadQueue.h"
+#include "Runtime/Serialization/ObjectLifetime/CloneObject.h"
 #include "Runtime/Serialization/Persistent/PersistentManager.h"
 #include "Runtime/Serialization/SerializedFile/SerializedFile.h"
 #include "Runtime/Serialization/Transfer/FieldRenames.h"
@@ -143,6 +144,24 @@ namespace
         MonoBehaviour* script = dynamic_pptr_cast<MonoBehaviour>(&behaviour);
         MonoScript* monoScript = script != nullptr ? script->GetScript() : nullptr;
         return monoScript != nullptr ? std::string(monoScript->GetFullClassName().c_str()) : std::string();
+    }
+
+    // The class whose fields the behaviour's read will transfer: its instance's, made before.
+    const void* ScriptObjectClassHook(Object& behaviour)
+    {
+        MonoBehaviour* script = dynamic_pptr_cast<MonoBehaviour>(&behaviour);
+        return script != nullptr && script->GetInstance() != nullptr ? script->GetScriptClass() : nullptr;
+    }
+
+    bool CloneScriptHook(Object& clone, Object& source)
+    {
+        MonoBehaviour* copy = dynamic_pptr_cast<MonoBehaviour>(&clone);
+        MonoBehaviour* original = dynamic_pptr_cast<MonoBehaviour>(&source);
+        if (copy == nullptr || original == nullptr)
+            return false;
+        const bool hadInstance = copy->GetInstance() != nullptr;
+        copy->CopyScriptFrom(*original);
+        return !hadInstance && copy->GetInstance() != nullptr;
     }
 
     bool HaveSameScriptHook(Object& a, Object& b)
@@ -777,4 +796,6 @@ void InstallMonoBehaviourHooks()
     lifetime.haveSameScript = &HaveSameScriptHook;
     SetScriptLifetimeHooks(lifetime);
     SetScriptBehaviourClassNameFunction(&ScriptFullClassNameHook);
+    SetScriptObjectClassFunction(&ScriptObjectClassHook);
+    SetCloneScriptFunction(&CloneScriptHook);
 }

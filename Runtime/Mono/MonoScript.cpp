@@ -1,5 +1,6 @@
 #include "Runtime/Mono/MonoScript.h"
 #include <cstring>
+#include <strings.h>
 #include "Runtime/Foundation/Logging/LogAssert.h"
 #include "Runtime/Mono/ScriptingAPI/ScriptingManager.h"
 #include "Runtime/Serialization/Transfer/ObjectTransfers.h"
@@ -84,8 +85,11 @@ void MonoScript::InitFromClass(ScriptingClassPtr klass)
         return;
     }
     const char* nameSpace = ScriptingClassGetNamespace(klass);
+    // The assembly's file name: images named with their extension keep it as it is.
     EngineString assembly = ScriptingClassGetAssemblyName(klass);
-    assembly += ".dll";
+    const size_t length = assembly.size();
+    if (length < 4 || strcasecmp(assembly.c_str() + length - 4, ".dll") != 0)
+        assembly += ".dll";
     Init(EngineString(), ScriptingClassGetName(klass), nameSpace != nullptr ? nameSpace : "", assembly, false);
 }
 

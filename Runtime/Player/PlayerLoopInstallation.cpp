@@ -208,7 +208,8 @@ namespace
         if (GfxDevice* device = GetGfxDevice())
             device->AdvanceFrame(uint16_t(frameIndex));
     }
-    // The global render frame index: answered, then counted on; the device keeps its low 16 bits.
+    // The global render frame index: answered, then counted on; the device is passed its low 16
+    // bits, and its dynamic buffer counts frames on past their wrap.
     int s_GlobalFrameIndex = 0;
     int AdvanceGlobalFrameIndex()
     {

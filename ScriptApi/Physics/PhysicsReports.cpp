@@ -1,5 +1,7 @@
 #include "ScriptApi/Physics/PhysicsReports.h"
+#include <cstring>
 #include "Platform/ManagedRuntime/ClassLibrary/CoreLibrary.h"
+#include "Platform/ManagedRuntime/ClassLibrary/SystemClasses.h"
 #include "Platform/ManagedRuntime/ManagedClassBuilder.h"
 #include "ScriptApi/Math/VectorClasses.h"
 #include "ScriptApi/Objects/Object.h"
@@ -167,8 +169,24 @@ namespace VexelEngine
                 .Field("m_Rigidbody", offsetof(Collision_Instance, m_Rigidbody), kTypeClass, &Rigidbody_Class, kFieldAttrPrivate)
                 .Field("m_Collider", offsetof(Collision_Instance, m_Collider), kTypeClass, &Collider_Class, kFieldAttrPrivate)
                 .Field("m_Contacts", offsetof(Collision_Instance, m_Contacts), kTypeObject, &Object_Class, kFieldAttrPrivate);
+            // The obsolete members carry their notes.
+            struct ObsoleteNote
+            {
+                const char* method;
+                const char* note;
+            };
+            static const ObsoleteNote kNotes[] = {
+                {"get_impactSum", "Use Collision.relativeVelocity instead."},
+                {"get_frictionSum", "Will always return zero."},
+                {"get_other", "Please use Collision.rigidbody, Collision.transform or Collision.collider instead"},
+            };
             for (MethodRecord& method : s_Collision)
+            {
                 builder.Method(method);
+                for (const ObsoleteNote& note : kNotes)
+                    if (std::strcmp(method.name, note.method) == 0)
+                        builder.MethodAttribute(&::ObsoleteAttribute_Class, {AttributeString(note.note)});
+            }
         }
         ManagedClassBuilder builder(image, ControllerColliderHit_Class, "VexelEngine", "ControllerColliderHit", &Object_Class,
                                     sizeof(ControllerColliderHit_Instance));

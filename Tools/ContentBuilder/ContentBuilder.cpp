@@ -72,7 +72,8 @@
 // global managers' assets, the files among the resources, and its physics and sound corner behind
 // the camera (ShowcasePhysicsContent.h: the clips of "sharedassets0.resource" and its meshes from
 // path id 400, its scripts after the images' files); "showcase-uncompressed" the same with its
-// compressed mesh written uncompressed.
+// compressed mesh written uncompressed, "showcase-gpu-skinning" the same with the player setting
+// "gpuSkinning" on, so that the skinned bar is skinned by the device's transform feedback.
 // "kit" is the cube data with the widget kit's panel, label and button under a UI camera on
 // level0, "kit-faded" the same with the panel's alpha halved (KitSceneContent.h).
 // "effects" is the cube scene with the game's grayscale and twirl effects on the "Main Camera"
@@ -118,6 +119,7 @@
 #include "Runtime/Objects/GameObjects/GameObjectUtility.h"
 #include "Runtime/Objects/Lifetime/DestroyObject.h"
 #include "Runtime/Objects/Managers/BuildSettings.h"
+#include "Runtime/Objects/Managers/PlayerSettings.h"
 #include "Runtime/Objects/Managers/ManagerTable.h"
 #include "Runtime/Objects/Transform/Transform.h"
 #include "Runtime/Player/PlayerClasses.h"
@@ -185,7 +187,7 @@
 namespace
 {
     enum Variant { kCube, kScripted, kNoManagers, kWrongClass, kNoPreload, kLifetime, kScriptFields, kDriven, kLevels, kPhysics, kAudio, kGameCenter, kMovingCamera, kMinimal, kInputProbe,
-                   kRenderCallbacks, kLit, kClassLibrary, kPlatformProbe, kLightmapped, kGameProbe, kShowcase, kShowcaseUncompressed, kKit, kKitFaded, kGame, kEffects, kEffectsFog, kEffectsMotion, kEffectsMotionStill, kEffectsHdr, kBatchCubes, kGI, kShareProbe, kWater, kTouchControls };
+                   kRenderCallbacks, kLit, kClassLibrary, kPlatformProbe, kLightmapped, kGameProbe, kShowcase, kShowcaseUncompressed, kShowcaseGPUSkinning, kKit, kKitFaded, kGame, kEffects, kEffectsFog, kEffectsMotion, kEffectsMotionStill, kEffectsHdr, kBatchCubes, kGI, kShareProbe, kWater, kTouchControls };
 
     // The global managers written, by slot; slots whose class this build lacks stay empty.
     const int kWrittenSlots[] = {kPlayerSettings, kInputManager, kTagManager, kMonoManager, kGraphicsSettings, kTimeManager,
@@ -345,8 +347,9 @@ namespace
             return m_Variant == kCube || m_Variant == kMovingCamera || m_Variant == kMinimal || m_Variant == kInputProbe ||
                    m_Variant == kPlatformProbe || m_Variant == kRenderCallbacks || m_Variant == kEffects || m_Variant == kShareProbe;
         }
-        // The showcase, and the same with its compressed mesh written uncompressed.
-        bool IsShowcase() const { return m_Variant == kShowcase || m_Variant == kShowcaseUncompressed; }
+        // The showcase, the same with its compressed mesh written uncompressed, and the same with
+        // the player setting that skins on the GPU.
+        bool IsShowcase() const { return m_Variant == kShowcase || m_Variant == kShowcaseUncompressed || m_Variant == kShowcaseGPUSkinning; }
         bool IsKit() const { return m_Variant == kKit || m_Variant == kKitFaded; }
         // The camera motion blur's data and its still twin.
         bool IsEffectsMotion() const { return m_Variant == kEffectsMotion || m_Variant == kEffectsMotionStill; }
@@ -385,6 +388,8 @@ namespace
             if (m_Variant == kWrongClass && slot == kInputManager)
                 classID = kClassID_TagManager;
             Object* manager = Keep(NewObject(classID));
+            if (PlayerSettings* player = dynamic_pptr_cast<PlayerSettings>(manager); player != nullptr && m_Variant == kShowcaseGPUSkinning)
+                player->SetGPUSkinning(true);
             if (BuildSettings* build = dynamic_pptr_cast<BuildSettings>(manager))
             {
                 build->scenes.push_back(kFirstScenePath);
@@ -625,7 +630,7 @@ namespace
                 if (checker == nullptr)
                     return false;
                 writer.AddObject(*checker, 2 + TextureContent::kTextureCount);
-                if (!m_Showcase.AddAssets(writer, m_Identifiers, 3 + TextureContent::kTextureCount, *checker, m_Variant == kShowcase) ||
+                if (!m_Showcase.AddAssets(writer, m_Identifiers, 3 + TextureContent::kTextureCount, *checker, m_Variant != kShowcaseUncompressed) ||
                     !m_Showcase.GetPhysics().AddAssets(writer, m_Folder, m_Identifiers, *checker))
                     return false;
             }
@@ -1086,6 +1091,7 @@ namespace
             {"render-callbacks", kRenderCallbacks}, {"lit", kLit}, {"class-library", kClassLibrary}, {"platform-probe", kPlatformProbe},
             {"lightmapped", kLightmapped}, {"gi", kGI}, {"game-probe", kGameProbe},
             {"showcase", kShowcase}, {"showcase-uncompressed", kShowcaseUncompressed},
+            {"showcase-gpu-skinning", kShowcaseGPUSkinning},
             {"kit", kKit}, {"kit-faded", kKitFaded}, {"game", kGame}, {kLaneWallVariant, kGame}, {"effects", kEffects}, {"effects-fog", kEffectsFog},
             {"effects-motion", kEffectsMotion}, {"effects-motion-still", kEffectsMotionStill}, {"effects-hdr", kEffectsHdr}, {"touch-controls", kTouchControls}, {"batch-cubes", kBatchCubes},
             {"share-probe", kShareProbe}, {"water", kWater}};
@@ -1128,7 +1134,7 @@ int main(int argc, char** argv)
     int optionalSlot = -1;
     if (argc < 2 || argc > 3 || (argc == 3 && !ParseVariant(argv[2], variant) && !ParseMinimalVariant(argv[2], variant, optionalSlot)))
     {
-        std::fprintf(stderr, "usage: %s <output folder> [full|cube|scripted|no-managers|wrong-class|no-preload|lifetime|script-fields|driven|levels|physics|audio|gamecenter|moving-camera|input-probe|render-callbacks|lit|class-library|platform-probe|lightmapped|gi|game-probe|showcase|showcase-uncompressed|kit|kit-faded|game|game-wall|effects|effects-fog|effects-motion|effects-motion-still|effects-hdr|batch-cubes|share-probe|water|touch-controls|minimal[+<manager class>]]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s <output folder> [full|cube|scripted|no-managers|wrong-class|no-preload|lifetime|script-fields|driven|levels|physics|audio|gamecenter|moving-camera|input-probe|render-callbacks|lit|class-library|platform-probe|lightmapped|gi|game-probe|showcase|showcase-uncompressed|showcase-gpu-skinning|kit|kit-faded|game|game-wall|effects|effects-fog|effects-motion|effects-motion-still|effects-hdr|batch-cubes|share-probe|water|touch-controls|minimal[+<manager class>]]\n", argv[0]);
         return 2;
     }
     RuntimeInitialize();

@@ -131,6 +131,8 @@ namespace GIScene
     constexpr int32_t kMoveFrameCount = 20;
     constexpr int32_t kDebugViewFrame = 30;
     constexpr int32_t kDarkFrame = 36;
+    // And fetches the system's albedo debug texture (GI texture type 1) once, after the capture.
+    constexpr int32_t kAlbedoFetchFrame = 12;
     // The directional light: white, no rotation (it shines along +z, onto the wall only).
     constexpr float kDirectionalIntensity = 1.0f;
     constexpr float kDirectionalBounce = 0.5f;
@@ -140,6 +142,8 @@ namespace GIScene
     // Each log line of the probe starts with this, then "frame <n> atlas <side> " and the atlas
     // texels row by row, each as eight hex digits of its 32-bit value (the M byte highest, R lowest).
     inline constexpr const char* kProbeLogPrefix = "Driven.GIProbe: ";
+    // The albedo fetch's line: this, the frame, the texture's texels row by row as above and its name.
+    inline constexpr const char* kAlbedoLogPrefix = "Driven.GIProbe albedo: ";
 
     // The script asset of "Driven.GIProbe"; the caller owns it.
     Object* MakeProbeScript();

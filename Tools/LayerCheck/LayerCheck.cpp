@@ -1,5 +1,6 @@
 // vexel_layer_check: checks a tree against its layer list. Every tracked source's #include "..."
-// lines, and (with --targets) every library's and program's direct links, must point to its own
+// lines and #include <...> lines that name a file of the tree, and (with --targets) every
+// library's and program's direct links, must point to its own
 // layer or to one its line of the list names. Prints each offence as "file:line: ..." with what to
 // change, then a summary; exits 1 on any offence, 2 on bad arguments or unreadable input.
 // Usage: vexel_layer_check --root <tree> --layers <list> [--targets <file>]

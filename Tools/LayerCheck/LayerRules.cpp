@@ -221,12 +221,13 @@ std::vector<IncludeLine> FindIncludeLines(const std::string& contents)
         i += 7;
         while (i < line.size() && IsSpace(line[i]))
             ++i;
-        if (i >= line.size() || line[i] != '"')
+        if (i >= line.size() || (line[i] != '"' && line[i] != '<'))
             continue;
-        const size_t close = line.find('"', i + 1);
+        const bool angled = line[i] == '<';
+        const size_t close = line.find(angled ? '>' : '"', i + 1);
         if (close == std::string::npos)
             continue;
-        found.push_back({number, line.substr(i + 1, close - i - 1)});
+        found.push_back({number, line.substr(i + 1, close - i - 1), angled});
     }
     return found;
 }
@@ -248,10 +249,19 @@ void CheckFileIncludes(const LayerList& list, const std::string& listName, const
     const std::string folder = FolderOf(file);
     for (const IncludeLine& include : FindIncludeLines(contents))
     {
+        // An angled include is the tree's business only when it names one of the tree's files;
+        // the rest are the system's and the libraries'.
+        if (include.angled)
+        {
+            const std::string rooted = NormalizeTreePath(include.path);
+            if (rooted.empty() || !NamesTreeFolder(list, include.path) || !exists(rooted))
+                continue;
+        }
         ++report.includes;
-        const std::string where = file + ":" + std::to_string(include.line) + ": #include \"" + include.path + "\": ";
-        // As the compiler looks: beside the including file first, then from the tree's root.
-        std::string target = NormalizeTreePath(folder.empty() ? include.path : folder + "/" + include.path);
+        const std::string where = file + ":" + std::to_string(include.line) + ": #include " + (include.angled ? "<" : "\"") + include.path +
+                                  (include.angled ? ">" : "\"") + ": ";
+        // As the compiler looks: beside the including file first (quoted only), then from the tree's root.
+        std::string target = include.angled ? std::string() : NormalizeTreePath(folder.empty() ? include.path : folder + "/" + include.path);
         if (target.empty() || !exists(target))
             target = NormalizeTreePath(include.path);
         if (target.empty() || !exists(target))

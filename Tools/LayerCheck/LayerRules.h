@@ -31,11 +31,12 @@ struct LayerList
 // parts), or a layer named that is not listed before the one naming it.
 bool ParseLayerList(const std::string& text, const std::string& listName, LayerList& out, std::string& error);
 
-// One #include "..." line of a file.
+// One #include "..." or #include <...> line of a file.
 struct IncludeLine
 {
     int line = 0;
     std::string path;
+    bool angled = false;  // <...>: looked up from the tree's root only, and only when it names a tree file
 };
 std::vector<IncludeLine> FindIncludeLines(const std::string& contents);
 

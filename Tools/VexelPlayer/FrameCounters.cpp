@@ -35,7 +35,7 @@ void PlayerFrameCounters::StepStarted(long frame)
 void PlayerFrameCounters::Finish()
 {
     m_Finished = true;
-    // As far as the render thread has got: a threaded device may still be drawing the last frames.
+    // The player's device is direct, so every reallocation of the steps before has happened.
     const GenericDynamicVBO::ReallocationFigures figures = GenericDynamicVBO::GetProcessReallocationFigures();
     m_Reallocations = figures.count;
     // Every step advances the device's frame once at its end: the reallocation came in the step

@@ -16,10 +16,10 @@ public:
     // presented one's number when the step presents none).
     void StepStarted(long frame);
     // At the start of the last step: the skinning of the steps before it, and the dynamic buffers'
-    // reallocations as far as the render thread has got.
+    // reallocations so far (the device is direct: every call has run by then).
     void Finish();
     // After the rendering of the frame before the last, before it is presented: keeps the device's
-    // statistics of that frame, once the render thread of a threaded device has caught up with it.
+    // statistics of that frame (a threaded device's once its render thread has caught up).
     void CaptureDeviceStats(long frame);
     // The report's lines, after Finish.
     void Print() const;

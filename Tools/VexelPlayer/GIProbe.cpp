@@ -1,4 +1,5 @@
 #include "Tools/VexelPlayer/GIProbe.h"
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -63,6 +64,22 @@ namespace
             Transform_set_position(transform, Vector3{moved.x, moved.y, moved.z}, nullptr);
         }
         EnlightenRuntimeManager* manager = GetEnlightenRuntimeManager();
+        if (frame == GIScene::kAlbedoFetchFrame && manager != nullptr)
+            if (Texture2D* albedo = manager->FetchDebugTexture(GIScene::InputSystemHash(), 1))
+            {
+                const dynamic_array<uint8_t>& bytes = albedo->GetTextureData()->GetData();
+                const size_t texelBytes = std::min(bytes.size(), size_t(albedo->GetStoredWidth()) * size_t(albedo->GetStoredHeight()) * 4);
+                std::string line = std::string(GIScene::kAlbedoLogPrefix) + FormatString("%d ", frame);
+                for (size_t i = 0; i + 4 <= texelBytes; i += 4)
+                {
+                    uint32_t texel;
+                    std::memcpy(&texel, &bytes[i], 4);
+                    line += FormatString("%08x", texel);
+                }
+                std::printf("%s %s\n", line.c_str(), albedo->GetName());
+                std::fflush(stdout);
+                Object::DeleteObject(albedo);
+            }
         Texture2D* atlas = manager != nullptr ? manager->GetAtlasTexture(GIScene::DataKey(), 0) : nullptr;
         const SharedTextureData* data = atlas != nullptr ? atlas->GetTextureData() : nullptr;
         const size_t texels = size_t(GIScene::kAtlasSize) * size_t(GIScene::kAtlasSize);

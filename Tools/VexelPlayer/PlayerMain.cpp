@@ -66,6 +66,7 @@
 #include "Platform/ManagedRuntime/ClassLibrary/Threading.h"
 #include "Runtime/Foundation/CommandLine/CommandLine.h"
 #include "Runtime/Foundation/RuntimeInitialize.h"
+#include "Runtime/GraphicsDevice/GLES/TransformFeedbackSkinningGLES.h"
 #include "Runtime/GraphicsDevice/Screenshot/Screenshot.h"
 #include "Runtime/Objects/Input/InputManager.h"
 #include "Runtime/Objects/Misc/RandomState.h"
@@ -73,6 +74,7 @@
 #include "Runtime/Platform/iOS/ShellInterface/ShellEntryPoints.h"
 #include "Runtime/Platform/iOS/ShellInterface/ShellState.h"
 #include "Runtime/Player/PlayerStartup.h"
+#include "Runtime/Serialization/SerializedFile/SerializedFile.h"
 #include "ScriptApi/EngineScriptImage.h"
 #include "Tools/BuildPaths/BuildPaths.h"
 #include "Tools/VexelPlayer/AudioCapture.h"
@@ -303,6 +305,17 @@ namespace
         const Statistics& s = s_Stats;
         std::printf("player: %llu presented frames in %ld player-loop steps\n", static_cast<unsigned long long>(s.presentsAtEnd), s.stepsAtEnd);
         s_Counters.Print();
+        // Which reader took the loaded objects: the streamed ones where the stored type equals the
+        // running one, the match reader by the stored type tree otherwise.
+        const SerializedReadCounts reads = GetSerializedReadCounts();
+        std::printf("player: objects read by the streamed reader %llu (script objects %llu), by the swapped streamed reader %llu (%llu), "
+                    "by the match reader %llu (%llu)\n",
+                    static_cast<unsigned long long>(reads.streamed), static_cast<unsigned long long>(reads.scriptStreamed),
+                    static_cast<unsigned long long>(reads.swappedStreamed), static_cast<unsigned long long>(reads.scriptSwappedStreamed),
+                    static_cast<unsigned long long>(reads.match), static_cast<unsigned long long>(reads.scriptMatch));
+        // Skinned meshes drawn through the OpenGL ES device's transform feedback (the player
+        // setting "gpuSkinning"), beside the skin jobs of the CPU.
+        std::printf("player: GPU skin draws %llu\n", static_cast<unsigned long long>(TransformFeedbackSkinningGLES::GetProcessDrawCount()));
         // The machine's figures: a run on the virtual clock prints the same every time.
         const bool measuring = s_Options.virtualClock == 0;
         if (measuring && s.firstPresentMs >= 0.0)

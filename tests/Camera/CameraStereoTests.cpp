@@ -5,6 +5,8 @@
 // then the default one; the camera's own matrices back afterwards; the render manager's pass
 // rendering a stereo camera's eyes.
 #include <cstring>
+#include "Runtime/Camera/Effects/TempRenderTexturePool.h"
+#include "Runtime/Camera/Shadows/ShadowMapCache.h"
 #include "Runtime/Graphics/Texture/RenderTexture.h"
 #include "Runtime/Objects/Modules/ModuleRegistry.h"
 #include "tests/Camera/CameraRenderTestSupport.h"
@@ -184,6 +186,50 @@ TEST_F(CameraStereoTest, EachEyeIsCulledAndRenderedWithItsMatricesAndTheCameraGe
         EXPECT_TRUE(SameStereoMatrix(camera.GetProjectionMatrix(), ownProjection)) << c.what;
         EXPECT_EQ(camera.GetTargetTextureID(), 0) << c.what;
     }
+}
+
+// The eyes share the camera's shadow cache: a map the first eye keeps there (with a texture it
+// holds) is still there for the second; after the last eye the render returns both to the
+// temporary pool and empties the cache. A render that is not stereo returns them at its own end.
+TEST_F(CameraStereoTest, TheEyesShareTheShadowMapsAndTheRenderReturnsThemAfterTheLast)
+{
+    const bool ownPool = GetTemporaryRenderTexturePool() == nullptr;
+    if (ownPool)
+        CreateTemporaryRenderTexturePool();
+    TempRenderTexturePool* pool = GetTemporaryRenderTexturePool();
+    ASSERT_NE(pool, nullptr);
+    Camera& camera = NewProbedCamera("Main", 0.0f, Vector3f(1, 2, 3));
+    for (bool stereo : {true, false})
+    {
+        SCOPED_TRACE(stereo ? "stereo" : "one render");
+        CameraTestAccess::SetEyes(camera, stereo ? 3 : 0, false);
+        const size_t lentBefore = pool->GetUsedCount();
+        std::vector<size_t> seenAtRun;
+        RecordedRenderLoops::Get().onRun = [&](Camera& c) {
+            ShadowMapCache& cache = c.GetShadowCache();
+            seenAtRun.push_back(cache.GetCount());
+            if (cache.GetCount() != 0)
+                return;
+            CachedShadowMap entry;
+            entry.light = 77;
+            entry.shadowMap = pool->GetTempBuffer(16, 16, 16, 0, 0, 0, 1);
+            ASSERT_NE(entry.shadowMap, nullptr);
+            ASSERT_TRUE(cache.Insert(entry));
+            cache.Hold(pool->GetTempBuffer(8, 8, 0, 0, 0, 0, 1));
+        };
+        if (stereo)
+            camera.RenderStereo(kRenderFlagSetRenderTarget);
+        else
+            CullAndRender(camera);
+        RecordedRenderLoops::Get().onRun = nullptr;
+        const std::vector<size_t> expected = stereo ? std::vector<size_t>{0, 1} : std::vector<size_t>{0};
+        EXPECT_EQ(seenAtRun, expected) << "the second eye finds the first's map";
+        EXPECT_EQ(camera.GetShadowCache().GetCount(), 0u);
+        EXPECT_EQ(camera.GetShadowCache().GetHeldCount(), 0u);
+        EXPECT_EQ(pool->GetUsedCount(), lentBefore) << "the map and the held texture went back to the pool";
+    }
+    if (ownPool)
+        DestroyTemporaryRenderTexturePool();
 }
 
 TEST_F(CameraStereoTest, TheRenderManagersPassRendersAStereoCamerasEyes)

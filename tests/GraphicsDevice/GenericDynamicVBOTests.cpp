@@ -202,6 +202,38 @@ TEST(GenericDynamicVBORanges, HandlesOfAnEarlierFrameAreRefusedAndOpenAsNewChunk
     EXPECT_EQ(device.draws.size(), 1u);
 }
 
+// The device passes its frame index in 16 bits. A handle kept from a frame still in flight, drawn
+// or released again 65,536 frames on (the same 16-bit index) must not reach the chunk of that
+// index's current frame: the buffer counts frames on past the 16-bit wrap.
+TEST(GenericDynamicVBORanges, HandlesKeptAFullTurnOfTheDevicesFrameIndexAreStillStale)
+{
+    RangeRecordingDevice device;
+    GenericDynamicVBO vbo(device, 1, 0, 0);
+    DynamicVBOChunkHandle kept;
+    ASSERT_TRUE(vbo.GetChunk(12, 3, 0, kPrimitiveTriangles, kept));
+    vbo.ReleaseChunk(kept, 3, 0);
+    for (uint32_t frame = 1; frame <= 0x10000u; ++frame)
+        vbo.AdvanceFrame(uint16_t(frame));
+    ASSERT_EQ(uint16_t(vbo.GetFrame()), uint16_t(kept.frame));
+    EXPECT_EQ(vbo.GetFrame(), 0x10000u);
+    // This frame's chunk with the same chunk number and parity as the kept one.
+    DynamicVBOChunkHandle current;
+    ASSERT_TRUE(vbo.GetChunk(12, 6, 0, kPrimitiveTriangles, current));
+    ASSERT_EQ(current.id, kept.id);
+    EXPECT_TRUE(vbo.IsChunkValid(current));
+    EXPECT_FALSE(vbo.IsChunkValid(kept));
+    EXPECT_FALSE(vbo.IsChunkFromCurrentFrame(kept));
+    // The stale handle neither closes nor draws the current chunk.
+    vbo.ReleaseChunk(kept, 1, 0);
+    EXPECT_EQ(vbo.GetChunkInfo(current)->vertexCount, 6u);
+    vbo.DrawChunk(kept, ChannelAssigns(), 0, nullptr);
+    EXPECT_TRUE(device.draws.empty());
+    vbo.ReleaseChunk(current, 6, 0);
+    vbo.DrawChunk(current, ChannelAssigns(), 0, nullptr);
+    ASSERT_EQ(device.draws.size(), 1u);
+    EXPECT_EQ(device.draws[0][0].vertexCount, 6u);
+}
+
 TEST(GenericDynamicVBORanges, ManyRangesGoThroughTemporaryMemory)
 {
     RangeRecordingDevice device;

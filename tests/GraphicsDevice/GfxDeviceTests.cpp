@@ -14,6 +14,7 @@
 #include "Runtime/GraphicsDevice/PluginInterfaces.h"
 #include "Runtime/Foundation/StaticCallbacks/StaticCallbackRegistry.h"
 #include "Runtime/GraphicsDevice/TextureIdMap.h"
+#include "tests/Foundation/Logging/LogCapture.h"
 #include "Runtime/Foundation/Memory/MemoryManager.h"
 
 namespace
@@ -179,11 +180,18 @@ TEST(GfxDeviceBase, CheckRenderTargetSizeAndFences)
     EXPECT_FALSE(device.CheckRenderTargetSize(1, maxSize + 1, 0, 0));
 }
 
+// The threadable layer refuses main-thread shader binding with its error; the OpenGL ES device
+// takes the layer's answer (its slot table says so), the null device its own neutral one.
 TEST(GfxDeviceBase, ThreadableDeviceRefusesMainThreadShaders)
 {
     GfxDeviceNull device;
-    device.SetShadersMainThread(nullptr, nullptr);  // logs, binds nothing
-    EXPECT_TRUE(device.IsThreadable());
+    ASSERT_TRUE(device.IsThreadable());
+    LogCapture log;
+    device.GfxThreadableDevice::SetShadersMainThread(nullptr, nullptr);
+    const std::vector<LogCapture::Message> messages = log.Messages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].type, kLogTypeError);
+    EXPECT_EQ(messages[0].message, "Don't call SetShadersMainThread on threadable device! Use GraphicsHelper instead");
 }
 
 TEST(GfxDeviceCreation, RenderersFromShellApisAndFlags)

@@ -1,6 +1,7 @@
 // The script manager: its wake-up (assemblies, exception catcher, class tables, log hook), the
 // class search of the loaded assemblies, its serialized fields and the set of loaded scripts.
 #include <gtest/gtest.h>
+#include <cstddef>
 #include <cstring>
 #include <vector>
 #include "Platform/ManagedRuntime/ClassLibrary/CoreLibrary.h"
@@ -24,8 +25,21 @@ extern std::atomic<bool> g_RegisterUECatcherThrows;
 
 namespace
 {
-    // Two script assemblies that both define "OrderTests.Shared", and a class named like one of
-    // the core library's.
+    // Two script assemblies that both define "OrderTests.Shared" and "Driven.Clash" (with other
+    // fields in each), and a class named like one of the core library's.
+    struct ClashA
+    {
+        ManagedObjectHeader header;
+        float speed;
+    };
+    struct ClashB
+    {
+        ManagedObjectHeader header;
+        ManagedString* label;
+        int32_t count;
+    };
+    ManagedClassRecord s_ClashA;
+    ManagedClassRecord s_ClashB;
     ManagedClassRecord s_SharedA;
     ManagedClassRecord s_OnlyA;
     ManagedClassRecord s_FakeString;
@@ -37,11 +51,16 @@ namespace
         ManagedClassBuilder(image, s_SharedA, "OrderTests", "Shared", &Object_Class, sizeof(ManagedObjectHeader));
         ManagedClassBuilder(image, s_OnlyA, "OrderTests", "OnlyA", &Object_Class, sizeof(ManagedObjectHeader));
         ManagedClassBuilder(image, s_FakeString, "System", "String", &Object_Class, sizeof(ManagedObjectHeader));
+        ManagedClassBuilder(image, s_ClashA, "Driven", "Clash", &Object_Class, sizeof(ClashA))
+            .Field("speed", offsetof(ClashA, speed), kTypeR4, &Single_Class);
     }
     void DefineOrderB(ManagedImage* image)
     {
         ManagedClassBuilder(image, s_SharedB, "OrderTests", "Shared", &Object_Class, sizeof(ManagedObjectHeader));
         ManagedClassBuilder(image, s_OnlyB, "OrderTests", "OnlyB", &Object_Class, sizeof(ManagedObjectHeader));
+        ManagedClassBuilder(image, s_ClashB, "Driven", "Clash", &Object_Class, sizeof(ClashB))
+            .Field("label", offsetof(ClashB, label), kTypeString, &String_Class)
+            .Field("count", offsetof(ClashB, count), kTypeI4, &Int32_Class);
     }
     ManagedImage s_OrderA = {"OrderA.dll", &DefineOrderA, nullptr, nullptr};
     ManagedImage s_OrderB = {"OrderB.dll", &DefineOrderB, nullptr, nullptr};
@@ -234,6 +253,53 @@ namespace
             m_Manager->AwakeAfterLoad(0);
             EXPECT_EQ(m_Manager->FindClassInLoadedAssemblies(c.namespaze, c.name), c.expected) << c.name;
             EXPECT_EQ(ScriptingFindClass("", c.namespaze, c.name), c.expected) << c.name;
+        }
+    }
+
+    // A class of one full name in two assemblies: a lookup that names an assembly finds that
+    // assembly's class (its name without regard to case), in either load order, and so does a
+    // script asset naming it; a name of no loaded assembly, or none, finds the first in load order.
+    TEST_F(MonoManagerTest, ClassLookupNamingAnAssemblyFindsThatAssemblysClassOfAClashingName)
+    {
+        struct Case
+        {
+            std::initializer_list<const char*> loaded;
+            const char* assembly;
+            ManagedClassRecord* expected;
+        };
+        const Case cases[] = {
+            {{"OrderA.dll", "OrderB.dll"}, "OrderA.dll", &s_ClashA},
+            {{"OrderA.dll", "OrderB.dll"}, "OrderB.dll", &s_ClashB},
+            {{"OrderB.dll", "OrderA.dll"}, "OrderA.dll", &s_ClashA},
+            {{"OrderB.dll", "OrderA.dll"}, "OrderB.dll", &s_ClashB},
+            {{"OrderA.dll", "OrderB.dll"}, "orderb.DLL", &s_ClashB},
+            {{"OrderA.dll", "OrderB.dll"}, "Missing.dll", &s_ClashA},
+            {{"OrderB.dll", "OrderA.dll"}, "", &s_ClashB},
+            {{"OrderA.dll"}, "OrderB.dll", &s_ClashA},
+        };
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(c.assembly);
+            m_Manager->SetAssemblyNames(Names(c.loaded));
+            m_Manager->AwakeAfterLoad(0);
+            ManagedClassRecord* found = ScriptingFindClass(c.assembly, "Driven", "Clash");
+            ASSERT_EQ(found, c.expected);
+            // Each has its own fields, not the other's.
+            const bool isA = found == &s_ClashA;
+            EXPECT_EQ(FindField(found, "speed") != nullptr, isA);
+            EXPECT_EQ(FindField(found, "label") != nullptr, !isA);
+        }
+
+        // A script asset binds to the class of the assembly it names.
+        m_Manager->SetAssemblyNames(Names({"OrderA.dll", "OrderB.dll"}));
+        m_Manager->AwakeAfterLoad(0);
+        for (ManagedClassRecord* klass : {&s_ClashA, &s_ClashB})
+        {
+            MonoScript* script = NewScript(klass);
+            ASSERT_NE(script, nullptr);
+            EXPECT_EQ(script->GetAssemblyName(), EngineString(klass == &s_ClashA ? "OrderA.dll" : "OrderB.dll"));
+            script->Rebuild();
+            EXPECT_EQ(script->GetScriptClass(), klass);
         }
     }
 

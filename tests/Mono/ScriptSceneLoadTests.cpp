@@ -226,25 +226,25 @@ TEST_F(ScriptSceneLoadTest, LayoutMismatchNamesTheScriptClass)
     EXPECT_EQ(0, capture.Count("script unknown or not yet loaded"));
 }
 
-TEST_F(ScriptSceneLoadTest, WrapperLookupOnTheLoadingThreadProducesWithoutWakingTheObject)
+// Outside a read, the loading thread's lookup of a missing object reads it into the threaded-load
+// table (not registered, not woken); the main thread's load then integrates the same object.
+TEST_F(ScriptSceneLoadTest, WrapperLookupOnTheLoadingThreadReadsTheMissingObjectWithoutWakingIt)
 {
     const InstanceID id = m_Manager->GetInstanceIDOfPath(m_Folder / "scripts.assets", 1);
     ASSERT_NE(0, id);
     ScriptingObject wrapper = ScriptingWrapperForInstanceID(id, kScriptingTransferOnLoadingThread);
     ASSERT_NE(nullptr, wrapper);
-    // Produced into the threaded-load table: not registered, not woken, not even read yet.
-    // (IDToPointer would load it: the lookup here never loads.)
-    EXPECT_EQ(nullptr, FindObjectIncludingThreadLoaded(id, 1));
     EXPECT_EQ(1u, m_Manager->GetThreadedLoadCount());
     EXPECT_EQ(&EngineTextAsset_Class, ScriptingObjectGetClass(wrapper));
-    MonoScript* pending = dynamic_pptr_cast<MonoScript>(m_Manager->FindInThreadedTable(id, false));
-    ASSERT_NE(nullptr, pending);
+    MonoScript* pending = dynamic_pptr_cast<MonoScript>(m_Manager->FindInThreadedTable(id, true));
+    ASSERT_NE(nullptr, pending) << "read and completed in the table";
     EXPECT_EQ(pending, ScriptingObjectGetCachedPtr(wrapper));
-    EXPECT_EQ(nullptr, pending->GetScriptCache());
+    EXPECT_STREQ("LifecycleScript", pending->GetScriptClassName()) << "its data is read";
+    EXPECT_EQ(nullptr, FindObjectInMemory(id)) << "not registered";
 
-    // The main thread's load reads and integrates it; the wrapper stays the same.
+    // The main thread's load integrates it; the wrapper stays the same.
     MonoScript* loaded = dynamic_pptr_cast<MonoScript>(FindOrLoadObject(id));
     ASSERT_EQ(pending, loaded);
-    EXPECT_STREQ("LifecycleScript", loaded->GetScriptClassName());
+    EXPECT_EQ(0u, m_Manager->GetThreadedLoadCount());
     EXPECT_EQ(wrapper, ScriptingWrapperForInstanceID(id, 0));
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 #include "Platform/ManagedRuntime/ClassLibrary/CoreLibrary.h"
+#include "Platform/ManagedRuntime/ClassLibrary/SystemClasses.h"
 #include "Platform/ManagedRuntime/ManagedClassBuilder.h"
 #include "Platform/ManagedRuntime/ManagedRuntime.h"
 #include "Runtime/Mono/MonoBehaviour.h"
@@ -20,6 +21,7 @@
 #include "ScriptApi/Physics/PhysicsReports.h"
 #include "ScriptApi/Physics/Rigidbody.h"
 #include "tests/Physics/ControllerSceneFixture.h"
+#include "tests/Platform/ManagedRuntime/ClassLibrary/ClassLibraryTestSupport.h"
 
 namespace
 {
@@ -275,6 +277,36 @@ TEST(ControllerColliderHitClass, AnUnfilledHitAndItsPushFlag)
     EXPECT_EQ(hit->m_Push, 1);
     EXPECT_EQ(PhysicsScriptClasses::Get().controllerColliderHit, &ControllerColliderHit_Class);
     EXPECT_EQ(PhysicsScriptClasses::Get().collision, &Collision_Class);
+}
+
+// Collision's obsolete members carry their notes, its current ones none.
+TEST(CollisionClass, TheObsoleteMembersCarryTheirNotes)
+{
+    struct Row
+    {
+        const char* method;
+        const char* note;  // null: not obsolete
+    };
+    const Row rows[] = {
+        {"get_impactSum", "Use Collision.relativeVelocity instead."},
+        {"get_frictionSum", "Will always return zero."},
+        {"get_other", "Please use Collision.rigidbody, Collision.transform or Collision.collider instead"},
+        {"get_relativeVelocity", nullptr},
+        {"get_rigidbody", nullptr},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.method);
+        const MethodRecord* method = FindMethod(&Collision_Class, row.method, 0);
+        ASSERT_NE(method, nullptr);
+        ManagedArray* marks = GetMethodCustomAttributes(method, &ObsoleteAttribute_Class);
+        ASSERT_EQ(marks->GetLength(), row.note != nullptr ? 1 : 0);
+        if (row.note == nullptr)
+            continue;
+        auto* mark = static_cast<ManagedObsoleteAttribute*>(marks->At<ManagedObjectHeader*>(0));
+        EXPECT_EQ(ClassLibraryTests::Utf8(ObsoleteAttribute_get_Message(mark, nullptr)), row.note);
+        EXPECT_EQ(ObsoleteAttribute_get_IsError(mark, nullptr), 0);
+    }
 }
 
 TEST_F(ScriptedControllerScene, ScriptsHearCollisionsWithTheOtherSideAndTheirOwnNormal)

@@ -46,7 +46,8 @@ struct ForwardRenderLoop
     void PrepareShadowRecords();
     void PrepareShadowRecord(ForwardShadowRecord& record);
     void RenderLightShadowMap(ForwardShadowRecord& record, GlobalShaderState& state);
-    RenderTexture* CollectScreenSpaceShadows(ForwardShadowRecord& record, GlobalShaderState& state);
+    // The light's map (the record's) collected in the camera's view with the cascades given.
+    RenderTexture* CollectScreenSpaceShadows(ForwardShadowRecord& record, const CachedShadowMap& cascades, GlobalShaderState& state);
     void BindShadowMap(const ActiveLight& light, RenderTexture* shadowMap, const Matrix4x4f& worldToShadow, GlobalShaderState& state);
     // The record of a shadowed light that has a map, or null.
     const ForwardShadowRecord* FindShadowRecord(const ActiveLight* light) const;

@@ -126,51 +126,53 @@ void ForwardRenderLoop::RenderLightShadowMap(ForwardShadowRecord& record, Global
 {
     const SharedLightData& light = *record.light->light;
     SetShadowKeywords(state.keywords, light.m_Type, light.m_Shadows.m_Type, false, softShadows);
+    // The light's map and its cascades: the cached ones, or those drawn now.
+    CachedShadowMap entry;
     if (record.cached != nullptr)
-    {
-        record.shadowMap = record.cached->shadowMap;
-        record.worldToShadow = record.cached->worldToShadow[0];
-    }
+        entry = *record.cached;
     else
     {
-        // Without a stereo device the camera's own matrices are the ones drawn with.
-        record.shadowMap = RenderShadowMap(*record.header, state);
-        record.worldToShadow = record.header->worldToShadow[0];
-    }
-    record.releaseAfterPass = false;
-    if (UseScreenSpaceShadows() && record.shadowMap != nullptr && light.m_Type == kLightDirectional && record.cached == nullptr)
-    {
-        SetShadowKeywords(state.keywords, kLightDirectional, light.m_Shadows.m_Type, false, softShadows);
-        if (RenderTexture* collected = CollectScreenSpaceShadows(record, state))
-            record.shadowMap = collected;
-        else
-            record.shadowMap = nullptr;
-    }
-    else
-        SetNoShadowsKeywords(state.keywords);
-    if (record.cached == nullptr && record.shadowMap != nullptr && loop.shadowCache != nullptr)
-    {
-        const ShadowMapJobHeader& h = *record.header;
-        CachedShadowMap entry;
+        ShadowMapJobHeader& h = *record.header;
         entry.light = light.m_InstanceID;
-        entry.shadowMap = record.shadowMap;
+        entry.shadowMap = RenderShadowMap(h, state);
         std::copy(h.worldToShadow, h.worldToShadow + kMaxShadowCascades, entry.worldToShadow);
         std::copy(h.splitDistances, h.splitDistances + kMaxShadowCascades + 1, entry.splitDistances);
         std::copy(h.splitSpheres, h.splitSpheres + kMaxShadowCascades, entry.splitSpheres);
         entry.cascadeCount = h.cascadeCount;
-        loop.shadowCache->Insert(entry);
     }
+    record.shadowMap = entry.shadowMap;
+    record.worldToShadow = entry.worldToShadow[0];
+    record.releaseAfterPass = false;
+    // The cache holds what a later loop of this render can use again: the screen-space collection of
+    // a directional light, which is the camera's view; in stereo the light's map itself, which each
+    // eye collects in its own view (the eye's collection is held until the render's end).
+    const bool stereo = loop.camera != nullptr && loop.camera->GetStereoEnabled();
+    const bool collect = UseScreenSpaceShadows() && entry.shadowMap != nullptr && light.m_Type == kLightDirectional;
+    if (collect && (record.cached == nullptr || stereo))
+    {
+        SetShadowKeywords(state.keywords, kLightDirectional, light.m_Shadows.m_Type, false, softShadows);
+        RenderTexture* collected = CollectScreenSpaceShadows(record, entry, state);
+        record.shadowMap = collected;
+        if (stereo && loop.shadowCache != nullptr)
+            loop.shadowCache->Hold(collected);
+        else
+            entry.shadowMap = collected;
+    }
+    else
+        SetNoShadowsKeywords(state.keywords);
+    if (record.cached == nullptr && entry.shadowMap != nullptr && loop.shadowCache != nullptr)
+        loop.shadowCache->Insert(entry);
 }
 
-RenderTexture* ForwardRenderLoop::CollectScreenSpaceShadows(ForwardShadowRecord& record, GlobalShaderState& state)
+RenderTexture* ForwardRenderLoop::CollectScreenSpaceShadows(ForwardShadowRecord& record, const CachedShadowMap& cascades, GlobalShaderState& state)
 {
     GfxDevice* device = GetGfxDevice();
     if (device == nullptr || loop.camera == nullptr)
         return nullptr;
-    const ShadowMapJobHeader& h = *record.header;
     loop.camera->SetupRender(state, 0);
     BindShadowMap(*record.light, record.shadowMap, record.worldToShadow, state);
-    SetCascadedShadowReceiverParams(device->GetBuiltinParamValues(), h.worldToShadow, h.cascadeCount, h.splitDistances, h.splitSpheres, state);
+    SetCascadedShadowReceiverParams(device->GetBuiltinParamValues(), cascades.worldToShadow, cascades.cascadeCount, cascades.splitDistances,
+                                    cascades.splitSpheres, state);
     SetupForwardAddLight(*record.light->light, 1.0f, *device, state);
     return RenderShadowMaps(*loop.camera, *record.light->light, record.shadowMap, record.light->light->m_Shadows.m_Type, state);
 }

@@ -53,10 +53,11 @@ typedef dynamic_array<RenderObjectData> RenderObjectDataList;
 
 struct RenderLoop
 {
-    // path: the cull results' render path. Legacy deferred and deferred shading are not built: a
-    // camera falls back to forward before it gets here (Camera::GetRenderingPath), and a path that
-    // still names them draws forward. skipQueueRenderables leaves the render manager's
-    // queue-keyed renderables out.
+    // path: the cull results' render path. Legacy deferred and deferred shading run their own loops
+    // for the opaque objects and hand the objects without a pass of theirs to the forward fallback;
+    // a camera whose device lacks the path's capability falls back to forward before it gets here
+    // (Camera::GetRenderingPath). skipQueueRenderables leaves the render manager's queue-keyed
+    // renderables out.
     void Run(int32_t path, CullResults& results, ShadowMapCache* cache, bool skipQueueRenderables);
     // Copies the camera's matrices, position and rectangle, the sort mode and the flags; empties the
     // lists (keeping their memory) and the texture slots.

@@ -132,8 +132,9 @@ RenderTexture* RenderShadowMaps(const Camera& camera, SharedLightData& light, Re
         }
         device->ImmediateEnd();
     }
-    // Without a stereo device the second eye never needs the map.
-    pool->ReleaseTempBuffer(shadowMap);
+    // A stereo camera's next eye collects from the same map: the camera's cache returns it then.
+    if (!camera.GetStereoEnabled())
+        pool->ReleaseTempBuffer(shadowMap);
     material->SetTexture(s_ShadowMapTexture.index, nullptr);
     SetShadowKeywords(state.keywords, kLightDirectional, shadowType, true, true);
     ExecuteCommandBuffersForEvent(&light.m_CommandBuffers, kLightEventAfterScreenspaceMask, state);

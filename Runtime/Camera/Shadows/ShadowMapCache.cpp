@@ -16,11 +16,22 @@ bool ShadowMapCache::Insert(const CachedShadowMap& entry)
     return true;
 }
 
+void ShadowMapCache::Hold(RenderTexture* texture)
+{
+    if (texture != nullptr)
+        m_Held.push_back(texture);
+}
+
 void ShadowMapCache::Clear(void (*release)(RenderTexture*))
 {
     if (release != nullptr)
+    {
         for (const CachedShadowMap& entry : m_Entries)
             if (entry.shadowMap != nullptr)
                 release(entry.shadowMap);
+        for (RenderTexture* texture : m_Held)
+            release(texture);
+    }
     m_Entries.clear();
+    m_Held.clear();
 }

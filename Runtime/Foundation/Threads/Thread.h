@@ -51,8 +51,6 @@ public:
     bool IsQuitSignaled() const { return m_QuitRequested.load(std::memory_order_seq_cst); }
 
     static void Sleep(double seconds);
-    // How a loading thread with nothing to do waits: 0.01 s.
-    static void SleepWhileIdle() { Sleep(0.01); }
     static ThreadId GetCurrentThreadID();
     static bool EqualsCurrentThreadID(ThreadId id);
 

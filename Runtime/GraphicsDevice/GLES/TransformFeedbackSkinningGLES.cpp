@@ -1,4 +1,5 @@
 #include "Runtime/GraphicsDevice/GLES/TransformFeedbackSkinningGLES.h"
+#include <atomic>
 #include <algorithm>
 #include <cstring>
 #include "Runtime/Foundation/Logging/LogAssert.h"
@@ -465,6 +466,13 @@ void TransformFeedbackSkinningGLES::SetupInputs(const Job& job)
             api.DisableVertexAttrib(location);
 }
 
+namespace
+{
+std::atomic<uint64_t> s_SkinDraws{0};
+}
+
+uint64_t TransformFeedbackSkinningGLES::GetProcessDrawCount() { return s_SkinDraws.load(std::memory_order_relaxed); }
+
 void TransformFeedbackSkinningGLES::Flush()
 {
     if (m_Queue.empty())
@@ -492,6 +500,7 @@ void TransformFeedbackSkinningGLES::Flush()
         method->Bind(job.entry->boneLocation);
         SetupInputs(job);
         api.DrawTransformFeedback(kPrimitivePoints, job.vertexCount);
+        s_SkinDraws.fetch_add(1, std::memory_order_relaxed);
         method->AfterDraw();
         destination->data->MarkWritten();
         source->data->MarkUsed();

@@ -110,6 +110,8 @@ public:
     // The cached program of a key, or null.
     const Program* FindProgram(int32_t boneCount, int32_t bonesPerVertex, uint32_t channelMask, int32_t methodType) const;
     size_t GetQueuedCount() const { return m_Queue.size(); }
+    // Every transform-feedback skinning draw of the process so far; any thread may read it.
+    static uint64_t GetProcessDrawCount();
 
 private:
     struct Job

@@ -48,6 +48,14 @@ public:
     // An atlas texture (0..2) of the system with the data key; null when it has none.
     Texture2D* GetAtlasTexture(const Hash128& dataKey, int32_t index);
 
+    // The debug textures of a system (by its input system hash) and GI texture type: the change
+    // hash, which moves with the albedo issues (types 1, 2) or the output version (3, 4, 7), and a
+    // new texture "Vexel GI textype:%d (%dx%d)" holding the system's albedo (1), emission (2),
+    // atlas output (3) or directionality (4) or the lit input points (7), the caller's to delete;
+    // null for other types, missing data or a missing atlas texture (GIDebugTextures.cpp).
+    Hash128 GetDebugTextureHash(const Hash128& systemGuid, int32_t type) const;
+    Texture2D* FetchDebugTexture(const Hash128& systemGuid, int32_t type);
+
     HLRTManager* GetUpdateManager() const { return m_UpdateManager; }
     GIDataStore& GetDataStore() { return m_Store; }
     GIAtlasMap& GetAtlases() { return m_Atlases; }
@@ -79,6 +87,9 @@ private:
     void UpdateEnvironment();
     void PublishAtlasTextures();
     RadiosityData* DataOfSystem(const Hash128& systemGuid);
+    // One system's texels of a debug type (1, 2 or 7) at its own size; false without them.
+    bool DebugTexels(const Hash128& systemGuid, int32_t type, int32_t width, int32_t height, dynamic_array<uint32_t>& out);
+    bool DebugTextureSize(const Hash128& systemGuid, int32_t type, int32_t& width, int32_t& height);
     const float* FalloffTable();
 
     dynamic_array<Hash128> m_PendingMaterialRefreshes;

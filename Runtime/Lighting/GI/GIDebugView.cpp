@@ -77,10 +77,23 @@ void GIDebugView::Create()
         s_View = VEXEL_NEW(GIDebugView, kMemGI);
 }
 
+Texture2D* GIDebugView::GetTexture() const { return dynamic_pptr_cast<Texture2D>(IDToPointer(m_Texture)); }
+
+void GIDebugView::ReleaseTexture()
+{
+    // By id: the object clean-up at shutdown may have deleted it already.
+    if (Texture2D* texture = GetTexture())
+        Object::DeleteObject(texture);
+    m_Texture = 0;
+}
+
 void GIDebugView::Destroy()
 {
     if (s_View != nullptr)
+    {
+        s_View->ReleaseTexture();
         VEXEL_DELETE(s_View, kMemGI);
+    }
     s_View = nullptr;
 }
 
@@ -141,31 +154,26 @@ void GIDebugView::DrawAfterCamera()
     Renderer* renderer = dynamic_pptr_cast<Renderer>(IDToPointer(m_Renderer));
     if (renderer == nullptr)
         return;
-    // The texture shown is the system's atlas; its hash follows the atlas uploads and issues.
-    Hash128 hash;
-    HashBytesInto(&m_SystemGuid, sizeof(m_SystemGuid), hash);
-    const uint32_t versions[3] = {uint32_t(m_TextureType), manager->GetAlbedoIssueCount(), manager->GetGITextureVersion()};
-    HashBytesInto(versions, sizeof(versions), hash);
+    // A new copy of the system's texture of the type whenever its content may have changed.
+    const Hash128 hash = manager->GetDebugTextureHash(m_SystemGuid, m_TextureType);
     if (hash != m_TextureHash)
     {
         m_TextureHash = Hash128();
-        m_Texture = nullptr;
-        const LightmapSettings* settings = GetLightmapSettingsPtr();
-        const EnlightenSceneMapping* mapping = settings != nullptr ? &settings->GetSceneMapping() : nullptr;
-        const int32_t system = mapping != nullptr ? mapping->FindSystemIndexByHash(m_SystemGuid) : -1;
-        if (system >= 0)
-            m_Texture = manager->GetAtlasTexture(mapping->m_Systems[size_t(system)].radiositySystemHash, 0);
+        ReleaseTexture();
+        Texture2D* fetched = manager->FetchDebugTexture(m_SystemGuid, m_TextureType);
+        m_Texture = fetched != nullptr ? fetched->GetInstanceID() : 0;
         m_TextureHash = hash;
     }
-    if (m_Texture == nullptr)
+    Texture2D* texture = GetTexture();
+    if (texture == nullptr)
         return;
-    const int32_t filter = m_Texture->GetSettings().m_FilterMode;
-    m_Texture->SetFilterMode(m_FilterMode);
+    const int32_t filter = texture->GetSettings().m_FilterMode;
+    texture->SetFilterMode(m_FilterMode);
     if (MeshRenderer* meshRenderer = dynamic_pptr_cast<MeshRenderer>(renderer))
         DrawGIDebugBounds(meshRenderer->GetWorldAABB());
-    if (DrawGIDebugTexture(m_Texture, 1, renderer, m_TextureType, 1.0f))
+    if (DrawGIDebugTexture(texture, 1, renderer, m_TextureType, 1.0f))
         ++m_DrawCount;
-    m_Texture->SetFilterMode(filter);
+    texture->SetFilterMode(filter);
 }
 
 bool DrawGIDebugTexture(Texture* texture, int32_t lightmapIndex, Renderer* renderer, int32_t type, float scale)

@@ -35,12 +35,15 @@ public:
     void Step(int32_t n);
     // After a camera has rendered: refresh the texture, draw the bounds and the texture.
     void DrawAfterCamera();
+    // The texture held (null: none), and its deletion.
+    Texture2D* GetTexture() const;
+    void ReleaseTexture();
 
     InstanceID m_Renderer = 0;
     int32_t m_TextureType = 3;
     Hash128 m_SystemGuid;
     Hash128 m_TextureHash;
-    Texture2D* m_Texture = nullptr;  // the system's atlas texture, not owned
+    InstanceID m_Texture = 0;  // the debug fetch's copy of the system's texture, owned
     int32_t m_FilterMode = 0;
     bool m_Cycle = false;
     bool m_Pause = false;

@@ -4,6 +4,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <strings.h>
 #include "Platform/ManagedRuntime/GarbageCollector.h"
 #include "Runtime/Foundation/Logging/LogAssert.h"
 #include "Runtime/Foundation/Memory/MemoryManager.h"
@@ -84,12 +85,37 @@ ScriptingObject ScriptingWrapperForInstanceID(InstanceID id, int transferFlags)
     return InstanceIDToManagedWrapperOnLoadingThread(id);
 }
 
+namespace
+{
+// Image names match without regard to case, as opening an assembly does.
+bool IsImageNamed(const ManagedImage* image, const char* assemblyName)
+{
+    return image != nullptr && image->name != nullptr && strcasecmp(image->name, assemblyName) == 0;
+}
+}
+
 ScriptingClassPtr ScriptingFindClass(const char* assemblyName, const char* namespaze, const char* name)
 {
-    (void)assemblyName;
+    // The named image first, when it is the core library or one of the loaded assemblies: two
+    // assemblies may each define a class of one full name, and each caller means its own.
+    int32_t count = s_AssemblyImageCount.load(std::memory_order_acquire);
+    if (assemblyName != nullptr && assemblyName[0] != '\0')
+    {
+        if (IsImageNamed(GetCorlibImage(), assemblyName))
+            if (ScriptingClassPtr klass = ClassFromName(GetCorlibImage(), namespaze, name))
+                return klass;
+        for (int32_t i = 0; i < count; ++i)
+        {
+            ManagedImage* image = s_AssemblyImages[i].load(std::memory_order_acquire);
+            if (IsImageNamed(image, assemblyName))
+                if (ScriptingClassPtr klass = ClassFromName(image, namespaze, name))
+                    return klass;
+        }
+    }
+    // Otherwise (no name, an image not loaded, or a class that moved to another assembly) the core
+    // library, then the loaded assemblies in load order.
     if (ScriptingClassPtr klass = ClassFromName(GetCorlibImage(), namespaze, name))
         return klass;
-    int32_t count = s_AssemblyImageCount.load(std::memory_order_acquire);
     for (int32_t i = 0; i < count; ++i)
     {
         ManagedImage* image = s_AssemblyImages[i].load(std::memory_order_acquire);

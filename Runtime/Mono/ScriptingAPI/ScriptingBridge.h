@@ -68,6 +68,8 @@ inline ScriptingObject ScriptingNullObject() { return nullptr; }
 ScriptingObject ScriptingWrapperForInstanceID(InstanceID id, int transferFlags);
 
 // Classes
+// The class in the named assembly (the core library or a loaded one, its file name matched without
+// regard to case); when that has none, the core library's, then the first loaded assembly's in load order.
 ScriptingClassPtr ScriptingFindClass(const char* assemblyName, const char* namespaze, const char* name);
 inline ScriptingClassPtr ScriptingClassFromName(ScriptingImagePtr image, const char* namespaze, const char* name) { return ClassFromName(image, namespaze, name); }
 inline ScriptingImagePtr ScriptingGetCorlib() { return GetCorlibImage(); }

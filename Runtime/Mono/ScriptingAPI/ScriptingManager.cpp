@@ -201,7 +201,7 @@ ScriptingObject InstanceIDToManagedWrapperOnLoadingThread(InstanceID id)
     Object* object = FindObjectIncludingThreadLoaded(id, 1);
     if (object == nullptr)
         if (PersistentManager* manager = GetPersistentManager())
-            object = manager->GetOrProduceForThreadedLoad(id);
+            object = manager->LoadObjectOnLoadingThread(id);
     return GetManagedWrapper(object);
 }
 

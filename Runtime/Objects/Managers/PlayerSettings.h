@@ -105,6 +105,8 @@ public:
     bool GetUse32BitDisplayBuffer() const { return m_Use32BitDisplayBuffer; }
     bool GetDisableDepthAndStencilBuffers() const { return m_DisableDepthAndStencilBuffers; }
     bool GetGPUSkinning() const { return m_GPUSkinning; }
+    // The content builder's data variants that skin on the GPU set it.
+    void SetGPUSkinning(bool value) { m_GPUSkinning = value; }
     bool GetVirtualRealitySupported() const { return m_VirtualRealitySupported; }
     bool GetOverrideIPodMusic() const { return m_OverrideIPodMusic; }
     bool GetPrepareIOSForRecording() const { return m_PrepareIOSForRecording; }

@@ -18,7 +18,7 @@ struct EngineEventCallbacks
 
     CallbackArray<> didLoadScene;                                                    // 0
     CallbackArray<> unusedEvent1;                                                    // 1: registered, never fired
-    CallbackArray<RuntimeScene*> beforeSceneUnload;                                  // 2
+    CallbackArray<int32_t> beforeSceneUnload;                                        // 2: the scene's handle
     CallbackArray<> afterPreviousSceneDestroyed;                                     // 3
     CallbackArray<> loadingThreadTurn;                                               // 4
     CallbackArray<int32_t, AwakeFromLoadQueue*, LoadSceneMode> beforeLoadedObjectsAwake; // 5

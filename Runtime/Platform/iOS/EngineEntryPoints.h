@@ -33,7 +33,8 @@ int EngineGetBackgroundBehavior();
 void EnginePlayerLoopStep();
 void EngineUpdateInput();
 // Renderers of the build settings as shell rendering APIs (4 Metal, 3 OpenGL ES 3, 2 OpenGL ES 2),
-// at most `capacity`; the single entry 2 when none is usable. Returns the count written.
+// at most `capacity`; the single entry 2 when none is usable. Returns the count written, at least 1:
+// without room (capacity below 1 or no array) the single entry 2 is counted and not written.
 int EngineGetRenderingAPIs(int capacity, int* apis);
 // 1..60: a target of 0 or less counts as 30.
 int EngineGetTargetFrameRate();

@@ -195,8 +195,10 @@ void EngineUpdateInput()
 
 int EngineGetRenderingAPIs(int capacity, int* apis)
 {
+    // The list is never empty: without room for it (no array, a capacity below 1) it is OpenGL ES 2
+    // alone, counted but not written.
     if (apis == nullptr || capacity < 1)
-        return 0;
+        return 1;
     int count = 0;
     if (const BuildSettings* build = GetBuildSettingsPtr())
     {

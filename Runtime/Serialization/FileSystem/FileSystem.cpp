@@ -76,26 +76,27 @@ void FileSystem::Unmount(FileSystemHandler* handler)
     m_Mounted.resize_uninitialized(kept);
 }
 
-size_t FileSystem::SnapshotMounted(FileSystemHandler** out, size_t capacity)
+void FileSystem::SnapshotMounted(MountedSnapshot& out)
 {
     Mutex::AutoLock lock(m_MountMutex);
-    const size_t count = m_Mounted.size() < capacity ? m_Mounted.size() : capacity;
-    // Keep the last mounted ones when there are more than fit: they are asked first.
-    const size_t first = m_Mounted.size() - count;
-    for (size_t i = 0; i < count; ++i)
-        out[i] = m_Mounted[first + i];
-    return count;
+    out.count = m_Mounted.size();
+    if (out.count > MountedSnapshot::kInlineMounts)
+    {
+        out.more.resize_uninitialized(out.count);
+        out.handlers = out.more.data();
+    }
+    for (size_t i = 0; i < out.count; ++i)
+        out.handlers[i] = m_Mounted[i];
 }
-
-namespace { const size_t kMaxMountedHandlers = 64; }
 
 FileSystemHandler* FileSystem::HandlerForPath(const char* path)
 {
-    FileSystemHandler* mounted[kMaxMountedHandlers];
-    const size_t count = SnapshotMounted(mounted, kMaxMountedHandlers);
-    for (size_t i = count; i-- > 0;)
-        if (mounted[i]->HandlesPath(path))
-            return mounted[i];
+    // The last mounted is asked first.
+    MountedSnapshot mounted;
+    SnapshotMounted(mounted);
+    for (size_t i = mounted.count; i-- > 0;)
+        if (mounted.handlers[i]->HandlesPath(path))
+            return mounted.handlers[i];
     return m_Top;
 }
 
@@ -128,20 +129,20 @@ void FileSystem::MountPlayerDataArchive(const char* mountPoint, const char* arch
 
 std::string FileSystem::ToAbsolutePath(const char* path)
 {
-    FileSystemHandler* mounted[kMaxMountedHandlers];
-    const size_t count = SnapshotMounted(mounted, kMaxMountedHandlers);
-    for (size_t i = count; i-- > 0;)
-        if (mounted[i]->IsAbsolutePath(path))
+    MountedSnapshot mounted;
+    SnapshotMounted(mounted);
+    for (size_t i = mounted.count; i-- > 0;)
+        if (mounted.handlers[i]->IsAbsolutePath(path))
             return path;
     return m_Local->ToAbsolutePath(path);
 }
 
 bool FileSystem::IsAbsolutePath(const char* path)
 {
-    FileSystemHandler* mounted[kMaxMountedHandlers];
-    const size_t count = SnapshotMounted(mounted, kMaxMountedHandlers);
-    for (size_t i = count; i-- > 0;)
-        if (mounted[i]->IsAbsolutePath(path))
+    MountedSnapshot mounted;
+    SnapshotMounted(mounted);
+    for (size_t i = mounted.count; i-- > 0;)
+        if (mounted.handlers[i]->IsAbsolutePath(path))
             return true;
     return m_Local->IsAbsolutePath(path);
 }

@@ -45,9 +45,18 @@ public:
     bool GetFreeSpace(const char* path, uint64_t& bytes);
 
 private:
-    // Copies the mounted list under the lock; handlers are then asked without it, so that a
-    // handler that resolves paths itself cannot deadlock against a thread that mounts.
-    size_t SnapshotMounted(FileSystemHandler** out, size_t capacity);
+    // A copy of the whole mounted list, taken under the lock; handlers are then asked without it,
+    // so that a handler that resolves paths itself cannot deadlock against a thread that mounts.
+    // Up to kInlineMounts live on the stack, more in temporary memory.
+    struct MountedSnapshot
+    {
+        enum { kInlineMounts = 64 };
+        FileSystemHandler* inlineHandlers[kInlineMounts];
+        dynamic_array<FileSystemHandler*> more{kMemTempAlloc};
+        FileSystemHandler** handlers = inlineHandlers;
+        size_t count = 0;
+    };
+    void SnapshotMounted(MountedSnapshot& out);
 
     FileSystemHandler* m_Top;
     LocalFileSystemHandler* m_Local;

@@ -1,6 +1,7 @@
 #include "Runtime/Serialization/ObjectLifetime/CloneObject.h"
 #include <algorithm>
 #include "Runtime/Foundation/Logging/LogAssert.h"
+#include "Runtime/Objects/BaseClasses/ClassIDs.h"
 #include "Runtime/Objects/GameObjects/GameObject.h"
 #include "Runtime/Objects/Lifetime/AwakeAfterLoadQueue.h"
 #include "Runtime/Objects/Transform/RectTransform.h"
@@ -11,6 +12,8 @@
 
 namespace
 {
+    CloneScriptFunction s_CloneScript = nullptr;  // main thread only
+
     bool LessBySource(const std::pair<InstanceID, InstanceID>& a, const std::pair<InstanceID, InstanceID>& b) { return a.first < b.first; }
 
     InstanceID LookUpClone(const TempRemapTable& table, InstanceID source)
@@ -102,6 +105,8 @@ namespace
 
 }
 
+void SetCloneScriptFunction(CloneScriptFunction function) { s_CloneScript = function; }
+
 InstanceID RemapFunctorTempRemapTable::GenerateInstanceID(InstanceID id, TransferMetaFlags)
 {
     const InstanceID clone = LookUpClone(*m_Table, id);
@@ -140,6 +145,8 @@ Object* CloneObjectImpl(Object& source, TempRemapTable& table)
         if (classID == GameObject::kClassID || classID == Transform::kClassID)
             continue;
         CopyThroughStream(*from, *to, blocks, remap);
+        if (s_CloneScript != nullptr && IsDerivedFromClassID(classID, kClassID_MonoBehaviour) && s_CloneScript(*to, *from))
+            CopyThroughStream(*from, *to, blocks, remap);
     }
 
     if (!ok)

@@ -21,6 +21,12 @@ private:
     const TempRemapTable* m_Table;
 };
 
+// After a script component's copy: gives the clone its source's script (by its script asset, or by
+// its class when the asset does not resolve); true when that made the clone a script instance the
+// copy did not, whose fields are then copied again. Installed by the script component.
+typedef bool (*CloneScriptFunction)(Object& clone, Object& source);
+void SetCloneScriptFunction(CloneScriptFunction function);
+
 // Clones, names the result "<name>(Clone)" and wakes the clones.
 Object* CloneObject(Object& source);
 // Clones, names, places at the world pose and wakes the clones.

@@ -122,6 +122,10 @@ public:
     bool LoadFileCompletelyThreaded(const std::string& path, const int64_t* pathIDs, InstanceID* ids, int count, bool preallocate, LoadProgress& progress);
     bool LoadFileCompletelyAndIntegrate(const std::string& path);
     Object* GetOrProduceForThreadedLoad(InstanceID id);
+    // A reference resolved on the loading thread: the object in memory or in the threaded-load
+    // table; else, inside a read (which cannot nest), a placeholder that the batch reads before it
+    // ends, and outside one the object read now into the table, for the main thread to register.
+    Object* LoadObjectOnLoadingThread(InstanceID id);
     // Called with the threaded-load mutex held; releases it.
     Object* IntegrateThreadedObject(InstanceID id);
     void IntegrateAllThreadedObjects();

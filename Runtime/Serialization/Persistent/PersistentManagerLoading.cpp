@@ -357,6 +357,19 @@ Object* PersistentManager::GetOrProduceForThreadedLoad(InstanceID id)
     return object;
 }
 
+Object* PersistentManager::LoadObjectOnLoadingThread(InstanceID id)
+{
+    if (id == 0)
+        return nullptr;
+    PersistentFileLock fileLock(*this);
+    if (m_ActiveReadFileIndex != -1)
+        return GetOrProduceForThreadedLoad(id);
+    // A table entry already read is returned as it is; a placeholder is read now.
+    if (Object* loaded = FindInMemory(id))
+        return loaded;
+    return ReadObjectIntoTable(id);
+}
+
 Object* PersistentManager::IntegrateThreadedObject(InstanceID id)
 {
 #ifndef NDEBUG

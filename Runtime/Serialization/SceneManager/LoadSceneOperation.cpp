@@ -107,7 +107,9 @@ void LoadSceneOperation::Perform()
         if (PreloadData* preloadData = dynamic_pptr_cast<PreloadData>(object))
         {
             manager->GetPreloadDataAssets(preloadData, preloadList);
-            if (hooks.collectBundlePreloadObjects != nullptr && !preloadData->m_Dependencies.empty())
+            // Widened by the bundles it depends on (when it names any) and sorted for loading:
+            // scripts first, so their components find their classes, then in file order.
+            if (hooks.collectBundlePreloadObjects != nullptr)
             {
                 dynamic_array<EngineString> bundles(kMemTempAlloc);
                 for (const std::string& name : preloadData->m_Dependencies)

@@ -232,7 +232,7 @@ bool RuntimeSceneManager::UnloadScene(RuntimeScene* scene)
                 }
         }
         scene->DestroyRoots();
-        GetEngineEventCallbacks().beforeSceneUnload.Invoke(scene);
+        GetEngineEventCallbacks().beforeSceneUnload.Invoke(scene->GetHandle());
         scene->DestroyLevelGameManagers();
         scene->SetLoadState(kNotLoaded);
     }
@@ -263,7 +263,7 @@ void RuntimeSceneManager::UnloadAllScenes()
 {
     for (size_t i = 0; i < m_Scenes.size(); ++i)
         if (m_Scenes[i]->GetLoadState() == kLoaded)
-            GetEngineEventCallbacks().beforeSceneUnload.Invoke(m_Scenes[i]);
+            GetEngineEventCallbacks().beforeSceneUnload.Invoke(m_Scenes[i]->GetHandle());
     dynamic_array<RuntimeScene*> scenes(kMemTempAlloc);
     scenes.assign(m_Scenes.begin(), m_Scenes.end());
     m_Scenes.clear();

@@ -553,6 +553,35 @@ void SerializedFile::GetAllFileIDs(dynamic_array<int64_t>& out) const
 namespace
 {
     std::atomic<ScriptBehaviourClassNameFunction> s_ScriptBehaviourClassName{nullptr};
+    std::atomic<ScriptObjectClassFunction> s_ScriptObjectClass{nullptr};
+
+    // By reader: streamed, swapped streamed, match; then the same for script objects.
+    enum { kReaderStreamed, kReaderSwapped, kReaderMatch, kReaderKinds };
+    std::atomic<uint64_t> s_ReadCounts[2][kReaderKinds];
+
+    void CountRead(int reader, bool scriptObject)
+    {
+        s_ReadCounts[0][reader].fetch_add(1, std::memory_order_relaxed);
+        if (scriptObject)
+            s_ReadCounts[1][reader].fetch_add(1, std::memory_order_relaxed);
+    }
+}
+
+void SetScriptObjectClassFunction(ScriptObjectClassFunction function)
+{
+    s_ScriptObjectClass.store(function, std::memory_order_release);
+}
+
+SerializedReadCounts GetSerializedReadCounts()
+{
+    SerializedReadCounts counts;
+    counts.streamed = s_ReadCounts[0][kReaderStreamed].load(std::memory_order_relaxed);
+    counts.swappedStreamed = s_ReadCounts[0][kReaderSwapped].load(std::memory_order_relaxed);
+    counts.match = s_ReadCounts[0][kReaderMatch].load(std::memory_order_relaxed);
+    counts.scriptStreamed = s_ReadCounts[1][kReaderStreamed].load(std::memory_order_relaxed);
+    counts.scriptSwappedStreamed = s_ReadCounts[1][kReaderSwapped].load(std::memory_order_relaxed);
+    counts.scriptMatch = s_ReadCounts[1][kReaderMatch].load(std::memory_order_relaxed);
+    return counts;
 }
 
 void SetScriptBehaviourClassNameFunction(ScriptBehaviourClassNameFunction function)
@@ -587,7 +616,24 @@ void SerializedFile::ReadObject(int64_t pathID, int mode, bool persistent, const
         return;
     SerializedType& type = m_Types[info->typeID];
 
-    if (m_HasTypeTrees && info->classID == info->typeID && type.comparison == -1)
+    const bool scriptObject = object.GetClassIDVirtual() == kClassID_MonoBehaviour;
+    bool compare = m_HasTypeTrees && info->classID == info->typeID && type.comparison == -1;
+    bool matchThisObject = false;
+    if (m_HasTypeTrees && info->typeID < 0)
+    {
+        // A script type: its objects' trees are their script class's, which only the script
+        // instance made before the read knows. Without one the object reads by the stored tree.
+        ScriptObjectClassFunction classOf = s_ScriptObjectClass.load(std::memory_order_acquire);
+        const void* scriptClass = classOf != nullptr ? classOf(object) : nullptr;
+        if (scriptClass == nullptr)
+            matchThisObject = true;
+        else if (type.comparison == -1 || type.comparedScriptClass != scriptClass)
+        {
+            compare = true;
+            type.comparedScriptClass = scriptClass;
+        }
+    }
+    if (compare)
     {
         TypeTree current;
         GenerateTypeTree(object, current, m_Options | kBuildTypeTreeForComparison);
@@ -600,7 +646,7 @@ void SerializedFile::ReadObject(int64_t pathID, int mode, bool persistent, const
     const size_t start = size_t(m_StreamOffset) + info->byteStart;
     const size_t size = info->byteSize;
 
-    if (type.tree != nullptr && type.comparison != 0)
+    if (type.tree != nullptr && (type.comparison != 0 || matchThisObject))
     {
         TypeTreeMatchReader reader(flags, object.GetMemoryLabel());
         reader.SetupRead(*m_Source, start, size, type.tree->Root());
@@ -611,6 +657,7 @@ void SerializedFile::ReadObject(int64_t pathID, int mode, bool persistent, const
             ReportMismatch(object, consumed, size);
         if (outUsedMatchReader != nullptr)
             *outUsedMatchReader = true;
+        CountRead(kReaderMatch, scriptObject);
     }
     else if (m_BigEndian)
     {
@@ -620,6 +667,7 @@ void SerializedFile::ReadObject(int64_t pathID, int mode, bool persistent, const
         const size_t consumed = reader.EndReading() - start;
         if (consumed != size)
             ReportMismatch(object, consumed, size);
+        CountRead(kReaderSwapped, scriptObject);
     }
     else
     {
@@ -630,6 +678,7 @@ void SerializedFile::ReadObject(int64_t pathID, int mode, bool persistent, const
         const size_t consumed = reader.EndReading() - start;
         if (consumed != size)
             ReportMismatch(object, consumed, size);
+        CountRead(kReaderStreamed, scriptObject);
     }
     if (outTypeTree != nullptr)
         *outTypeTree = type.tree;

@@ -36,6 +36,8 @@ struct SerializedType
     TypeTree* tree = nullptr; // owned
     // -1 not compared yet, 0 equal to the running type, 1 different.
     int32_t comparison = -1;
+    // For a script type: the running script class the comparison was made with.
+    const void* comparedScriptClass = nullptr;
 };
 
 struct SerializedObjectInfo
@@ -59,6 +61,22 @@ struct ScriptTypeReference
 // in memory, else empty; installed by the script component, used in the layout mismatch report.
 typedef std::string (*ScriptBehaviourClassNameFunction)(Object& behaviour);
 void SetScriptBehaviourClassNameFunction(ScriptBehaviourClassNameFunction function);
+
+// The running script class of a script object before its data is read (the class of its script
+// instance), null while it has none; installed by the script component. A script type's stored tree
+// is compared with the tree of that class once per class, so that its objects take the streamed
+// reader when the two are equal.
+typedef const void* (*ScriptObjectClassFunction)(Object& behaviour);
+void SetScriptObjectClassFunction(ScriptObjectClassFunction function);
+
+// How many objects each reader has read since the start, of every class and of script objects (the
+// script component's class); any thread may ask.
+struct SerializedReadCounts
+{
+    uint64_t streamed = 0, swappedStreamed = 0, match = 0;
+    uint64_t scriptStreamed = 0, scriptSwappedStreamed = 0, scriptMatch = 0;
+};
+SerializedReadCounts GetSerializedReadCounts();
 
 class SerializedFile
 {

@@ -1,6 +1,7 @@
 #include "Runtime/Serialization/Shaders/BinaryShaderData.h"
 #include <cstring>
 #include <memory>
+#include "Runtime/Foundation/Memory/MemoryManager.h"
 
 namespace
 {
@@ -169,13 +170,19 @@ uint32_t GetBinaryShaderProgramType(const uint8_t* begin, const uint8_t* end)
     return magic == kBinaryShaderDataMagic ? type : 0;
 }
 
-BinaryShaderProgram* ParseBinaryShaderData(const uint8_t* begin, const uint8_t* end, ShaderKeywordIndexFunction keywordIndex)
+void DeleteBinaryShaderProgram(BinaryShaderProgram* program)
+{
+    if (program != nullptr)
+        VEXEL_DELETE(program, kMemShader);
+}
+
+BinaryShaderProgramPtr ParseBinaryShaderData(const uint8_t* begin, const uint8_t* end, ShaderKeywordIndexFunction keywordIndex)
 {
     if (begin == nullptr || end < begin)
         return nullptr;
-    std::unique_ptr<BinaryShaderProgram> record(new BinaryShaderProgram);
+    BinaryShaderProgramPtr record(VEXEL_NEW(BinaryShaderProgram, kMemShader));
     BlockReader in(begin, end);
-    if (!Parse(in, *record, keywordIndex))
+    if (record == nullptr || !Parse(in, *record, keywordIndex))
         return nullptr;
-    return record.release();
+    return record;
 }

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 #include "Runtime/Foundation/Containers/DynamicArray.h"
@@ -64,5 +65,13 @@ typedef int32_t (*ShaderKeywordIndexFunction)(const char* name);
 
 // The program type of a block that is at least 8 bytes long and starts with the magic, else 0.
 uint32_t GetBinaryShaderProgramType(const uint8_t* begin, const uint8_t* end);
-// A new record (delete it when done), or null when the block is malformed.
-BinaryShaderProgram* ParseBinaryShaderData(const uint8_t* begin, const uint8_t* end, ShaderKeywordIndexFunction keywordIndex);
+// Records are allocated by the engine's allocator (label Shader) and given back to it.
+void DeleteBinaryShaderProgram(BinaryShaderProgram* program);
+struct BinaryShaderProgramDeleter
+{
+    void operator()(BinaryShaderProgram* program) const { DeleteBinaryShaderProgram(program); }
+};
+typedef std::unique_ptr<BinaryShaderProgram, BinaryShaderProgramDeleter> BinaryShaderProgramPtr;
+
+// A new record, or null when the block is malformed.
+BinaryShaderProgramPtr ParseBinaryShaderData(const uint8_t* begin, const uint8_t* end, ShaderKeywordIndexFunction keywordIndex);

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include "Runtime/Foundation/Memory/MemoryManager.h"
 #include "Runtime/Graphics/Shaders/ShaderKeywords.h"
 #include "Runtime/Serialization/Shaders/BinaryShaderData.h"
 
@@ -83,8 +84,10 @@ Record FullRecord()
 TEST(BinaryShaderData, ReadsEveryPart)
 {
     const Record r = FullRecord();
-    std::unique_ptr<BinaryShaderProgram> p(ParseBinaryShaderData(r.bytes.data(), r.bytes.data() + r.bytes.size(), &Keyword));
+    const BinaryShaderProgramPtr p = ParseBinaryShaderData(r.bytes.data(), r.bytes.data() + r.bytes.size(), &Keyword);
     ASSERT_NE(p, nullptr);
+    // The record is the engine allocator's, under the shader label.
+    EXPECT_TRUE(GetMemoryManager().GetAllocator(kMemShader)->Contains(p.get()));
     EXPECT_EQ(p->programType, 4u);
     EXPECT_EQ(std::string(p->code.begin(), p->code.end()), "code!");
     EXPECT_EQ(p->gpuProgramIndex, -1);

@@ -2,6 +2,8 @@
 // (the two messages per system, nothing added), a loaded system lit by a point light into its
 // published atlas, idle frames that refresh nothing, realtime lightmaps off, the unload of the
 // last GI scene, a CPU share that changes the thread count, and the interface's renderer calls.
+#include <cstring>
+#include <string>
 #include "Runtime/Graphics/Renderers/MeshRenderer.h"
 #include "Runtime/Graphics/Texture/SharedTextureData.h"
 #include "Runtime/Lighting/GI/EnlightenRuntimeManager.h"
@@ -192,5 +194,97 @@ TEST_F(EnlightenRuntimeManagerTest, RendererCallsNeedAMappingEntry)
     EXPECT_TRUE(gi.QueueRendererSystemUpdate(listed.GetInstanceID()));
     EXPECT_EQ(manager.GetPendingMaterialRefreshes().size(), 1u);
     EXPECT_EQ(EnlightenRuntimeManager::GetGIDataFolder("Levels/Forest.scene"), "Levels/GI/Forest");
+}
+
+// The debug textures of a system: type 7 of a system of 10 input points is 3 x 4, named so, its
+// first ten texels the points lit by the kit's light, the rest black; type 3 the system's
+// rectangle of its atlas; types 1 and 2 its albedo and emission texture data; types not produced
+// and a system not in the kit give none. The change hash moves with the output version
+// for the output types and not for the albedo, and differs by type and system.
+TEST_F(EnlightenRuntimeManagerTest, TheDebugFetchCopiesASystemsTextureOfEachType)
+{
+    NewMappedSettings({{Key(101), Key(1), 0, 2, 3}});
+    WriteSystem(Key(1), FloorStrip(Key(101), 10));
+    Light& light = NewLight("Point", kLightPoint);
+    light.GetGameObject().GetTransform().SetPosition(Vector3f(1, 1, 0));
+    light.GetWritableLightData().m_Range = 5.0f;
+    light.OnParametersChanged();
+    EnlightenRuntimeManager& manager = MakeManager();
+    manager.SyncSceneSystems(Folder().c_str());
+    manager.Update();
+
+    Texture2D* lit = manager.FetchDebugTexture(Key(101), kGITextureInputLighting);
+    ASSERT_NE(lit, nullptr);
+    EXPECT_STREQ(lit->GetName(), "Vexel GI textype:7 (3x4)");
+    EXPECT_EQ(lit->GetStoredWidth(), 3);
+    EXPECT_EQ(lit->GetStoredHeight(), 4);
+    EXPECT_EQ(lit->GetSettings().m_FilterMode, 0) << "point filtered";
+    const uint32_t* texels = reinterpret_cast<const uint32_t*>(lit->GetTextureData()->GetData().data());
+    int litPoints = 0;
+    for (int32_t i = 0; i < 12; ++i)
+    {
+        SCOPED_TRACE(i);
+        float colour[4] = {0, 0, 0, 0};
+        ColorRGBA32 expected(0, 0, 0, 0);
+        if (i < 10)
+        {
+            ASSERT_TRUE(manager.GetUpdateManager()->GetInputWorkspaceLitDebugPoint(ToKitGuid(Key(101)), i, colour));
+            expected = ColorRGBA32(ColorRGBA(colour[0], colour[1], colour[2], 1.0f));
+        }
+        uint32_t packed;
+        std::memcpy(&packed, &expected, 4);
+        EXPECT_EQ(texels[i], packed);
+        litPoints += i < 10 && colour[0] > 0.0f ? 1 : 0;
+    }
+    EXPECT_GT(litPoints, 0) << "the light reaches the strip";
+    EXPECT_LT(litPoints, 10) << "but not beyond its range";
+    Object::DeleteObject(lit);
+
+    Texture2D* atlas = manager.GetAtlasTexture(Key(1), 0);
+    Texture2D* output = manager.FetchDebugTexture(Key(101), kGITextureAtlasColor);
+    ASSERT_NE(atlas, nullptr);
+    ASSERT_NE(output, nullptr);
+    EXPECT_STREQ(output->GetName(), "Vexel GI textype:3 (10x1)");
+    const uint32_t* atlasTexels = reinterpret_cast<const uint32_t*>(atlas->GetTextureData()->GetData().data());
+    const uint32_t* copied = reinterpret_cast<const uint32_t*>(output->GetTextureData()->GetData().data());
+    for (int32_t x = 0; x < 10; ++x)
+        EXPECT_EQ(copied[x], atlasTexels[3 * 16 + 2 + x]) << x;
+    EXPECT_NE(copied[0], 0u) << "lit beside the light";
+    Object::DeleteObject(output);
+
+    // The albedo and emission the material refresh keeps for the system (the test device captures
+    // nothing into them: marked here), at the albedo texture's size.
+    RadiosityData* data = manager.GetDataStore().FindSystemData(Key(1));
+    ASSERT_NE(data, nullptr);
+    int32_t albedoWidth = 0, albedoHeight = 0;
+    ASSERT_TRUE(data->GetAlbedoTextureSize(albedoWidth, albedoHeight));
+    for (int32_t type : {int32_t(kGITextureAlbedo), int32_t(kGITextureEmission)})
+    {
+        SCOPED_TRACE(type);
+        uint8_t* source = type == kGITextureAlbedo ? data->albedoTextureData : data->emissiveTextureData;
+        ASSERT_NE(source, nullptr);
+        for (int32_t i = 0; i < albedoWidth * albedoHeight * 4; ++i)
+            source[i] = uint8_t(i * 7 + type);
+        Texture2D* copy = manager.FetchDebugTexture(Key(101), type);
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(std::string(copy->GetName()), "Vexel GI textype:" + std::to_string(type) + " (" + std::to_string(albedoWidth) + "x" +
+                                                    std::to_string(albedoHeight) + ")");
+        const dynamic_array<uint8_t>& bytes = copy->GetTextureData()->GetData();
+        ASSERT_GE(bytes.size(), size_t(albedoWidth * albedoHeight * 4));
+        EXPECT_EQ(std::memcmp(bytes.data(), source, size_t(albedoWidth * albedoHeight * 4)), 0);
+        Object::DeleteObject(copy);
+    }
+    for (int32_t type : {int32_t(kGITextureNone), 5, 6, 8, -1})
+        EXPECT_EQ(manager.FetchDebugTexture(Key(101), type), nullptr) << "type " << type;
+    EXPECT_EQ(manager.FetchDebugTexture(Key(999), kGITextureInputLighting), nullptr);
+
+    const Hash128 outputBefore = manager.GetDebugTextureHash(Key(101), kGITextureAtlasColor);
+    const Hash128 albedoBefore = manager.GetDebugTextureHash(Key(101), kGITextureAlbedo);
+    EXPECT_NE(outputBefore, manager.GetDebugTextureHash(Key(101), kGITextureInputLighting));
+    EXPECT_NE(outputBefore, manager.GetDebugTextureHash(Key(102), kGITextureAtlasColor));
+    light.GetGameObject().GetTransform().SetPosition(Vector3f(6, 1, 0));
+    manager.Update();
+    EXPECT_NE(manager.GetDebugTextureHash(Key(101), kGITextureAtlasColor), outputBefore) << "a new output version";
+    EXPECT_EQ(manager.GetDebugTextureHash(Key(101), kGITextureAlbedo), albedoBefore) << "no new albedo issue";
 }
 }

@@ -88,7 +88,7 @@ TEST_F(GIDebugViewTest, AnEmptyMappingOrAStoppedWorldDrawsNothing)
     EXPECT_EQ(view.m_Index, index) << "the cycle waits while the world is stopped";
     EXPECT_EQ(view.m_NextStepTime, -1.0);
     EXPECT_EQ(view.m_DrawCount, 0);
-    EXPECT_EQ(view.m_Texture, nullptr);
+    EXPECT_EQ(view.GetTexture(), nullptr);
     CleanupRealtimeGI();
 }
 }

@@ -303,6 +303,33 @@ namespace
         }
     };
 
+    // A behaviour whose script asset is gone still has its class: its clone gets that class (the
+    // stream copy alone would leave it without an instance) and then its fields.
+    TEST_F(ScriptFieldBackendTest, ACloneOfABehaviourWhoseScriptAssetIsGoneKeepsItsClassAndFields)
+    {
+        GameObject& owner = MakeGameObject("Owner");
+        MonoBehaviour* behaviour = AddScript(owner, s_Script);
+        CloneFields* source = static_cast<CloneFields*>(behaviour->GetInstance());
+        ASSERT_NE(source, nullptr);
+        source->count = 17;
+        source->title = ScriptingStringNew("kept");
+        Object::DeleteObject(behaviour->GetScript());
+        ASSERT_EQ(behaviour->GetScript(), nullptr);
+        ASSERT_EQ(behaviour->GetScriptClass(), &s_Script);
+
+        GameObject* clone = static_cast<GameObject*>(CloneObject(owner));
+        ASSERT_NE(clone, nullptr);
+        m_Owned.push_back(clone->GetInstanceID());
+        MonoBehaviour* copyBehaviour = clone->QueryComponent<MonoBehaviour>();
+        ASSERT_NE(copyBehaviour, nullptr);
+        EXPECT_EQ(copyBehaviour->GetScriptClass(), &s_Script);
+        CloneFields* copy = static_cast<CloneFields*>(copyBehaviour->GetInstance());
+        ASSERT_NE(copy, nullptr);
+        ASSERT_NE(copy, source);
+        EXPECT_EQ(copy->count, 17);
+        EXPECT_EQ(FieldUtf8(copy->title), "kept");
+    }
+
     TEST_F(ScriptFieldBackendTest, ACloneEqualsItsSourceFieldByFieldWithReferencesInsideTheHierarchyRedirected)
     {
         GameObject& parent = MakeGameObject("Parent");

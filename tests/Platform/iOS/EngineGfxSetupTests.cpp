@@ -35,13 +35,20 @@ TEST(EngineRenderingAPIs, TheFirstThreeBuildSettingsEntriesMapToShellAPIsWithOpe
         const int count = EngineGetRenderingAPIs(3, apis);
         EXPECT_EQ(std::vector<int>(apis, apis + (count > 0 ? count : 0)), c.expected) << ::testing::PrintToString(c.graphicsAPIs);
     }
-    // Without build settings the list is OpenGL ES 2 alone; no room gives nothing.
+    // Without build settings the list is OpenGL ES 2 alone; without room (a capacity below 1, no
+    // array) it is that one entry, counted and not written.
     SetManagerInContext(kBuildSettings, nullptr);
     int apis[3] = {-1, -1, -1};
     EXPECT_EQ(EngineGetRenderingAPIs(3, apis), 1);
     EXPECT_EQ(apis[0], 2);
-    EXPECT_EQ(EngineGetRenderingAPIs(0, apis), 0);
-    EXPECT_EQ(EngineGetRenderingAPIs(3, nullptr), 0);
+    SetManagerInContext(kBuildSettings, build);
+    int untouched[1] = {-1};
+    for (int capacity : {0, -1})
+    {
+        EXPECT_EQ(EngineGetRenderingAPIs(capacity, untouched), 1) << capacity;
+        EXPECT_EQ(untouched[0], -1) << capacity;
+    }
+    EXPECT_EQ(EngineGetRenderingAPIs(3, nullptr), 1);
 
     SetManagerInContext(kBuildSettings, saved);
     Object::DeleteObject(build);

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <sstream>
 #include <unistd.h>
@@ -385,6 +386,42 @@ TEST_F(GISceneInPlayer, TheWallBouncesItsAlbedoAndTheStripGlowsWithNoLight)
         for (int c = 0; c < 3; ++c)
             EXPECT_NEAR(rgb[c], kStripEmission[c] / 255.0f * kEmissiveRange * scale, 0.05f) << "texel " << i << " channel " << c;
     }
+}
+
+// The GI debug fetch of type 1, which the probe makes once after the materials' capture, copies
+// the system's captured albedo: an 8 x 8 texture named "Vexel GI textype:1 (8x8)" holding the
+// wall's albedo on the wall's rows and nothing (alpha 0) where the floor has no meta pass.
+TEST_F(GISceneInPlayer, TheAlbedoDebugTextureIsTheSystemsCapturedAlbedo)
+{
+    using namespace GIScene;
+    ASSERT_EQ(0, s_Run.status) << s_Run.output;
+    std::istringstream lines(s_Run.output);
+    std::string line;
+    int fetches = 0;
+    while (std::getline(lines, line))
+    {
+        const size_t at = line.find(kAlbedoLogPrefix);
+        if (at == std::string::npos)
+            continue;
+        ++fetches;
+        std::istringstream fields(line.substr(at + std::strlen(kAlbedoLogPrefix)));
+        int frame = 0;
+        std::string hex, name;
+        fields >> frame >> hex;
+        std::getline(fields, name);
+        EXPECT_EQ(frame, kAlbedoFetchFrame);
+        EXPECT_EQ(name, " Vexel GI textype:1 (8x8)");
+        std::vector<uint8_t> albedo, emission;
+        CapturedTextures(albedo, emission);
+        ASSERT_EQ(hex.size(), albedo.size() * 2) << line;
+        for (size_t texel = 0; texel < albedo.size() / 4; ++texel)
+        {
+            const uint32_t value = uint32_t(std::strtoul(hex.substr(texel * 8, 8).c_str(), nullptr, 16));
+            for (size_t c = 0; c < 4; ++c)
+                EXPECT_NEAR(int((value >> (8 * c)) & 0xffu), int(albedo[texel * 4 + c]), 1) << "texel " << texel << " channel " << c;
+        }
+    }
+    EXPECT_EQ(fetches, 1) << s_Run.output;
 }
 
 // The floor pixels of a screenshot that differ from the computed frame by more than `tolerance`

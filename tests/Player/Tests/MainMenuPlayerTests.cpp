@@ -11,12 +11,14 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <cmath>
+#include <cstdio>
 #include <iterator>
 #include <mutex>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
+#include <sstream>
 #include "Game/Menus/MainMenuScreen.h"
 #include "Platform/Darwin/DeviceProfile.h"
 #include "Tools/ContentBuilder/GameMainMenuContent.h"
@@ -258,6 +260,17 @@ TEST(MainMenuPlayer, ScriptsRunEndsOnTheReadyMainMenu)
     ASSERT_EQ(int(width), MenuScreenWidth());
     ASSERT_EQ(int(height), MenuScreenHeight());
     EXPECT_EQ(0u, CountPixelsUnlikeTheFrame(MainMenuFrame(), rgba, 2)) << "pixels of the last frame unlike the main menu's image";
+
+    // The shipped data's script objects whose stored fields are their classes' take the streamed
+    // reader: the report at exit counts them (found anywhere in its line, whatever the console
+    // puts before it).
+    long long streamed = -1, scriptStreamed = -1;
+    std::istringstream lines(r.output);
+    for (std::string line; std::getline(lines, line);)
+        if (const size_t at = line.find("objects read by the streamed reader "); at != std::string::npos)
+            std::sscanf(line.c_str() + at, "objects read by the streamed reader %lld (script objects %lld)", &streamed, &scriptStreamed);
+    EXPECT_GT(scriptStreamed, 0) << r.output;
+    EXPECT_GE(streamed, scriptStreamed) << r.output;
     fs::remove_all(folder);
 }
 #endif

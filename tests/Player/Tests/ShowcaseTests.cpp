@@ -222,7 +222,7 @@ FrameWorkReport ReadFrameWorkReport(const std::string& output)
 // exactly to each frame's chunks, stop changing once every frame draws the same geometry: after
 // the frame the lit data's lens flare first shows (its halo draws from the start), and on the showcase once the trail holds its
 // kTrailTime of points (one more each frame from frame 2 on) and only moves them. At one and at
-// five processors (the render thread is there either way).
+// five processors (the device is direct either way).
 TEST(Showcase, SkinsTheBarOnceAFrameAndStopsReallocatingDynamicBuffersOnceTheGeometryIsSteady)
 {
     struct Case
@@ -336,6 +336,52 @@ TEST(Showcase, TheNonPowerOfTwoTextureIsScaledBilinearlyOnlyOnARestrictingDevice
                 ++outsideDiffering;
         }
     EXPECT_EQ(outsideDiffering, 0u) << "the restricting profile changed pixels away from the non-power-of-two quad";
+    fs::remove_all(folder);
+}
+
+namespace
+{
+// The count of the report's "player: GPU skin draws N" line; -1 without the line.
+long long GPUSkinDraws(const std::string& output)
+{
+    std::istringstream lines(output);
+    std::string line;
+    long long draws = -1;
+    while (std::getline(lines, line))
+        std::sscanf(line.c_str(), "player: GPU skin draws %lld", &draws);
+    return draws;
+}
+}
+
+// With the player setting "gpuSkinning" on, the OpenGL ES 3 device skins the bar by transform
+// feedback in every frame (the report counts its draws; the CPU-skinned showcase none), and the
+// frame is the CPU-skinned one within 2 per channel everywhere, the bar's turned segment included.
+TEST(Showcase, TheBarSkinnedByTransformFeedbackDrawsTheCPUSkinnedFrame)
+{
+    const fs::path folder = PlayerTestFolder("vexel_player_showcase_gpu_skinning");
+    const std::string arguments = "-frames 10 -virtual-clock 30 -screenshot-at 10";
+    std::string cpuOutput, gpuOutput;
+    const std::vector<ShowcaseShot> cpu = RunShowcase(folder, VEXEL_PLAYER_SHOWCASE_DIR, "cpu", arguments, {10}, cpuOutput);
+    const std::vector<ShowcaseShot> gpu = RunShowcase(folder, FixtureFolder("showcase-gpu-skinning"), "gpu", arguments, {10}, gpuOutput);
+    EXPECT_EQ("", LoggedMessages(gpuOutput)) << gpuOutput;
+    EXPECT_EQ(0, GPUSkinDraws(cpuOutput)) << cpuOutput;
+    // The bar is visible in every frame, 0 to 9: skinned once each.
+    EXPECT_GE(GPUSkinDraws(gpuOutput), 10) << gpuOutput;
+    ASSERT_EQ(cpu.size(), 1u);
+    ASSERT_EQ(gpu.size(), 1u);
+    ASSERT_EQ(cpu[0].rgba.size(), gpu[0].rgba.size());
+    size_t beyond = 0;
+    int most = 0;
+    for (size_t i = 0; i < cpu[0].rgba.size(); i += 4)
+        for (size_t c = 0; c < 3; ++c)
+        {
+            const int difference = std::abs(int(cpu[0].rgba[i + c]) - int(gpu[0].rgba[i + c]));
+            most = std::max(most, difference);
+            beyond += difference > 2 ? 1 : 0;
+        }
+    EXPECT_EQ(beyond, 0u) << "channels more than 2 away from the CPU-skinned frame (the most " << most << ")";
+    // And the bar is where its script bent it.
+    ExpectSamples(gpu[0], SkinnedBarSamples(), 2);
     fs::remove_all(folder);
 }
 

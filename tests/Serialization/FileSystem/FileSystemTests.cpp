@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <memory>
+#include <vector>
 #include <sys/stat.h>
 #include "Runtime/Serialization/FileSystem/FileAccessor.h"
 #include "Runtime/Serialization/FileSystem/FileEntry.h"
@@ -83,6 +85,29 @@ TEST(FileSystem, LastMountedHandlerIsAskedFirst)
     EXPECT_STREQ(FileEntry(path).GetHandler()->Name(), "First");
     fs.Unmount(&first);
     EXPECT_EQ(FileEntry(path).GetHandler(), fs.GetTopHandler());
+}
+
+// Every mount is asked, however many there are: the first of a hundred, under ninety-nine that
+// claim other paths, still serves its own.
+TEST(FileSystem, AHandlerMountedBeforeManyOthersIsStillAsked)
+{
+    TempFolder temp;
+    FileSystem& fs = GetFileSystem();
+    PrefixHandler first(temp / "first", "First");
+    std::vector<std::unique_ptr<PrefixHandler>> others;
+    fs.Mount(&first);
+    for (int i = 0; i < 99; ++i)
+    {
+        others.push_back(std::make_unique<PrefixHandler>(temp / ("other" + std::to_string(i)), "Other"));
+        fs.Mount(others.back().get());
+    }
+    EXPECT_STREQ(FileEntry(temp / "first/file").GetHandler()->Name(), "First");
+    EXPECT_STREQ(FileEntry(temp / "other98/file").GetHandler()->Name(), "Other");
+    EXPECT_STREQ(FileEntry(temp / "elsewhere").GetHandler()->Name(), "Local");
+    for (const auto& other : others)
+        fs.Unmount(other.get());
+    fs.Unmount(&first);
+    EXPECT_STREQ(FileEntry(temp / "first/file").GetHandler()->Name(), "Local");
 }
 
 TEST(FileSystem, EntryPathsAreConvertedOrRefusedWhenTooLong)

@@ -8,8 +8,10 @@
 #include "Runtime/Objects/Managers/ManagerTable.h"
 #include "Runtime/Objects/Modules/EngineEventCallbacks.h"
 #include "Runtime/Objects/Transform/Transform.h"
+#include "Runtime/Serialization/Preload/PreloadData.h"
 #include "Runtime/Serialization/Preload/PreloadManager.h"
 #include "Runtime/Serialization/SceneManager/SceneLoadSteps.h"
+#include "Tools/SerializedFileWriter/SerializedFileWriter.h"
 #include "tests/Serialization/Common/LogCapture.h"
 #include "tests/Serialization/SceneManager/SceneTestSupport.h"
 
@@ -18,7 +20,12 @@ using scene_test::SceneProbe;
 namespace
 {
     int s_UnloadedScenes = 0;
-    void CountUnloadedScene(RuntimeScene*) { ++s_UnloadedScenes; }
+    int32_t s_UnloadedHandle = 0;
+    void CountUnloadedScene(int32_t handle)
+    {
+        ++s_UnloadedScenes;
+        s_UnloadedHandle = handle;
+    }
 
     const char* const kNotInBuild =
         "Scene '%s' (%d) couldn't be loaded because it has not been added to the build settings or the AssetBundle has not been loaded.\n"
@@ -309,6 +316,60 @@ TEST_F(SceneManagerTest, GlobalManagersInASceneFileAreNotLoaded)
     EXPECT_NE(nullptr, FindGameObject("Thing"));
 }
 
+// The scene's preload list goes to the asset-bundle manager's collection, which sorts it for
+// loading (scripts first), also when its preload data names no bundle.
+TEST_F(SceneManagerTest, ThePreloadListIsHandedOverForSortingWithoutBundleDependencies)
+{
+    GameObject& first = NewRoot("Preloaded A");
+    GameObject& second = NewRoot("Preloaded B");
+    PreloadData* preload = static_cast<PreloadData*>(Object::Produce(PreloadData::kClassID, 0, kMemBaseObject, kRegisterLocking));
+    preload->m_Assets = {PPtr<Object>(&second), PPtr<Object>(&first)};
+    {
+        SerializedFileWriter writer(TestIdentifiers(), PathOf("sharedassets7.assets"), true);
+        writer.AddObject(*preload, 1);
+        writer.AddObject(first, 2);
+        writer.AddObject(first.GetTransform(), 3);
+        writer.AddObject(second, 4);
+        writer.AddObject(second.GetTransform(), 5);
+        ASSERT_TRUE(writer.WriteToFile(PathOf("sharedassets7.assets").c_str()));
+    }
+    DestroyObjectHighLevel(&first, 0);
+    DestroyObjectHighLevel(&second, 0);
+    Object::DeleteObject(preload);
+    WriteScene("level7", {{"Thing", -1, false}});
+
+    struct Seen
+    {
+        int calls = 0;
+        size_t names = 99;
+        size_t listed = 0;
+    };
+    static Seen seen;
+    seen = Seen();
+    const SceneLoadHooks saved = GetSceneLoadHooks();
+    SceneLoadHooks hooks = saved;
+    hooks.collectBundlePreloadObjects = [](const EngineString*, size_t count, dynamic_array<InstanceID>& list) {
+        ++seen.calls;
+        seen.names = count;
+        seen.listed = list.size();
+    };
+    SetSceneLoadHooks(hooks);
+    InstallManager();
+    ASSERT_TRUE(Scenes().CreateAndActivateEmptyScene());
+    const std::string scene = PathOf("level7");
+    LoadSceneOperation* operation =
+        Scenes().LoadSceneAsync(scene.c_str(), scene.c_str(), PathOf("sharedassets7.assets").c_str(), nullptr, 7, kLoadSceneAdditive, false, nullptr);
+    GetPreloadManager().WaitForAllOperations();
+    SetSceneLoadHooks(saved);
+    ASSERT_NE(operation, nullptr);
+    EXPECT_TRUE(operation->IsDone());
+    operation->Release();
+    EXPECT_EQ(seen.calls, 1);
+    EXPECT_EQ(seen.names, 0u);
+    EXPECT_EQ(seen.listed, 2u);
+    EXPECT_NE(nullptr, FindGameObject("Thing"));
+}
+
 TEST_F(SceneManagerTest, MissingSceneFileIsReportedAndTheLoadStillCompletes)
 {
     InstallManager();
@@ -353,10 +414,12 @@ TEST_F(SceneManagerTest, UnloadSceneRefusesLoadingAndLastScenes)
     EXPECT_EQ((std::vector<GameObject*>{&root, second}), RootsOf(*loading));
     const InstanceID rootID = root.GetInstanceID();
     s_UnloadedScenes = 0;
+    const int32_t handle = loading->GetHandle();
     GetEngineEventCallbacks().beforeSceneUnload.Register(&CountUnloadedScene);
     EXPECT_TRUE(Scenes().UnloadScene(loading));
     GetEngineEventCallbacks().beforeSceneUnload.Unregister(&CountUnloadedScene);
     EXPECT_EQ(1, s_UnloadedScenes);
+    EXPECT_EQ(handle, s_UnloadedHandle) << "the event names the scene by its handle";
     EXPECT_EQ(nullptr, IDToPointer(rootID));
     EXPECT_EQ(nullptr, IDToPointer(secondID));
     EXPECT_EQ(first, Scenes().GetActiveScene());

@@ -102,7 +102,7 @@ TEST(LayerList, RefusesListsThatAreNoOrder)
     }
 }
 
-TEST(LayerIncludes, FindsQuotedIncludeLinesOnly)
+TEST(LayerIncludes, FindsQuotedAndAngledIncludeLines)
 {
     const std::vector<IncludeLine> found = FindIncludeLines("#include \"a.h\"\n"
                                                             "  #  include \"b/c.h\" // why\n"
@@ -110,17 +110,36 @@ TEST(LayerIncludes, FindsQuotedIncludeLinesOnly)
                                                             "#include <system.h>\n"
                                                             "#pragma once\n"
                                                             "#include \"unclosed.h\n"
+                                                            "#include <unclosed.h\n"
                                                             "\t#include\t\"d.h\"\n");
-    ASSERT_EQ(found.size(), 3u);
+    ASSERT_EQ(found.size(), 4u);
     EXPECT_EQ(found[0].line, 1);
     EXPECT_EQ(found[0].path, "a.h");
+    EXPECT_FALSE(found[0].angled);
     EXPECT_EQ(found[1].line, 2);
     EXPECT_EQ(found[1].path, "b/c.h");
-    EXPECT_EQ(found[2].line, 7);
-    EXPECT_EQ(found[2].path, "d.h");
+    EXPECT_EQ(found[2].line, 4);
+    EXPECT_EQ(found[2].path, "system.h");
+    EXPECT_TRUE(found[2].angled);
+    EXPECT_EQ(found[3].line, 8);
+    EXPECT_EQ(found[3].path, "d.h");
     EXPECT_EQ(NormalizeTreePath("Mid/sub/../b.h"), "Mid/b.h");
     EXPECT_EQ(NormalizeTreePath("./Mid//b.h"), "Mid/b.h");
     EXPECT_EQ(NormalizeTreePath("Mid/../../b.h"), "");
+}
+
+// An angled include that names a file of the tree is held to the list like a quoted one; those of
+// the system and of libraries (no tree folder, or no such tree file) are left alone and not counted.
+TEST(LayerIncludes, AnAngledIncludeOfAProjectHeaderIsChecked)
+{
+    Tree tree;
+    tree.files["Base/a.h"] = "";
+    tree.files["Top/t.h"] = "";
+    tree.files["Mid/m.cpp"] = "#include <Base/a.h>\n#include <Top/t.h>\n#include <vector>\n#include <Base/NotHere.h>\n#include <gtest/gtest.h>\n";
+    const LayerReport report = tree.Check(ParseOrFail(kList));
+    ASSERT_EQ(report.errors.size(), 1u);
+    EXPECT_EQ(report.errors[0].rfind("Mid/m.cpp:2: #include <Top/t.h>: layer Mid includes layer Top", 0), 0u) << report.errors[0];
+    EXPECT_EQ(report.includes, 2u);
 }
 
 TEST(LayerIncludes, PassesIncludesOfTheOwnLayerAndOfListedLayers)

@@ -214,7 +214,7 @@ SubProgram* CreateVariant(const ParserSubProgram& record, PropertyIdList& refere
             const uint32_t type = GetBinaryShaderProgramType(data, data + size);
             if (type != 0 && !IsProgramTypeUsable(int32_t(type)))
                 return nullptr;
-            std::unique_ptr<BinaryShaderProgram> binary(ParseBinaryShaderData(data, data + size, &KeywordIndex));
+            const BinaryShaderProgramPtr binary = ParseBinaryShaderData(data, data + size, &KeywordIndex);
             if (binary != nullptr)
             {
                 ParserSubProgram decoded;
