@@ -13,6 +13,7 @@
 #include "Runtime/Serialization/Transfer/TransferUtility.h"
 #include "Runtime/Serialization/TypeTree/TypeTree.h"
 #include "tests/Common/StoredByteOrder.h"
+#include "tests/Common/StoredFormReader.h"
 #include "tests/Particles/ParticlesTestSupport.h"
 
 namespace
@@ -237,20 +238,9 @@ TEST_F(ParticleSystemTransferTest, StoredSettingsAreKeptInsideTheirRanges)
 TEST_F(ParticleSystemTransferTest, VersionOneStoredTheStartDelayAsAPlainFloat)
 {
     VersionOneSettings stored;
-    TypeTree tree;
-    TypeTreeBuilder builder(tree);
-    builder.Transfer(stored, "Base");
-    dynamic_array<uint8_t> bytes(kMemTempAlloc);
-    {
-        MemoryCacheWriter cache(bytes);
-        StreamedDataWriter writer;
-        writer.SetupWrite(cache);
-        writer.Transfer(stored, "Base");
-        writer.CompleteWriting();
-    }
     ParticleSystem& read = NewSystem("Version one");
     read.GetSettings().startDelay.minMaxState = kMinMaxCurve;
-    ASSERT_TRUE(MatchRead(read, bytes, tree));
+    ASSERT_TRUE(ReadStoredForm(read, stored));
     EXPECT_EQ(read.GetSettings().startDelay.scalar, 1.25f);
     EXPECT_EQ(read.GetSettings().startDelay.minMaxState, kMinMaxConstant);
     EXPECT_EQ(read.GetSettings().startDelay.Evaluate(0.0f, 0.5f), 1.25f);
