@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 #include <vector>
 #include "Runtime/Particles/MinMaxCurve.h"
 #include "Runtime/Particles/ParticleRandom.h"
@@ -40,10 +41,14 @@ namespace
             state.SkipWithError("the three-key curve has no fast form");
             return;
         }
-        // Mid-sample times: never on a key, where the two may pick neighbouring segments.
+        // Mid-sample times (never on a key, where the two may pick neighbouring segments) in the
+        // shuffled order of particles of every age.
         std::vector<float> times(kSamples);
         for (int i = 0; i < kSamples; ++i)
             times[size_t(i)] = (float(i) + 0.5f) / float(kSamples);
+        ParticleRandom shuffle(17);
+        for (size_t i = times.size() - 1; i > 0; --i)
+            std::swap(times[i], times[shuffle.Next() % (i + 1)]);
         AnimationCurve& peerCurve = curve.maxCurve;
 
         double oursSeconds = 0.0, peerSeconds = 0.0, oursSum = 0.0, peerSum = 0.0;
