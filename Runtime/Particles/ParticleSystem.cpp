@@ -260,7 +260,8 @@ void ParticleSystem::Simulate(bool restart, float t)
 
 void ParticleSystem::UpdateImmediately(float t, bool procedural)
 {
-    // Sub-emitter emissions of an immediate update go straight into their systems' staging buffers.
+    // Sub-emitter emissions of an immediate update go straight into their systems' staging
+    // buffers, not into spawn records.
     m_State->preUpdatedThisFrame = false;
     (void)t;
     (void)procedural;

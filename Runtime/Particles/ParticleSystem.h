@@ -97,7 +97,8 @@ private:
     void Restart(bool autoPrewarm);
     // Leaves the playing list while invisible, when it can catch up in closed form.
     void Cull();
-    // One pre-update, update and end of update on the calling thread.
+    // An immediate update by t on the calling thread: the slot of the simulation step, which the
+    // player README's waiting list names.
     void UpdateImmediately(float t, bool procedural);
 
     ParticleBuffer* m_Particles;

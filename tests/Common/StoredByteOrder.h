@@ -1,6 +1,6 @@
 // A stored stream in the other byte order: every scalar that the type tree describes reversed;
-// byte arrays, strings, typeless blocks and 32-bit colours (whose bytes keep their order in both
-// byte orders) left as they are. Tests use it to feed the swapped
+// byte arrays, strings and typeless blocks left as they are, and with keepColours the 32-bit
+// colours too, whose bytes a file keeps in the order r, g, b, a whatever its byte order. Tests use it to feed the swapped
 // readers the bytes a big-endian file holds.
 #pragma once
 #include <algorithm>
@@ -12,7 +12,7 @@
 
 namespace StoredByteOrderDetail
 {
-    inline void SwapWalk(const TypeTreeIterator& node, uint8_t* data, size_t size, size_t& position)
+    inline void SwapWalk(const TypeTreeIterator& node, uint8_t* data, size_t size, size_t& position, bool keepColours)
     {
         const TypeTreeNode& n = node.GetNode();
         if (n.m_IsArray)
@@ -28,9 +28,9 @@ namespace StoredByteOrderDetail
                 position += size_t(count);
             else
                 for (int32_t i = 0; i < count; ++i)
-                    SwapWalk(element, data, size, position);
+                    SwapWalk(element, data, size, position, keepColours);
         }
-        else if (std::strcmp(node.Type(), "ColorRGBA") == 0 && n.m_ByteSize == 4)
+        else if (keepColours && std::strcmp(node.Type(), "ColorRGBA") == 0 && n.m_ByteSize == 4)
             position += 4;
         else if (!node.Children())
         {
@@ -40,14 +40,14 @@ namespace StoredByteOrderDetail
         }
         else
             for (TypeTreeIterator child = node.Children(); child; child = child.Next())
-                SwapWalk(child, data, size, position);
+                SwapWalk(child, data, size, position, keepColours);
         if (n.m_MetaFlag & kTransferMetaAlignBytes)
             position = (position + 3) & ~size_t(3);
     }
 }
 
-inline void SwapStoredByteOrder(const TypeTree& tree, dynamic_array<uint8_t>& bytes)
+inline void SwapStoredByteOrder(const TypeTree& tree, dynamic_array<uint8_t>& bytes, bool keepColours = false)
 {
     size_t position = 0;
-    StoredByteOrderDetail::SwapWalk(tree.Root(), bytes.data(), bytes.size(), position);
+    StoredByteOrderDetail::SwapWalk(tree.Root(), bytes.data(), bytes.size(), position, keepColours);
 }

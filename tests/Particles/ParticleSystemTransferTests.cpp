@@ -197,7 +197,7 @@ TEST_F(ParticleSystemTransferTest, SettingsAndModulesRoundTripThroughEveryReader
     ExpectCustomized(matched);
 
     dynamic_array<uint8_t> big = bytes;
-    SwapStoredByteOrder(tree, big);
+    SwapStoredByteOrder(tree, big, true);
     dynamic_array<uint8_t> bigAgain = big;
     ParticleSystem& swapped = NewSystem("Swapped");
     ASSERT_TRUE(Read<SwappedStreamedDataReader>(swapped, big, kSwapEndianess));
