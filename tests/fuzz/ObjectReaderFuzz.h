@@ -6,6 +6,7 @@
 #include "Runtime/Serialization/Transfer/ObjectTransfers.h"
 #include "Runtime/Serialization/Transfer/StreamedDataReader.h"
 #include "Runtime/Serialization/Transfer/SwappedStreamedDataReader.h"
+#include "Runtime/Serialization/Transfer/TransferUtility.h"
 #include "Runtime/Serialization/Transfer/TypeTreeMatchReader.h"
 #include "Runtime/Serialization/TypeTree/TypeTree.h"
 

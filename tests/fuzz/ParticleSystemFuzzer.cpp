@@ -40,8 +40,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     ReadObjectAsFuzzed(*system, bytes, (mode & kParticleFuzzSwapped) != 0, (mode & kParticleFuzzTypeTree) != 0);
 
     const InitialModule& initial = system->GetInitialModule();
-    for (const MinMaxCurve* curve : {&system->GetSettings().startDelay, &initial.startLifetime, &initial.startSpeed, &initial.startSize,
-                                     &initial.startRotation, &system->GetUVModule().frameOverTime})
+    const ParticleSystem& stored = *system;
+    for (const MinMaxCurve* curve : {&stored.GetSettings().startDelay, &initial.startLifetime, &initial.startSpeed, &initial.startSize,
+                                     &initial.startRotation, &stored.GetUVModule().frameOverTime})
         TouchCurve(*curve);
     PackedGradient packed[2];
     initial.startColor.BuildPackedGradients(packed);
