@@ -1,8 +1,9 @@
 // The particle random generator: its seeding, its first outputs, the closed form of the start
 // delay's random value, draws of exactly 1.0 kept inside index ranges, and the process-wide seed
-// counter (its own suite, so that it is the process's first call).
+// counter (in a fresh process, so that its first call is the process's first).
 #include <gtest/gtest.h>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include "Runtime/Particles/ParticleRandom.h"
 #include "Runtime/Particles/ParticleSystem.h"
@@ -68,6 +69,13 @@ TEST(ParticleRandom, AParticlesFactorIsTheFirstDrawOfItsOffsetSeed)
 
 TEST(ParticleAutoSeed, TheFirstSeedIs4920ThenCountsUp)
 {
-    EXPECT_EQ(NextAutoRandomSeed(), 4920u);
-    EXPECT_EQ(NextAutoRandomSeed(), 4921u);
+    // A fresh process of this binary runs the body, whatever this process drew before.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            const uint32_t first = NextAutoRandomSeed();
+            const uint32_t second = NextAutoRandomSeed();
+            std::exit(first == 4920u && second == 4921u ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
 }
