@@ -20,6 +20,7 @@
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Objects/BaseClasses/ObjectClassList.h"
+#include "Runtime/Particles/ParticlesClassList.h"
 #include "Runtime/Physics/PhysicsClassList.h"
 #include "Runtime/Physics2D/Physics2DClassList.h"
 #include "Runtime/Serialization/AssetBundles/AssetBundle.h"
@@ -40,6 +41,7 @@
     VEXEL_TEXTURE_CLASS_LIST(CLASS)                                                                        \
     CLASS(Mesh, nullptr, nullptr, nullptr)                                                                 \
     VEXEL_AUDIO_CLASS_LIST(CLASS)                                                                          \
+    VEXEL_PARTICLES_CLASS_LIST(CLASS)                                                                      \
     CLASS(TextAsset, nullptr, nullptr, nullptr)                                                            \
     VEXEL_SHADER_CLASS_LIST(CLASS)                                                                         \
     VEXEL_MATERIAL_CLASS_LIST(CLASS)                                                                       \

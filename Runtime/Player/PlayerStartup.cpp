@@ -50,6 +50,7 @@
 #include "Runtime/IMGUI/IMGUIModule.h"
 #include "Runtime/IMGUI/GUIStyleScriptTransfer.h"
 #include "Runtime/Mono/ScriptSerialization/ScriptTransferBuilder.h"
+#include "Runtime/Particles/ParticleSystemScriptBindings.h"
 #include "Runtime/Physics/PhysicsModule.h"
 #include "Runtime/Physics2D/Physics2DInternalCalls.h"
 #include "Runtime/Physics2D/Physics2DModule.h"
@@ -233,6 +234,7 @@ bool InitializeEngine()
     RegisterTextInternalCalls();
     RegisterIMGUIInternalCalls();
     RegisterLightingInternalCalls();
+    RegisterParticlesInternalCalls();
     // Script fields of the GUI's style class move through the GUI's native styles.
     SetScriptGUIStyleClassGetter(&GetGUIModuleStyleClass);
     SetScriptGUIStyleOperations(&GetGUIStyleScriptOperations());

@@ -7,6 +7,7 @@
 #include "ScriptApi/Rendering/Graphics.h"
 #include "ScriptApi/Rendering/Light.h"
 #include "ScriptApi/Rendering/Material.h"
+#include "ScriptApi/Rendering/ParticleSystem.h"
 #include "ScriptApi/Rendering/Projector.h"
 #include "ScriptApi/Rendering/QualitySettings.h"
 #include "ScriptApi/Rendering/RenderSettings.h"
@@ -30,6 +31,7 @@ void DefineRenderingClasses(ManagedImage* image)
     VexelEngine::DefineSpriteClasses(image);
     VexelEngine::DefineCameraClasses(image);
     VexelEngine::DefineLightClasses(image);
+    VexelEngine::DefineParticleSystemClasses(image);
     VexelEngine::DefineRenderSettingsClasses(image);
     VexelEngine::DefineSkyboxClass(image);
     VexelEngine::DefineProjectorClass(image);

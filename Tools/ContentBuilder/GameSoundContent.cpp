@@ -7,6 +7,7 @@
 #include "Runtime/Foundation/Utilities/PathUtilities.h"
 #include "Runtime/Objects/GameObjects/GameObject.h"
 #include "Runtime/Objects/GameObjects/GameObjectUtility.h"
+#include "Runtime/Objects/Transform/Transform.h"
 #include "Runtime/Serialization/FileSystem/FileUtilities.h"
 #include "Runtime/Serialization/Preload/PreloadData.h"
 #include "Tools/ContentBuilder/AudioContent.h"

@@ -45,6 +45,8 @@ namespace
 constexpr float kRadiansPerDegree = 3.14159265358979f / 180.0f;
 // The HUD panel's script lies this far past the showcase's other script assets and files.
 constexpr int64_t kGuiScriptPathOffset = 32;
+// The particle probe's script follows it.
+constexpr int64_t kParticlesScriptPathOffset = 33;
 
 template<class T>
 T* Produce(int classID)
@@ -335,7 +337,7 @@ bool ShowcaseContent::MakeScripts(ContentIdentifiers& identifiers, const char* f
         m_Assets.push_back(script);
         m_Scripts.push_back(script);
     }
-    if (!m_Gui.MakeScript(m_Assets))
+    if (!m_Gui.MakeScript(m_Assets) || !m_Particles.MakeScript(m_Assets))
         return false;
     int64_t pathID = firstPathID + int64_t(m_Scripts.size());
     for (int i = 0; i < 2; ++i)
@@ -376,6 +378,7 @@ void ShowcaseContent::AddScripts(SerializedFileWriter& writer, PreloadData& prel
         writer.AddObject(*file, firstPathID++);
     m_Physics.AddScripts(writer, preload, firstPathID);
     m_Gui.AddScript(writer, preload, firstPathID + kGuiScriptPathOffset);
+    m_Particles.AddScript(writer, preload, firstPathID + kParticlesScriptPathOffset);
 }
 
 bool ShowcaseContent::AddToFirstLevel(GameObject& cameraObject, std::vector<GameObject*>& levelObjects, std::vector<GameObject*>& roots)
@@ -412,7 +415,7 @@ bool ShowcaseContent::AddToFirstLevel(GameObject& cameraObject, std::vector<Game
         return false;
     Texture* checker = m_CheckerMaterial->GetTexture(PropertyNameToID("_MainTex"));
     return checker != nullptr && m_Physics.AddToFirstLevel(cameraObject, levelObjects, roots) &&
-           m_Gui.AddToFirstLevel(cameraObject, checker->GetInstanceID(), levelObjects, roots);
+           m_Gui.AddToFirstLevel(cameraObject, checker->GetInstanceID(), levelObjects, roots) && m_Particles.AddToFirstLevel(levelObjects, roots);
 }
 
 bool ShowcaseContent::AddObject(const Showcase::Placement& placement, GameObject& gameObject)

@@ -13,6 +13,7 @@
 #include "Runtime/Objects/BaseClasses/ObjectDefines.h"
 #include "Tools/ContentBuilder/ShowcasePhysicsContent.h"
 #include "Tools/ContentBuilder/ShowcaseGuiContent.h"
+#include "Tools/ContentBuilder/ShowcaseParticlesContent.h"
 
 class ContentIdentifiers;
 class Object;
@@ -284,4 +285,5 @@ private:
     std::vector<GameObject*>* m_LevelObjects = nullptr;
     ShowcasePhysicsContent m_Physics;
     ShowcaseGuiContent m_Gui;  // the text mesh, the GUI texture and the HUD panel
+    ShowcaseParticlesContent m_Particles;  // the particles corner beside the camera
 };

@@ -17,6 +17,7 @@
 #include "ScriptApi/Transforms/Transform.h"
 #include "Tools/VexelPlayer/CameraMover.h"
 #include "Tools/VexelPlayer/GameProbe.h"
+#include "Tools/VexelPlayer/ShowcaseParticleScripts.h"
 #include "Tools/VexelPlayer/ShowcasePhysicsScripts.h"
 #include "Tools/VexelPlayer/InputBinderProbe.h"
 #include "Tools/VexelPlayer/MenuProbe.h"
@@ -138,6 +139,7 @@ namespace
         DefineCameraMoverClass(image);
         DefineShowcaseScriptClasses(image);
         DefineShowcasePhysicsScriptClasses(image);
+        DefineShowcaseParticleScriptClasses(image);
         DefineInputProbeClass(image);
         DefineRenderCallbackClasses(image);
         DefineLibraryProbeClasses(image);

@@ -26,6 +26,7 @@
 #include "Runtime/Mono/ScriptingAPI/InternalCall.h"
 #include "Runtime/Mono/ScriptingAPI/InternalCallRegistration.h"
 #include "Runtime/Mono/ScriptingAPI/ScriptingBridge.h"
+#include "Runtime/Particles/ParticleSystemScriptBindings.h"
 #include "Runtime/Physics/PhysicsInternalCalls.h"
 #include "Runtime/Physics2D/Physics2DInternalCalls.h"
 #include "Runtime/Text/TextScriptBindings.h"
@@ -133,6 +134,7 @@ namespace
                                           VEXEL_TEXT_INTERNAL_CALL_BINDINGS(VEXEL_ROW_NAME) VEXEL_MATERIAL_INTERNAL_CALL_BINDINGS(VEXEL_ROW_NAME)
                                           VEXEL_RENDERER_INTERNAL_CALL_BINDINGS(VEXEL_ROW_NAME) VEXEL_IMGUI_INTERNAL_CALL_BINDINGS(VEXEL_ROW_NAME)
                                           VEXEL_RENDER_LOOPS_INTERNAL_CALL_BINDINGS(VEXEL_ROW_NAME) VEXEL_LIGHTING_INTERNAL_CALL_BINDINGS(VEXEL_ROW_NAME)
+                                          VEXEL_PARTICLES_INTERNAL_CALL_BINDINGS(VEXEL_ROW_NAME)
                                           VEXEL_GRAPHICS_CAPS_INTERNAL_CALL_BINDINGS(VEXEL_ROW_NAME)};
     // The engine's iOS layer and the player bind these; the shell's and the player's tests resolve
     // them, in binaries that link those layers.
@@ -158,6 +160,7 @@ namespace
         RegisterIMGUIInternalCalls();
         RegisterGraphicsInternalCalls();
         RegisterLightingInternalCalls();
+        RegisterParticlesInternalCalls();
         RegisterGraphicsCapsInternalCalls();
     }
 

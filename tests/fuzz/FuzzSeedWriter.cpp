@@ -20,6 +20,9 @@
 #include "Tools/ContentBuilder/MeshContent.h"
 #include "tests/fuzz/MeshFuzz.h"
 #endif
+#ifdef VEXEL_FUZZ_PARTICLE_SEEDS
+#include "tests/fuzz/ParticleSystemFuzz.h"
+#endif
 #ifdef VEXEL_FUZZ_FONT_SEEDS
 #include <fstream>
 #include <iterator>
@@ -351,6 +354,37 @@ namespace
     }
 #endif
 
+#ifdef VEXEL_FUZZ_PARTICLE_SEEDS
+    // ---- Particle systems: one with the defaults and one whose curves, colours and modules
+    // differ, through every reader.
+
+    bool WriteParticleSeeds(const std::string& folder)
+    {
+        RegisterParticleFuzzClasses();
+        bool ok = true;
+        for (int variant = 0; variant < 2; ++variant)
+        {
+            ParticleSystem* system = static_cast<ParticleSystem*>(Object::Produce(ParticleSystem::kClassID, 0, kMemBaseObject, kRegisterLocking));
+            if (system == nullptr)
+                return false;
+            if (variant == 1)
+            {
+                system->GetSettings().startDelay.minMaxState = kMinMaxRandomBetweenTwoCurves;
+                system->GetSettings().startDelay.maxCurve.InsertKey(Keyframe(0.5f, 3.0f));
+                system->GetInitialModule().startColor.minMaxState = kMinMaxGradientRandomBetweenTwoGradients;
+                system->GetInitialModule().startColor.maxGradient.m_NumColorKeys = 3;
+                system->GetInitialModule().maxNumParticles = 64;
+                system->GetUVModule().enabled = true;
+                system->GetUVModule().tilesX = 4;
+            }
+            for (uint8_t mode = 0; mode < 4; ++mode)
+                ok = ok && Save(folder, "system" + std::to_string(variant) + "-" + std::to_string(mode), ParticleFuzzSeed(*system, mode));
+            Object::DeleteObject(system);
+        }
+        return ok;
+    }
+#endif
+
 #ifdef VEXEL_FUZZ_IMAGE_SEEDS
     // ---- Images: the engine's own PNG and JPEG files, and PNG layouts its writer never makes
     // (palette with transparency, interlaced; 16-bit grey; a gamma chunk), behind format bytes.
@@ -546,6 +580,9 @@ namespace
 #endif
 #ifdef VEXEL_FUZZ_IMAGE_SEEDS
         {"image_decode_fuzzer", WriteImageSeeds},
+#endif
+#ifdef VEXEL_FUZZ_PARTICLE_SEEDS
+        {"particle_system_fuzzer", WriteParticleSeeds},
 #endif
         // A URL, a zero byte, then header text whose first line is also a redirect's Location.
         {"url_header_fuzzer", [](const std::string& folder) {

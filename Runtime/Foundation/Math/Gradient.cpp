@@ -1,4 +1,5 @@
 #include "Runtime/Foundation/Math/Gradient.h"
+#include <cmath>
 #include <utility>
 
 namespace
@@ -85,30 +86,8 @@ void GradientNEW::BuildLookupRecord(GradientLookupRecord& out) const
 
     for (int i = 0; i < count; ++i)
     {
-        uint32_t u = times[i];
-        ColorRGBA32 color(255, 255, 255, 255);
-        if (nc >= 2)
-        {
-            uint32_t cu = ClampTime(u, m_ColorTimes[0], m_ColorTimes[nc - 1]);
-            int k = FindSegment(m_ColorTimes, nc, cu);
-            if (k >= 0)
-            {
-                uint32_t f = SegmentFraction(m_ColorTimes, k, cu);
-                const ColorRGBA32& c0 = m_Keys[k];
-                const ColorRGBA32& c1 = m_Keys[k + 1];
-                color = ColorRGBA32(BlendChannel(c0.r, c1.r, f), BlendChannel(c0.g, c1.g, f), BlendChannel(c0.b, c1.b, f),
-                                    BlendChannel(c0.a, c1.a, f));
-            }
-        }
-        if (na >= 2)
-        {
-            uint32_t au = ClampTime(u, m_AlphaTimes[0], m_AlphaTimes[na - 1]);
-            int k = FindSegment(m_AlphaTimes, na, au);
-            if (k >= 0)
-                color.a = BlendChannel(m_Keys[k].a, m_Keys[k + 1].a, SegmentFraction(m_AlphaTimes, k, au));
-        }
-        out.colors[i] = color.GetPacked();
-        out.times[i] = u;
+        out.colors[i] = EvaluateAt16(times[i]).GetPacked();
+        out.times[i] = times[i];
     }
 
     out.count = count;
@@ -118,6 +97,41 @@ void GradientNEW::BuildLookupRecord(GradientLookupRecord& out) const
         uint32_t span = out.times[i] - out.times[i - 1];
         out.inverseSpans[i] = 16777216u / (span == 0 ? 1u : span) + 1u;
     }
+}
+
+ColorRGBA32 GradientNEW::Evaluate(float t) const
+{
+    // NaN counts as 0.
+    const uint32_t u = t > 1.0f ? 65535u : (t > 0.0f ? uint32_t(std::lround(t * 65535.0f)) : 0u);
+    return EvaluateAt16(u);
+}
+
+ColorRGBA32 GradientNEW::EvaluateAt16(uint32_t u) const
+{
+    // Counts above eight are outside the data model; never read past the key arrays.
+    const int nc = ClampCount(m_NumColorKeys);
+    const int na = ClampCount(m_NumAlphaKeys);
+    ColorRGBA32 color(255, 255, 255, 255);
+    if (nc >= 2)
+    {
+        uint32_t cu = ClampTime(u, m_ColorTimes[0], m_ColorTimes[nc - 1]);
+        int k = FindSegment(m_ColorTimes, nc, cu);
+        if (k >= 0)
+        {
+            uint32_t f = SegmentFraction(m_ColorTimes, k, cu);
+            const ColorRGBA32& c0 = m_Keys[k];
+            const ColorRGBA32& c1 = m_Keys[k + 1];
+            color = ColorRGBA32(BlendChannel(c0.r, c1.r, f), BlendChannel(c0.g, c1.g, f), BlendChannel(c0.b, c1.b, f), BlendChannel(c0.a, c1.a, f));
+        }
+    }
+    if (na >= 2)
+    {
+        uint32_t au = ClampTime(u, m_AlphaTimes[0], m_AlphaTimes[na - 1]);
+        int k = FindSegment(m_AlphaTimes, na, au);
+        if (k >= 0)
+            color.a = BlendChannel(m_Keys[k].a, m_Keys[k + 1].a, SegmentFraction(m_AlphaTimes, k, au));
+    }
+    return color;
 }
 
 void GradientNEW::RepairKeyCountsAfterRead()

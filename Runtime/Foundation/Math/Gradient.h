@@ -31,6 +31,10 @@ public:
     ~GradientNEW() {}
 
     void BuildLookupRecord(GradientLookupRecord& out) const;
+    // The colour at t (0..1, in 16-bit steps): red, green and blue from the colour keys, alpha
+    // from the alpha keys; a list of fewer than two keys gives white or alpha 255.
+    ColorRGBA32 Evaluate(float t) const;
+    ColorRGBA32 EvaluateAt16(uint32_t time16) const;
 
     // "key0" … "key7", "ctime0" … "ctime7", "atime0" … "atime7", the two counts, then the stream
     // is aligned to 4; every field is hidden. Counts read from data are repaired.

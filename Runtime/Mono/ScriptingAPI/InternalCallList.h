@@ -565,6 +565,10 @@ namespace VexelEngine
     X(Object_DoesObjectWithInstanceIDExist, "VexelEngine.Object::DoesObjectWithInstanceIDExist(System.Int32)", ManagedBool (*)(int32_t instanceID)) \
     X(Object_Internal_CloneSingle, "VexelEngine.Object::Internal_CloneSingle(VexelEngine.Object)", ManagedObjectHeader* (*)(ManagedObjectHeader* data)) \
     X(Object_INTERNAL_CALL_Internal_InstantiateSingle, "VexelEngine.Object::INTERNAL_CALL_Internal_InstantiateSingle(VexelEngine.Object,VexelEngine.Vector3&,VexelEngine.Quaternion&)", ManagedObjectHeader* (*)(ManagedObjectHeader* data, Vector3* pos, Quaternion* rot)) \
+    /* VexelEngine.ParticleSystem: the cycle time, and Simulate and Play of one system */ \
+    X(ParticleSystem_set_time, "VexelEngine.ParticleSystem::set_time(System.Single)", void (*)(ParticleSystem_Instance* self, float value)) \
+    X(ParticleSystem_Internal_Simulate, "VexelEngine.ParticleSystem::Internal_Simulate(VexelEngine.ParticleSystem,System.Single,System.Boolean)", ManagedBool (*)(ParticleSystem_Instance* self, float t, ManagedBool restart)) \
+    X(ParticleSystem_Internal_Play, "VexelEngine.ParticleSystem::Internal_Play(VexelEngine.ParticleSystem)", ManagedBool (*)(ParticleSystem_Instance* self)) \
     /* VexelEngine.Physics: gravity, the layer matrix and the scene queries */ \
     X(Physics_INTERNAL_get_gravity, "VexelEngine.Physics::INTERNAL_get_gravity(VexelEngine.Vector3&)", void (*)(Vector3* value)) \
     X(Physics_INTERNAL_CALL_RaycastAll, "VexelEngine.Physics::INTERNAL_CALL_RaycastAll(VexelEngine.Vector3&,VexelEngine.Vector3&,System.Single,System.Int32,VexelEngine.QueryTriggerInteraction)", ManagedArray* (*)(Vector3* origin, Vector3* direction, float maxDistance, int32_t layerMask, int32_t queryTriggerInteraction)) \
@@ -1412,6 +1416,14 @@ namespace VexelEngine
     X(RenderSettings_set_skybox, RenderSettingsScriptBindings::set_skybox) \
     X(Skybox_get_material, SkyboxScriptBindings::get_material) \
     X(Skybox_set_material, SkyboxScriptBindings::set_material)
+
+// Binding rows whose engine functions live in the particle classes (Runtime/Particles, above the
+// scripting layer): RegisterParticlesInternalCalls (Runtime/Particles/ParticleSystemScriptBindings.h)
+// registers them; the player runs it at start-up.
+#define VEXEL_PARTICLES_INTERNAL_CALL_BINDINGS(X) \
+    X(ParticleSystem_set_time, ParticleSystemScriptBindings::set_time) \
+    X(ParticleSystem_Internal_Simulate, ParticleSystemScriptBindings::Internal_Simulate) \
+    X(ParticleSystem_Internal_Play, ParticleSystemScriptBindings::Internal_Play)
 
 // Binding rows whose engine functions live in the text library (above the scripting layer):
 // RegisterTextInternalCalls (Runtime/Text/TextScriptBindings.h) registers them; the player runs it

@@ -30,6 +30,7 @@ namespace VexelEngine
     struct MeshCollider_Instance;
     struct MonoBehaviour_Instance;
     struct Object_Instance;
+    struct ParticleSystem_Instance;
     struct Quaternion;
     struct Ray;
     struct RaycastHit;

@@ -1,43 +1,10 @@
 #include "tests/Graphics/Mesh/MeshTestSupport.h"
 #include "Runtime/Graphics/Mesh/MeshVertexFormat.h"
 #include "Runtime/Serialization/Transfer/TypeTreeMatchReader.h"
+#include "tests/Common/StoredByteOrder.h"
 
 namespace MeshTest
 {
-    namespace
-    {
-        void SwapWalk(const TypeTreeIterator& node, uint8_t* data, size_t size, size_t& position)
-        {
-            const TypeTreeNode& n = node.GetNode();
-            if (n.m_IsArray)
-            {
-                TypeTreeIterator element = node.Children().Next();
-                int32_t count = 0;
-                if (position + 4 > size)
-                    return;
-                std::memcpy(&count, data + position, 4);
-                std::reverse(data + position, data + position + 4);
-                position += 4;
-                if (element.GetNode().m_ByteSize == 1 && !element.Children())
-                    position += size_t(count);
-                else
-                    for (int32_t i = 0; i < count; ++i)
-                        SwapWalk(element, data, size, position);
-            }
-            else if (!node.Children())
-            {
-                if (position + size_t(n.m_ByteSize) <= size)
-                    std::reverse(data + position, data + position + n.m_ByteSize);
-                position += size_t(n.m_ByteSize);
-            }
-            else
-                for (TypeTreeIterator child = node.Children(); child; child = child.Next())
-                    SwapWalk(child, data, size, position);
-            if (n.m_MetaFlag & kTransferMetaAlignBytes)
-                position = (position + 3) & ~size_t(3);
-        }
-    }
-
     ScopedMesh::ScopedMesh() : m_Mesh(static_cast<Mesh*>(Object::Produce(Mesh::kClassID, 0, kMemBaseObject, kRegisterLocking))) {}
     ScopedMesh::~ScopedMesh() { Object::DeleteObject(m_Mesh); }
 
@@ -85,11 +52,7 @@ namespace MeshTest
         return !reader.IsOutOfBounds();
     }
 
-    void SwapStream(const TypeTree& tree, dynamic_array<uint8_t>& bytes)
-    {
-        size_t position = 0;
-        SwapWalk(tree.Root(), bytes.data(), bytes.size(), position);
-    }
+    void SwapStream(const TypeTree& tree, dynamic_array<uint8_t>& bytes) { SwapStoredByteOrder(tree, bytes); }
 
     UploadRecordingDevice::~UploadRecordingDevice()
     {

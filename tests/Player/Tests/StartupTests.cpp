@@ -50,7 +50,7 @@ namespace
     }
 
     // The regular files below the folder.
-    std::vector<std::string> FilesBelow(const std::filesystem::path& folder)
+    std::vector<std::string> PathsOfFilesBelow(const std::filesystem::path& folder)
     {
         std::vector<std::string> files;
         if (std::filesystem::exists(folder))
@@ -121,7 +121,7 @@ TEST(PlayerStartup, TheStepsRunInOrderAndTheSessionIsReadyAtFourSecondsWithoutAS
     EXPECT_EQ(StartupProblemLines(r.output), "") << r.output;
     EXPECT_EQ(0u, CountOf(r.output, kSocketGuardLine)) << r.output;
     EXPECT_FALSE(fs::exists(folder / "Sandbox" / "Documents" / (kIosSaveFileName + 1)));
-    EXPECT_EQ(FilesBelow(folder / "Sandbox" / "Documents"), std::vector<std::string>{});
+    EXPECT_EQ(PathsOfFilesBelow(folder / "Sandbox" / "Documents"), std::vector<std::string>{});
     fs::remove_all(folder);
 }
 #endif

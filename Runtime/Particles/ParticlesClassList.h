@@ -1,0 +1,7 @@
+// The particle classes: their part of the player's one class list (Runtime/Player/PlayerClasses.cpp).
+// Test environments register from it too.
+#pragma once
+#include "Runtime/Particles/ParticleSystemTransfer.h"
+
+#define VEXEL_PARTICLES_CLASS_LIST(CLASS) \
+    CLASS(ParticleSystem, &ParticleSystem::InitializeClass, nullptr, &ParticleSystem::CleanupClass)

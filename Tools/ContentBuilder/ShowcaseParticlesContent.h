@@ -1,0 +1,61 @@
+// The showcase's particles corner: particle systems the main camera never draws, at kCorner to its
+// side (the cameras look along +z). "Sparks", looping with a fixed seed, carries vexel-player's
+// Driven.ParticleProbe; below it a child system "Sparks Child" and a child "Holder" without one
+// over "Hidden Sparks", which the script class's walks never reach. The layout and settings are
+// plain data the player tests compute their expectations from. Nothing draws a particle yet.
+#pragma once
+#include <cstdint>
+#include <vector>
+#include "Runtime/Foundation/Math/Vector3.h"
+
+class GameObject;
+class Object;
+class PreloadData;
+class SerializedFileWriter;
+
+namespace ShowcaseParticles
+{
+    inline const Vector3f kCorner(40.0f, 0.0f, 0.0f);
+
+    // One stored system: its name, where it stands (from its parent) and its settings.
+    struct SystemDescription
+    {
+        const char* name;
+        Vector3f position;
+        float lengthInSec;
+        bool looping;
+        uint32_t randomSeed;
+        float startLifetime;
+        // Particles a second of the emission module.
+        float rate;
+    };
+    inline const SystemDescription kSparks = {"Sparks", Vector3f(0.0f, 0.0f, 0.0f), 5.0f, true, 1234u, 5.0f, 10.0f};
+    inline const SystemDescription kSparksChild = {"Sparks Child", Vector3f(0.0f, 1.0f, 0.0f), 3.0f, true, 99u, 1.5f, 4.0f};
+    inline const SystemDescription kHiddenSparks = {"Hidden Sparks", Vector3f(0.0f, 0.5f, 0.0f), 2.0f, false, 7u, 1.0f, 2.0f};
+    constexpr const char* kHolderName = "Holder";
+    inline const Vector3f kHolderPosition(2.0f, 0.0f, 0.0f);
+
+    // What Driven.ParticleProbe does at its start, in order; after each step it prints one data line
+    // "Driven.ParticleProbe: <step>: <system>: playing <0|1> paused <0|1> time <t> length <l>
+    // looping <0|1> seed <s> lifetime <l>" for every system the script class's walk from "Sparks"
+    // reaches.
+    enum ProbeStep { kProbePlay, kProbePlayAlone, kProbeSetTime, kProbeSimulate, kProbeStepCount };
+    inline const char* const kProbeSteps[kProbeStepCount] = {"Play()", "Play(false)", "time = 7", "Simulate(0, true, false)"};
+    constexpr float kProbeTime = 7.0f;
+    constexpr const char* kProbeScriptClass = "ParticleProbe";
+}
+
+// Builds the corner: its script and its objects. The showcase's content calls it.
+class ShowcaseParticlesContent
+{
+public:
+    // Makes the probe's script asset (vexel-player's "DrivenScripts.dll").
+    bool MakeScript(std::vector<Object*>& assets);
+    // Lists the script in the preload data and writes it at pathID of the global managers' assets.
+    void AddScript(SerializedFileWriter& writer, PreloadData& preload, int64_t pathID);
+    // The corner's systems as one root of the first level; false when a component could not be added.
+    bool AddToFirstLevel(std::vector<GameObject*>& levelObjects, std::vector<GameObject*>& roots);
+
+private:
+    Object* m_Script = nullptr;
+};
