@@ -27,6 +27,7 @@
 #include "Tools/VexelPlayer/HudPanel.h"
 #include "Tools/VexelPlayer/KitClickLogger.h"
 #include "Tools/VexelPlayer/LibraryProbe.h"
+#include "Tools/VexelPlayer/LogLevelProbe.h"
 #include "Tools/VexelPlayer/FlareMover.h"
 #include "Tools/VexelPlayer/MotionBoxMover.h"
 #include "Tools/VexelPlayer/GIProbe.h"
@@ -141,6 +142,7 @@ namespace
         DefineInputProbeClass(image);
         DefineRenderCallbackClasses(image);
         DefineLibraryProbeClasses(image);
+        DefineLogLevelProbeClass(image);
         DefineGameProbeClasses(image);
         DefineInputBinderProbeClass(image);
         DefineMenuProbeClass(image);

@@ -79,6 +79,7 @@
 #include "Tools/VexelPlayer/DrivenScriptImage.h"
 #include "Tools/VexelPlayer/FrameCounters.h"
 #include "Tools/VexelPlayer/InputReplayer.h"
+#include "Tools/VexelPlayer/PlayerConsole.h"
 #include "Tools/VexelPlayer/PlayerFolders.h"
 #include "Tools/VexelPlayer/PlayerOptions.h"
 
@@ -303,6 +304,7 @@ namespace
         const Statistics& s = s_Stats;
         std::printf("player: %llu presented frames in %ld player-loop steps\n", static_cast<unsigned long long>(s.presentsAtEnd), s.stepsAtEnd);
         s_Counters.Print();
+        PrintPlayerLogCounts();
         // The machine's figures: a run on the virtual clock prints the same every time.
         const bool measuring = s_Options.virtualClock == 0;
         if (measuring && s.firstPresentMs >= 0.0)
@@ -334,6 +336,8 @@ int main(int argc, char** argv)
     // then finds the runtime up and parses the same arguments again.
     InstallPlayerRuntimeHooks();
     RuntimeInitialize();
+    // Before anything is logged: each message's level marked on the console and counted.
+    InstallPlayerConsole();
     ParseCommandLine(argc, argv);
     std::string error;
     s_Options.dataFolder = VEXEL_PLAYER_DATA_DIR;

@@ -2,6 +2,7 @@
 // a sandbox of its own, so that runs never see each other's preferences, caches or crash reports.
 #pragma once
 #include <gtest/gtest.h>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 #include "Tools/BuildPaths/BuildPaths.h"
+#include "Tools/VexelPlayer/PlayerConsole.h"
 #include "tests/Common/ChildProcess.h"
 
 #ifdef VEXEL_PLAYER_FIXTURES_DIR
@@ -107,15 +109,33 @@ inline std::vector<std::string> LinesWithPrefix(const std::string& output, const
     return lines;
 }
 
-// The lines of a run's output that name an error, a failure or an exception, the driver's
-// extension names ("GL_KHR_no_error") aside; unlike ProblemLines, the run's ordinary log lines pass.
+// The first lines of the messages a run logged at the error, assert or exception level, as the
+// player's console marks them (Tools/VexelPlayer/PlayerConsole.h), markers included; whatever
+// their text says, and never an ordinary line. Empty for a run without one.
 inline std::string ErrorLines(const std::string& output)
 {
     std::string problems;
     for (const std::string& line : LinesWithPrefix(output, ""))
-        if (line.find("GL_") == std::string::npos &&
-            (line.find("rror") != std::string::npos || line.find("ailed") != std::string::npos || line.find("Exception") != std::string::npos))
-            problems += line + "\n";
+        for (const char* marker : {kPlayerConsoleErrorMarker, kPlayerConsoleAssertMarker, kPlayerConsoleExceptionMarker})
+            if (line.rfind(marker, 0) == 0)
+                problems += line + "\n";
     return problems;
+}
+
+// The messages of each level the player's exit report counts, in the order of LogType; all -1
+// when the report holds no such line.
+struct LoggedMessageCounts
+{
+    long long errors = -1, asserts = -1, exceptions = -1, warnings = -1, logs = -1;
+};
+inline LoggedMessageCounts LoggedMessageCountsOf(const std::string& output)
+{
+    LoggedMessageCounts counts;
+    const std::vector<std::string> lines = LinesWithPrefix(output, kPlayerLogCountsLine);
+    if (lines.size() != 1 ||
+        std::sscanf(lines[0].c_str(), "%lld errors, %lld asserts, %lld exceptions, %lld warnings, %lld logs", &counts.errors, &counts.asserts,
+                    &counts.exceptions, &counts.warnings, &counts.logs) != 5)
+        return LoggedMessageCounts{};
+    return counts;
 }
 #endif
