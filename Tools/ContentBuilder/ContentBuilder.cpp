@@ -415,6 +415,11 @@ namespace
                 build->m_GraphicsAPIs.push_back(BuildSettings::kGraphicsAPIOpenGLES3);
                 build->m_GraphicsAPIs.push_back(BuildSettings::kGraphicsAPIOpenGLES2);
                 build->m_Version = GetEngineVersionString();
+                // The shipped game is a release build: the game's debug keys (the save store's wipe
+                // among them) and its debug-build log lines are for the development builds, the
+                // fixtures.
+                if (m_Variant == kGame && !m_Probes)
+                    build->isDebugBuild = false;
             }
             else if (manager != nullptr && (m_Variant == kDriven || m_Variant == kLevels || m_Variant == kGameCenter || HasCameraScript() ||
                                          m_Variant == kRenderCallbacks || m_Variant == kClassLibrary || m_Variant == kLogLevels || m_Variant == kLightmapped || m_Variant == kLit || m_Variant == kGI ||

@@ -16,18 +16,6 @@ namespace
     }
 }
 
-const char* PlayerConsoleMarker(LogType type)
-{
-    switch (type)
-    {
-        case kLogTypeError: return kPlayerConsoleErrorMarker;
-        case kLogTypeAssert: return kPlayerConsoleAssertMarker;
-        case kLogTypeException: return kPlayerConsoleExceptionMarker;
-        case kLogTypeWarning: return kPlayerConsoleWarningMarker;
-        default: return nullptr;
-    }
-}
-
 void InstallPlayerConsole()
 {
     SetConsoleLogTypePrefixHook(&PlayerConsoleMarker);

@@ -15,7 +15,17 @@ constexpr const char* kPlayerConsoleWarningMarker = "[warning] ";
 constexpr const char* kPlayerLogCountsLine = "player: logged messages: ";
 
 // The marker a message of the type starts with, null for an ordinary log message.
-const char* PlayerConsoleMarker(LogType type);
+inline const char* PlayerConsoleMarker(LogType type)
+{
+    switch (type)
+    {
+        case kLogTypeError: return kPlayerConsoleErrorMarker;
+        case kLogTypeAssert: return kPlayerConsoleAssertMarker;
+        case kLogTypeException: return kPlayerConsoleExceptionMarker;
+        case kLogTypeWarning: return kPlayerConsoleWarningMarker;
+        default: return nullptr;
+    }
+}
 
 // Installs the markers and the counting; once, before the engine starts.
 void InstallPlayerConsole();

@@ -132,7 +132,9 @@ TEST(InputBinderPlayer, BindingsFollowTheScriptFrameByFrameAndARebindingReloadsI
         EXPECT_NEAR(f.lift, rise.value - sink.value, 1e-6f);
         EXPECT_NEAR(f.raw, rise.raw - sink.raw, 1e-6f);
         if (f.frame < kRebindFrame)
+        {
             EXPECT_EQ(f.listening, 0) << "nothing listens before the probe's key";
+        }
         if (f.frame == kRebindFrame)
         {
             EXPECT_EQ(f.listening, 1);

@@ -2,6 +2,7 @@
 // a sandbox of its own, so that runs never see each other's preferences, caches or crash reports.
 #pragma once
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -23,6 +24,19 @@ inline std::string PlayerFileBytes(const std::filesystem::path& path)
 {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The regular files below a folder, relative to it, sorted; empty when it does not exist.
+inline std::vector<std::string> PlayerFilesBelow(const std::filesystem::path& folder)
+{
+    std::vector<std::string> files;
+    std::error_code failed;
+    if (std::filesystem::exists(folder, failed))
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(folder, failed))
+            if (entry.is_regular_file())
+                files.push_back(std::filesystem::relative(entry.path(), folder).generic_string());
+    std::sort(files.begin(), files.end());
+    return files;
 }
 
 // The messages a run logged, each followed by the "(Filename: ...)" line the log writes after it;
