@@ -103,10 +103,15 @@ namespace GameCourse
 
     // The world controller prefab's scene values: rows come up this far ahead of the craft, the
     // gap before a stage and the stage last these many seconds at full speed; the ambient prefab is
-    // a large block, the sound prefab an audio source, the alternate base a flat ground slab.
+    // a large block, the sound prefab an audio source, the alternate base a flat ground slab. The
+    // gap before a later stage spans at least three blocks at its speed (600 units a second and 5%
+    // more each stage, 960 a block): the craft's blocks reach two ahead, so a shorter gap gives the
+    // stage's first block its pattern in the frame the stage's pools start filling, before they are
+    // ready. The first stage's length keeps the second stage's first patterned block (block 15 at
+    // 600 units a second) where it was with a gap of two.
     constexpr float kSpawnAhead = 300.0f;
-    constexpr float kIntroSeconds = 3.0f;
-    constexpr float kStageSeconds = 15.0f;
+    constexpr float kIntroSeconds = 4.0f;
+    constexpr float kStageSeconds = 14.0f;
     constexpr float kAmbientSize[3] = {40.0f, 40.0f, 40.0f};
     constexpr float kAlternateBaseSize[3] = {3000.0f, 1.0f, 3000.0f};
 

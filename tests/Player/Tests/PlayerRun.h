@@ -58,7 +58,8 @@ inline std::string LoggedMessages(const std::string& output)
 // The lines of a run's output that speak of a problem: a logged message (the line before its
 // "(Filename: ...)" line) or a line naming an error or a failure. The driver's extension list
 // aside, whose names hold such words ("GL_KHR_no_error"): the lines right after the "GLES:" line
-// that hold nothing but extension names cut into lines. Empty for a clean run.
+// that hold nothing but extension names cut into lines; and the exit report's count of the
+// messages by level. Empty for a clean run.
 inline std::string ProblemLines(const std::string& output)
 {
     std::istringstream lines(output);
@@ -70,7 +71,8 @@ inline std::string ProblemLines(const std::string& output)
                      line.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_ ") == std::string::npos;
         if (line.rfind("(Filename: ", 0) == 0)
             problems += previous + "\n";
-        else if (!extensions && (line.find("rror") != std::string::npos || line.find("ailed") != std::string::npos))
+        else if (!extensions && line.rfind(kPlayerLogCountsLine, 0) != 0 &&
+                 (line.find("rror") != std::string::npos || line.find("ailed") != std::string::npos))
             problems += line + "\n";
         if (!line.empty() && line != " ")
             previous = line;
