@@ -129,13 +129,13 @@ namespace
     // presented frame kMenuShot; the script's menu part starts after it.
     constexpr int kMenuShot = 270;
     constexpr int kMenuFrame = 280;
-    // Straight on, the craft meets the wall about 24.6 s after Play; the weave keeps it in the
+    // Straight on, the craft meets the wall about 24.5 s after Play; the weave keeps it in the
     // lane, so the results' part waits that long, then the 2.0 s count-up, with a margin.
     constexpr int kSteerSeconds = 20;
     constexpr int kWallSeconds = 25;
     // The run ends on this frame after the Play press (the craft meets the wall); the frame before
     // is the chase camera's last.
-    constexpr int kWallHitFrames = 1482;
+    constexpr int kWallHitFrames = 1477;
     constexpr int kCountUpSeconds = 2;
     constexpr int kMarginFrames = 90;
     // The controller's steps: a stick pulse is held this long, the next comes after the gap.
