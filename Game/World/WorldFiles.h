@@ -74,6 +74,9 @@ constexpr const char* kPrepareBuildFailedMessage = "WorldFiles: no template for 
 constexpr const char* kPrepareNoPrebuiltMessage = "WorldFiles: the scene holds no prebuilt world.";
 constexpr const char* kPrepareNoTemplatesMessage = "WorldFiles: the prebuilt world has no templates.";
 constexpr const char* kPrepareCountMismatchMessage = "WorldFiles: the prebuilt world's templates do not match the definitions: ";
+// The adoption: "<prefix><world> takes the scene's <n> prebuilt templates".
+constexpr const char* kPrepareAdoptedMessage = "WorldFiles: the world ";
+constexpr const char* kPrepareAdoptedSuffix = " prebuilt templates";
 constexpr const char* kPrepareNoInstanceMessage = "WorldFiles: the definition has no template: ";
 constexpr const char* kPrepareNoPieceMessage = "WorldFiles: the template has no SpawnedObject: ";
 constexpr const char* kPrepareEmptySlotMessage = "WorldFiles: a child slot of the template is empty: ";

@@ -187,6 +187,7 @@ WorldData_Instance* WorldFiles_AdoptSceneObjects(void*, WorldData_Instance* worl
             definition->instance = prebuilt->templates->At<GameObject_Instance*>(uint32_t(i));
     WorldFiles_LinkChildren(nullptr, world, nullptr);
     Finish(world);
+    Game::Log(kPrepareAdoptedMessage + Game::Utf8(world->world_name) + " takes the scene's " + std::to_string(count) + kPrepareAdoptedSuffix);
     return world;
 }
 

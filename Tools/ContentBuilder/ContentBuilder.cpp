@@ -1,6 +1,6 @@
 // Writes the player's data into a folder. Usage: vexel_content_builder <output folder> [variant]
-// The player's data ("full", the default) is the game's own data, the same as the fixture "game"
-// described below. The cube data ("cube"): "globalgamemanagers" with the global managers at their slots (slot i at
+// The player's data ("full", the default) is the game as shipped: the fixture "game" described
+// below without vexel-player's probes, their test worlds and the news fixture. The cube data ("cube"): "globalgamemanagers" with the global managers at their slots (slot i at
 // path id i + 1; the script manager names "VexelEngine.dll"), "globalgamemanagers.assets" with the
 // preload data at path id 1, "sharedassets0.assets" and the first scene "level0": a craft with a
 // child "Engine", a "Main Camera" (with a Camera of default values) and a "Light", each with its
@@ -39,20 +39,23 @@
 // "render-callbacks" is the cube scene with vexel-player's inverting image effect on the "Main
 // Camera", an overlay camera and its OnRenderObject counter (RenderCallbackContent.h).
 // "class-library" is the cube data with vexel-player's class-library probe on level0
-// (ClassLibraryContent.h), "game" the game's own data (GameContent.h; with
+// (ClassLibraryContent.h), "game" the game's own data with vexel-player's probes (GameContent.h
+// with the session probe, the worlds' probe and the menu probe with its test screen; with
 // vexel-player's input-binding probe and the binder's input axes, GameInputContent.h; with the
 // sky, its sun and the sky probe, GameSkyContent.h; with the screen controller, the tint overlay
 // and the screen probe, GameScreenContent.h; with the sound player, its clips and the sound probe,
 // GameSoundContent.h; with the progression catalogue, named by the session, and its probe,
-// GameProgressContent.h; with the step registry, the world prefabs, the course's test world, the
-// world controller and craft prefabs, the pickup prefabs and spawner (GamePickupContent.h), the
-// score popups' label prefab, the camera shake on the main camera, the course's probe and the
-// scenes of the built-in worlds, GameCourseContent.h; with the save probe, GameSaveProbeContent.h; with the
-// world editor's prefab, board, camera rig, fallback object and cell marker, GameEditorContent.h; with the
-// loopback news fixture beside the data, GameNewsContent.h), "game-probe" the
+// GameProgressContent.h; with the step registry, the world prefabs, the course's, the craft run's
+// and the step world's test worlds, the world controller and craft prefabs, the pickup prefabs and
+// spawner (GamePickupContent.h), the score popups' label prefab, the camera shake on the main
+// camera, the course's probes and the scenes of the built-in worlds, GameCourseContent.h; with the
+// save probe, GameSaveProbeContent.h; with the world editor's prefab, board, camera rig, fallback
+// object and cell marker and the editor probe, GameEditorContent.h; with the loopback news fixture
+// beside the data, GameNewsContent.h), "game-probe" the
 // cube data with vexel-player's probe of the game's script assembly on level0 and its text
 // asset among the resources (GameProbeContent.h). "game-wall" is the "game" data with the session's seed
-// fixed and main world 1's lane cleared up to a wall across it (LaneWall, BuiltInWorldXml.h). Every
+// fixed and main world 1's lane cleared up to a wall across it (LaneWall, BuiltInWorldXml.h), whose
+// template the world's scene holds after the others. Every
 // variant holds the built-in resources file "vexel default resources" (BuiltinResourcesContent.h),
 // whose shaders the script mapper of "globalgamemanagers" lists by name. Every scene holds its
 // render settings and its lightmap settings after its game objects (SceneSettingsContent.h); the
@@ -88,6 +91,8 @@
 // "water" is the reflective water scene of the game's water components (WaterSceneContent.h).
 // "share-probe" is the cube scene with the game's share sheet and its five-button trigger on
 // "Diffusion" and a PNG in the streaming assets (ShareProbeContent.h).
+// "log-levels" is the cube data with vexel-player's probe that logs one message of each level on
+// level0 (LogLevelContent.h).
 // "batch-cubes" is level0 with twelve cubes of one "Unlit/Color" material at path id 2 of
 // "sharedassets0.assets" (BatchSceneContent.h).
 #include <algorithm>
@@ -143,6 +148,7 @@
 #include "Tools/ContentBuilder/GameSaveProbeContent.h"
 #include "Tools/ContentBuilder/GameSoundContent.h"
 #include "Tools/ContentBuilder/GameProbeContent.h"
+#include "Tools/ContentBuilder/LogLevelContent.h"
 #include "Tools/ContentBuilder/GISceneContent.h"
 #include "Tools/ContentBuilder/InputProbeContent.h"
 #include "Tools/ContentBuilder/KitSceneContent.h"
@@ -187,7 +193,7 @@
 namespace
 {
     enum Variant { kCube, kScripted, kNoManagers, kWrongClass, kNoPreload, kLifetime, kScriptFields, kDriven, kLevels, kPhysics, kAudio, kGameCenter, kMovingCamera, kMinimal, kInputProbe,
-                   kRenderCallbacks, kLit, kClassLibrary, kPlatformProbe, kLightmapped, kGameProbe, kShowcase, kShowcaseUncompressed, kShowcaseGPUSkinning, kKit, kKitFaded, kGame, kEffects, kEffectsFog, kEffectsMotion, kEffectsMotionStill, kEffectsHdr, kBatchCubes, kGI, kShareProbe, kWater, kTouchControls };
+                   kRenderCallbacks, kLit, kClassLibrary, kPlatformProbe, kLightmapped, kGameProbe, kShowcase, kShowcaseUncompressed, kShowcaseGPUSkinning, kKit, kKitFaded, kGame, kEffects, kEffectsFog, kEffectsMotion, kEffectsMotionStill, kEffectsHdr, kBatchCubes, kGI, kShareProbe, kWater, kTouchControls, kLogLevels };
 
     // The global managers written, by slot; slots whose class this build lacks stay empty.
     const int kWrittenSlots[] = {kPlayerSettings, kInputManager, kTagManager, kMonoManager, kGraphicsSettings, kTimeManager,
@@ -224,9 +230,9 @@ namespace
     class ContentBuilder
     {
     public:
-        ContentBuilder(const std::string& folder, Variant variant, int optionalSlot, bool laneWall)
-            : m_Folder(folder), m_Variant(variant), m_OptionalSlot(optionalSlot), m_LaneWall(laneWall), m_Lifetime(m_Identifiers), m_ScriptFields(m_Identifiers),
-              m_RenderCallbacks(m_Identifiers), m_Kit(m_Identifiers, variant == kKitFaded ? KitScene::kFadedPanelAlpha : 1.0f), m_Game(m_Identifiers, laneWall), m_GameInputProbe(m_Identifiers), m_GameSky(m_Identifiers), m_GameScreen(m_Identifiers), m_GameSound(m_Identifiers), m_GameProgress(m_Identifiers), m_GameCourse(m_Identifiers), m_GameSaveProbe(m_Identifiers), m_GameEditor(m_Identifiers), m_Effects(m_Identifiers), m_Water(m_Identifiers),
+        ContentBuilder(const std::string& folder, Variant variant, int optionalSlot, bool probes, bool laneWall)
+            : m_Folder(folder), m_Variant(variant), m_OptionalSlot(optionalSlot), m_Probes(probes), m_LaneWall(laneWall), m_Lifetime(m_Identifiers), m_ScriptFields(m_Identifiers),
+              m_RenderCallbacks(m_Identifiers), m_Kit(m_Identifiers, variant == kKitFaded ? KitScene::kFadedPanelAlpha : 1.0f), m_Game(m_Identifiers, probes, laneWall), m_GameInputProbe(m_Identifiers), m_GameSky(m_Identifiers, probes), m_GameScreen(m_Identifiers, probes), m_GameSound(m_Identifiers, probes), m_GameProgress(m_Identifiers, probes), m_GameCourse(m_Identifiers, probes, laneWall), m_GameSaveProbe(m_Identifiers), m_GameEditor(m_Identifiers, probes), m_Effects(m_Identifiers), m_Water(m_Identifiers),
               m_Share(m_Identifiers, variant == kShareProbe), m_EffectsFog(m_Identifiers), m_EffectsMotion(m_Identifiers, variant == kEffectsMotion), m_TouchControls(m_Identifiers), m_EffectsHdr(m_Identifiers)
         {
         }
@@ -267,6 +273,8 @@ namespace
                 return false;
             if (m_Variant == kClassLibrary && (m_Script = Keep(MakeLibraryProbeScript())) == nullptr)
                 return false;
+            if (m_Variant == kLogLevels && (m_Script = Keep(MakeLogLevelProbeScript())) == nullptr)
+                return false;
             if (m_Variant == kPlatformProbe && (m_Script = Keep(MakePlatformProbeScript())) == nullptr)
                 return false;
             if (m_Variant == kLit && (m_Script = Keep(LitScene::MakeFlareMoverScript())) == nullptr)
@@ -288,7 +296,7 @@ namespace
                 return false;
             if (IsKit() && !m_Kit.MakeAssets(kGlobalManagerAssets, kScriptPathID))
                 return false;
-            if (m_Variant == kGame && !m_GameInputProbe.MakeAssets(kGlobalManagerAssets))
+            if (HasGameProbes() && !m_GameInputProbe.MakeAssets(kGlobalManagerAssets))
                 return false;
             if (m_Variant == kGame && !m_GameSky.MakeAssets(kGlobalManagerAssets))
                 return false;
@@ -301,7 +309,7 @@ namespace
             if (m_Variant == kGame &&
                 !m_GameCourse.MakeAssets(kGlobalManagerAssets, m_Identifiers.GetOrAssignInstanceID(kBuiltinResourcesReferencePath, kUnlitColorShaderPathID)))
                 return false;
-            if (m_Variant == kGame && !m_GameSaveProbe.MakeAssets(kGlobalManagerAssets))
+            if (HasGameProbes() && !m_GameSaveProbe.MakeAssets(kGlobalManagerAssets))
                 return false;
             if (m_Variant == kGame &&
                 !m_GameEditor.MakeAssets(kGlobalManagerAssets, m_Identifiers.GetOrAssignInstanceID(kBuiltinResourcesReferencePath, kUnlitColorShaderPathID)))
@@ -332,7 +340,7 @@ namespace
                    WriteGlobalManagerAssets() && WriteSharedAssets() && WriteFirstLevel() &&
                    (m_Listener == nullptr || WriteSecondLevel()) && (m_Variant != kLevels || (WriteWalkerLevel(1) && WriteWalkerLevel(2))) &&
                    (m_Variant != kGame || m_GameCourse.WriteWorldScenes(m_Folder)) &&
-                   (m_Variant != kGame || WriteGameNewsFixture(m_Folder)) &&
+                   (!HasGameProbes() || WriteGameNewsFixture(m_Folder)) &&
                    (m_Variant != kLifetime || m_Lifetime.WriteSecondLevel(m_Folder, m_Roots)) &&
                    (m_Variant != kLightmapped || (WriteLightmappedLevel(1, LightmappedScene::kSceneALightmaps, LightmappedScene::kSceneACubes) &&
                                                   WriteLightmappedLevel(2, LightmappedScene::kSceneBLightmaps, LightmappedScene::kSceneBCubes))) &&
@@ -353,6 +361,9 @@ namespace
         bool IsKit() const { return m_Variant == kKit || m_Variant == kKitFaded; }
         // The camera motion blur's data and its still twin.
         bool IsEffectsMotion() const { return m_Variant == kEffectsMotion || m_Variant == kEffectsMotionStill; }
+        // The "game" fixture and its wall variant: the game's data with vexel-player's probes, their
+        // test worlds and the news fixture beside it.
+        bool HasGameProbes() const { return m_Variant == kGame && m_Probes; }
         // Level0's camera holds a script of vexel-player's own assembly.
         bool HasCameraScript() const { return m_Variant == kMovingCamera || m_Variant == kInputProbe || m_Variant == kPlatformProbe; }
 
@@ -409,15 +420,22 @@ namespace
                 build->m_GraphicsAPIs.push_back(BuildSettings::kGraphicsAPIOpenGLES3);
                 build->m_GraphicsAPIs.push_back(BuildSettings::kGraphicsAPIOpenGLES2);
                 build->m_Version = GetEngineVersionString();
+                // The shipped game is a release build: the game's debug keys (the save store's wipe
+                // among them) and its debug-build log lines are for the development builds, the
+                // fixtures.
+                if (m_Variant == kGame && !m_Probes)
+                    build->isDebugBuild = false;
             }
             else if (manager != nullptr && (m_Variant == kDriven || m_Variant == kLevels || m_Variant == kGameCenter || HasCameraScript() ||
-                                         m_Variant == kRenderCallbacks || m_Variant == kClassLibrary || m_Variant == kLightmapped || m_Variant == kLit || m_Variant == kGI ||
+                                         m_Variant == kRenderCallbacks || m_Variant == kClassLibrary || m_Variant == kLogLevels || m_Variant == kLightmapped || m_Variant == kLit || m_Variant == kGI ||
                                          IsShowcase()))
                 FillScriptManagerAssemblies(*manager, kDrivenScriptAssembly);
             else if (manager != nullptr && m_Variant == kGameProbe)
                 FillScriptManagerAssemblies(*manager, {kDrivenScriptAssembly, kGameAssembly});
-            else if (manager != nullptr && m_Variant == kGame)
+            else if (manager != nullptr && HasGameProbes())
                 FillScriptManagerAssemblies(*manager, {kGameAssembly, kDrivenScriptAssembly, "WidgetKit.dll"});
+            else if (manager != nullptr && m_Variant == kGame)
+                FillScriptManagerAssemblies(*manager, {kGameAssembly, "WidgetKit.dll"});
             else if (manager != nullptr && (m_Variant == kWater || IsEffectsMotion() || m_Variant == kTouchControls))
                 FillScriptManagerAssemblies(*manager, {kGameAssembly, kDrivenScriptAssembly});
             else if (manager != nullptr && (m_Variant == kEffects || m_Variant == kShareProbe || m_Variant == kEffectsFog || m_Variant == kEffectsHdr))
@@ -493,7 +511,7 @@ namespace
                     m_Kit.AddAssets(writer, *preload);
                 if (m_Variant == kGame)
                     m_Game.AddAssets(writer, *preload);
-                if (m_Variant == kGame)
+                if (HasGameProbes())
                     m_GameInputProbe.AddAssets(writer, *preload);
                 if (m_Variant == kGame)
                 {
@@ -501,8 +519,9 @@ namespace
                     m_GameScreen.AddAssets(writer, *preload);
                     m_GameSound.AddAssets(writer, *preload);
                     m_GameProgress.AddAssets(writer, *preload);
-                    m_GameSaveProbe.AddAssets(writer, *preload);
                 }
+                if (HasGameProbes())
+                    m_GameSaveProbe.AddAssets(writer, *preload);
                 if (m_Variant == kGame)
                     m_GameCourse.AddAssets(writer, *preload);
                 if (m_Variant == kGame)
@@ -840,6 +859,13 @@ namespace
                     return false;
                 levelObjects.push_back(&probe);
             }
+            if (m_Variant == kLogLevels)
+            {
+                GameObject& probe = NewGameObject(kLogLevelProbeObjectName, nullptr, Vector3f(0.0f, 0.0f, 0.0f));
+                if (AddScriptComponent(probe, *m_Script) == nullptr)
+                    return false;
+                levelObjects.push_back(&probe);
+            }
             if (m_Variant == kGameProbe)
             {
                 GameObject& probe = NewGameObject(kGameProbeGameObjectName, nullptr, Vector3f(0.0f, 0.0f, 0.0f));
@@ -895,7 +921,7 @@ namespace
                 return false;
             if (m_Variant == kGame && !m_Game.AddToFirstLevel(levelObjects, m_Roots))
                 return false;
-            if (m_Variant == kGame && !m_GameInputProbe.AddToFirstLevel(levelObjects, m_Roots))
+            if (HasGameProbes() && !m_GameInputProbe.AddToFirstLevel(levelObjects, m_Roots))
                 return false;
             if (m_Variant == kGame && !m_GameCourse.AddToFirstLevel(camera, levelObjects, m_Roots))
                 return false;
@@ -907,7 +933,7 @@ namespace
                 return false;
             if (m_Variant == kGame && !m_GameProgress.AddToFirstLevel(levelObjects, m_Roots))
                 return false;
-            if (m_Variant == kGame && !m_GameSaveProbe.AddToFirstLevel(levelObjects, m_Roots))
+            if (HasGameProbes() && !m_GameSaveProbe.AddToFirstLevel(levelObjects, m_Roots))
                 return false;
             if (m_Variant == kGame && !m_GameEditor.AddToFirstLevel(levelObjects, m_Roots))
                 return false;
@@ -1038,7 +1064,8 @@ namespace
         std::string m_Folder;
         Variant m_Variant;
         int m_OptionalSlot; // the minimal data's one optional manager, -1 for none
-        bool m_LaneWall;    // "game-wall": the game's data with main world 1's lane wall and a fixed seed
+        bool m_Probes;      // "game" and "game-wall": the game's data with vexel-player's probes
+        bool m_LaneWall;    // "game-wall": the "game" data with main world 1's lane wall and a fixed seed
         ContentIdentifiers m_Identifiers;
         std::vector<Object*> m_Assets;
         std::vector<GameObject*> m_Roots;
@@ -1060,15 +1087,15 @@ namespace
         ShowcaseContent m_Showcase;
         Vexel::Material* m_BatchMaterial = nullptr;
         KitSceneContent m_Kit;
-        GameContent m_Game;  // the "game" data's scripts, texts and level objects
-        GameInputProbeContent m_GameInputProbe;  // the "game" data's input-binding probe
-        GameSkyContent m_GameSky;  // the "game" data's sky and its probe
-        GameScreenContent m_GameScreen;  // the "game" data's screen controller, tint overlay and screen probe
-        GameSoundContent m_GameSound;  // the "game" data's sound player, its clips and the sound probe
-        GameProgressContent m_GameProgress;  // the "game" data's progression catalogue and its probe
-        GameCourseContent m_GameCourse;  // the "game" data's step registry, world prefabs, test world and world scenes
-        GameSaveProbeContent m_GameSaveProbe;  // the "game" data's save probe
-        GameEditorContent m_GameEditor;  // the "game" data's world editor prefabs
+        GameContent m_Game;  // the game's scripts, texts and level objects
+        GameInputProbeContent m_GameInputProbe;  // the "game" fixture's input-binding probe
+        GameSkyContent m_GameSky;  // the game's sky (and the fixture's sky probe)
+        GameScreenContent m_GameScreen;  // the game's screen controller and tint overlay (and the fixture's screen probe)
+        GameSoundContent m_GameSound;  // the game's sound player and its clips (and the fixture's sound probe)
+        GameProgressContent m_GameProgress;  // the game's progression catalogue (and the fixture's probe)
+        GameCourseContent m_GameCourse;  // the game's step registry, world prefabs and world scenes (and the fixture's test worlds)
+        GameSaveProbeContent m_GameSaveProbe;  // the "game" fixture's save probe
+        GameEditorContent m_GameEditor;  // the game's world editor prefabs (and the fixture's editor probe)
         EffectsSceneContent m_Effects;  // the "effects" data's camera effects
         WaterSceneContent m_Water;  // the "water" data's scene
         ShareContent m_Share;  // the "share-probe" and "game" data's share sheet
@@ -1078,23 +1105,37 @@ namespace
         EffectsHdrSceneContent m_EffectsHdr;  // the "effects-hdr" data's scene and camera effects
     };
 
-    // The game's data with two differences: the session's seed fixed and a wall in main world 1's
-    // lane (LaneWall in BuiltInWorldXml.h).
-    constexpr const char* kLaneWallVariant = "game-wall";
-
-    bool ParseVariant(const char* text, Variant& variant)
+    // The game's data: "full" as shipped, "game" with vexel-player's probes, and "game-wall" the
+    // "game" data with two differences: the session's seed fixed and a wall in main world 1's lane
+    // (LaneWall in BuiltInWorldXml.h).
+    struct GameVariant
     {
+        const char* name;
+        bool probes;
+        bool laneWall;
+    };
+    constexpr GameVariant kGameVariants[] = {{"full", false, false}, {"game", true, false}, {"game-wall", true, true}};
+
+    bool ParseVariant(const char* text, Variant& variant, GameVariant& game)
+    {
+        for (const GameVariant& entry : kGameVariants)
+            if (std::strcmp(text, entry.name) == 0)
+            {
+                variant = kGame;
+                game = entry;
+                return true;
+            }
         static const struct { const char* name; Variant variant; } kVariants[] = {
-            {"full", kGame}, {"cube", kCube}, {"scripted", kScripted}, {"no-managers", kNoManagers}, {"wrong-class", kWrongClass}, {"no-preload", kNoPreload},
+            {"cube", kCube}, {"scripted", kScripted}, {"no-managers", kNoManagers}, {"wrong-class", kWrongClass}, {"no-preload", kNoPreload},
             {"lifetime", kLifetime}, {"script-fields", kScriptFields}, {"driven", kDriven}, {"levels", kLevels}, {"physics", kPhysics}, {"audio", kAudio},
             {"gamecenter", kGameCenter}, {"moving-camera", kMovingCamera}, {"input-probe", kInputProbe},
             {"render-callbacks", kRenderCallbacks}, {"lit", kLit}, {"class-library", kClassLibrary}, {"platform-probe", kPlatformProbe},
             {"lightmapped", kLightmapped}, {"gi", kGI}, {"game-probe", kGameProbe},
             {"showcase", kShowcase}, {"showcase-uncompressed", kShowcaseUncompressed},
             {"showcase-gpu-skinning", kShowcaseGPUSkinning},
-            {"kit", kKit}, {"kit-faded", kKitFaded}, {"game", kGame}, {kLaneWallVariant, kGame}, {"effects", kEffects}, {"effects-fog", kEffectsFog},
+            {"kit", kKit}, {"kit-faded", kKitFaded}, {"effects", kEffects}, {"effects-fog", kEffectsFog},
             {"effects-motion", kEffectsMotion}, {"effects-motion-still", kEffectsMotionStill}, {"effects-hdr", kEffectsHdr}, {"touch-controls", kTouchControls}, {"batch-cubes", kBatchCubes},
-            {"share-probe", kShareProbe}, {"water", kWater}};
+            {"share-probe", kShareProbe}, {"water", kWater}, {"log-levels", kLogLevels}};
         for (const auto& entry : kVariants)
             if (std::strcmp(text, entry.name) == 0)
             {
@@ -1131,10 +1172,11 @@ namespace
 int main(int argc, char** argv)
 {
     Variant variant = kGame;
+    GameVariant game = kGameVariants[0];
     int optionalSlot = -1;
-    if (argc < 2 || argc > 3 || (argc == 3 && !ParseVariant(argv[2], variant) && !ParseMinimalVariant(argv[2], variant, optionalSlot)))
+    if (argc < 2 || argc > 3 || (argc == 3 && !ParseVariant(argv[2], variant, game) && !ParseMinimalVariant(argv[2], variant, optionalSlot)))
     {
-        std::fprintf(stderr, "usage: %s <output folder> [full|cube|scripted|no-managers|wrong-class|no-preload|lifetime|script-fields|driven|levels|physics|audio|gamecenter|moving-camera|input-probe|render-callbacks|lit|class-library|platform-probe|lightmapped|gi|game-probe|showcase|showcase-uncompressed|showcase-gpu-skinning|kit|kit-faded|game|game-wall|effects|effects-fog|effects-motion|effects-motion-still|effects-hdr|batch-cubes|share-probe|water|touch-controls|minimal[+<manager class>]]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s <output folder> [full|cube|scripted|no-managers|wrong-class|no-preload|lifetime|script-fields|driven|levels|physics|audio|gamecenter|moving-camera|input-probe|render-callbacks|lit|class-library|platform-probe|lightmapped|gi|game-probe|showcase|showcase-uncompressed|showcase-gpu-skinning|kit|kit-faded|game|game-wall|effects|effects-fog|effects-motion|effects-motion-still|effects-hdr|batch-cubes|share-probe|water|touch-controls|log-levels|minimal[+<manager class>]]\n", argv[0]);
         return 2;
     }
     RuntimeInitialize();
@@ -1147,7 +1189,7 @@ int main(int argc, char** argv)
 
     int status = 1;
     {
-        ContentBuilder builder(argv[1], variant, optionalSlot, argc == 3 && std::strcmp(argv[2], kLaneWallVariant) == 0);
+        ContentBuilder builder(argv[1], variant, optionalSlot, game.probes, game.laneWall);
         if (builder.WriteAll())
             status = 0;
     }

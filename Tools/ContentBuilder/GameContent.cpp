@@ -74,13 +74,16 @@ bool GameContent::MakeAssets(const std::string& assetsFile, int64_t firstPathID)
     m_SessionScript = MakeScript("", "GameSession", kGameAssembly);
     m_MenuHubScript = MakeScript("", "MenuHub", kGameAssembly);
     m_ServicesScript = MakeScript("", "IosPlatformServices", kGameAssembly);
-    m_ProbeScript = MakeScript("Driven", "SessionProbe", kDrivenScriptAssembly);
+    if (m_Probes)
+        m_ProbeScript = MakeScript("Driven", "SessionProbe", kDrivenScriptAssembly);
     TextAsset* texts = static_cast<TextAsset*>(Object::Produce(kClassID_TextAsset, 0, kMemBaseObject, kRegisterLocking));
     m_Texts = texts;
-    if (m_SessionScript == nullptr || m_MenuHubScript == nullptr || m_ServicesScript == nullptr || m_ProbeScript == nullptr || texts == nullptr)
+    if (m_SessionScript == nullptr || m_MenuHubScript == nullptr || m_ServicesScript == nullptr || (m_Probes && m_ProbeScript == nullptr) ||
+        texts == nullptr)
         return false;
     m_Identifiers.SetObjectLocation(m_ServicesScript->GetInstanceID(), assetsFile, kPlatformServicesScriptPathID);
-    m_Identifiers.SetObjectLocation(m_ProbeScript->GetInstanceID(), assetsFile, kSessionProbeScriptPathID);
+    if (m_ProbeScript != nullptr)
+        m_Identifiers.SetObjectLocation(m_ProbeScript->GetInstanceID(), assetsFile, kSessionProbeScriptPathID);
     texts->SetDefaultValues();
     texts->SetName(TextTableAssetPath(kTextTableLanguageEnglish).c_str());
     texts->AssignScript(EngineString(GameTextTableDocument().c_str()));
@@ -173,7 +176,7 @@ bool GameContent::AddToFirstLevel(std::vector<GameObject*>& levelObjects, std::v
     GameObject& prefabs = NewLevelObject(kSessionPrefabsObjectName, nullptr, levelObjects, roots);
     prefabs.SetActive(false);
     m_AnalyticsPrefab = NewLevelObject(kAnalyticsPrefabName, &prefabs, levelObjects, roots).GetInstanceID();
-    if (AddScriptComponent(NewLevelObject(kSessionProbeObjectName, nullptr, levelObjects, roots), *m_ProbeScript) == nullptr)
+    if (m_Probes && AddScriptComponent(NewLevelObject(kSessionProbeObjectName, nullptr, levelObjects, roots), *m_ProbeScript) == nullptr)
         return false;
     return m_Worlds.AddProbe(levelObjects, roots) && m_Menus.AddToFirstLevel(menuRoot, *hub, levelObjects, roots) &&
            m_RunHud.AddToFirstLevel(m_Menus, levelObjects) && m_ProgressPanel.AddToFirstLevel(m_Menus, levelObjects) &&

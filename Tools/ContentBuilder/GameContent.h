@@ -1,15 +1,15 @@
-// The "game" player data: the global managers name the game's script assembly "Game.dll"; the
-// resources hold the English text table (kGameTextAssetName, written from the game's one key table,
-// Game/Core/TextKeys.h); level0 holds the game session ("GameSession" with the script GameSession)
-// beside it the platform services (kPlatformServicesObjectName with IosPlatformServices, script at
+// The game's player data (the shipped "full" data, and the "game" fixture with the probes): the
+// global managers name the game's script assembly "Game.dll"; the resources hold the English text
+// table (kGameTextAssetName, written from the game's one key table, Game/Core/TextKeys.h); level0
+// holds the game session ("GameSession" with the script GameSession) beside it the platform
+// services (kPlatformServicesObjectName with IosPlatformServices, script at
 // kPlatformServicesScriptPathID) and the menu root (kMenuRootObjectName with MenuHub) with its
-// active main menu screen; the
-// session's analytics prefab (kAnalyticsPrefabName, below the inactive root kSessionPrefabsObjectName,
-// copied only while analytics are on) and its sun angles (SessionFields), and the session probe
-// "Driven.SessionProbe" (Tools/VexelPlayer/SessionProbe.h) on its own root; the
-// input axes and the input-binding probe come from GameInputContent.h. The resources also hold the
-// built-in worlds, and level0 their probe (WorldContent.h); the menu interface over the widget kit
-// and its probe come from GameMenuContent.h.
+// active main menu screen; the session's analytics prefab (kAnalyticsPrefabName, below the inactive
+// root kSessionPrefabsObjectName, copied only while analytics are on) and its sun angles
+// (SessionFields); the input axes come from GameInputContent.h. The resources also hold the
+// built-in worlds (WorldContent.h); the menu interface over the widget kit comes from
+// GameMenuContent.h. With the probes, level0 also holds the session probe "Driven.SessionProbe"
+// (Tools/VexelPlayer/SessionProbe.h) on its own root, the worlds' probe and the menu probe.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -53,9 +53,9 @@ std::string GameTextTableDocument();
 class GameContent
 {
 public:
-    // laneWall: the "game-wall" data's main world 1 (WorldContent).
-    explicit GameContent(ContentIdentifiers& identifiers, bool laneWall = false)
-        : m_Identifiers(identifiers), m_Worlds(identifiers, laneWall), m_Menus(identifiers), m_RunHud(identifiers), m_ProgressPanel(identifiers), m_MainMenu(identifiers), m_Results(identifiers), m_Loadout(identifiers), m_Leaderboard(identifiers), m_Settings(identifiers), m_WorldSelect(identifiers)
+    // probes: the "game" fixture's probes too; laneWall: the "game-wall" data's main world 1 (WorldContent).
+    GameContent(ContentIdentifiers& identifiers, bool probes, bool laneWall)
+        : m_Identifiers(identifiers), m_Probes(probes), m_Worlds(identifiers, laneWall, probes), m_Menus(identifiers, probes), m_RunHud(identifiers), m_ProgressPanel(identifiers), m_MainMenu(identifiers), m_Results(identifiers), m_Loadout(identifiers), m_Leaderboard(identifiers), m_Settings(identifiers), m_WorldSelect(identifiers)
     {
     }
     ~GameContent();
@@ -79,6 +79,7 @@ public:
 
 private:
     ContentIdentifiers& m_Identifiers;
+    bool m_Probes;
     Object* m_SessionScript = nullptr;
     Object* m_MenuHubScript = nullptr;
     Object* m_ServicesScript = nullptr;

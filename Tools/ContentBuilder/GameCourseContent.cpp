@@ -86,6 +86,42 @@ namespace
             c = char(std::tolower(static_cast<unsigned char>(c)));
         return text;
     }
+
+    // A template of a built-in world's scene as the builder leaves it: the definition's id, the
+    // size of its solid (all 0 for an empty group), whether it is the obstacle's material or the
+    // surface's, and whether an event makes it dynamic.
+    struct SceneTemplate
+    {
+        const char* id;
+        float size[3];
+        bool obstacle;
+        bool dynamic;
+    };
+
+    // Built-in world entry's templates in definition order: every generated world's, and with
+    // laneWall main world 1's wall after them (BuiltInWorldDocuments adds its definition there).
+    std::vector<SceneTemplate> SceneTemplates(int32_t entry, bool laneWall)
+    {
+        std::vector<SceneTemplate> templates;
+        const float edge = GameCourse::kObstacleEdge;
+        for (const BuiltInDefinition& d : kBuiltInWorldDefinitions)
+        {
+            SceneTemplate t{d.id, {0.0f, 0.0f, 0.0f}, true, d.eventName[0] != '\0'};
+            const std::string primitive = d.primitive;
+            if (primitive == "Cylinder")
+                t = SceneTemplate{d.id, {GameCourse::kPillarSize[0], GameCourse::kPillarSize[1], GameCourse::kPillarSize[2]}, false, t.dynamic};
+            else if (primitive != WorldXml::kEmptyGroupPrimitive)
+                t = SceneTemplate{d.id, {edge, edge, edge}, true, t.dynamic};
+            templates.push_back(t);
+        }
+        if (laneWall && entry == LaneWall::kEntry)
+        {
+            // The obstacle cube under the wall definition's scale, dynamic by its event.
+            const CourseWorld::Definition& wall = CraftWorld::kDefinitions[CraftWorld::kWall];
+            templates.push_back(SceneTemplate{wall.id, {edge * wall.scale[0], edge * wall.scale[1], edge * wall.scale[2]}, true, wall.eventName[0] != '\0'});
+        }
+        return templates;
+    }
 }
 
 int32_t GameCourse::BuiltInWorldSceneIndex(int32_t entry)
@@ -109,70 +145,76 @@ bool GameCourseContent::MakeAssets(const std::string& assetsFile, InstanceID unl
     m_SpawnedObjectScript = MakeScript("", "SpawnedObject", kGameAssembly);
     m_RegistryScript = MakeScript("", "StepRegistry", kGameAssembly);
     m_ControllerScript = MakeScript("", "WorldController", kGameAssembly);
-    m_ProbeScript = MakeScript("Driven", "CourseProbe", kDrivenScriptAssembly, -100);
     m_CraftScript = MakeScript("", "PlayerCraft", kGameAssembly);
     m_PrebuiltScript = MakeScript("", "PrebuiltWorld", kGameAssembly);
     m_ShakeScript = MakeScript("", "CameraShake", kGameAssembly);
     m_Surface = MakeContentMaterial(WorldXml::kDefaultMaterialName, unlitColorShader, {{"_Color", GameCourse::kSurfaceColor}}, {});
     m_Obstacle = MakeContentMaterial(GameCourse::kObstacleMaterialName, unlitColorShader, {{"_Color", GameCourse::kObstacleColor}}, {});
-    auto* world = static_cast<TextAsset*>(Object::Produce(kClassID_TextAsset, 0, kMemBaseObject, kRegisterLocking));
-    m_CourseWorld = world;
-    auto* craftWorld = static_cast<TextAsset*>(Object::Produce(kClassID_TextAsset, 0, kMemBaseObject, kRegisterLocking));
-    m_CraftWorld = craftWorld;
-    auto* stepWorld = static_cast<TextAsset*>(Object::Produce(kClassID_TextAsset, 0, kMemBaseObject, kRegisterLocking));
-    m_StepWorld = stepWorld;
-    if (stepWorld == nullptr || craftWorld == nullptr)
+    if (m_SpawnedObjectScript == nullptr || m_RegistryScript == nullptr || m_ControllerScript == nullptr || m_CraftScript == nullptr ||
+        m_PrebuiltScript == nullptr || m_ShakeScript == nullptr || m_Surface == nullptr || m_Obstacle == nullptr)
         return false;
-    if (m_SpawnedObjectScript == nullptr || m_RegistryScript == nullptr || m_ControllerScript == nullptr || m_ProbeScript == nullptr || m_CraftScript == nullptr || m_PrebuiltScript == nullptr || m_ShakeScript == nullptr || m_Surface == nullptr || m_Obstacle == nullptr || world == nullptr)
-        return false;
-    world->SetDefaultValues();
-    world->SetName((std::string(kBuiltInWorldPrefix) + CourseWorld::kCourseWorldName).c_str());
-    const std::string xml = CourseWorldDocument();
-    world->AssignScript(EngineString(xml.c_str(), xml.size()));
-    craftWorld->SetDefaultValues();
-    craftWorld->SetName((std::string(kBuiltInWorldPrefix) + CraftWorld::kCraftWorldName).c_str());
-    const std::string craftXml = CraftWorldDocument();
-    craftWorld->AssignScript(EngineString(craftXml.c_str(), craftXml.size()));
-    stepWorld->SetDefaultValues();
-    stepWorld->SetName((std::string(kBuiltInWorldPrefix) + StepWorld::kStepWorldName).c_str());
-    const std::string stepXml = StepWorldDocument();
-    if (stepXml.empty())
-        return false;
-    stepWorld->AssignScript(EngineString(stepXml.c_str(), stepXml.size()));
     m_Identifiers.SetObjectLocation(m_SpawnedObjectScript->GetInstanceID(), assetsFile, GameCourse::kSpawnedObjectScriptPathID);
     m_Identifiers.SetObjectLocation(m_RegistryScript->GetInstanceID(), assetsFile, GameCourse::kStepRegistryScriptPathID);
     m_Identifiers.SetObjectLocation(m_ControllerScript->GetInstanceID(), assetsFile, GameCourse::kWorldControllerScriptPathID);
-    m_Identifiers.SetObjectLocation(m_ProbeScript->GetInstanceID(), assetsFile, GameCourse::kCourseProbeScriptPathID);
     m_Identifiers.SetObjectLocation(m_CraftScript->GetInstanceID(), assetsFile, GameCourse::kPlayerCraftScriptPathID);
     m_Identifiers.SetObjectLocation(m_PrebuiltScript->GetInstanceID(), assetsFile, GameCourse::kPrebuiltWorldScriptPathID);
     m_Identifiers.SetObjectLocation(m_ShakeScript->GetInstanceID(), assetsFile, GameCourse::kCameraShakeScriptPathID);
     m_Identifiers.SetObjectLocation(m_Surface->GetInstanceID(), assetsFile, GameCourse::kSurfaceMaterialPathID);
     m_Identifiers.SetObjectLocation(m_Obstacle->GetInstanceID(), assetsFile, GameCourse::kObstacleMaterialPathID);
-    m_Identifiers.SetObjectLocation(m_CourseWorld->GetInstanceID(), assetsFile, GameCourse::kCourseWorldPathID);
-    m_Identifiers.SetObjectLocation(m_CraftWorld->GetInstanceID(), assetsFile, GameCourse::kCraftWorldPathID);
-    m_Identifiers.SetObjectLocation(m_StepWorld->GetInstanceID(), assetsFile, GameCourse::kStepWorldPathID);
+    if (m_Probes)
+    {
+        // The test worlds the probes play, each kept like a built-in world under its name.
+        m_ProbeScript = MakeScript("Driven", "CourseProbe", kDrivenScriptAssembly, -100);
+        if (m_ProbeScript == nullptr)
+            return false;
+        m_Identifiers.SetObjectLocation(m_ProbeScript->GetInstanceID(), assetsFile, GameCourse::kCourseProbeScriptPathID);
+        const struct
+        {
+            Object*& asset;
+            const char* name;
+            std::string xml;
+            int64_t pathID;
+        } worlds[] = {{m_CourseWorld, CourseWorld::kCourseWorldName, CourseWorldDocument(), GameCourse::kCourseWorldPathID},
+                      {m_CraftWorld, CraftWorld::kCraftWorldName, CraftWorldDocument(), GameCourse::kCraftWorldPathID},
+                      {m_StepWorld, StepWorld::kStepWorldName, StepWorldDocument(), GameCourse::kStepWorldPathID}};
+        for (const auto& world : worlds)
+        {
+            auto* text = static_cast<TextAsset*>(Object::Produce(kClassID_TextAsset, 0, kMemBaseObject, kRegisterLocking));
+            world.asset = text;
+            if (text == nullptr || world.xml.empty())
+                return false;
+            text->SetDefaultValues();
+            text->SetName((std::string(kBuiltInWorldPrefix) + world.name).c_str());
+            text->AssignScript(EngineString(world.xml.c_str(), world.xml.size()));
+            m_Identifiers.SetObjectLocation(text->GetInstanceID(), assetsFile, world.pathID);
+        }
+    }
     return m_Pickups.MakeAssets(assetsFile, unlitColorShader);
 }
 
 void GameCourseContent::AddAssets(SerializedFileWriter& writer, PreloadData& preload) const
 {
-    if (m_CourseWorld == nullptr)
+    if (m_Obstacle == nullptr)
         return;
     writer.AddObject(*m_SpawnedObjectScript, GameCourse::kSpawnedObjectScriptPathID);
     writer.AddObject(*m_RegistryScript, GameCourse::kStepRegistryScriptPathID);
     writer.AddObject(*m_ControllerScript, GameCourse::kWorldControllerScriptPathID);
-    writer.AddObject(*m_ProbeScript, GameCourse::kCourseProbeScriptPathID);
     writer.AddObject(*m_CraftScript, GameCourse::kPlayerCraftScriptPathID);
     writer.AddObject(*m_PrebuiltScript, GameCourse::kPrebuiltWorldScriptPathID);
     writer.AddObject(*m_ShakeScript, GameCourse::kCameraShakeScriptPathID);
     writer.AddObject(*m_Surface, GameCourse::kSurfaceMaterialPathID);
     writer.AddObject(*m_Obstacle, GameCourse::kObstacleMaterialPathID);
-    writer.AddObject(*m_CourseWorld, GameCourse::kCourseWorldPathID);
-    writer.AddObject(*m_CraftWorld, GameCourse::kCraftWorldPathID);
-    writer.AddObject(*m_StepWorld, GameCourse::kStepWorldPathID);
-    for (Object* asset : {m_SpawnedObjectScript, m_RegistryScript, m_ControllerScript, m_ProbeScript, m_CraftScript, m_PrebuiltScript, m_ShakeScript, static_cast<Object*>(m_Surface),
+    for (Object* asset : {m_SpawnedObjectScript, m_RegistryScript, m_ControllerScript, m_CraftScript, m_PrebuiltScript, m_ShakeScript, static_cast<Object*>(m_Surface),
                           static_cast<Object*>(m_Obstacle)})
         preload.m_Assets.push_back(PPtr<Object>(asset));
+    if (m_ProbeScript != nullptr && m_CourseWorld != nullptr && m_CraftWorld != nullptr && m_StepWorld != nullptr)
+    {
+        writer.AddObject(*m_ProbeScript, GameCourse::kCourseProbeScriptPathID);
+        preload.m_Assets.push_back(PPtr<Object>(m_ProbeScript));
+        writer.AddObject(*m_CourseWorld, GameCourse::kCourseWorldPathID);
+        writer.AddObject(*m_CraftWorld, GameCourse::kCraftWorldPathID);
+        writer.AddObject(*m_StepWorld, GameCourse::kStepWorldPathID);
+    }
     m_Pickups.AddAssets(writer, preload);
 }
 
@@ -193,7 +235,7 @@ void GameCourseContent::FillTags(Object& manager) const
 void GameCourseContent::FillResources(Object& resourceManager) const
 {
     ResourceManager* resources = dynamic_pptr_cast<ResourceManager>(&resourceManager);
-    if (resources == nullptr || m_CourseWorld == nullptr || m_CraftWorld == nullptr || m_StepWorld == nullptr)
+    if (resources == nullptr || !m_Probes || m_CourseWorld == nullptr || m_CraftWorld == nullptr || m_StepWorld == nullptr)
         return;
     // The table holds its paths in lower case, as lookups compare them.
     for (const Object* world : {m_CourseWorld, m_CraftWorld, m_StepWorld})
@@ -211,7 +253,7 @@ std::vector<std::string> GameCourseContent::ScenePaths()
 
 bool GameCourseContent::AddToFirstLevel(GameObject& camera, std::vector<GameObject*>& levelObjects, std::vector<GameObject*>& roots)
 {
-    if (m_CourseWorld == nullptr)
+    if (m_Obstacle == nullptr)
         return false;
     const InstanceID cube = m_Identifiers.GetOrAssignInstanceID(kBuiltinResourcesReferencePath, kBuiltinCubeMeshPathID);
     // The prefabs hang below an inactive root: nothing of theirs runs or draws until a copy is made.
@@ -351,24 +393,8 @@ bool GameCourseContent::AddToFirstLevel(GameObject& camera, std::vector<GameObje
     if (AddScriptComponent(camera, *m_ShakeScript) == nullptr)
         return false;
 
-    GameObject& probe = NewObject(kCourseProbeObjectName, nullptr, levelObjects, kTransformOnly);
-    roots.push_back(&probe);
-    Object* probeComponent = AddScriptComponent(probe, *m_ProbeScript);
-    if (probeComponent == nullptr)
+    if (m_Probes && !AddProbes(levelObjects, roots))
         return false;
-    m_ProbeComponent = probeComponent->GetInstanceID();
-    GameObject& craftProbe = NewObject(kCraftProbeObjectName, nullptr, levelObjects, kTransformOnly);
-    roots.push_back(&craftProbe);
-    Object* craftProbeComponent = AddScriptComponent(craftProbe, *m_ProbeScript);
-    if (craftProbeComponent == nullptr)
-        return false;
-    m_CraftProbeComponent = craftProbeComponent->GetInstanceID();
-    GameObject& stepProbe = NewObject(kStepProbeObjectName, nullptr, levelObjects, kTransformOnly);
-    roots.push_back(&stepProbe);
-    Object* stepProbeComponent = AddScriptComponent(stepProbe, *m_ProbeScript);
-    if (stepProbeComponent == nullptr)
-        return false;
-    m_StepProbeComponent = stepProbeComponent->GetInstanceID();
 
     GameObject& registry = NewObject(GameCourse::kStepRegistryObjectName, nullptr, levelObjects, kTransformOnly);
     roots.push_back(&registry);
@@ -376,6 +402,24 @@ bool GameCourseContent::AddToFirstLevel(GameObject& camera, std::vector<GameObje
     if (component == nullptr)
         return false;
     m_RegistryComponent = component->GetInstanceID();
+    return true;
+}
+
+bool GameCourseContent::AddProbes(std::vector<GameObject*>& levelObjects, std::vector<GameObject*>& roots)
+{
+    if (m_ProbeScript == nullptr)
+        return false;
+    const std::pair<const char*, InstanceID*> probes[] = {
+        {kCourseProbeObjectName, &m_ProbeComponent}, {kCraftProbeObjectName, &m_CraftProbeComponent}, {kStepProbeObjectName, &m_StepProbeComponent}};
+    for (const auto& [name, component] : probes)
+    {
+        GameObject& probe = NewObject(name, nullptr, levelObjects, kTransformOnly);
+        roots.push_back(&probe);
+        Object* script = AddScriptComponent(probe, *m_ProbeScript);
+        if (script == nullptr)
+            return false;
+        *component = script->GetInstanceID();
+    }
     return true;
 }
 
@@ -500,18 +544,23 @@ void GameCourseContent::SetFields(SerializedFileWriter& writer, InstanceID stepS
     const std::vector<ScriptFieldValue> entry = {Value::String("name", ""), Value::Reference("asset", "Object", 0)};
     const std::vector<ScriptFieldValue> materialEntry = {Value::String("name", ""), Value::Reference("asset", "Object", 0),
                                                          Value::String("textureProperty", "")};
-    writer.SetComponentScriptFields(m_ProbeComponent, ToScriptFieldData({Value::Int("runKey", CourseRun::kRunKey),
-                                                                         Value::String("worldName", CourseWorld::kCourseWorldName),
-                                                                         Value::Int("viewFrame", CourseRun::kViewFrame), Value::Bool("craftRun", false),
-                                                                         Value::Bool("stepWorld", false)}));
-    writer.SetComponentScriptFields(m_CraftProbeComponent, ToScriptFieldData({Value::Int("runKey", CourseRun::kCraftRunKey),
-                                                                              Value::String("worldName", CraftWorld::kCraftWorldName),
-                                                                              Value::Int("viewFrame", 0), Value::Bool("craftRun", true),
-                                                                              Value::Bool("stepWorld", false)}));
-    writer.SetComponentScriptFields(m_StepProbeComponent, ToScriptFieldData({Value::Int("runKey", CourseRun::kStepRunKey),
-                                                                             Value::String("worldName", StepWorld::kStepWorldName),
-                                                                             Value::Int("viewFrame", 0), Value::Bool("craftRun", true),
-                                                                             Value::Bool("stepWorld", true)}));
+    // The probes' keys and worlds: the course, the craft run and the step world.
+    struct ProbeFields
+    {
+        InstanceID component;
+        int32_t runKey;
+        const char* worldName;
+        int32_t viewFrame;
+        bool craftRun, stepWorld;
+    };
+    const ProbeFields probes[] = {{m_ProbeComponent, CourseRun::kRunKey, CourseWorld::kCourseWorldName, CourseRun::kViewFrame, false, false},
+                                  {m_CraftProbeComponent, CourseRun::kCraftRunKey, CraftWorld::kCraftWorldName, 0, true, false},
+                                  {m_StepProbeComponent, CourseRun::kStepRunKey, StepWorld::kStepWorldName, 0, true, true}};
+    for (const ProbeFields& probe : probes)
+        if (probe.component != 0)
+            writer.SetComponentScriptFields(probe.component, ToScriptFieldData({Value::Int("runKey", probe.runKey), Value::String("worldName", probe.worldName),
+                                                                                Value::Int("viewFrame", probe.viewFrame), Value::Bool("craftRun", probe.craftRun),
+                                                                                Value::Bool("stepWorld", probe.stepWorld)}));
     std::vector<std::vector<ScriptFieldValue>> prefabs;
     for (const Registered& prefab : m_Prefabs)
         prefabs.push_back({Value::String("name", prefab.name), Value::Reference("asset", "Object", prefab.prefab)});
@@ -546,17 +595,15 @@ bool GameCourseContent::WriteWorldScenes(const std::string& folder) const
         std::vector<std::pair<InstanceID, ScriptFieldValues>> fields;
         int32_t definition = 0;
         bool built = true;
-        for (const BuiltInDefinition& d : kBuiltInWorldDefinitions)
+        for (const SceneTemplate& d : SceneTemplates(entry, m_LaneWall))
         {
-            const bool solid = std::string(d.primitive) != WorldXml::kEmptyGroupPrimitive;
-            const bool dynamic = d.eventName[0] != '\0';
+            const bool solid = d.size[0] > 0.0f;
+            const bool dynamic = d.dynamic;
             static const char* const kSolidBody[] = {"Transform", "MeshFilter", "MeshRenderer", "BoxCollider", "Rigidbody", nullptr};
             GameObject& t = NewObject((std::string(d.id) + kTemplateNameSuffix).c_str(), nullptr, objects, solid ? kSolidBody : kTransformOnly);
-            const bool pillar = std::string(d.primitive) == "Cylinder";
-            const float edge[3] = {GameCourse::kObstacleEdge, GameCourse::kObstacleEdge, GameCourse::kObstacleEdge};
             if (solid)
             {
-                built = built && MakeSolid(t, cube, pillar ? *m_Surface : *m_Obstacle, pillar ? GameCourse::kPillarSize : edge);
+                built = built && MakeSolid(t, cube, d.obstacle ? *m_Obstacle : *m_Surface, d.size);
                 if (Rigidbody* body = t.QueryComponent<Rigidbody>())
                     body->SetIsKinematic(true);
             }

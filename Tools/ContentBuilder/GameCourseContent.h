@@ -16,18 +16,20 @@
 // TextMesh on its renderer, far behind the start); and the score popups' label
 // (kScorePopupLabelName, a TextMesh on its renderer), and the hit sphere the step type draws
 // (kHitSpherePrefabName: the unit icosphere, no collider). The level's main camera
-// carries the CameraShake. The resources
-// hold the course's test world (CourseWorld.h), the craft run's (CraftWorld.h) and the step world
-// (StepWorld.h) beside the built-in worlds. The scenes named by the
+// carries the CameraShake. The scenes named by the
 // built-in worlds 1 to 4 and 6 to 10 (build indices 1 to 9) hold each world's templates, one per
 // definition in definition order, named, tagged and parked as the builder leaves them, each with its
 // SpawnedObject holding the definition's index, cost and analysis, listed in that order by the
 // scene's PrebuiltWorld (on the root kPrebuiltWorldObjectName).
 // The scripts and materials sit among the global managers' assets, so every scene finds them.
-// The course's probe "Driven.CourseProbe" (Tools/VexelPlayer/CourseProbe.h) waits on its own root of
-// level0 for its run key, with the test world as a field value, and has the session play it; a second root kCraftProbeObjectName holds it for the craft run's test world
+// With the probes (the "game" fixture) the resources also hold the course's test world
+// (CourseWorld.h), the craft run's (CraftWorld.h) and the step world (StepWorld.h) beside the
+// built-in worlds, and the course's probe "Driven.CourseProbe" (Tools/VexelPlayer/CourseProbe.h)
+// waits on its own root of level0 for its run key, with the test world as a field value, and has
+// the session play it; a second root kCraftProbeObjectName holds it for the craft run's test world
 // (CraftWorld.h) with its own key and craftRun set, a third kStepProbeObjectName for the step world
-// (StepWorld.h) with its own key, craftRun and stepWorld set.
+// (StepWorld.h) with its own key, craftRun and stepWorld set. With laneWall (the "game-wall"
+// fixture) main world 1's scene also holds the template of the lane's wall (LaneWall).
 #pragma once
 #include <cstdint>
 #include <string>
@@ -101,10 +103,15 @@ namespace GameCourse
 
     // The world controller prefab's scene values: rows come up this far ahead of the craft, the
     // gap before a stage and the stage last these many seconds at full speed; the ambient prefab is
-    // a large block, the sound prefab an audio source, the alternate base a flat ground slab.
+    // a large block, the sound prefab an audio source, the alternate base a flat ground slab. The
+    // gap before a later stage spans at least three blocks at its speed (600 units a second and 5%
+    // more each stage, 960 a block): the craft's blocks reach two ahead, so a shorter gap gives the
+    // stage's first block its pattern in the frame the stage's pools start filling, before they are
+    // ready. The first stage's length keeps the second stage's first patterned block (block 15 at
+    // 600 units a second) where it was with a gap of two.
     constexpr float kSpawnAhead = 300.0f;
-    constexpr float kIntroSeconds = 3.0f;
-    constexpr float kStageSeconds = 15.0f;
+    constexpr float kIntroSeconds = 4.0f;
+    constexpr float kStageSeconds = 14.0f;
     constexpr float kAmbientSize[3] = {40.0f, 40.0f, 40.0f};
     constexpr float kAlternateBaseSize[3] = {3000.0f, 1.0f, 3000.0f};
 
@@ -141,23 +148,29 @@ namespace GameCourse
 class GameCourseContent
 {
 public:
-    explicit GameCourseContent(ContentIdentifiers& identifiers) : m_Identifiers(identifiers), m_Pickups(identifiers) {}
+    // probes: the test worlds and their probes too; laneWall: main world 1 as LaneWall makes it.
+    GameCourseContent(ContentIdentifiers& identifiers, bool probes, bool laneWall)
+        : m_Identifiers(identifiers), m_Probes(probes), m_LaneWall(laneWall), m_Pickups(identifiers)
+    {
+    }
     ~GameCourseContent();
     GameCourseContent(const GameCourseContent&) = delete;
     GameCourseContent& operator=(const GameCourseContent&) = delete;
 
     // The world controller prefab's component (0 before the first level is made).
     InstanceID ControllerPrefab() const { return m_ControllerPrefab; }
-    // The scripts, the materials over the unlit colour shader and the test world, at their ids.
+    // The scripts, the materials over the unlit colour shader and (with the probes) the test
+    // worlds, at their ids.
     bool MakeAssets(const std::string& assetsFile, InstanceID unlitColorShader);
     void AddAssets(SerializedFileWriter& writer, PreloadData& preload) const;
     // Registers the obstacle tag and the builder's tags when the manager is the tag manager.
     void FillTags(Object& manager) const;
-    // Lists the test worlds under their resource paths.
+    // Lists the test worlds (with the probes) under their resource paths.
     void FillResources(Object& resourceManager) const;
     // The scene paths of the built-in worlds' scenes, in build order after level0.
     static std::vector<std::string> ScenePaths();
-    // The prefabs and scripts of the course on level0, and the camera shake on its main camera.
+    // The prefabs and scripts of the course on level0 (with the probes, the probes too), and the
+    // camera shake on its main camera.
     bool AddToFirstLevel(GameObject& camera, std::vector<GameObject*>& levelObjects, std::vector<GameObject*>& roots);
     // The registry's, the controller's, the craft's and the probe's field values; the registry lists
     // the step sound clip (when not 0) under the step world's sound name.
@@ -177,7 +190,12 @@ private:
         std::string name;
         InstanceID prefab;
     };
+    // The probes' objects on level0.
+    bool AddProbes(std::vector<GameObject*>& levelObjects, std::vector<GameObject*>& roots);
+
     ContentIdentifiers& m_Identifiers;
+    bool m_Probes;
+    bool m_LaneWall;
     Object* m_SpawnedObjectScript = nullptr;
     Object* m_RegistryScript = nullptr;
     Object* m_ControllerScript = nullptr;

@@ -83,15 +83,17 @@ GameEditorContent::~GameEditorContent()
 bool GameEditorContent::MakeAssets(const std::string& assetsFile, InstanceID unlitColorShader)
 {
     m_EditorScript = MakeScript("", "WorldEditor", kGameAssembly);
-    m_ProbeScript = MakeScript("Driven", "EditorProbe", kDrivenScriptAssembly);
+    if (m_Probes)
+        m_ProbeScript = MakeScript("Driven", "EditorProbe", kDrivenScriptAssembly);
     m_BoardMesh = GameEditor::MakeBoardMesh(GameEditor::kBoardSide);
     m_BoardMaterial = MakeContentMaterial("Editor Board", unlitColorShader, {{"_Color", GameEditor::kBoardColor}}, {});
     m_MarkerMaterial = MakeContentMaterial("Editor Marker", unlitColorShader, {{"_Color", GameEditor::kMarkerColor}}, {});
     m_FallbackMaterial = MakeContentMaterial("Editor Fallback", unlitColorShader, {{"_Color", GameEditor::kFallbackColor}}, {});
-    if (m_EditorScript == nullptr || m_ProbeScript == nullptr || m_BoardMesh == nullptr || m_BoardMaterial == nullptr || m_MarkerMaterial == nullptr ||
-        m_FallbackMaterial == nullptr)
+    if (m_EditorScript == nullptr || (m_Probes && m_ProbeScript == nullptr) || m_BoardMesh == nullptr || m_BoardMaterial == nullptr ||
+        m_MarkerMaterial == nullptr || m_FallbackMaterial == nullptr)
         return false;
-    m_Identifiers.SetObjectLocation(m_ProbeScript->GetInstanceID(), assetsFile, GameEditor::kEditorProbeScriptPathID);
+    if (m_ProbeScript != nullptr)
+        m_Identifiers.SetObjectLocation(m_ProbeScript->GetInstanceID(), assetsFile, GameEditor::kEditorProbeScriptPathID);
     m_Identifiers.SetObjectLocation(m_EditorScript->GetInstanceID(), assetsFile, GameEditor::kWorldEditorScriptPathID);
     m_Identifiers.SetObjectLocation(m_BoardMesh->GetInstanceID(), assetsFile, GameEditor::kBoardMeshPathID);
     m_Identifiers.SetObjectLocation(m_BoardMaterial->GetInstanceID(), assetsFile, GameEditor::kBoardMaterialPathID);
@@ -109,8 +111,10 @@ void GameEditorContent::AddAssets(SerializedFileWriter& writer, PreloadData& pre
     writer.AddObject(*m_BoardMaterial, GameEditor::kBoardMaterialPathID);
     writer.AddObject(*m_MarkerMaterial, GameEditor::kMarkerMaterialPathID);
     writer.AddObject(*m_FallbackMaterial, GameEditor::kFallbackMaterialPathID);
-    writer.AddObject(*m_ProbeScript, GameEditor::kEditorProbeScriptPathID);
     preload.m_Assets.push_back(PPtr<Object>(m_EditorScript));
+    if (m_ProbeScript == nullptr)
+        return;
+    writer.AddObject(*m_ProbeScript, GameEditor::kEditorProbeScriptPathID);
     preload.m_Assets.push_back(PPtr<Object>(m_ProbeScript));
 }
 
@@ -173,6 +177,8 @@ bool GameEditorContent::AddToFirstLevel(std::vector<GameObject*>& levelObjects, 
     tile.GetTransform().SetLocalPosition(Vector3f(half, 0.5f * GameEditor::kMarkerThickness, half));
     m_Marker = marker.GetInstanceID();
 
+    if (!m_Probes)
+        return true;
     GameObject& probe = NewEditorObject(kEditorProbeObjectName, nullptr, levelObjects, kEditorTransformOnly);
     roots.push_back(&probe);
     return AddScriptComponent(probe, *m_ProbeScript) != nullptr;

@@ -6,8 +6,9 @@
 // a light as the rig's prop), the fallback object (kEditorFallbackName: a magenta cube on the world
 // layer) and the white cell marker (kEditorMarkerName: a thin white tile covering one cell from the
 // marker's origin). The session names them (SessionFields). The script, the board mesh and the
-// three materials sit among the global managers' assets, with the script of the player's editor
-// probe (Tools/VexelPlayer/EditorProbe.h), which level0 holds on its object kEditorProbeObjectName.
+// three materials sit among the global managers' assets; with the probes (the "game" fixture) so
+// does the script of the player's editor probe (Tools/VexelPlayer/EditorProbe.h), which level0 then
+// holds on its object kEditorProbeObjectName.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -68,7 +69,8 @@ namespace GameEditor
 class GameEditorContent
 {
 public:
-    explicit GameEditorContent(ContentIdentifiers& identifiers) : m_Identifiers(identifiers) {}
+    // probes: the editor probe too.
+    GameEditorContent(ContentIdentifiers& identifiers, bool probes) : m_Identifiers(identifiers), m_Probes(probes) {}
     ~GameEditorContent();
     GameEditorContent(const GameEditorContent&) = delete;
     GameEditorContent& operator=(const GameEditorContent&) = delete;
@@ -85,6 +87,7 @@ public:
 
 private:
     ContentIdentifiers& m_Identifiers;
+    bool m_Probes;
     Object* m_EditorScript = nullptr;
     Object* m_ProbeScript = nullptr;  // Driven.EditorProbe, on its own level0 object
     Mesh* m_BoardMesh = nullptr;

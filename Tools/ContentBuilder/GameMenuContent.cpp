@@ -46,7 +46,8 @@ namespace
     using GameMenu::kTextColour;
 }
 
-GameMenuContent::GameMenuContent(ContentIdentifiers& identifiers) : m_Identifiers(identifiers), m_Scripts(identifiers, kFirstSharedPathID, kMenuScriptClasses)
+GameMenuContent::GameMenuContent(ContentIdentifiers& identifiers, bool probes)
+    : m_Identifiers(identifiers), m_Probes(probes), m_Scripts(identifiers, kFirstSharedPathID, kMenuScriptClasses)
 {
     static_assert(std::size(kMenuScriptClasses) == kScriptCount);
 }
@@ -62,6 +63,8 @@ bool GameMenuContent::MakeAssets(const std::string& assetsFile)
 {
     if (!m_Scripts.Make())
         return false;
+    if (!m_Probes)
+        return true;
     m_Probe = MakeScript("Driven", "MenuProbe", kDrivenScriptAssembly);
     if (m_Probe == nullptr)
         return false;
@@ -336,36 +339,8 @@ bool GameMenuContent::AddToFirstLevel(GameObject& menuRoot, Object& hub, std::ve
                      Value::Reference("secondaryButton", "GameObject", textSecondary->GetInstanceID()),
                      Value::Reference("linkButton", "GameObject", textLink->GetInstanceID()), Value::Reference("inputField", "UIInput", textFieldInput)});
 
-    // The test screen: A, B and C in a row whose links run A, C, B; below them the list.
-    GameObject& test = NewObject(kMenuProbeTestScreenName, &screens, 0.0f, 0.0f, levelObjects);
-    GameObject* testButtons[3] = {};
-    for (int i = 0; i < 3; ++i)
-        testButtons[i] = AddButton(kMenuProbeButtonNames[i], kMenuProbeButtonNames[i] + 6, test, GameMenu::kTestButtonX[i], GameMenu::kTestButtonY, levelObjects);
-    if (m_Scripts.Failed())
+    if (m_Probes && !AddTestScreen(screens, levelObjects))
         return false;
-    GameObject& a = *testButtons[0];
-    GameObject& b = *testButtons[1];
-    GameObject& c = *testButtons[2];
-    SetLinks(a, nullptr, &c);
-    SetLinks(c, &a, &b);
-    SetLinks(b, &c, nullptr);
-    m_Scripts.AddID(test, kPlainScreen,
-                    {Value::String("notifyObjectName", ""), Value::Bool("suspendNavigation", true), Value::Reference("defaultControl", "GameObject", a.GetInstanceID())});
-    GameObject& list = NewObject(kMenuProbeListName, &test, -250.0f, -100.0f, levelObjects);
-    m_Scripts.AddID(list, kGrid,
-                    {Value::Int("arrangement", kKitHorizontal), Value::Int("maxPerLine", 0), Value::Float("cellWidth", 250.0f), Value::Float("cellHeight", 60.0f),
-                     Value::Bool("hideInactive", true)});
-    GameObject& row = NewObject(GameMenu::kListRowName, &list, 0.0f, 0.0f, levelObjects);
-    AddSprite(row, 220, 50, 12, -1.0f);
-    GameObject& rowLabel = NewObject(GameMenu::kListRowLabelName, &row, 0.0f, 0.0f, levelObjects);
-    AddLabel(rowLabel, "", 200, 13);
-    m_Scripts.AddID(list, kListBuilder,
-                    {Value::Reference("template", "GameObject", row.GetInstanceID()),
-                     Value::Records("bindings", "ListBinding",
-                                    {Value::String("key", ""), Value::Reference("target", "GameObject", 0), Value::String("path", "")},
-                                    {{Value::String("key", kMenuProbeListLabelKey), Value::Reference("target", "GameObject", rowLabel.GetInstanceID()), Value::String("path", "")}}),
-                     Value::Float("cellWidth", 0.0f), Value::Int("templateWidth", 0), Value::Float("totalWidth", 0.0f), Value::Float("spacing", 10.0f),
-                     Value::String("nameFormat", "{0}")});
 
     // The hub's slots: the two boxes it forwards to and the checklist box it shows.
     m_HubComponent = hub.GetInstanceID();
@@ -399,11 +374,48 @@ bool GameMenuContent::AddToFirstLevel(GameObject& menuRoot, Object& hub, std::ve
         AddHubField(Value::Reference(plain.hubField, "MenuScreen", component));
     }
 
+    if (!m_Probes)
+        return !m_Scripts.Failed();
     static const char* const kTransformOnly[] = {"Transform", nullptr};
     GameObject& probe = CreateGameObjectWithHideFlags(kMenuProbeObjectName, true, 0, kTransformOnly);
     roots.push_back(&probe);
     levelObjects.push_back(&probe);
     return !m_Scripts.Failed() && AddScriptComponent(probe, *m_Probe) != nullptr;
+}
+
+bool GameMenuContent::AddTestScreen(GameObject& screens, std::vector<GameObject*>& levelObjects)
+{
+    // A, B and C in a row whose links run A, C, B; below them the list.
+    GameObject& test = NewObject(kMenuProbeTestScreenName, &screens, 0.0f, 0.0f, levelObjects);
+    GameObject* testButtons[3] = {};
+    for (int i = 0; i < 3; ++i)
+        testButtons[i] = AddButton(kMenuProbeButtonNames[i], kMenuProbeButtonNames[i] + 6, test, GameMenu::kTestButtonX[i], GameMenu::kTestButtonY, levelObjects);
+    if (m_Scripts.Failed())
+        return false;
+    GameObject& a = *testButtons[0];
+    GameObject& b = *testButtons[1];
+    GameObject& c = *testButtons[2];
+    SetLinks(a, nullptr, &c);
+    SetLinks(c, &a, &b);
+    SetLinks(b, &c, nullptr);
+    m_Scripts.AddID(test, kPlainScreen,
+                    {Value::String("notifyObjectName", ""), Value::Bool("suspendNavigation", true), Value::Reference("defaultControl", "GameObject", a.GetInstanceID())});
+    GameObject& list = NewObject(kMenuProbeListName, &test, -250.0f, -100.0f, levelObjects);
+    m_Scripts.AddID(list, kGrid,
+                    {Value::Int("arrangement", kKitHorizontal), Value::Int("maxPerLine", 0), Value::Float("cellWidth", 250.0f), Value::Float("cellHeight", 60.0f),
+                     Value::Bool("hideInactive", true)});
+    GameObject& row = NewObject(GameMenu::kListRowName, &list, 0.0f, 0.0f, levelObjects);
+    AddSprite(row, 220, 50, 12, -1.0f);
+    GameObject& rowLabel = NewObject(GameMenu::kListRowLabelName, &row, 0.0f, 0.0f, levelObjects);
+    AddLabel(rowLabel, "", 200, 13);
+    m_Scripts.AddID(list, kListBuilder,
+                    {Value::Reference("template", "GameObject", row.GetInstanceID()),
+                     Value::Records("bindings", "ListBinding",
+                                    {Value::String("key", ""), Value::Reference("target", "GameObject", 0), Value::String("path", "")},
+                                    {{Value::String("key", kMenuProbeListLabelKey), Value::Reference("target", "GameObject", rowLabel.GetInstanceID()), Value::String("path", "")}}),
+                     Value::Float("cellWidth", 0.0f), Value::Int("templateWidth", 0), Value::Float("totalWidth", 0.0f), Value::Float("spacing", 10.0f),
+                     Value::String("nameFormat", "{0}")});
+    return !m_Scripts.Failed();
 }
 
 namespace

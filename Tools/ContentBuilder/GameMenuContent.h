@@ -4,14 +4,15 @@
 // a KitPanel over the baked kit atlas and the "Screens" root with the four modal boxes (the message
 // box with its three buttons in a grid, the slider box, the checklist box and the text-input
 // screen), all hidden by the hub's Init, the hub's plain controls, screenshot and pause screens
-// (hidden from the start; the pause screen holds the debug highlight's target), and the test screen of three buttons A, B and C in a row
-// with explicit links (A right to C, C right to B, and back) and a list of the list builder with
-// its row template. Every button is a box sprite with a kit button, a box collider of its size, an
-// explicit key navigation and a caption label. The main camera stops drawing the UI layer.
-// The widget scripts and the atlas sit in the level's shared assets; the probe script
-// "Driven.MenuProbe" (Tools/VexelPlayer/MenuProbe.h) on a root object of level0 is among the global
-// managers' assets at kMenuProbeScriptPathID. Positions are in panel units, y up, one unit a pixel
-// of a screen kMenuOrthographicSize * 2 pixels high.
+// (hidden from the start; the pause screen holds the debug highlight's target). Every button is a
+// box sprite with a kit button, a box collider of its size, an explicit key navigation and a
+// caption label. The main camera stops drawing the UI layer. The widget scripts and the atlas sit
+// in the level's shared assets. With the probes (the "game" fixture) the screens also hold the
+// menu probe's test screen of three buttons A, B and C in a row with explicit links (A right to C,
+// C right to B, and back) and a list of the list builder with its row template, and the probe
+// script "Driven.MenuProbe" (Tools/VexelPlayer/MenuProbe.h) on a root object of level0 is among
+// the global managers' assets at kMenuProbeScriptPathID. Positions are in panel units, y up, one
+// unit a pixel of a screen kMenuOrthographicSize * 2 pixels high.
 #pragma once
 #include <cstdint>
 #include <map>
@@ -65,19 +66,22 @@ namespace GameMenu
 class GameMenuContent
 {
 public:
-    explicit GameMenuContent(ContentIdentifiers& identifiers);
+    // probes: the menu probe and its test screen too.
+    GameMenuContent(ContentIdentifiers& identifiers, bool probes);
     ~GameMenuContent();
     GameMenuContent(const GameMenuContent&) = delete;
     GameMenuContent& operator=(const GameMenuContent&) = delete;
 
-    // The scripts: the probe's among the global managers' assets, the others in the shared assets.
+    // The scripts: the probe's (with the probes) among the global managers' assets, the others in
+    // the shared assets.
     bool MakeAssets(const std::string& assetsFile);
     void AddAssets(SerializedFileWriter& writer, PreloadData& preload) const;
     // Bakes the atlas; the scripts, the atlas's texture and the panel's material into the shared
     // assets from kFirstSharedPathID on.
     bool AddSharedAssets(SerializedFileWriter& writer);
     // The camera over the menu root (taken out of roots: the camera holds it), the panel, the
-    // screens and the probe; the hub component's field values name the boxes.
+    // screens and, with the probes, the probe and its test screen; the hub component's field
+    // values name the boxes.
     bool AddToFirstLevel(GameObject& menuRoot, Object& hub, std::vector<GameObject*>& levelObjects, std::vector<GameObject*>& roots);
     void SetFields(SerializedFileWriter& writer) const { m_Scripts.SetFields(writer); }
 
@@ -122,7 +126,11 @@ private:
     };
     static constexpr int64_t kFirstSharedPathID = 300;
 
+    // The menu probe's screen: A, B and C in a row and the list below them.
+    bool AddTestScreen(GameObject& screens, std::vector<GameObject*>& levelObjects);
+
     ContentIdentifiers& m_Identifiers;
+    bool m_Probes;
     ContentScriptSet m_Scripts;
     Object* m_Probe = nullptr;
     Object* m_Texture = nullptr;

@@ -20,10 +20,14 @@ GameProgressContent::~GameProgressContent()
 bool GameProgressContent::MakeAssets(const std::string& assetsFile)
 {
     m_CatalogScript = MakeScript("", "ProgressionCatalog", kGameAssembly);
-    m_ProbeScript = MakeScript("Driven", "ProgressProbe", kDrivenScriptAssembly);
-    if (m_CatalogScript == nullptr || m_ProbeScript == nullptr)
+    if (m_CatalogScript == nullptr)
         return false;
     m_Identifiers.SetObjectLocation(m_CatalogScript->GetInstanceID(), "sharedassets0.assets", kProgressionScriptPathID);
+    if (!m_Probes)
+        return true;
+    m_ProbeScript = MakeScript("Driven", "ProgressProbe", kDrivenScriptAssembly);
+    if (m_ProbeScript == nullptr)
+        return false;
     m_Identifiers.SetObjectLocation(m_ProbeScript->GetInstanceID(), assetsFile, kProgressProbeScriptPathID);
     return true;
 }
@@ -45,20 +49,21 @@ void GameProgressContent::AddSharedAssets(SerializedFileWriter& writer) const
 bool GameProgressContent::AddToFirstLevel(std::vector<GameObject*>& levelObjects, std::vector<GameObject*>& roots)
 {
     static const char* const kTransformOnly[] = {"Transform", nullptr};
-    if (m_CatalogScript == nullptr || m_ProbeScript == nullptr)
+    if (m_CatalogScript == nullptr || (m_Probes && m_ProbeScript == nullptr))
         return false;
     GameObject& catalog = CreateGameObjectWithHideFlags(kProgressionObjectName, true, 0, kTransformOnly);
-    GameObject& probe = CreateGameObjectWithHideFlags(kProgressProbeObjectName, true, 0, kTransformOnly);
-    for (GameObject* gameObject : {&catalog, &probe})
-    {
-        roots.push_back(gameObject);
-        levelObjects.push_back(gameObject);
-    }
+    roots.push_back(&catalog);
+    levelObjects.push_back(&catalog);
     Object* component = AddScriptComponent(catalog, *m_CatalogScript);
-    if (component == nullptr || AddScriptComponent(probe, *m_ProbeScript) == nullptr)
+    if (component == nullptr)
         return false;
     m_CatalogComponent = component->GetInstanceID();
-    return true;
+    if (!m_Probes)
+        return true;
+    GameObject& probe = CreateGameObjectWithHideFlags(kProgressProbeObjectName, true, 0, kTransformOnly);
+    roots.push_back(&probe);
+    levelObjects.push_back(&probe);
+    return AddScriptComponent(probe, *m_ProbeScript) != nullptr;
 }
 
 ScriptFieldValues GameProgressContent::SessionFields() const

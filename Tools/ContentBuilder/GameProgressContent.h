@@ -1,9 +1,9 @@
 // The "game" data's progression: on level0 the root kProgressionObjectName with the game's
 // ProgressionCatalog and its tables (GameProgress: the 24 level steps with their items and costs,
 // the goals, the item definitions (with the decals' of GameLoadoutContent.h) and the loadout options), named by the session's "progression"
-// field so that its start builds the player's record from them; and the progress probe
-// "Driven.ProgressProbe" (Tools/VexelPlayer/ProgressProbe.h) on its own root, which logs the
-// tables and the record as the session holds them.
+// field so that its start builds the player's record from them; and with the probes (the "game"
+// fixture) the progress probe "Driven.ProgressProbe" (Tools/VexelPlayer/ProgressProbe.h) on its own
+// root, which logs the tables and the record as the session holds them.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -69,7 +69,8 @@ namespace GameProgress
 class GameProgressContent
 {
 public:
-    explicit GameProgressContent(ContentIdentifiers& identifiers) : m_Identifiers(identifiers) {}
+    // probes: the progress probe too.
+    GameProgressContent(ContentIdentifiers& identifiers, bool probes) : m_Identifiers(identifiers), m_Probes(probes) {}
     ~GameProgressContent();
     GameProgressContent(const GameProgressContent&) = delete;
     GameProgressContent& operator=(const GameProgressContent&) = delete;
@@ -86,6 +87,7 @@ public:
 
 private:
     ContentIdentifiers& m_Identifiers;
+    bool m_Probes;
     Object* m_CatalogScript = nullptr;
     Object* m_ProbeScript = nullptr;
     InstanceID m_CatalogComponent = 0;

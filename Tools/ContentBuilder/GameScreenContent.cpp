@@ -23,11 +23,15 @@ bool GameScreenContent::MakeAssets(const std::string& assetsFile)
 {
     m_ScreenScript = MakeScript("", "ScreenController", kGameAssembly);
     m_TintScript = MakeScript("", "ScreenTintOverlay", kGameAssembly);
-    m_ProbeScript = MakeScript("Driven", "ScreenProbe", kDrivenScriptAssembly);
-    if (m_ScreenScript == nullptr || m_TintScript == nullptr || m_ProbeScript == nullptr)
+    if (m_ScreenScript == nullptr || m_TintScript == nullptr)
         return false;
     m_Identifiers.SetObjectLocation(m_ScreenScript->GetInstanceID(), "sharedassets0.assets", kScreenControllerScriptPathID);
     m_Identifiers.SetObjectLocation(m_TintScript->GetInstanceID(), "sharedassets0.assets", kScreenTintScriptPathID);
+    if (!m_Probes)
+        return true;
+    m_ProbeScript = MakeScript("Driven", "ScreenProbe", kDrivenScriptAssembly);
+    if (m_ProbeScript == nullptr)
+        return false;
     m_Identifiers.SetObjectLocation(m_ProbeScript->GetInstanceID(), assetsFile, kScreenProbeScriptPathID);
     return true;
 }
@@ -65,7 +69,7 @@ void GameScreenContent::FillTags(Object& manager)
 bool GameScreenContent::AddToFirstLevel(std::vector<GameObject*>& levelObjects, std::vector<GameObject*>& roots)
 {
     static const char* const kTransformOnly[] = {"Transform", nullptr};
-    if (m_ScreenScript == nullptr || m_TintScript == nullptr || m_ProbeScript == nullptr || m_Tag < 0)
+    if (m_ScreenScript == nullptr || m_TintScript == nullptr || (m_Probes && m_ProbeScript == nullptr) || m_Tag < 0)
         return false;
     // The controller is the session's start-up prefab: below an inactive root nothing of it runs
     // and no tag search finds it until the start-up's copy is made.
@@ -75,17 +79,23 @@ bool GameScreenContent::AddToFirstLevel(std::vector<GameObject*>& levelObjects, 
     holder.SetActive(false);
     screen.SetTag(m_Tag);
     GameObject& tint = CreateGameObjectWithHideFlags(kScreenTintObjectName, true, 0, kTransformOnly);
-    GameObject& probe = CreateGameObjectWithHideFlags(kScreenProbeObjectName, true, 0, kTransformOnly);
-    for (GameObject* gameObject : {&holder, &tint, &probe})
+    for (GameObject* gameObject : {&holder, &tint})
         roots.push_back(gameObject);
-    for (GameObject* gameObject : {&holder, &screen, &tint, &probe})
+    for (GameObject* gameObject : {&holder, &screen, &tint})
         levelObjects.push_back(gameObject);
-    Object* probeScript = AddScriptComponent(probe, *m_ProbeScript);
     Object* controller = AddScriptComponent(screen, *m_ScreenScript);
-    if (controller == nullptr || AddScriptComponent(tint, *m_TintScript) == nullptr || probeScript == nullptr)
+    if (controller == nullptr || AddScriptComponent(tint, *m_TintScript) == nullptr)
+        return false;
+    m_ScreenComponent = controller->GetInstanceID();
+    if (!m_Probes)
+        return true;
+    GameObject& probe = CreateGameObjectWithHideFlags(kScreenProbeObjectName, true, 0, kTransformOnly);
+    roots.push_back(&probe);
+    levelObjects.push_back(&probe);
+    Object* probeScript = AddScriptComponent(probe, *m_ProbeScript);
+    if (probeScript == nullptr)
         return false;
     m_ProbeComponent = probeScript->GetInstanceID();
-    m_ScreenComponent = controller->GetInstanceID();
     return true;
 }
 

@@ -3,9 +3,9 @@
 // kScreenPrefabsObjectName: the session's startupPrefab, which its start-up copies once the
 // controls are defined (the controller's Update reads their buttons) and then finds by its tag;
 // the root kScreenTintObjectName with the ScreenTintOverlay, active so that it registers at its
-// Awake; and the screen probe "Driven.ScreenProbe" (Tools/VexelPlayer/ScreenProbe.h) on its own
-// root, which finds the controller the start-up made and checks the overlay on
-// GameScreen::kTintCheckFrame.
+// Awake; and with the probes (the "game" fixture) the screen probe "Driven.ScreenProbe"
+// (Tools/VexelPlayer/ScreenProbe.h) on its own root, which finds the controller the start-up made
+// and checks the overlay on GameScreen::kTintCheckFrame.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -38,7 +38,8 @@ namespace GameScreen
 class GameScreenContent
 {
 public:
-    explicit GameScreenContent(ContentIdentifiers& identifiers) : m_Identifiers(identifiers) {}
+    // probes: the screen probe too.
+    GameScreenContent(ContentIdentifiers& identifiers, bool probes) : m_Identifiers(identifiers), m_Probes(probes) {}
     ~GameScreenContent();
     GameScreenContent(const GameScreenContent&) = delete;
     GameScreenContent& operator=(const GameScreenContent&) = delete;
@@ -57,6 +58,7 @@ public:
 
 private:
     ContentIdentifiers& m_Identifiers;
+    bool m_Probes;
     Object* m_ScreenScript = nullptr;
     Object* m_TintScript = nullptr;
     Object* m_ProbeScript = nullptr;

@@ -56,21 +56,27 @@ GameSkyContent::~GameSkyContent()
 bool GameSkyContent::MakeAssets(const std::string& assetsFile)
 {
     m_SkyScript = MakeScript("", "SkyController", kGameAssembly);
-    m_ProbeScript = MakeScript("Driven", "SkyProbe", kDrivenScriptAssembly);
-    if (m_SkyScript == nullptr || m_ProbeScript == nullptr)
+    if (m_SkyScript == nullptr)
         return false;
     m_Identifiers.SetObjectLocation(m_SkyScript->GetInstanceID(), assetsFile, kSkyControllerScriptPathID);
+    if (!m_Probes)
+        return true;
+    m_ProbeScript = MakeScript("Driven", "SkyProbe", kDrivenScriptAssembly);
+    if (m_ProbeScript == nullptr)
+        return false;
     m_Identifiers.SetObjectLocation(m_ProbeScript->GetInstanceID(), assetsFile, kSkyProbeScriptPathID);
     return true;
 }
 
 void GameSkyContent::AddAssets(SerializedFileWriter& writer, PreloadData& preload) const
 {
-    if (m_SkyScript == nullptr || m_ProbeScript == nullptr)
+    if (m_SkyScript == nullptr)
         return;
     writer.AddObject(*m_SkyScript, kSkyControllerScriptPathID);
-    writer.AddObject(*m_ProbeScript, kSkyProbeScriptPathID);
     preload.m_Assets.push_back(PPtr<Object>(m_SkyScript));
+    if (m_ProbeScript == nullptr)
+        return;
+    writer.AddObject(*m_ProbeScript, kSkyProbeScriptPathID);
     preload.m_Assets.push_back(PPtr<Object>(m_ProbeScript));
 }
 
@@ -111,7 +117,7 @@ bool GameSkyContent::AddToFirstLevel(std::vector<GameObject*>& levelObjects, std
     static const char* const kWithLight[] = {"Transform", "Light", nullptr};
     // No mesh: the renderers carry the sky's colours and draw nothing of their own.
     static const char* const kWithRenderer[] = {"Transform", "MeshRenderer", nullptr};
-    if (m_SkyScript == nullptr || m_ProbeScript == nullptr || m_Materials.size() != 3)
+    if (m_SkyScript == nullptr || (m_Probes && m_ProbeScript == nullptr) || m_Materials.size() != 3)
         return false;
     // The sky is a prefab the session's start-up copies: it hangs below an inactive root, so
     // nothing of its own runs (and no search finds its sun) until the copy is made.
@@ -136,14 +142,18 @@ bool GameSkyContent::AddToFirstLevel(std::vector<GameObject*>& levelObjects, std
         renderer->SetMaterial(m_Materials[i + 1]->GetInstanceID(), 0);
     }
     Object* controller = AddScriptComponent(sky, *m_SkyScript);
-    GameObject& probe = NewObject(kSkyProbeObjectName, nullptr, levelObjects, roots, kTransformOnly);
-    Object* probeScript = AddScriptComponent(probe, *m_ProbeScript);
-    if (controller == nullptr || probeScript == nullptr)
+    if (controller == nullptr)
         return false;
     holder.SetActive(false);
     m_SkyComponent = controller->GetInstanceID();
-    m_ProbeComponent = probeScript->GetInstanceID();
     m_SunObject = sun.GetInstanceID();
+    if (!m_Probes)
+        return true;
+    GameObject& probe = NewObject(kSkyProbeObjectName, nullptr, levelObjects, roots, kTransformOnly);
+    Object* probeScript = AddScriptComponent(probe, *m_ProbeScript);
+    if (probeScript == nullptr)
+        return false;
+    m_ProbeComponent = probeScript->GetInstanceID();
     return true;
 }
 
@@ -154,6 +164,8 @@ void GameSkyContent::SetFields(SerializedFileWriter& writer) const
     writer.SetComponentScriptFields(m_SkyComponent, ToScriptFieldData({Value::Float("startAngle", GameSky::kStartAngle),
                                                                        Value::Reference("sunObject", "GameObject", m_SunObject),
                                                                        Value::Float("streakLengthFactor", 1.0f), Value::Float("maxSunScaleFactor", 2.0f)}));
+    if (m_ProbeComponent == 0)
+        return;
     std::vector<std::vector<ScriptFieldValue>> keys;
     for (const GameSky::ColourKey& key : GameSky::kColourKeys)
         keys.push_back({Value::Float("angle", key.angle), Value::Color("sky", FromBytes(key.sky)), Value::Color("band", FromBytes(key.band))});

@@ -3,9 +3,10 @@
 // Light of kGameSunColor, and the sky renderers under their fixed names (kSkyRendererName,
 // kSkyBandRendererName) with a colour material each, all below the inactive root
 // kGameSkyPrefabsObjectName: the session's skyPrefab, which its start-up copies. The scene's
-// skybox is a gradient sky material (the built-in "Skybox/Gradient"). Beside it the sky probe
-// "Driven.SkyProbe" (Tools/VexelPlayer/SkyProbe.h) on its own root, with the sky's colour keys and
-// the run's sun as field values: it sets up the sky the start-up made and starts a run on its key.
+// skybox is a gradient sky material (the built-in "Skybox/Gradient"). With the probes (the "game"
+// fixture), beside it the sky probe "Driven.SkyProbe" (Tools/VexelPlayer/SkyProbe.h) on its own
+// root, with the sky's colour keys and the run's sun as field values: it sets up the sky the
+// start-up made and starts a run on its key.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -65,12 +66,13 @@ const ColorRGBA kGameSunColor(1.0f, 0.875f, 0.625f, 1.0f);
 class GameSkyContent
 {
 public:
-    explicit GameSkyContent(ContentIdentifiers& identifiers) : m_Identifiers(identifiers) {}
+    // probes: the sky probe too.
+    GameSkyContent(ContentIdentifiers& identifiers, bool probes) : m_Identifiers(identifiers), m_Probes(probes) {}
     ~GameSkyContent();
     GameSkyContent(const GameSkyContent&) = delete;
     GameSkyContent& operator=(const GameSkyContent&) = delete;
 
-    // The two scripts, at their ids in the assets file.
+    // The scripts (the controller's, and the probe's), at their ids in the assets file.
     bool MakeAssets(const std::string& assetsFile);
     void AddAssets(SerializedFileWriter& writer, PreloadData& preload) const;
     // The materials into level0's shared assets; the sky shader is the built-in one of this id.
@@ -86,6 +88,7 @@ public:
 
 private:
     ContentIdentifiers& m_Identifiers;
+    bool m_Probes;
     Object* m_SkyScript = nullptr;
     Object* m_ProbeScript = nullptr;
     std::vector<Vexel::Material*> m_Materials;  // skybox, dome, band

@@ -31,10 +31,14 @@ GameSoundContent::~GameSoundContent()
 bool GameSoundContent::MakeAssets(const std::string& assetsFile)
 {
     m_PlayerScript = MakeScript("", "SoundPlayer", kGameAssembly);
-    m_ProbeScript = MakeScript("Driven", "SoundProbe", kDrivenScriptAssembly);
-    if (m_PlayerScript == nullptr || m_ProbeScript == nullptr)
+    if (m_PlayerScript == nullptr)
         return false;
     m_Identifiers.SetObjectLocation(m_PlayerScript->GetInstanceID(), "sharedassets0.assets", kSoundPlayerScriptPathID);
+    if (!m_Probes)
+        return true;
+    m_ProbeScript = MakeScript("Driven", "SoundProbe", kDrivenScriptAssembly);
+    if (m_ProbeScript == nullptr)
+        return false;
     m_Identifiers.SetObjectLocation(m_ProbeScript->GetInstanceID(), assetsFile, kSoundProbeScriptPathID);
     return true;
 }
@@ -79,7 +83,7 @@ bool GameSoundContent::AddSharedAssets(SerializedFileWriter& writer, const std::
 bool GameSoundContent::AddToFirstLevel(GameObject& camera, std::vector<GameObject*>& levelObjects, std::vector<GameObject*>& roots)
 {
     static const char* const kTransformOnly[] = {"Transform", nullptr};
-    if (m_PlayerScript == nullptr || m_ProbeScript == nullptr || m_Clips.size() != std::size(GameSound::kClips))
+    if (m_PlayerScript == nullptr || (m_Probes && m_ProbeScript == nullptr) || m_Clips.size() != std::size(GameSound::kClips))
         return false;
     if (AddComponentByName(camera, "AudioListener", nullptr) == nullptr)
         return false;
@@ -95,16 +99,19 @@ bool GameSoundContent::AddToFirstLevel(GameObject& camera, std::vector<GameObjec
     GameObject& player = CreateGameObjectWithHideFlags(kSoundPlayerObjectName, true, 0, kTransformOnly);
     player.GetTransform().SetParent(holder.GetTransformPtr());
     holder.SetActive(false);
-    GameObject& probe = CreateGameObjectWithHideFlags(kSoundProbeObjectName, true, 0, kTransformOnly);
-    for (GameObject* gameObject : {&holder, &probe})
-        roots.push_back(gameObject);
-    for (GameObject* gameObject : {&holder, &player, &probe})
+    roots.push_back(&holder);
+    for (GameObject* gameObject : {&holder, &player})
         levelObjects.push_back(gameObject);
     Object* component = AddScriptComponent(player, *m_PlayerScript);
-    if (component == nullptr || AddScriptComponent(probe, *m_ProbeScript) == nullptr)
+    if (component == nullptr)
         return false;
     m_PlayerComponent = component->GetInstanceID();
-    return true;
+    if (!m_Probes)
+        return true;
+    GameObject& probe = CreateGameObjectWithHideFlags(kSoundProbeObjectName, true, 0, kTransformOnly);
+    roots.push_back(&probe);
+    levelObjects.push_back(&probe);
+    return AddScriptComponent(probe, *m_ProbeScript) != nullptr;
 }
 
 void GameSoundContent::SetFields(SerializedFileWriter& writer) const

@@ -6,9 +6,9 @@
 // track) and the player's numbers, below the inactive root kSoundPrefabsObjectName: the session's
 // soundPlayerPrefab, which its start-up copies, and the session's craft catalogue (one craft whose
 // special sound is the arrival sting). An AudioListener and a silent AudioSource (not playing on
-// awake) on the main camera, the session's camera root, and the sound
-// probe "Driven.SoundProbe" (Tools/VexelPlayer/SoundProbe.h) on its own root, which logs the
-// sound player the start-up made.
+// awake) on the main camera, the session's camera root, and with the probes (the "game" fixture)
+// the sound probe "Driven.SoundProbe" (Tools/VexelPlayer/SoundProbe.h) on its own root, which logs
+// the sound player the start-up made.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -56,7 +56,8 @@ namespace GameSound
 class GameSoundContent
 {
 public:
-    explicit GameSoundContent(ContentIdentifiers& identifiers) : m_Identifiers(identifiers) {}
+    // probes: the sound probe too.
+    GameSoundContent(ContentIdentifiers& identifiers, bool probes) : m_Identifiers(identifiers), m_Probes(probes) {}
     ~GameSoundContent();
     GameSoundContent(const GameSoundContent&) = delete;
     GameSoundContent& operator=(const GameSoundContent&) = delete;
@@ -75,6 +76,7 @@ public:
 
 private:
     ContentIdentifiers& m_Identifiers;
+    bool m_Probes;
     Object* m_PlayerScript = nullptr;
     Object* m_ProbeScript = nullptr;
     std::vector<AudioClip*> m_Clips;

@@ -33,6 +33,8 @@ int64_t WorldContent::MakeAssets(const std::string& assetsFile, int64_t firstPat
         m_Identifiers.SetObjectLocation(asset->GetInstanceID(), assetsFile, pathID++);
         m_Assets.push_back(asset);
     }
+    if (!m_Probes)
+        return pathID;
     m_ProbeScript = MakeScript("Driven", "WorldProbe", kDrivenScriptAssembly);
     if (m_ProbeScript == nullptr)
         return -1;
@@ -71,6 +73,8 @@ void WorldContent::FillResources(Object& resourceManager) const
 
 bool WorldContent::AddProbe(std::vector<GameObject*>& levelObjects, std::vector<GameObject*>& roots)
 {
+    if (!m_Probes)
+        return true;
     static const char* const kTransformOnly[] = {"Transform", nullptr};
     GameObject& probe = CreateGameObjectWithHideFlags(kWorldProbeObjectName, true, 0, kTransformOnly);
     roots.push_back(&probe);

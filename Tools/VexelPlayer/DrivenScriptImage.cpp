@@ -28,6 +28,7 @@
 #include "Tools/VexelPlayer/HudPanel.h"
 #include "Tools/VexelPlayer/KitClickLogger.h"
 #include "Tools/VexelPlayer/LibraryProbe.h"
+#include "Tools/VexelPlayer/LogLevelProbe.h"
 #include "Tools/VexelPlayer/FlareMover.h"
 #include "Tools/VexelPlayer/MotionBoxMover.h"
 #include "Tools/VexelPlayer/GIProbe.h"
@@ -143,6 +144,7 @@ namespace
         DefineInputProbeClass(image);
         DefineRenderCallbackClasses(image);
         DefineLibraryProbeClasses(image);
+        DefineLogLevelProbeClass(image);
         DefineGameProbeClasses(image);
         DefineInputBinderProbeClass(image);
         DefineMenuProbeClass(image);

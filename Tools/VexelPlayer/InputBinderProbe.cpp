@@ -33,7 +33,7 @@ namespace
     {
         StaticConstructorGuard(&Time_Class);
         const int32_t frame = VEXEL_ICALL(Time_get_frameCount)();
-        if (frame == kInputBinderProbeRebindFrame)
+        if (Input_GetKeyDownInt(nullptr, kInputBinderProbeRebindKey, nullptr) != 0)
             InputBinder_StartListeningByName(nullptr, Text("Sink"), 2, nullptr);
         const float dt = VEXEL_ICALL(Time_get_deltaTime)();
         const float stick = Input_GetAxisRaw(nullptr, Text("Pad1Axis1"), nullptr);

@@ -81,6 +81,7 @@
 #include "Tools/VexelPlayer/DrivenScriptImage.h"
 #include "Tools/VexelPlayer/FrameCounters.h"
 #include "Tools/VexelPlayer/InputReplayer.h"
+#include "Tools/VexelPlayer/PlayerConsole.h"
 #include "Tools/VexelPlayer/PlayerFolders.h"
 #include "Tools/VexelPlayer/PlayerOptions.h"
 
@@ -316,6 +317,7 @@ namespace
         // Skinned meshes drawn through the OpenGL ES device's transform feedback (the player
         // setting "gpuSkinning"), beside the skin jobs of the CPU.
         std::printf("player: GPU skin draws %llu\n", static_cast<unsigned long long>(TransformFeedbackSkinningGLES::GetProcessDrawCount()));
+        PrintPlayerLogCounts();
         // The machine's figures: a run on the virtual clock prints the same every time.
         const bool measuring = s_Options.virtualClock == 0;
         if (measuring && s.firstPresentMs >= 0.0)
@@ -347,6 +349,8 @@ int main(int argc, char** argv)
     // then finds the runtime up and parses the same arguments again.
     InstallPlayerRuntimeHooks();
     RuntimeInitialize();
+    // Before anything is logged: each message's level marked on the console and counted.
+    InstallPlayerConsole();
     ParseCommandLine(argc, argv);
     std::string error;
     s_Options.dataFolder = VEXEL_PLAYER_DATA_DIR;

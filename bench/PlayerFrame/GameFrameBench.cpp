@@ -1,4 +1,5 @@
-// A steady run frame of the game's data against a frame of the cube scene, both drawn by
+// A steady run frame of the game's data (the "game" fixture: the shipped data and the probes, one
+// of which starts the run) against a frame of the cube scene, both drawn by
 // vexel-player on Mesa in the same benchmark run. Each side runs the player twice on the virtual
 // clock at 60 frames a second, for kWarmFrames and for kWarmFrames + kMeasuredFrames presented
 // frames; the difference of the two runs' times and of their collector bytes is the cost of the
@@ -21,7 +22,7 @@
 #include "tests/Common/ChildProcess.h"
 #include "Tools/BuildPaths/BuildPaths.h"
 
-#if defined(VEXEL_PLAYER_EXECUTABLE) && defined(VEXEL_PLAYER_DATA_DIR) && defined(VEXEL_PLAYER_CUBE_DATA_DIR)
+#if defined(VEXEL_PLAYER_EXECUTABLE) && defined(VEXEL_PLAYER_GAME_FIXTURE_DIR) && defined(VEXEL_PLAYER_CUBE_DATA_DIR)
 namespace
 {
     namespace fs = std::filesystem;
@@ -96,8 +97,8 @@ namespace
         double gameSeconds = 0.0, cubeSeconds = 0.0, gameBytes = 0.0;
         for (auto _ : state)
         {
-            const PlayerRunFigures gameWarm = RunPlayerFrames(folder, VEXEL_PLAYER_DATA_DIR, kWarmFrames, input.string());
-            const PlayerRunFigures game = RunPlayerFrames(folder, VEXEL_PLAYER_DATA_DIR, kWarmFrames + kMeasuredFrames, input.string());
+            const PlayerRunFigures gameWarm = RunPlayerFrames(folder, VEXEL_PLAYER_GAME_FIXTURE_DIR, kWarmFrames, input.string());
+            const PlayerRunFigures game = RunPlayerFrames(folder, VEXEL_PLAYER_GAME_FIXTURE_DIR, kWarmFrames + kMeasuredFrames, input.string());
             const PlayerRunFigures cubeWarm = RunPlayerFrames(folder, VEXEL_PLAYER_CUBE_DATA_DIR, kWarmFrames, "");
             const PlayerRunFigures cube = RunPlayerFrames(folder, VEXEL_PLAYER_CUBE_DATA_DIR, kWarmFrames + kMeasuredFrames, "");
             for (const PlayerRunFigures* run : {&gameWarm, &game, &cubeWarm, &cube})

@@ -16,6 +16,7 @@ namespace
     // thread that logs.
     std::atomic<PreLogHook> g_PreLogHook{nullptr};
     std::atomic<ConsolePrintHook> g_ConsolePrintHook{nullptr};
+    std::atomic<ConsoleLogTypePrefixHook> g_ConsoleLogTypePrefixHook{nullptr};
     std::atomic<int32_t> g_StackTraceLogType{kStackTraceLogScriptOnly};
 
     // Set while this thread dispatches a message: a message raised meanwhile (by a listener or a
@@ -103,6 +104,8 @@ void SetPreLogHook(PreLogHook hook) { g_PreLogHook.store(hook, std::memory_order
 PreLogHook GetPreLogHook() { return g_PreLogHook.load(std::memory_order_acquire); }
 void SetConsolePrintHook(ConsolePrintHook hook) { g_ConsolePrintHook.store(hook, std::memory_order_release); }
 ConsolePrintHook GetConsolePrintHook() { return g_ConsolePrintHook.load(std::memory_order_acquire); }
+void SetConsoleLogTypePrefixHook(ConsoleLogTypePrefixHook hook) { g_ConsoleLogTypePrefixHook.store(hook, std::memory_order_release); }
+ConsoleLogTypePrefixHook GetConsoleLogTypePrefixHook() { return g_ConsoleLogTypePrefixHook.load(std::memory_order_acquire); }
 void SetStackTraceLogType(int32_t type) { g_StackTraceLogType.store(type, std::memory_order_relaxed); }
 int32_t GetStackTraceLogType() { return g_StackTraceLogType.load(std::memory_order_relaxed); }
 
@@ -172,7 +175,13 @@ void FormatAndDispatchLog(const char* message, const char* listenerStackTrace, c
         listeners.Invoke(messageText, stackTrace, type, CurrentThread::IsMainThread());
     }
 
-    std::string consoleText(message);
+    // The console's prefix of the type goes before the message's first line.
+    std::string consoleText;
+    if (ConsoleLogTypePrefixHook prefixHook = GetConsoleLogTypePrefixHook())
+        if (const char* prefix = prefixHook(type))
+            consoleText = prefix;
+    const size_t prefixLength = consoleText.size();
+    consoleText += message;
     if (consoleStackTrace != nullptr)
     {
         consoleText += '\n';
@@ -191,7 +200,7 @@ void FormatAndDispatchLog(const char* message, const char* listenerStackTrace, c
     }
 
     int level = ConsoleLevelFromMode(mode);
-    bool multiLine = consoleText.find('\n') != std::string::npos;
+    bool multiLine = consoleText.find('\n', prefixLength) != std::string::npos;
     if (errorNumber != 0)
     {
         if (multiLine)
@@ -208,7 +217,9 @@ void FormatAndDispatchLog(const char* message, const char* listenerStackTrace, c
     }
     else
     {
-        ConsolePrintAtLevel(level, "%s\n", message);
+        consoleText.resize(prefixLength);
+        consoleText += message;
+        ConsolePrintAtLevel(level, "%s\n", consoleText.c_str());
     }
 }
 

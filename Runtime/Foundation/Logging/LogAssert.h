@@ -55,6 +55,9 @@ typedef int (*PreLogHook)(std::string& message, std::string& listenerStackTrace,
 typedef int (*ConsolePrintHook)(int level, const char* format, va_list args);
 // Receives every dispatched message as a format and its arguments.
 typedef void (*LogHandler)(LogType type, const char* format, va_list args);
+// The text the console writes before a message of the type (null or empty: nothing), so that a
+// reader of the console tells the levels apart without reading the message.
+typedef const char* (*ConsoleLogTypePrefixHook)(LogType type);
 
 // The central entry of every message. The identifier and extra value play no part in logging.
 void EmitLogMessage(const char* message, int32_t errorNumber, const char* file, int32_t line,
@@ -72,6 +75,8 @@ void SetPreLogHook(PreLogHook hook);
 PreLogHook GetPreLogHook();
 void SetConsolePrintHook(ConsolePrintHook hook);
 ConsolePrintHook GetConsolePrintHook();
+void SetConsoleLogTypePrefixHook(ConsoleLogTypePrefixHook hook);
+ConsoleLogTypePrefixHook GetConsoleLogTypePrefixHook();
 void SetStackTraceLogType(int32_t type);
 int32_t GetStackTraceLogType();
 // Handlers are kept in a list created on the first registration and destroyed by CleanupLogging.

@@ -410,3 +410,62 @@ TEST_F(LogAssertTest, LogHandlersGetTheMessageAndCleanupReleasesThem)
     // Logging itself still works after its state was released.
     EXPECT_NE(capture.Text().find("after cleanup"), std::string::npos);
 }
+
+namespace
+{
+    const char* MarkErrorsAndWarnings(LogType type)
+    {
+        switch (type)
+        {
+            case kLogTypeError: return "[E] ";
+            case kLogTypeWarning: return "[W] ";
+            case kLogTypeLog: return "";
+            default: return nullptr;
+        }
+    }
+}
+
+// The console's prefix goes before the message's first line in each of its forms; listeners and
+// handlers get the message alone, and a type without a prefix prints as before.
+TEST_F(LogAssertTest, ConsolePrefixOfTheTypeLeadsEveryFormAndStaysOutOfTheMessage)
+{
+    struct Case
+    {
+        int32_t stackTraceType;
+        int32_t mode;
+        int32_t errorNumber;
+        const char* consoleTrace;  // null: the one-line forms
+        const char* expected;
+    };
+    const Case cases[] = {
+        {kStackTraceLogScriptOnly, 1, 0, "at Foo()", "[E] boom\nat Foo() \n(Filename: F.cpp Line: 3)\n\n"},
+        {kStackTraceLogScriptOnly, 0x200, 0, nullptr, "[W] boom (Filename: F.cpp Line: 3)\n"},
+        {kStackTraceLogNone, 1, 0, nullptr, "[E] boom\n"},
+        {kStackTraceLogNone, 1, 9, nullptr, "[E] boom (Error: 9 Filename: F.cpp Line: 3)\n"},
+        {kStackTraceLogScriptOnly, 0x400, 0, nullptr, "boom (Filename: F.cpp Line: 3)\n"},
+        {kStackTraceLogScriptOnly, 0x2, 0, nullptr, "boom (Filename: F.cpp Line: 3)\n"},
+        {kStackTraceLogScriptOnly, 0x20000, 0, nullptr, "boom (Filename: F.cpp Line: 3)\n"},
+    };
+    ASSERT_EQ(GetConsoleLogTypePrefixHook(), nullptr);
+    SetConsoleLogTypePrefixHook(&MarkErrorsAndWarnings);
+    for (const Case& c : cases)
+    {
+        capture.Clear();
+        SetStackTraceLogType(c.stackTraceType);
+        FormatAndDispatchLog("boom", nullptr, c.consoleTrace, c.errorNumber, "F.cpp", 3, c.mode, 0, 0, 0);
+        EXPECT_EQ(capture.Text(), c.expected) << "mode 0x" << std::hex << c.mode;
+        ASSERT_EQ(capture.Messages().size(), 1u);
+        EXPECT_EQ(capture.Messages()[0].message, "boom");
+    }
+    g_Handled.clear();
+    RegisterLogHandler(&RecordingHandler);
+    EmitLogMessage("handled", 0, "", 0, 1, 0, 0, 0);
+    SetConsoleLogTypePrefixHook(nullptr);
+    CleanupLogging();
+    ASSERT_EQ(g_Handled.size(), 1u);
+    EXPECT_EQ(g_Handled[0].second, "handled\n\n");
+    capture.Clear();
+    SetStackTraceLogType(kStackTraceLogNone);
+    EmitLogMessage("plain again", 0, "", 0, 1, 0, 0, 0);
+    EXPECT_EQ(capture.Text(), "plain again\n");
+}

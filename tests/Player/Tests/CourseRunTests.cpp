@@ -82,18 +82,6 @@ namespace
         return log;
     }
 
-    // Lines that name an error, a failure or an exception, the driver's extension list aside.
-    std::string CourseRunErrorLines(const std::string& output)
-    {
-        std::istringstream lines(output);
-        std::string found;
-        for (std::string line; std::getline(lines, line);)
-            if (line.find("GL_") == std::string::npos &&
-                (line.find("rror") != std::string::npos || line.find("ailed") != std::string::npos || line.find("xception") != std::string::npos))
-                found += line + "\n";
-        return found;
-    }
-
     // The pattern's cell at (row, column), or -1 when it places nothing.
     int CourseCellKind(const std::vector<CourseWorld::Cell>& cells, int row, int column)
     {
@@ -139,7 +127,7 @@ TEST(CourseRun, ThirtySecondsOfFlightPlaceEveryPieceOnItsCellTheSameWithAndWitho
     ASSERT_EQ(0, workers.status) << workers.output;
     for (const ChildProcessResult* r : {&serial, &workers})
     {
-        EXPECT_EQ(CourseRunErrorLines(r->output), "") << r->output;
+        EXPECT_EQ(ErrorLines(r->output), "") << r->output;
         // The builder found every prefab and material, and every definition has its template.
         for (const char* message : {kBuildMissingPrefabMessage, kBuildNoInstanceMessage, kBuildMissingMaterialMessage, kBuildNoPrimitiveMessage})
             EXPECT_EQ(0u, CountOf(r->output, message)) << r->output;

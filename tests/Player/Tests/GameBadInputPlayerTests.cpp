@@ -100,12 +100,16 @@ TEST(GameBadInputPlayer, ACutSaveIsSetAsideForTheDefaultsAndACutWorldShowsTheEdi
     EXPECT_EQ(0u, CountOf(r.output, "WorldEditor: saving the world")) << r.output;
     EXPECT_EQ(PlayerFileBytes(world), cutWorld);
     EXPECT_EQ(BadInputFilesIn(worlds), std::vector<std::string>{std::string(kBadInputWorldName) + kWorldFileExtension});
-    // The run's only errors are the two reads, each with its reason.
-    const std::vector<std::string> errors = LinesWithPrefix(ErrorLines(r.output), "");
-    ASSERT_EQ(errors.size(), 2u) << ErrorLines(r.output);
+    // The run's only error-level messages are the two reads, each with its reason, and the world's
+    // two consequences: not loaded, and not opened by the editor.
+    const std::vector<std::string> errors = LinesWithPrefix(ErrorLines(r.output), kPlayerConsoleErrorMarker);
+    ASSERT_EQ(errors.size(), 4u) << ErrorLines(r.output);
+    EXPECT_EQ(LinesWithPrefix(ErrorLines(r.output), "").size(), 4u) << "no assert or exception\n" << ErrorLines(r.output);
     EXPECT_EQ(errors[0].rfind(kIosSaveUnreadableMessage + save.string() + kIosBadSaveSuffix + ": There is an error in the XML document", 0), 0u) << errors[0];
     EXPECT_EQ(errors[1].rfind(std::string(kWorldUnreadableMessage) + "System.InvalidOperationException: There is an error in the XML document", 0), 0u)
         << errors[1];
+    EXPECT_EQ(errors[2], std::string(kWorldNotLoadedMessage) + kBadInputWorldName);
+    EXPECT_EQ(errors[3].rfind("WorldEditor: the world cannot be opened: ", 0), 0u) << errors[3];
     EXPECT_EQ(1u, CountOf(r.output, std::string(kWorldNotLoadedMessage) + kBadInputWorldName + "\n")) << r.output;
     fs::remove_all(folder);
 }

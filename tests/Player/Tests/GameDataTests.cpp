@@ -78,17 +78,6 @@ namespace
         return RunGameDataWithInput(folderName, keys.empty() ? std::string() : GameKeyScript(keys), frames);
     }
 
-    // The lines naming an error or a failure, the driver's extension list aside.
-    std::string GameDataErrorLines(const std::string& output)
-    {
-        std::istringstream lines(output);
-        std::string found;
-        for (std::string line; std::getline(lines, line);)
-            if (line.find("GL_") == std::string::npos && (line.find("rror") != std::string::npos || line.find("ailed") != std::string::npos))
-                found += line + "\n";
-        return found;
-    }
-
     // Every message logged is one of the session's start-up lines (each message ends with its
     // "(Filename: ...)" line), plus the answers.
     void ExpectOnlyStartUpMessages(const ChildProcessResult& r, size_t answers, int frames = 60)
@@ -183,7 +172,7 @@ namespace
         EXPECT_EQ(CountOf(r.output, "(Filename: "), 4u + answers + probeLines + worldLines + 1u + skyLines + 2u + 2u + progressLines + servicesLines +
                                                        achievementLines + startupLines + newsLines + 2u + 1u)
             << r.output;
-        EXPECT_EQ(GameDataErrorLines(r.output), "") << r.output;
+        EXPECT_EQ(ErrorLines(r.output), "") << r.output;
         EXPECT_EQ(0u, CountOf(r.output, "MissingMethodException")) << r.output;
     }
 }
@@ -223,7 +212,7 @@ TEST(GameData, TheWorldProbeLoadsEveryBuiltInWorldWithTheCountsTheBuilderWrote)
         EXPECT_EQ(1u, CountOf(r.output, kWorldLoadingBuiltInMessage + world.name + "\n")) << r.output;
     }
     EXPECT_EQ(0u, CountOf(r.output, " not loaded")) << r.output;
-    EXPECT_EQ(GameDataErrorLines(r.output), "") << r.output;
+    EXPECT_EQ(ErrorLines(r.output), "") << r.output;
 }
 
 TEST(GameData, TheSessionAndTheMenuRootReferenceTheirSceneObjects)
@@ -284,7 +273,7 @@ TEST(GameData, TheSessionAndTheMenuRootReferenceTheirSceneObjects)
     EXPECT_EQ(1u, CountOf(r.output, "cameraRoot components Camera 1 AudioSource 1 AudioListener 1\n")) << r.output;
     EXPECT_EQ(1u, CountOf(r.output, "sun 60 180\n")) << r.output;
     EXPECT_EQ(0u, CountOf(r.output, " none\n")) << r.output;
-    EXPECT_EQ(GameDataErrorLines(r.output), "") << r.output;
+    EXPECT_EQ(ErrorLines(r.output), "") << r.output;
 }
 
 TEST(GameData, ABuiltInWorldPlaysWithTheTemplatesOfTheLevelItsLoadAdds)
@@ -307,7 +296,7 @@ TEST(GameData, ABuiltInWorldPlaysWithTheTemplatesOfTheLevelItsLoadAdds)
         << r.output;
     EXPECT_EQ(0u, CountOf(r.output, kPrepareNoPrebuiltMessage)) << r.output;
     EXPECT_EQ(0u, CountOf(r.output, "couldn't be loaded")) << r.output;
-    EXPECT_EQ(GameDataErrorLines(r.output), "") << r.output;
+    EXPECT_EQ(ErrorLines(r.output), "") << r.output;
 }
 
 TEST(GameData, TheHiddenKeySequenceInTheInputIsAnsweredOnce)

@@ -35,17 +35,14 @@ namespace
         return std::to_string(int(screen.widthPoints * 0.5f + x * scale)) + " " + std::to_string(int(screen.heightPoints * 0.5f - y * scale));
     }
 
-    // Lines naming an error, a failure, an exception, a missing script, a binding that binds nothing
-    // or a screen without a default control; the driver's extension list aside.
+    // The error-level messages, and the lines naming a missing script, a binding that binds nothing
+    // or a screen without a default control.
     std::string MenuRunProblems(const std::string& output)
     {
-        std::string problems;
-        std::istringstream lines(output);
-        for (std::string line; std::getline(lines, line);)
-            if (line.find("GL_") == std::string::npos &&
-                (line.find("rror") != std::string::npos || line.find("ailed") != std::string::npos || line.find("Exception") != std::string::npos ||
-                 line.find("is no input name") != std::string::npos || line.find("is missing") != std::string::npos ||
-                 line.find("no default control") != std::string::npos))
+        std::string problems = ErrorLines(output);
+        for (const std::string& line : LinesWithPrefix(output, ""))
+            if (line.find("is no input name") != std::string::npos || line.find("is missing") != std::string::npos ||
+                line.find("no default control") != std::string::npos)
                 problems += line + "\n";
         return problems;
     }

@@ -70,13 +70,6 @@ TEST(GameProbe, TheGameImageAnswersTheProbeFrameByFrame)
     // Every message logged is the probe's (each ends with its "(Filename: ...)" line): no error, no
     // warning.
     EXPECT_EQ(CountOf(r.output, "(Filename: "), GameProbeExpectedLines().size()) << r.output;
-    std::istringstream lines(r.output);
-    for (std::string line; std::getline(lines, line);)
-    {
-        if (line.find("GL_") == std::string::npos)
-        {
-            EXPECT_TRUE(line.find("rror") == std::string::npos && line.find("ailed") == std::string::npos) << line;
-        }
-    }
+    EXPECT_EQ(ErrorLines(r.output), "") << r.output;
 }
 #endif

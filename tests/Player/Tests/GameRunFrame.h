@@ -34,7 +34,7 @@ struct RunCameraPose
 
 // The pose PlayerCraft logs as the run ends (kCraftEndCameraMessage), from which the chase camera
 // drew the frame before: the craft at its crash, the camera at its mount behind and above it.
-constexpr RunCameraPose kWallRunCamera = {{14866.4561f, 6.5608f, -3.4101f}, {0.0101f, 0.7070f, -0.0101f, 0.7070f}, 60.0f};
+constexpr RunCameraPose kWallRunCamera = {{14866.4551f, 6.5608f, -3.4634f}, {0.0101f, 0.7070f, -0.0101f, 0.7070f}, 60.0f};
 
 // Reads the pose and the frame from that log line (without its prefix); false when it does not parse.
 inline bool ReadRunCameraPose(const std::string& line, RunCameraPose& pose, int& frame);

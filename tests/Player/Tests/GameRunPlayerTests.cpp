@@ -1,12 +1,14 @@
-// vexel-player -virtual-clock 60 -input on the "game-wall" data, signed in: a controller alone
-// opens the world selection from the main menu, walks down to Play and plays main world 1; the
-// craft weaves for 20 s and comes back to its lane, where the wall placed across it ends the run;
+// vexel-player -virtual-clock 60 -input on the "game-wall" data, signed in: a controller alone,
+// whose first push comes on the ready main menu, opens the world selection from the main menu,
+// walks down to Play and plays main world 1, which takes the templates of its scene (the wall's
+// among them) rather than being built; the craft weaves for 20 s and comes back to its lane, where
+// the wall placed across it ends the run;
 // after the results' count-up the controller moves to their Menu button and goes back to the
 // menus (the world selection on top), then by its Back button to the main menu. There touches
 // make a world of the player's own, edit and save it (EditedWorldScript), and the main menu's
 // Quit ends the game half a second later (through Application.Quit: the session's own quitting
 // line belongs to GameSession.Quit, which the menus do not call), long before the frame limit. It
-// exits 0 without an error line; the session logs state 0 on the main menu (ready no earlier than
+// exits 0 without an error-level message; the session logs state 0 on the main menu (ready no earlier than
 // 4.0 s), state 1 after Play, state 2 with the results on top naming the wall as the cause, and
 // state 0 after Menu, then 3 in the editor and 0 again after it; the run's score is main world 1's
 // best in the save file afterwards, and the edited world's file is the committed text
@@ -34,6 +36,9 @@
 #include "Game/World/Craft/PlayerCraft.h"
 #include "Game/Menus/WorldSelectScreen.h"
 #include "Game/World/Steps/GameRules.h"
+#include "Game/World/WorldFiles.h"
+#include "Game/World/WorldXmlNames.h"
+#include "Tools/ContentBuilder/BuiltInWorldXml.h"
 #include "Tools/ContentBuilder/CraftWorld.h"
 #include "Tools/ContentBuilder/GameMenuContent.h"
 #include "tests/Player/Tests/EditorScript.h"
@@ -124,13 +129,13 @@ namespace
     // presented frame kMenuShot; the script's menu part starts after it.
     constexpr int kMenuShot = 270;
     constexpr int kMenuFrame = 280;
-    // Straight on, the craft meets the wall about 24.6 s after Play; the weave keeps it in the
+    // Straight on, the craft meets the wall about 24.5 s after Play; the weave keeps it in the
     // lane, so the results' part waits that long, then the 2.0 s count-up, with a margin.
     constexpr int kSteerSeconds = 20;
     constexpr int kWallSeconds = 25;
     // The run ends on this frame after the Play press (the craft meets the wall); the frame before
     // is the chase camera's last.
-    constexpr int kWallHitFrames = 1482;
+    constexpr int kWallHitFrames = 1477;
     constexpr int kCountUpSeconds = 2;
     constexpr int kMarginFrames = 90;
     // The controller's steps: a stick pulse is held this long, the next comes after the gap.
@@ -148,9 +153,8 @@ namespace
     }
     std::string PressA(int frame) { return Line(frame, "button buttonA 1") + Line(frame + 2, "button buttonA 0"); }
 
-    // The controller connected at the start. The data's input-binding probe takes the first
-    // controller input after its frame 20 (a small push it keeps), so that push comes first.
-    std::string ControllerStart() { return Line(2, "connect extended wired Vexel Pad") + StickPulse(30, 0.3f, 0.0f); }
+    // The controller connected at the start; its first push comes on the ready main menu.
+    std::string ControllerStart() { return Line(2, "connect extended wired Vexel Pad"); }
 
     // A part of the input script, from its first frame to the frame it ends on.
     struct RunScriptPart
@@ -163,8 +167,8 @@ namespace
         int endFrame = 0;      // the menus are up again (the world selection on top) and take input
     };
 
-    // From the ready main menu at `frame`: a small push takes the controller scheme (the menu's
-    // first entry focused), A opens the world selection on the built-in worlds with main world 1
+    // From the ready main menu at `frame`: the controller's first push, a small one, takes the
+    // controller scheme (the menu's first entry focused), A opens the world selection on the built-in worlds with main world 1
     // selected; four steps down from its first details row reach Play, and A plays it. The craft
     // weaves in the lane for kSteerSeconds (each weave's left, right and left again cancel out),
     // then flies straight on into the wall. After the count-up a step right moves from Replay to
@@ -287,13 +291,14 @@ TEST(GameRunPlayer, FromTheMainMenuThroughARunIntoTheWallToAWorldMadeEditedAndSa
     // No job worker here, four in the second run below.
     const ChildProcessResult r = play("1", quitFrame + 4 * kFramesPerSecond);
     ASSERT_EQ(0, r.status) << r.output;
-    // Stack frames aside: the first save's note that there is no iCloud copy yet names its
-    // handler, "OnCloudFailed".
-    std::string errors;
-    for (const std::string& line : LinesWithPrefix(ErrorLines(r.output), ""))
-        if (!std::regex_match(line, std::regex(R"([\w.<>/`]+:[\w<>.]+\(.*\))")))
-            errors += line + "\n";
-    EXPECT_EQ(errors, "") << r.output;
+    EXPECT_EQ(ErrorLines(r.output), "") << r.output;
+    // Main world 1 takes its scene's templates, the wall's among them, rather than being built.
+    const std::string world = WorldXml::kBuiltInWorldIds[LaneWall::kEntry - 1];
+    EXPECT_EQ(CountOf(r.output, kPrepareAdoptedMessage + world + " takes the scene's " + std::to_string(std::size(kBuiltInWorldDefinitions) + 1) +
+                                    kPrepareAdoptedSuffix + "\n"),
+              1u)
+        << r.output;
+    EXPECT_EQ(CountOf(r.output, kPrepareBuildingMessage + world + "\n"), 0u) << r.output;
 
     // The main menu is ready no earlier than 4.0 s, in state 0.
     const std::vector<std::string> ready = LinesWithPrefix(r.output, kReadyMessage);

@@ -134,12 +134,7 @@ namespace
             if (line.rfind("vexel.", 0) == 0 && line.find(" progress ") != std::string::npos)
                 ++known;
         EXPECT_EQ(CountOf(output, "(Filename: "), known) << output;
-        std::string problems;
-        std::istringstream lines(ProblemLines(output));
-        for (std::string line; std::getline(lines, line);)
-            if (line.find("rror") != std::string::npos || line.find("ailed") != std::string::npos || line.find("xception") != std::string::npos)
-                problems += line + "\n";
-        EXPECT_EQ(problems, "") << output;
+        EXPECT_EQ(ErrorLines(output), "") << output;
     }
 
     // The white flash's tint alpha in the frame's GUI pass: pushed in the flash frame's late

@@ -1,8 +1,9 @@
 // vexel-player -virtual-clock 60 -input on the game's data: Driven.InputBinderProbe's bindings
 // follow the scripted Space key and the scripted controller's left stick frame by frame as the
 // binding layer's smoothing computes from the engine's own reads (sensitivity and gravity 3, dead
-// zone 0.001), the rebinding started at frame 20 captures the scripted controller's A button as the
-// any-controller button, and the next run on the same sandbox loads it from the preferences.
+// zone 0.001), nothing listens before the probe's key, the rebinding its key starts (on frame 20)
+// captures the scripted controller's A button as the any-controller button, and the next run on
+// the same sandbox loads it from the preferences.
 #include <gtest/gtest.h>
 #include "tests/Player/Tests/PlayerRun.h"
 #include <algorithm>
@@ -72,6 +73,11 @@ namespace
         }
     };
 
+    // The script frame of the probe's key and the frame count the rebinding starts on (a script's
+    // frame count is the presented frame's plus one).
+    constexpr int kRebindKeyFrame = 19;
+    constexpr int kRebindFrame = kRebindKeyFrame + 1;
+
     int CountBinderFrames(const std::vector<BinderProbeFrame>& frames, int BinderProbeFrame::*field)
     {
         return int(std::count_if(frames.begin(), frames.end(), [&](const BinderProbeFrame& f) { return f.*field != 0; }));
@@ -81,11 +87,13 @@ namespace
 TEST(InputBinderPlayer, BindingsFollowTheScriptFrameByFrameAndARebindingReloadsInTheNextRun)
 {
     const std::filesystem::path folder = PlayerTestFolder("vexel_player_input_binder");
-    std::ofstream(folder / "input.txt") << "# A controller, Space held for ten frames, A pressed while listening, the stick half right.\n"
+    std::ofstream(folder / "input.txt") << "# A controller, Space held for ten frames, the probe's key, A pressed while listening, the stick half right.\n"
                                            "2 controller 1 connect extended wired Vexel Pad\n"
                                            "5 key 32 down\n"
                                            "15 key 32 up\n"
-                                           "24 controller 1 button buttonA 1\n"
+                                        << kRebindKeyFrame << " key " << kInputBinderProbeRebindKey << " down\n"
+                                        << kRebindKeyFrame + 1 << " key " << kInputBinderProbeRebindKey << " up\n"
+                                        << "24 controller 1 button buttonA 1\n"
                                            "26 controller 1 button buttonA 0\n"
                                            "30 controller 1 stick leftThumbstick 0.5 0\n"
                                            "40 controller 1 stick leftThumbstick 0 0\n";
@@ -123,14 +131,18 @@ TEST(InputBinderPlayer, BindingsFollowTheScriptFrameByFrameAndARebindingReloadsI
         }
         EXPECT_NEAR(f.lift, rise.value - sink.value, 1e-6f);
         EXPECT_NEAR(f.raw, rise.raw - sink.raw, 1e-6f);
-        if (f.frame == kInputBinderProbeRebindFrame)
+        if (f.frame < kRebindFrame)
+        {
+            EXPECT_EQ(f.listening, 0) << "nothing listens before the probe's key";
+        }
+        if (f.frame == kRebindFrame)
         {
             EXPECT_EQ(f.listening, 1);
             EXPECT_EQ(f.sink2, "...");
         }
         listeningBefore = f.listening != 0;
     }
-    EXPECT_GT(commitFrame, kInputBinderProbeRebindFrame) << r.output;
+    EXPECT_GT(commitFrame, kRebindFrame) << r.output;
     EXPECT_EQ(frames.back().sink2, "Gamepad_Button14") << "the any-controller A button; the single controller's is excluded";
     float highest = 0.0f;
     for (const BinderProbeFrame& f : frames)

@@ -20,6 +20,7 @@
 #include "Tools/ContentBuilder/GameMainMenuContent.h"
 #include "Tools/ContentBuilder/GameMenuContent.h"
 #include "tests/Player/Tests/ExpectedFrame.h"
+#include "tests/Player/Tests/GameCenterAccount.h"
 #include "tests/Player/Tests/PlayerRun.h"
 
 #ifdef VEXEL_PLAYER_EXECUTABLE
@@ -74,15 +75,14 @@ namespace
         input << frame << " touch 0 began " << Points(x, y) << "\n" << frame + 2 << " touch 0 ended\n";
     }
 
-    void ExpectNoErrors(const ChildProcessResult& r)
+    void ExpectNoErrors(const ChildProcessResult& r) { EXPECT_EQ(ErrorLines(r.output), "") << r.output; }
+
+    // The shared signed-in account with the scored worlds' boards, which the start-up's score sync
+    // looks up, as a switch of the run.
+    std::string SignedIn(const std::filesystem::path& folder)
     {
-        for (const std::string& line : LinesWithPrefix(r.output, ""))
-        {
-            if (line.find("GL_") == std::string::npos)
-            {
-                EXPECT_TRUE(line.find("rror") == std::string::npos && line.find("Exception") == std::string::npos) << line;
-            }
-        }
+        std::ofstream(folder / "gamecenter.txt") << SignedInGameCenterFile();
+        return " -gamecenter '" + (folder / "gamecenter.txt").string() + "'";
     }
 
     std::string FileText(const std::filesystem::path& path)
@@ -109,7 +109,8 @@ TEST(LoadoutPlayer, TheMenusOpenTheLoadoutScreenWhoseRowEquipsAnUnlockedOptionAn
           << kBackFrame + 1 << " key " << kScreenEscapeKey << " up\n";
     input.close();
     const ChildProcessResult r = RunPlayer(folder, "-frames " + std::to_string(kLastFrame) + " -virtual-clock 60 -batchmode -input '" +
-                                                       (folder / "input.txt").string() + "' -datafolder '" + FixtureFolder("game") + "'");
+                                                       (folder / "input.txt").string() + "' -datafolder '" + FixtureFolder("game") + "'" +
+                                                       SignedIn(folder));
     ASSERT_EQ(0, r.status) << r.output;
     EXPECT_EQ(CountOf(r.output, kKeySequenceMenuMessage), size_t(kLevelsUp)) << r.output;
     EXPECT_EQ(CountOf(r.output, "ProgressionCatalog: equipped in slot 0\n"), 1u) << r.output;
@@ -132,7 +133,7 @@ TEST(LoadoutPlayer, TheDecalPageListsTheDefinedDecalsAndATapOnAnUnlockedRowChoos
     Tap(input, kDecalRowFrame, 0.0f, GameLoadout::kListY);
     input << kDecalBackFrame << " key " << kScreenEscapeKey << " down\n" << kDecalBackFrame + 1 << " key " << kScreenEscapeKey << " up\n";
     input.close();
-    const ChildProcessResult r = RunPlayer(folder, "-frames " + std::to_string(kDecalLastFrame) + " -virtual-clock 60 -input '" +
+    const ChildProcessResult r = RunPlayer(folder, "-frames " + std::to_string(kDecalLastFrame) + " -virtual-clock 60" + SignedIn(folder) + " -input '" +
                                                        (folder / "input.txt").string() + "' -datafolder '" + FixtureFolder("game") +
                                                        "' -screenshot '" + (folder / "decals.png").string() + "' -screenshot-at " +
                                                        std::to_string(kDecalShotFrame));

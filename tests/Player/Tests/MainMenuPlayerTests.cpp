@@ -233,10 +233,11 @@ TEST(MainMenuPlayer, WithoutANewsAddressTheServerHearsNothing)
 
 #if defined(VEXEL_PLAYER_EXECUTABLE) && defined(VEXEL_SOURCE_ROOT)
 // scripts/run's player run (scripts/run-player, what scripts/run does once it has built) on the
-// build's own data, with only a sandbox and a screenshot path of the test's: it ends with status 0,
-// and its last frame is the ready main menu, matching the menu's expected image. Without a
-// -gamecenter file the stand-in's service defines no leaderboard, so the only error lines are the
-// engine's answers to the session's look-ups of the scored worlds' boards.
+// build's own data, the shipped game, with only a sandbox and a screenshot path of the test's: it
+// ends with status 0, logs no line of vexel-player's probes ("Driven."), and its last frame is the
+// ready main menu, matching the menu's expected image. Without a -gamecenter file the stand-in's
+// service defines no leaderboard, so the only error-level messages are the engine's answers to the
+// session's look-ups of the scored worlds' boards.
 TEST(MainMenuPlayer, ScriptsRunEndsOnTheReadyMainMenu)
 {
     namespace fs = std::filesystem;
@@ -249,9 +250,10 @@ TEST(MainMenuPlayer, ScriptsRunEndsOnTheReadyMainMenu)
     ASSERT_EQ(0, r.status) << r.output;
     EXPECT_EQ(CountOf(r.output, "scripts/run: last frame: " + shot.string()), 1u) << r.output;
     EXPECT_EQ(CountOf(r.output, "GameSession: isReady at 4.000000 s"), 1u) << r.output;
+    EXPECT_EQ(CountOf(r.output, "Driven."), 0u) << r.output;
     std::string boardsNotFound;
     for (size_t i = 0; i < std::size(kScoredWorldIds); ++i)
-        boardsNotFound += "Failed to load scores The requested leaderboard could not be found.\n";
+        boardsNotFound += std::string(kPlayerConsoleErrorMarker) + "Failed to load scores The requested leaderboard could not be found.\n";
     EXPECT_EQ(ErrorLines(r.output), boardsNotFound) << r.output;
 
     std::vector<uint8_t> rgba;

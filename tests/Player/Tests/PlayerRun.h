@@ -2,6 +2,8 @@
 // a sandbox of its own, so that runs never see each other's preferences, caches or crash reports.
 #pragma once
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -9,6 +11,7 @@
 #include <string>
 #include <vector>
 #include "Tools/BuildPaths/BuildPaths.h"
+#include "Tools/VexelPlayer/PlayerConsole.h"
 #include "tests/Common/ChildProcess.h"
 
 #ifdef VEXEL_PLAYER_FIXTURES_DIR
@@ -21,6 +24,19 @@ inline std::string PlayerFileBytes(const std::filesystem::path& path)
 {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The regular files below a folder, relative to it, sorted; empty when it does not exist.
+inline std::vector<std::string> PlayerFilesBelow(const std::filesystem::path& folder)
+{
+    std::vector<std::string> files;
+    std::error_code failed;
+    if (std::filesystem::exists(folder, failed))
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(folder, failed))
+            if (entry.is_regular_file())
+                files.push_back(std::filesystem::relative(entry.path(), folder).generic_string());
+    std::sort(files.begin(), files.end());
+    return files;
 }
 
 // The messages a run logged, each followed by the "(Filename: ...)" line the log writes after it;
@@ -42,7 +58,8 @@ inline std::string LoggedMessages(const std::string& output)
 // The lines of a run's output that speak of a problem: a logged message (the line before its
 // "(Filename: ...)" line) or a line naming an error or a failure. The driver's extension list
 // aside, whose names hold such words ("GL_KHR_no_error"): the lines right after the "GLES:" line
-// that hold nothing but extension names cut into lines. Empty for a clean run.
+// that hold nothing but extension names cut into lines; and the exit report's count of the
+// messages by level. Empty for a clean run.
 inline std::string ProblemLines(const std::string& output)
 {
     std::istringstream lines(output);
@@ -54,7 +71,8 @@ inline std::string ProblemLines(const std::string& output)
                      line.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_ ") == std::string::npos;
         if (line.rfind("(Filename: ", 0) == 0)
             problems += previous + "\n";
-        else if (!extensions && (line.find("rror") != std::string::npos || line.find("ailed") != std::string::npos))
+        else if (!extensions && line.rfind(kPlayerLogCountsLine, 0) != 0 &&
+                 (line.find("rror") != std::string::npos || line.find("ailed") != std::string::npos))
             problems += line + "\n";
         if (!line.empty() && line != " ")
             previous = line;
@@ -107,15 +125,33 @@ inline std::vector<std::string> LinesWithPrefix(const std::string& output, const
     return lines;
 }
 
-// The lines of a run's output that name an error, a failure or an exception, the driver's
-// extension names ("GL_KHR_no_error") aside; unlike ProblemLines, the run's ordinary log lines pass.
+// The first lines of the messages a run logged at the error, assert or exception level, as the
+// player's console marks them (Tools/VexelPlayer/PlayerConsole.h), markers included; whatever
+// their text says, and never an ordinary line. Empty for a run without one.
 inline std::string ErrorLines(const std::string& output)
 {
     std::string problems;
     for (const std::string& line : LinesWithPrefix(output, ""))
-        if (line.find("GL_") == std::string::npos &&
-            (line.find("rror") != std::string::npos || line.find("ailed") != std::string::npos || line.find("Exception") != std::string::npos))
-            problems += line + "\n";
+        for (const char* marker : {kPlayerConsoleErrorMarker, kPlayerConsoleAssertMarker, kPlayerConsoleExceptionMarker})
+            if (line.rfind(marker, 0) == 0)
+                problems += line + "\n";
     return problems;
+}
+
+// The messages of each level the player's exit report counts, in the order of LogType; all -1
+// when the report holds no such line.
+struct LoggedMessageCounts
+{
+    long long errors = -1, asserts = -1, exceptions = -1, warnings = -1, logs = -1;
+};
+inline LoggedMessageCounts LoggedMessageCountsOf(const std::string& output)
+{
+    LoggedMessageCounts counts;
+    const std::vector<std::string> lines = LinesWithPrefix(output, kPlayerLogCountsLine);
+    if (lines.size() != 1 ||
+        std::sscanf(lines[0].c_str(), "%lld errors, %lld asserts, %lld exceptions, %lld warnings, %lld logs", &counts.errors, &counts.asserts,
+                    &counts.exceptions, &counts.warnings, &counts.logs) != 5)
+        return LoggedMessageCounts{};
+    return counts;
 }
 #endif

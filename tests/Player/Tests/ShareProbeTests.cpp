@@ -41,17 +41,6 @@ namespace
         return {rgba[at], rgba[at + 1], rgba[at + 2]};
     }
 
-    std::string ShareErrorLines(const std::string& output)
-    {
-        std::istringstream lines(output);
-        std::string found;
-        for (std::string line; std::getline(lines, line);)
-            if (line.find("GL_") == std::string::npos &&
-                (line.find("rror") != std::string::npos || line.find("ailed") != std::string::npos || line.find("Exception") != std::string::npos))
-                found += line + "\n";
-        return found;
-    }
-
     const std::vector<uint8_t> kBlue = {0, 0, 255}, kMagenta = {255, 0, 255}, kRed = {255, 0, 0};
 }
 
@@ -79,7 +68,7 @@ TEST(ShareProbe, TheSheetsResultsColourTheBackgroundAndTheConnectionsAreLogged)
     EXPECT_EQ(1u, CountOf(r.output, std::string(kShareTriggerFacebookLabel) + "False\n")) << r.output;
     EXPECT_EQ(1u, CountOf(r.output, std::string(kShareTriggerTwitterLabel) + "False\n")) << r.output;
     EXPECT_EQ(1u, CountOf(r.output, "Diffusion initialized\n")) << r.output;
-    EXPECT_EQ("", ShareErrorLines(r.output)) << r.output;
+    EXPECT_EQ("", ErrorLines(r.output)) << r.output;
 
     struct Shot
     {
@@ -106,7 +95,7 @@ TEST(ShareProbe, TheGameDataStartsItsShareSheetOnDiffusionCleanly)
                                                        "' -datafolder '" + FixtureFolder("game") + "'");
     ASSERT_EQ(0, r.status) << r.output;
     EXPECT_EQ(1u, CountOf(r.output, "Diffusion initialized\n")) << "the sheet's start-up prewarm\n" << r.output;
-    EXPECT_EQ("", ShareErrorLines(r.output)) << r.output;
+    EXPECT_EQ("", ErrorLines(r.output)) << r.output;
     std::filesystem::remove_all(folder);
 }
 #endif

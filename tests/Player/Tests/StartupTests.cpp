@@ -37,18 +37,6 @@ namespace
         return parsed;
     }
 
-    // The lines naming an error, a failure or an exception, the driver's extension list aside.
-    std::string StartupProblemLines(const std::string& output)
-    {
-        std::istringstream lines(output);
-        std::string problems;
-        for (std::string line; std::getline(lines, line);)
-            if (line.find("GL_") == std::string::npos &&
-                (line.find("rror") != std::string::npos || line.find("ailed") != std::string::npos || line.find("xception") != std::string::npos))
-                problems += line + "\n";
-        return problems;
-    }
-
     // The regular files below the folder.
     std::vector<std::string> PathsOfFilesBelow(const std::filesystem::path& folder)
     {
@@ -118,7 +106,7 @@ TEST(PlayerStartup, TheStepsRunInOrderAndTheSessionIsReadyAtFourSecondsWithoutAS
     EXPECT_EQ(0u, CountOf(r.output, kBuiltInWorldMissingMessage)) << r.output;
     EXPECT_EQ(1u, CountOf(r.output, std::string("CrashReporting: started for project '") + kCrashReportingProjectId + "'")) << r.output;
 
-    EXPECT_EQ(StartupProblemLines(r.output), "") << r.output;
+    EXPECT_EQ(ErrorLines(r.output), "") << r.output;
     EXPECT_EQ(0u, CountOf(r.output, kSocketGuardLine)) << r.output;
     EXPECT_FALSE(fs::exists(folder / "Sandbox" / "Documents" / (kIosSaveFileName + 1)));
     EXPECT_EQ(PathsOfFilesBelow(folder / "Sandbox" / "Documents"), std::vector<std::string>{});

@@ -4,7 +4,8 @@
 // stepper runs its tour of every step type; the lane's tour ends the run when the craft flies
 // through its hit sphere. The log (the probe's lines and the step runs, in output order) matches
 // the committed one, and three frames read back around the tour's camera shake show the shake in
-// the view while the shaken camera's transform (under the craft's camera anchor) never moves.
+// the view while the shaken camera's transform (under the craft's camera anchor) never moves. The
+// run is signed in, and its only error-level message is the known one of a step's camera target.
 #include <gtest/gtest.h>
 #include "tests/Player/Tests/PlayerRun.h"
 #include <algorithm>
@@ -20,6 +21,7 @@
 #include "Tools/ContentBuilder/StepWorld.h"
 #include "Tools/VexelPlayer/CourseProbe.h"
 #include "tests/Player/Tests/ExpectedFrame.h"
+#include "tests/Player/Tests/GameCenterAccount.h"
 
 #if defined(VEXEL_PLAYER_EXECUTABLE) && defined(VEXEL_PLAYER_TEST_DATA_DIR)
 namespace
@@ -71,7 +73,10 @@ namespace
     ChildProcessResult RunStepWorld(const fs::path& folder)
     {
         std::ofstream(folder / "profile.txt") << "screen = 180x320@1\n";
-        return RunPlayer(folder, "-frames " + std::to_string(kStepWorldFrames) + " -virtual-clock 60 -batchmode -input '" +
+        // Signed in with the scored worlds' boards, which the start-up's score sync looks up.
+        std::ofstream(folder / "gamecenter.txt") << SignedInGameCenterFile();
+        return RunPlayer(folder, "-frames " + std::to_string(kStepWorldFrames) + " -virtual-clock 60 -batchmode -gamecenter '" +
+                                     (folder / "gamecenter.txt").string() + "' -input '" +
                                      std::string(VEXEL_PLAYER_TEST_DATA_DIR) + "/StepWorldPilot.txt' -device-profile '" + (folder / "profile.txt").string() +
                                      "' -screenshot '" + (folder / "shot.png").string() + "' -screenshot-at " + std::to_string(kStepShotBefore) + "," +
                                      std::to_string(kStepShotDuring) + "," + std::to_string(kStepShotAfter) + " -datafolder '" + FixtureFolder("game") + "'");
@@ -95,6 +100,11 @@ TEST(StepWorldRun, TheLaneCoinIsTakenAtSpeedTheWallsCoinStaysEveryStepRunsOnceIn
     ASSERT_NO_FATAL_FAILURE(RunStepWorldAndReadLog(folder, r, log));
     EXPECT_EQ(StepWorldFileLines(StepWorldLogPath()), log) << r.output;
     EXPECT_EQ(r.output.find(kSoundStepUnknownSoundMessage), std::string::npos) << "the step registry lists the sound step's clip";
+    // The run's one known error-level message, still to be mended: a step whose target is the
+    // camera object does not find it. Every other message stays below the error level.
+    const std::string cameraTargetNotFound = std::string(kPlayerConsoleErrorMarker) + kStepTargetMissingMessage + "CameraObject ";
+    for (const std::string& line : LinesWithPrefix(ErrorLines(r.output), ""))
+        EXPECT_EQ(line, cameraTargetNotFound) << r.output;
 
     // The coin: taken once, the score up by its worth, the craft's speed on that frame not below
     // the frame before's (its trigger does not hold the craft back). The wall's coin is never taken.

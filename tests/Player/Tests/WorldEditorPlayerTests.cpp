@@ -193,25 +193,8 @@ namespace
         return sum;
     }
 
-    // A call-stack frame under a logged message ("Class:Method(Types)"): its method's name says
-    // nothing about the message, which is checked on its own line.
-    bool StackFrameLine(const std::string& line)
-    {
-        return !line.empty() && line.find(' ') == std::string::npos && line.find(':') != std::string::npos && line.back() == ')';
-    }
-
-    // Lines naming an error, a failure or an exception; the driver's extension list and call-stack
-    // frames aside.
-    std::string EditorRunProblems(const std::string& output)
-    {
-        std::string problems;
-        std::istringstream lines(output);
-        for (std::string line; std::getline(lines, line);)
-            if (line.find("GL_") == std::string::npos && !StackFrameLine(line) &&
-                (line.find("rror") != std::string::npos || line.find("ailed") != std::string::npos || line.find("Exception") != std::string::npos))
-                problems += line + "\n";
-        return problems;
-    }
+    // The error-level messages.
+    std::string EditorRunProblems(const std::string& output) { return ErrorLines(output); }
 }
 
 TEST(WorldEditorPlayer, TouchedAndPaintedCellsAreSavedIntoTheUserWorldAndShownOnTheBoard)

@@ -31,32 +31,6 @@
 #include "tests/Player/Tests/WorldSelectScript.h"
 
 #ifdef VEXEL_PLAYER_EXECUTABLE
-namespace
-{
-    std::string WorldSelectErrorLines(const std::string& output)
-    {
-        std::string problems;
-        for (const std::string& line : LinesWithPrefix(output, ""))
-            if (line.find("GL_") == std::string::npos &&
-                (line.find("rror") != std::string::npos || line.find("ailed") != std::string::npos || line.find("Exception") != std::string::npos ||
-                 line.find("no such world list") != std::string::npos))
-                problems += line + "\n";
-        return problems;
-    }
-
-    // The regular files below a folder, relative to it, sorted.
-    std::vector<std::string> FilesBelow(const std::filesystem::path& folder)
-    {
-        std::vector<std::string> files;
-        if (std::filesystem::exists(folder))
-            for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
-                if (entry.is_regular_file())
-                    files.push_back(std::filesystem::relative(entry.path(), folder).generic_string());
-        std::sort(files.begin(), files.end());
-        return files;
-    }
-}
-
 TEST(WorldSelectPlayer, TheWorldsAreListedByNameAndTypedNamesCreateEditCopyAndDeleteWorldFiles)
 {
     using namespace GameWorldSelect;
@@ -108,12 +82,13 @@ TEST(WorldSelectPlayer, TheWorldsAreListedByNameAndTypedNamesCreateEditCopyAndDe
     // What the folders hold afterwards: the new world alone, with the picture and thumbnail of the
     // editor's save, and the created file that save replaced as its first backup.
     const std::string lagoon = "Lagoon";
-    EXPECT_EQ(FilesBelow(worlds), (std::vector<std::string>{lagoon + kWorldThumbnailExtension, lagoon + kWorldFileExtension,
+    EXPECT_EQ(PlayerFilesBelow(worlds), (std::vector<std::string>{lagoon + kWorldThumbnailExtension, lagoon + kWorldFileExtension,
                                                                lagoon + kEditorWorldThumbnailSuffix + kWorldThumbnailExtension}))
         << r.output;
-    EXPECT_EQ(FilesBelow(documents / (std::string(kGameRootFolderName) + kWorldBackupFolderName)),
+    EXPECT_EQ(PlayerFilesBelow(documents / (std::string(kGameRootFolderName) + kWorldBackupFolderName)),
               std::vector<std::string>{std::string(kWorldsFolderName) + "/" + lagoon + kWorldBackupSuffix1 + kWorldFileExtension})
         << r.output;
-    EXPECT_EQ(WorldSelectErrorLines(r.output), "") << r.output;
+    EXPECT_EQ(ErrorLines(r.output), "") << r.output;
+    EXPECT_EQ(CountOf(r.output, "no such world list"), 0u) << r.output;
 }
 #endif
