@@ -5,6 +5,7 @@
 #include <atomic>
 #include <new>
 #include "Runtime/Foundation/Memory/MemoryLabels.h"
+#include "Runtime/Foundation/Memory/SmallBlockHeap.h"
 #include "Runtime/Foundation/Memory/StackAllocator.h"
 #include "Runtime/Foundation/Threads/Mutex.h"
 
@@ -70,6 +71,9 @@ public:
     int GetRegisteredAllocatorCount() const { return m_NumAllocators; }
     BaseAllocator* GetRegisteredAllocator(int index) const { return index >= 0 && index < m_NumAllocators ? m_Allocators[index] : nullptr; }
     BaseAllocator* GetBootstrapAllocator();
+    // The small-block heap of a named label's allocator when it is a general-purpose heap and
+    // the manager is initialised; null otherwise.
+    SmallBlockHeap* GetSmallBlockHeap(MemoryLabel label) const { return m_SmallHeaps[label].load(std::memory_order_relaxed); }
     TLSAllocator<StackAllocator>* GetThreadTempAllocator() const { return m_ThreadTempAllocator; }
 
     // Prints and logs the out-of-memory report with the memory overview.
@@ -93,6 +97,7 @@ private:
     std::atomic<uintptr_t> m_CustomAllocators[kCustomAllocatorSlots];
     uintptr_t m_FirstFreeCustomSlot;
     BaseAllocator* m_Labels[kMemLabelCount];
+    std::atomic<SmallBlockHeap*> m_SmallHeaps[kMemLabelCount];
 };
 
 MemoryManager& CreateMemoryManager();
@@ -107,11 +112,16 @@ inline MemoryManager& GetMemoryManager()
     return CreateMemoryManager();
 }
 
-// TempAlloc's common cases are served inline from the calling thread's stack: a request of
-// alignment up to 16 that fits, and freeing the top block. Everything else goes through the
-// manager, which gives the same result for those cases too.
+// The common cases are served inline: a small block of a general-purpose heap's label from the
+// calling thread's cache, and TempAlloc from the calling thread's stack (a request of alignment
+// up to 16 that fits, and freeing the top block). Everything else goes through the manager,
+// which gives the same result for those cases too.
 inline void* AllocateWithLabel(size_t size, int alignment, MemoryLabel label, uint32_t options, const char* file, int line)
 {
+    if (size - 1 < SmallBlockHeap::kMaxSize && alignment <= 16 && unsigned(label) < unsigned(kMemLabelCount))
+        if (SmallBlockHeap* heap = GetMemoryManager().GetSmallBlockHeap(label))
+            if (void* ptr = heap->Allocate(size))
+                return ptr;
     if (label == kMemTempAlloc && alignment <= 16 && size != 0)
         if (StackAllocator* stack = StackAllocator::t_ThreadStack)
             if (GetMemoryManager().IsInitialized())
@@ -122,6 +132,10 @@ inline void* AllocateWithLabel(size_t size, int alignment, MemoryLabel label, ui
 
 inline void FreeWithLabel(void* ptr, MemoryLabel label)
 {
+    if (unsigned(label) < unsigned(kMemLabelCount))
+        if (SmallBlockHeap* heap = GetMemoryManager().GetSmallBlockHeap(label))
+            if (heap->TryFree(ptr) == SmallBlockHeap::kFreed)
+                return;
     if (label == kMemTempAlloc)
         if (StackAllocator* stack = StackAllocator::t_ThreadStack)
             if (GetMemoryManager().IsInitialized() && stack->DeallocateTopInline(ptr))
