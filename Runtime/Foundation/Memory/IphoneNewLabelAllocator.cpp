@@ -43,13 +43,7 @@ void* IphoneNewLabelAllocator::Reallocate(void* ptr, size_t size, int alignment,
 
 void IphoneNewLabelAllocator::Deallocate(void* ptr) { DarwinHeap::Free(ptr); }
 
-bool IphoneNewLabelAllocator::TryDeallocate(void* ptr)
-{
-    if (ptr == nullptr || malloc_size(ptr) == 0)
-        return false;
-    DarwinHeap::Free(ptr);
-    return true;
-}
+bool IphoneNewLabelAllocator::TryDeallocate(void* ptr) { return DarwinHeap::FreeIfBlock(ptr); }
 
 bool IphoneNewLabelAllocator::Contains(const void* ptr) { return ptr != nullptr && malloc_size(ptr) != 0; }
 

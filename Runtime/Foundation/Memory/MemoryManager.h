@@ -74,6 +74,9 @@ public:
     // The small-block heap of a named label's allocator when it is a general-purpose heap and
     // the manager is initialised; null otherwise.
     SmallBlockHeap* GetSmallBlockHeap(MemoryLabel label) const { return m_SmallHeaps[label].load(std::memory_order_relaxed); }
+    // Whether NewDelete is served by the platform heap ("IOS new_delete"), which the global
+    // operators then call directly.
+    bool IsNewDeleteOnPlatformHeap() const { return m_NewDeleteOnPlatformHeap.load(std::memory_order_relaxed); }
     TLSAllocator<StackAllocator>* GetThreadTempAllocator() const { return m_ThreadTempAllocator; }
 
     // Prints and logs the out-of-memory report with the memory overview.
@@ -98,6 +101,7 @@ private:
     uintptr_t m_FirstFreeCustomSlot;
     BaseAllocator* m_Labels[kMemLabelCount];
     std::atomic<SmallBlockHeap*> m_SmallHeaps[kMemLabelCount];
+    std::atomic<bool> m_NewDeleteOnPlatformHeap{false};
 };
 
 MemoryManager& CreateMemoryManager();

@@ -181,7 +181,11 @@ void* ThreadsafeLinearAllocator::Allocate(size_t size, int alignment, MemoryLabe
                 region = block.memory.load(std::memory_order_relaxed) + (used - int32_t(needed));
                 break;
             }
-            block.live.fetch_sub(1);
+            // Full. When every allocation of it is freed already (the usual case for memory
+            // that lives a frame at most), a lane of its own starts the block over in place:
+            // no other lane can make it current, so no lock is needed.
+            if (block.live.fetch_sub(1) - 1 == 0 && laneIndex != AllocatorThreadLane::kSharedLane && TryRecycle(index, lane))
+                continue;
             Mutex::AutoLock lock(m_Mutex);
             if (lane.current.load() == index && !SelectBlock(lane))
             {
