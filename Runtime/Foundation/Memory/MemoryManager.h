@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <atomic>
 #include <new>
+#include "Platform/Darwin/MallocSize.h"
 #include "Runtime/Foundation/Memory/MemoryLabels.h"
 #include "Runtime/Foundation/Memory/SmallBlockHeap.h"
 #include "Runtime/Foundation/Memory/StackAllocator.h"
@@ -21,10 +22,11 @@ enum AllocationOptions : uint32_t
     kAllocateOptionReturnNullIfOutOfMemory = 1
 };
 
-inline void* AllocateWithLabel(size_t size, int alignment, MemoryLabel label, uint32_t options, const char* file, int line);
+// Always inlined: a call site names its label, and only that label's fast path stays.
+__attribute__((always_inline)) inline void* AllocateWithLabel(size_t size, int alignment, MemoryLabel label, uint32_t options, const char* file, int line);
 void* NewWithLabel(size_t size, MemoryLabel label, int alignment, const char* file, int line);
 void* ReallocateWithLabel(void* ptr, size_t size, int alignment, MemoryLabel label, uint32_t options, const char* file, int line);
-inline void FreeWithLabel(void* ptr, MemoryLabel label);
+__attribute__((always_inline)) inline void FreeWithLabel(void* ptr, MemoryLabel label);
 void DeleteWithLabel(void* ptr, MemoryLabel label) noexcept;
 
 // Maps every label to its allocator, gives each thread a temporary stack, serves requests made
@@ -117,15 +119,24 @@ inline MemoryManager& GetMemoryManager()
 }
 
 // The common cases are served inline: a small block of a general-purpose heap's label from the
-// calling thread's cache, and TempAlloc from the calling thread's stack (a request of alignment
-// up to 16 that fits, and freeing the top block). Everything else goes through the manager,
-// which gives the same result for those cases too.
+// calling thread's cache, NewDelete from the platform heap, and TempAlloc from the calling
+// thread's stack (a request of alignment up to 16 that fits, and freeing the top block).
+// Everything else goes through the manager, which gives the same result for those cases too.
+// The labels whose allocator is never a general-purpose heap.
+constexpr bool IsLabelOutsideSmallBlockHeaps(MemoryLabel label)
+{
+    return label == kMemTempAlloc || label == kMemTempJobAlloc || label == kMemNewDelete || unsigned(label) >= unsigned(kMemLabelCount);
+}
+
 inline void* AllocateWithLabel(size_t size, int alignment, MemoryLabel label, uint32_t options, const char* file, int line)
 {
-    if (size - 1 < SmallBlockHeap::kMaxSize && alignment <= 16 && unsigned(label) < unsigned(kMemLabelCount))
+    if (size - 1 < SmallBlockHeap::kMaxSize && alignment <= 16 && !IsLabelOutsideSmallBlockHeaps(label))
         if (SmallBlockHeap* heap = GetMemoryManager().GetSmallBlockHeap(label))
             if (void* ptr = heap->Allocate(size))
                 return ptr;
+    if (label == kMemNewDelete && alignment <= 16 && size != 0 && GetMemoryManager().IsNewDeleteOnPlatformHeap())
+        if (void* ptr = DarwinHeap::Malloc(size))
+            return ptr;
     if (label == kMemTempAlloc && alignment <= 16 && size != 0)
         if (StackAllocator* stack = StackAllocator::t_ThreadStack)
             if (GetMemoryManager().IsInitialized())
@@ -136,10 +147,12 @@ inline void* AllocateWithLabel(size_t size, int alignment, MemoryLabel label, ui
 
 inline void FreeWithLabel(void* ptr, MemoryLabel label)
 {
-    if (unsigned(label) < unsigned(kMemLabelCount))
+    if (!IsLabelOutsideSmallBlockHeaps(label))
         if (SmallBlockHeap* heap = GetMemoryManager().GetSmallBlockHeap(label))
             if (heap->TryFree(ptr) == SmallBlockHeap::kFreed)
                 return;
+    if (label == kMemNewDelete && GetMemoryManager().IsNewDeleteOnPlatformHeap() && DarwinHeap::FreeIfBlock(ptr))
+        return;
     if (label == kMemTempAlloc)
         if (StackAllocator* stack = StackAllocator::t_ThreadStack)
             if (GetMemoryManager().IsInitialized() && stack->DeallocateTopInline(ptr))

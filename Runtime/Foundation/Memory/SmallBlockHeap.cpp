@@ -53,7 +53,7 @@ namespace
     void PoisonPage(SmallBlockHeap::Page* page)
     {
         (void)page;
-        ASAN_POISON_MEMORY_REGION(reinterpret_cast<char*>(page) + 80, SmallBlockPages::kPageSize - 80);
+        ASAN_POISON_MEMORY_REGION(reinterpret_cast<char*>(page) + 72, SmallBlockPages::kPageSize - 72);
     }
 }
 
@@ -149,9 +149,16 @@ SmallBlockHeap::~SmallBlockHeap()
     }
     for (std::atomic<ThreadCache*>& slot : m_Caches)
         free(slot.load(std::memory_order_relaxed));
-    for (Central& central : m_Central)
+    for (unsigned cls = 0; cls < kClassCount; ++cls)
     {
+        Central& central = m_Central[cls];
         Mutex::AutoLock lock(central.mutex);
+        while (FreeBlock* batch = central.batches)
+        {
+            central.batches = LoadBatchLink(batch);
+            Drain(cls, batch);
+        }
+        central.batchCount = 0;
         for (Page* page = central.partial; page != nullptr;)
         {
             Page* next = page->next;
@@ -312,6 +319,19 @@ void* SmallBlockHeap::AllocateSlow(size_t size, unsigned cls)
     ThreadCache::Bin& bin = cache->bins[cls];
     if (bin.head == nullptr)
     {
+        // A batch another thread gave back, when there is one.
+        Central& central = m_Central[cls];
+        Mutex::AutoLock lock(central.mutex);
+        if (FreeBlock* batch = central.batches)
+        {
+            central.batches = LoadBatchLink(batch);
+            --central.batchCount;
+            bin.head = batch;
+            bin.count = bin.limit / 2;
+        }
+    }
+    if (bin.head == nullptr)
+    {
         const uint32_t got = Refill(cls, bin.limit / 2, first, last);
         if (got == 0)
             return nullptr;
@@ -351,12 +371,35 @@ void SmallBlockHeap::DrainBin(ThreadCache* cache, unsigned cls, uint32_t count)
     Drain(cls, first);
 }
 
+void SmallBlockHeap::GiveBatch(ThreadCache* cache, unsigned cls)
+{
+    ThreadCache::Bin& bin = cache->bins[cls];
+    const uint32_t count = bin.limit / 2;
+    FreeBlock* first = bin.head;
+    FreeBlock* last = first;
+    for (uint32_t i = 1; i < count; ++i)
+        last = LoadLink(last);
+    bin.head = LoadLink(last);
+    bin.count -= count;
+    StoreLink(last, nullptr);
+    Central& central = m_Central[cls];
+    Mutex::AutoLock lock(central.mutex);
+    if (central.batchCount < kMaxBatches)
+    {
+        StoreBatchLink(first, central.batches);
+        central.batches = first;
+        ++central.batchCount;
+        return;
+    }
+    Drain(cls, first);
+}
+
 SmallBlockHeap::Page* SmallBlockHeap::NewPage(unsigned cls)
 {
     Page* page = static_cast<Page*>(SmallBlockPages::Take());
     if (page == nullptr)
         return nullptr;
-    ASAN_UNPOISON_MEMORY_REGION(page, 80);
+    ASAN_UNPOISON_MEMORY_REGION(page, 72);
     page->freeList = nullptr;
     page->outstanding = 0;
     page->inPartial = 0;

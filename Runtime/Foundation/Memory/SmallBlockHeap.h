@@ -76,7 +76,14 @@ private:
     {
         Mutex mutex;
         Page* partial = nullptr;   // pages with free or never-used slots
+        // Whole batches that threads' caches gave back (blocks move between threads this way
+        // without their pages being touched); each batch is a chain headed by a block whose
+        // second word links the next batch.
+        FreeBlock* batches = nullptr;
+        uint32_t batchCount = 0;
     };
+    // Batches a class keeps before further ones go back to their pages.
+    static constexpr uint32_t kMaxBatches = 16;
 
     static constexpr uint64_t kFreeHeader = 1;
     static constexpr size_t kFirstUser = 80;
@@ -96,6 +103,8 @@ private:
     }
     __attribute__((no_sanitize("address"))) static FreeBlock* LoadLink(FreeBlock* block) { return *reinterpret_cast<FreeBlock**>(block); }
     __attribute__((no_sanitize("address"))) static void StoreLink(FreeBlock* block, FreeBlock* next) { *reinterpret_cast<FreeBlock**>(block) = next; }
+    __attribute__((no_sanitize("address"))) static FreeBlock* LoadBatchLink(FreeBlock* block) { return reinterpret_cast<FreeBlock**>(block)[1]; }
+    __attribute__((no_sanitize("address"))) static void StoreBatchLink(FreeBlock* block, FreeBlock* next) { reinterpret_cast<FreeBlock**>(block)[1] = next; }
 
     // The block's index in its page, or -1 when ptr is not a block start of the page's class.
     static int64_t SlotIndex(const Page* page, unsigned cls, const void* ptr);
@@ -113,6 +122,8 @@ private:
     // Returns a chain of blocks of a class to their pages.
     void Drain(unsigned cls, FreeBlock* first);
     void DrainBin(ThreadCache* cache, unsigned cls, uint32_t count);
+    // An overfull cache gives half its capacity back as one batch.
+    void GiveBatch(ThreadCache* cache, unsigned cls);
     Page* NewPage(unsigned cls);
     void ReleasePage(Central& central, Page* page);
     static void Unlink(Central& central, Page* page);
@@ -272,6 +283,6 @@ inline SmallBlockHeap::FreeResult SmallBlockHeap::TryFree(void* ptr)
     StoreLink(block, bin.head);
     bin.head = block;
     if (__builtin_expect(++bin.count > bin.limit, 0))
-        DrainBin(cache, cls, bin.limit / 2);
+        GiveBatch(cache, cls);
     return kFreed;
 }

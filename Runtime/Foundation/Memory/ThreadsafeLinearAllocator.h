@@ -46,6 +46,21 @@ private:
         std::atomic<char*> memory;
         std::atomic<int32_t> used;
         std::atomic<int32_t> live;
+        // Allocations of the lane whose own current block this is, not yet added to live: the
+        // lane counts them without an atomic read-modify-write and adds them when it leaves the
+        // block. Live blocks are live + pending; frees, on any thread, only subtract from live.
+        std::atomic<int32_t> pending;
+        int32_t Outstanding() const { return live.load() + pending.load(std::memory_order_relaxed); }
+        // By the lane that owns the block as its current one.
+        void Publish()
+        {
+            const int32_t count = pending.load(std::memory_order_relaxed);
+            if (count != 0)
+            {
+                pending.store(0, std::memory_order_relaxed);
+                live.fetch_add(count);
+            }
+        }
     };
 
     // A lane's current block index, or one of these.

@@ -30,7 +30,10 @@ public:
     // Clearing the block's bit is the ownership test: no separate Contains.
     bool TryDeallocate(void* ptr) override;
     bool Contains(const void* ptr) override;
-    size_t GetPtrSize(const void* ptr) override { return HeapBlockHeader::GetSize(ptr); }
+    size_t GetPtrSize(const void* ptr) override
+    {
+        return SmallBlockPages::Contains(ptr) ? SmallBlockHeap::GetBlockSize(ptr) : HeapBlockHeader::GetSize(ptr);
+    }
 
     size_t GetAllocatedMemorySize() const override;
     // The pages of the small blocks, and every system block's size and bookkeeping.

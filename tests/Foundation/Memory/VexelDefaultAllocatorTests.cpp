@@ -190,7 +190,13 @@ namespace
         static void* Malloc(size_t) { return next; }
         static void* Calloc(size_t count, size_t size) { return calloc(count, size); }
         static void* Realloc(void*, size_t, size_t) { return nullptr; }
-        static void Free(void*, size_t) {}
+        // The blocks are the mapped pages, which stay; the bitmap's nodes came from calloc.
+        static void Free(void* ptr, size_t)
+        {
+            const uintptr_t region = reinterpret_cast<uintptr_t>(ptr) >> 32;
+            if (region < 0x5000 || region >= 0x5000 + 256)
+                free(ptr);
+        }
         static void WaitBeforeRetry(int) {}
     };
 }
