@@ -352,8 +352,7 @@ void MemoryManager::InitializeAllocators()
         for (DefaultAllocator* heap : {defaultAllocator, gameObjects, gfx, profiler})
             if (m_Labels[label] == heap)
                 m_SmallHeaps[label].store(heap->GetSmallBlockHeap(), std::memory_order_relaxed);
-
-    m_NewDeleteOnPlatformHeap.store(true, std::memory_order_relaxed);
+    m_SmallHeaps[kMemNewDelete].store(newDelete->GetSmallBlockHeap(), std::memory_order_relaxed);
 
     m_MainThreadAllocatorsInitialized.store(true, std::memory_order_release);
     m_Initialized.store(true, std::memory_order_release);
@@ -398,7 +397,6 @@ void MemoryManager::ThreadCleanup()
     // ownership search keeps finding them, so those blocks are released instead of leaking.
     for (std::atomic<SmallBlockHeap*>& heap : m_SmallHeaps)
         heap.store(nullptr, std::memory_order_relaxed);
-    m_NewDeleteOnPlatformHeap.store(false, std::memory_order_relaxed);
     m_Initialized.store(false, std::memory_order_release);
     m_MainThreadAllocatorsInitialized.store(false, std::memory_order_release);
     m_ThreadTempAllocator = nullptr;

@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <atomic>
 #include <new>
-#include "Platform/Darwin/MallocSize.h"
 #include "Runtime/Foundation/Memory/MemoryLabels.h"
 #include "Runtime/Foundation/Memory/SmallBlockHeap.h"
 #include "Runtime/Foundation/Memory/StackAllocator.h"
@@ -73,12 +72,9 @@ public:
     int GetRegisteredAllocatorCount() const { return m_NumAllocators; }
     BaseAllocator* GetRegisteredAllocator(int index) const { return index >= 0 && index < m_NumAllocators ? m_Allocators[index] : nullptr; }
     BaseAllocator* GetBootstrapAllocator();
-    // The small-block heap of a named label's allocator when it is a general-purpose heap and
-    // the manager is initialised; null otherwise.
+    // The small-block heap of a named label's allocator when it has one (the general-purpose
+    // heaps and the new/delete allocator) and the manager is initialised; null otherwise.
     SmallBlockHeap* GetSmallBlockHeap(MemoryLabel label) const { return m_SmallHeaps[label].load(std::memory_order_relaxed); }
-    // Whether NewDelete is served by the platform heap ("IOS new_delete"), which the global
-    // operators then call directly.
-    bool IsNewDeleteOnPlatformHeap() const { return m_NewDeleteOnPlatformHeap.load(std::memory_order_relaxed); }
     TLSAllocator<StackAllocator>* GetThreadTempAllocator() const { return m_ThreadTempAllocator; }
 
     // Prints and logs the out-of-memory report with the memory overview.
@@ -103,7 +99,6 @@ private:
     uintptr_t m_FirstFreeCustomSlot;
     BaseAllocator* m_Labels[kMemLabelCount];
     std::atomic<SmallBlockHeap*> m_SmallHeaps[kMemLabelCount];
-    std::atomic<bool> m_NewDeleteOnPlatformHeap{false};
 };
 
 MemoryManager& CreateMemoryManager();
@@ -118,14 +113,14 @@ inline MemoryManager& GetMemoryManager()
     return CreateMemoryManager();
 }
 
-// The common cases are served inline: a small block of a general-purpose heap's label from the
-// calling thread's cache, NewDelete from the platform heap, and TempAlloc from the calling
-// thread's stack (a request of alignment up to 16 that fits, and freeing the top block).
-// Everything else goes through the manager, which gives the same result for those cases too.
-// The labels whose allocator is never a general-purpose heap.
+// The common cases are served inline: a small block of a label whose allocator has a small-block
+// heap from the calling thread's cache, and TempAlloc from the calling thread's stack (a request
+// of alignment up to 16 that fits, and freeing the top block). Everything else goes through the
+// manager, which gives the same result for those cases too.
+// The labels whose allocator never has a small-block heap.
 constexpr bool IsLabelOutsideSmallBlockHeaps(MemoryLabel label)
 {
-    return label == kMemTempAlloc || label == kMemTempJobAlloc || label == kMemNewDelete || unsigned(label) >= unsigned(kMemLabelCount);
+    return label == kMemTempAlloc || label == kMemTempJobAlloc || unsigned(label) >= unsigned(kMemLabelCount);
 }
 
 inline void* AllocateWithLabel(size_t size, int alignment, MemoryLabel label, uint32_t options, const char* file, int line)
@@ -134,9 +129,6 @@ inline void* AllocateWithLabel(size_t size, int alignment, MemoryLabel label, ui
         if (SmallBlockHeap* heap = GetMemoryManager().GetSmallBlockHeap(label))
             if (void* ptr = heap->Allocate(size))
                 return ptr;
-    if (label == kMemNewDelete && alignment <= 16 && size != 0 && GetMemoryManager().IsNewDeleteOnPlatformHeap())
-        if (void* ptr = DarwinHeap::Malloc(size))
-            return ptr;
     if (label == kMemTempAlloc && alignment <= 16 && size != 0)
         if (StackAllocator* stack = StackAllocator::t_ThreadStack)
             if (GetMemoryManager().IsInitialized())
@@ -151,8 +143,6 @@ inline void FreeWithLabel(void* ptr, MemoryLabel label)
         if (SmallBlockHeap* heap = GetMemoryManager().GetSmallBlockHeap(label))
             if (heap->TryFree(ptr) == SmallBlockHeap::kFreed)
                 return;
-    if (label == kMemNewDelete && GetMemoryManager().IsNewDeleteOnPlatformHeap() && DarwinHeap::FreeIfBlock(ptr))
-        return;
     if (label == kMemTempAlloc)
         if (StackAllocator* stack = StackAllocator::t_ThreadStack)
             if (GetMemoryManager().IsInitialized() && stack->DeallocateTopInline(ptr))

@@ -10,7 +10,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <new>
-#include "Platform/Darwin/MallocSize.h"
 #include "Runtime/Foundation/Memory/MemoryManager.h"
 
 // Referenced by the memory manager, so that this file is linked into every program that uses
@@ -19,15 +18,11 @@ extern const char g_OperatorNewDeleteReplaced = 1;
 
 namespace
 {
-    // The label's allocator takes its blocks straight from the platform heap: the common request
-    // goes there directly, and everything else (and a failure) through the manager.
+    // The labelled calls serve the small blocks inline, and everything else (and a failure)
+    // through the manager.
     inline void* NewBlock(size_t size, size_t alignment, const char* file)
     {
-        MemoryManager& manager = GetMemoryManager();
-        if (alignment <= 16 && manager.IsNewDeleteOnPlatformHeap())
-            if (void* block = DarwinHeap::Malloc(size))
-                return block;
-        return manager.Allocate(size, int(alignment < 16 ? 16 : alignment), kMemNewDelete, kAllocateOptionNone, file, 0);
+        return AllocateWithLabel(size, int(alignment < 16 ? 16 : alignment), kMemNewDelete, kAllocateOptionNone, file, 0);
     }
 
     // The manager has printed the out-of-memory report (or the overflow message); this line needs
@@ -46,13 +41,7 @@ namespace
         StopWithoutMemory(size, file);
     }
 
-    inline void DeleteBlock(void* ptr) noexcept
-    {
-        MemoryManager& manager = GetMemoryManager();
-        if (manager.IsNewDeleteOnPlatformHeap() && DarwinHeap::FreeIfBlock(ptr))
-            return;
-        manager.Deallocate(ptr, kMemNewDelete);
-    }
+    inline void DeleteBlock(void* ptr) noexcept { FreeWithLabel(ptr, kMemNewDelete); }
 }
 
 void* operator new(size_t size) { return NewBlockOrStop(size == 0 ? 4 : size, 16, "Overloaded New"); }

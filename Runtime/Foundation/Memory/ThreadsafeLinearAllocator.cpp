@@ -46,7 +46,7 @@ ThreadsafeLinearAllocator::ThreadsafeLinearAllocator(int blockSize, int maxBlock
     }
     m_Blocks = reinterpret_cast<Block*>((reinterpret_cast<uintptr_t>(m_BlockTable) + alignof(Block) - 1) & ~uintptr_t(alignof(Block) - 1));
     for (int i = 0; i < m_MaxBlocks; ++i)
-        new (&m_Blocks[i]) Block{{nullptr}, {0}, {0}, {0}};
+        new (&m_Blocks[i]) Block{{nullptr}, {0}, {0}, {0}, {-1}};
     // The first block, current for the constructing thread.
     Mutex::AutoLock lock(m_Mutex);
     SelectBlock(CurrentLane());
@@ -81,17 +81,18 @@ int ThreadsafeLinearAllocator::GetFrameLiveAllocations(int slot) const
     return total - m_FrameBase[slot & 3].load();
 }
 
-bool ThreadsafeLinearAllocator::IsCurrentInAnyLane(int index) const
-{
-    for (const Lane& lane : m_Lanes)
-        if (lane.current.load() == index)
-            return true;
-    return false;
-}
+bool ThreadsafeLinearAllocator::IsCurrentInAnyLane(int index) const { return m_Blocks[index].currentLane.load() >= 0; }
 
 void ThreadsafeLinearAllocator::SetCurrent(Lane& lane, int32_t index)
 {
     int32_t previous = lane.current.exchange(index);
+    if (previous != index)
+    {
+        if (previous >= 0)
+            m_Blocks[previous].currentLane.store(-1);
+        if (index >= 0)
+            m_Blocks[index].currentLane.store(int32_t(&lane - m_Lanes));
+    }
     if (previous == kNoBlock && index != kNoBlock)
         m_LanesWithoutBlock.fetch_sub(1);
     else if (previous != kNoBlock && index == kNoBlock)
@@ -200,6 +201,7 @@ void* ThreadsafeLinearAllocator::Allocate(size_t size, int alignment, MemoryLabe
                 int32_t expected = index;
                 if (lane.current.compare_exchange_strong(expected, kNoBlock))
                 {
+                    m_Blocks[index].currentLane.store(-1);
                     m_LanesWithoutBlock.fetch_add(1);
                     index = -1;
                     break;

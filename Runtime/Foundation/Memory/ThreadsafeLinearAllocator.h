@@ -50,6 +50,8 @@ private:
         // lane counts them without an atomic read-modify-write and adds them when it leaves the
         // block. Live blocks are live + pending; frees, on any thread, only subtract from live.
         std::atomic<int32_t> pending;
+        // The lane whose current block this is, or -1 (changed with the lane's current index).
+        std::atomic<int32_t> currentLane;
         int32_t Outstanding() const { return live.load() + pending.load(std::memory_order_relaxed); }
         // By the lane that owns the block as its current one.
         void Publish()
@@ -91,8 +93,11 @@ private:
     std::atomic<int32_t> m_OverflowCount;
     int32_t m_BlockSize;
     int32_t m_MaxBlocks;
-    Mutex m_Mutex;
-    std::atomic<int32_t> m_FrameSlot;
+    // A line of its own: threads changing blocks take it while every allocation reads the
+    // fields around it.
+    alignas(64) Mutex m_Mutex;
+    // Read by every allocation: a line of its own, away from the mutex.
+    alignas(64) std::atomic<int32_t> m_FrameSlot;
     // What the lanes' sum of a slot counted when frame maintenance cleared that slot; only the
     // lanes' owners write the lanes.
     std::atomic<int32_t> m_FrameBase[4];
