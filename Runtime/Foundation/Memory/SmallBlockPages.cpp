@@ -1,6 +1,17 @@
 #include "Runtime/Foundation/Memory/SmallBlockPages.h"
 #include <sys/mman.h>
 #include <new>
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VEXEL_LEAK_CHECKED_BUILD 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define VEXEL_LEAK_CHECKED_BUILD 1
+#endif
+#if VEXEL_LEAK_CHECKED_BUILD
+#include <sanitizer/lsan_interface.h>
+#endif
 #include "Runtime/Foundation/Threads/Mutex.h"
 
 namespace SmallBlockPages
@@ -88,6 +99,11 @@ namespace SmallBlockPages
                 return nullptr;
             }
             s_Mapped.fetch_add(pages, std::memory_order_relaxed);
+#if VEXEL_LEAK_CHECKED_BUILD
+            // The leak checker looks for pointers in the system heap's blocks, not in mapped
+            // memory: blocks of the pages that point at system-heap blocks would look leaked.
+            __lsan_register_root_region(reinterpret_cast<void*>(start), bytes);
+#endif
             for (size_t i = pages - 1; i >= 1; --i)
             {
                 FreePage* page = reinterpret_cast<FreePage*>(start + i * kPageSize);
