@@ -5,9 +5,9 @@
 //
 // Ready jobs sit in one list per worker, one for the first other thread that schedules on the
 // queue (the main thread, as a rule) and one shared by every further thread. An owned list is a
-// work-stealing deque that grows as needed: its owner pushes and pops its newest jobs without a
-// compare-and-swap and the others steal its oldest (a lock-free stack behind it takes what finds
-// no room); the shared list is such a stack alone. Idle workers spin a little before they sleep, and are woken only
+// work-stealing deque: its owner pushes and pops its newest jobs without a compare-and-swap and
+// the others steal its oldest, with a lock-free stack behind it for what does not fit; the shared
+// list is such a stack alone. Idle workers spin a little before they sleep, and are woken only
 // when work waits. A for-each group has one job per thread that can run it, and those jobs claim
 // index ranges.
 #pragma once
@@ -111,7 +111,7 @@ private:
     struct alignas(64) ReadyList
     {
         // Used by the list's owner only (never for the shared list).
-        WorkStealingDeque<JobNode> deque;
+        WorkStealingDeque<JobNode, 4096> deque;
         LockFreeStack stack;
     };
     // The calling thread's list: its own for a worker of this queue or the host thread, else

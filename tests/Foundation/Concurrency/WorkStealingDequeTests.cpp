@@ -13,25 +13,23 @@ namespace
     };
 }
 
-TEST(WorkStealingDeque, OwnerTakesNewestThievesOldestAndAFullRingGrows)
+TEST(WorkStealingDeque, OwnerTakesNewestThievesOldestAndAFullDequeRefuses)
 {
-    WorkStealingDeque<Item> deque(4);
-    Item items[12];
+    WorkStealingDeque<Item, 4> deque;
+    Item items[5];
     EXPECT_EQ(deque.Pop(), nullptr);
     EXPECT_EQ(deque.Steal(), nullptr);
     EXPECT_TRUE(deque.LooksEmpty());
     for (int i = 0; i < 4; ++i)
         EXPECT_TRUE(deque.Push(&items[i]));
+    EXPECT_FALSE(deque.Push(&items[4]));
     EXPECT_EQ(deque.Steal(), &items[0]);
     EXPECT_EQ(deque.Pop(), &items[3]);
-    // Room again after a steal: the ring wraps; past its capacity it grows, keeping the order.
-    for (int i = 4; i < 12; ++i)
-        EXPECT_TRUE(deque.Push(&items[i]));
+    // Room again after a steal: the ring wraps.
+    EXPECT_TRUE(deque.Push(&items[4]));
+    EXPECT_EQ(deque.Pop(), &items[4]);
     EXPECT_EQ(deque.Steal(), &items[1]);
-    EXPECT_EQ(deque.Steal(), &items[2]);
-    EXPECT_EQ(deque.Pop(), &items[11]);
-    for (int i = 4; i < 11; ++i)
-        EXPECT_EQ(deque.Steal(), &items[i]);
+    EXPECT_EQ(deque.Pop(), &items[2]);
     EXPECT_EQ(deque.Pop(), nullptr);
     EXPECT_EQ(deque.Steal(), nullptr);
 }
@@ -39,7 +37,7 @@ TEST(WorkStealingDeque, OwnerTakesNewestThievesOldestAndAFullRingGrows)
 TEST(WorkStealingDeque, EveryItemIsTakenExactlyOnceWhileThreeThievesSteal)
 {
     const int kItems = 200000;
-    WorkStealingDeque<Item> deque(256);
+    WorkStealingDeque<Item, 256> deque;
     std::vector<Item> items(kItems);
     std::atomic<bool> done{false};
     std::atomic<int> stolen{0};
