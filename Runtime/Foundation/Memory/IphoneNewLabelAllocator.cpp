@@ -33,13 +33,7 @@ void* IphoneNewLabelAllocator::Reallocate(void* ptr, size_t size, int alignment,
         }
         if (alignment <= 16 && m_Small.ResizeInPlace(ptr, size))
             return ptr;
-        void* moved = Allocate(size, alignment, label, options, file, line);
-        if (moved == nullptr)
-            return nullptr;
-        const size_t old = SmallBlockHeap::GetBlockSize(ptr);
-        memcpy(moved, ptr, old < size ? old : size);
-        m_Small.TryFree(ptr);
-        return moved;
+        return m_Small.FinishMove(ptr, Allocate(size, alignment, label, options, file, line), size);
     }
     if (size != 0 && alignment > 8)
     {
@@ -66,15 +60,9 @@ void IphoneNewLabelAllocator::Deallocate(void* ptr) { TryDeallocate(ptr); }
 
 bool IphoneNewLabelAllocator::TryDeallocate(void* ptr)
 {
-    switch (m_Small.TryFree(ptr))
-    {
-    case SmallBlockHeap::kFreed:
-        return true;
-    case SmallBlockHeap::kNotOwned:
-        return false;
-    case SmallBlockHeap::kNotInPages:
-        break;
-    }
+    const SmallBlockHeap::FreeResult small = m_Small.TryFree(ptr);
+    if (small != SmallBlockHeap::kNotInPages)
+        return small == SmallBlockHeap::kFreed;
     return DarwinHeap::FreeIfBlock(ptr);
 }
 

@@ -1,6 +1,7 @@
 #include "Runtime/Foundation/Memory/SmallBlockHeap.h"
 #include <array>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 
 namespace
@@ -295,6 +296,16 @@ bool SmallBlockHeap::ResizeInPlace(void* ptr, size_t size)
     Count(1, int64_t(size));
     Count(-1, -int64_t(old));
     return true;
+}
+
+void* SmallBlockHeap::FinishMove(void* ptr, void* moved, size_t size)
+{
+    if (moved == nullptr)
+        return nullptr;
+    const size_t old = GetBlockSize(ptr);
+    memcpy(moved, ptr, old < size ? old : size);
+    TryFree(ptr);
+    return moved;
 }
 
 void* SmallBlockHeap::AllocateSlow(size_t size, unsigned cls)

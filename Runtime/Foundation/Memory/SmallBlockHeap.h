@@ -43,6 +43,9 @@ public:
     bool Contains(const void* ptr) const;
     // Changes a live block's recorded size when the new size keeps its class; false otherwise.
     bool ResizeInPlace(void* ptr, size_t size);
+    // The end of a move of a live block of this heap: min(old, size) bytes go to moved (null
+    // when the owner could not get it: the block stays), then the block is freed.
+    void* FinishMove(void* ptr, void* moved, size_t size);
     static size_t GetBlockSize(const void* ptr) { return size_t(LoadHeader(ptr) >> 1); }
 
     // Counts blocks of the heap's owner that do not live in the pages.

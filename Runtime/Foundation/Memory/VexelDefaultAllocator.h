@@ -199,27 +199,15 @@ void* VexelDefaultAllocator<LLAlloc>::ReallocateSmall(void* ptr, size_t size, in
         return nullptr;
     if (IsSmallRequest(size, HeapBlockHeader::NormalizeAlignment(alignment)) && m_Small.ResizeInPlace(ptr, size))
         return ptr;
-    void* moved = Allocate(size, alignment, label, options, file, line);
-    if (moved == nullptr)
-        return nullptr;
-    const size_t old = SmallBlockHeap::GetBlockSize(ptr);
-    memcpy(moved, ptr, old < size ? old : size);
-    m_Small.TryFree(ptr);
-    return moved;
+    return m_Small.FinishMove(ptr, Allocate(size, alignment, label, options, file, line), size);
 }
 
 template<class LLAlloc>
 bool VexelDefaultAllocator<LLAlloc>::TryDeallocate(void* ptr)
 {
-    switch (m_Small.TryFree(ptr))
-    {
-    case SmallBlockHeap::kFreed:
-        return true;
-    case SmallBlockHeap::kNotOwned:
-        return false;
-    case SmallBlockHeap::kNotInPages:
-        break;
-    }
+    const SmallBlockHeap::FreeResult small = m_Small.TryFree(ptr);
+    if (small != SmallBlockHeap::kNotInPages)
+        return small == SmallBlockHeap::kFreed;
     if (ptr == nullptr || !Unregister(ptr))
         return false;
     size_t size = HeapBlockHeader::GetSize(ptr);
