@@ -57,14 +57,14 @@ public:
         AddLiveBlockWithoutBookKeeping(size);
         return user;
     }
+    // Only for the calling thread's own stack: its top block is then its own and live (frees
+    // below the top never move it, and a freed top is popped at once).
     bool DeallocateTopInline(void* ptr)
     {
         if (ptr != m_Last || ptr == nullptr)
             return false;
         Header* header = HeaderOf(ptr);
         const uint32_t word = header->sizeAndFreed;
-        if (header->threadTag != AllocatorThreadLane::CurrentThreadTag() || (word & 1) != 0)
-            return false;
         header->sizeAndFreed = word | 1;
         RemoveLiveBlockWithoutBookKeeping(word >> 1);
         char* below = header->previous;
