@@ -329,7 +329,31 @@ namespace
 
 #ifdef VEXEL_FUZZ_ANIMATION_SEEDS
     // ---- Clips: a clip's records, none, and one compressed curve whose slope count does not fit its
-    // keys, laid out in the byte order each reader expects, for every reader.
+    // keys, laid out in the byte order each reader expects, for every reader; and muscle clips.
+
+    // A muscle clip's two fields: a default one of size 0, one with every store, and one whose
+    // dense store holds fewer samples than its frames need, for every reader.
+    bool WriteMuscleClipSeeds(const std::string& folder)
+    {
+        MuscleClipRecords empty, full, malformed;
+        empty.m_MuscleClip.GetOrCreateRecord();
+        ClipFormatSamples::MuscleClip(full.m_MuscleClip, {3, 2, 4, 2});
+        ClipFormatSamples::MuscleClip(malformed.m_MuscleClip, {2, 2, 3, 1});
+        malformed.m_MuscleClip.GetRecord()->m_Clip->m_DenseClip.m_SampleArraySize = 5;
+        const std::pair<const char*, MuscleClipRecords*> samples[] = {
+            {"muscle-empty", &empty}, {"muscle", &full}, {"muscle-malformed", &malformed}};
+        bool ok = true;
+        for (const auto& sample : samples)
+            for (uint8_t mode = kClipFuzzMuscleClip; mode < kClipFuzzMuscleClip + 4; ++mode)
+            {
+                ClipStreamLayout::StoredBytes stored((mode & kClipFuzzSwapped) != 0);
+                stored.MuscleClip(sample.second->m_MuscleClip.GetStoredSize(), *sample.second->m_MuscleClip.GetRecord());
+                Bytes seed{mode};
+                seed.insert(seed.end(), stored.Bytes().begin(), stored.Bytes().end());
+                ok = ok && Save(folder, std::string(sample.first) + "-" + std::to_string(mode), seed);
+            }
+        return ok;
+    }
 
     bool WriteClipSeeds(const std::string& folder)
     {
@@ -347,7 +371,7 @@ namespace
                 seed.insert(seed.end(), stored.Bytes().begin(), stored.Bytes().end());
                 ok = ok && Save(folder, std::string(sample.first) + "-" + std::to_string(mode), seed);
             }
-        return ok;
+        return ok && WriteMuscleClipSeeds(folder);
     }
 #endif
 
