@@ -21,6 +21,7 @@ public:
     const ClipMuscleConstant* Get() const { return m_Size != 0 ? m_Record : nullptr; }
     // The record whatever the size says (readers and the writer give the clip one).
     ClipMuscleConstant* GetRecord() { return m_Record; }
+    const ClipMuscleConstant* GetRecord() const { return m_Record; }
     uint32_t GetStoredSize() const { return m_Size; }
     void SetStoredSize(uint32_t size) { m_Size = size; }
     memory::ChainedAllocator& GetAllocator() { return m_Allocator; }

@@ -237,7 +237,7 @@ VEXEL_PEER_BENCHMARK(BM_StreamedReadOfTheSixSetsAgainstMemcpy)->Unit(benchmark::
 void BM_StreamedReadOfAMuscleClipAgainstMemcpy(benchmark::State& state)
 {
     MuscleClipRecords source;
-    ClipFormatSamples::MuscleClip(source.m_MuscleClip, {0, 200, 300, 0});
+    ClipFormatSamples::MuscleClip(source, {0, 200, 300, 0});
     const kinetra::DenseClip& dense = source.m_MuscleClip.Get()->m_Clip->m_DenseClip;
     const size_t sampleBytes = size_t(dense.m_SampleArraySize) * sizeof(float);
     dynamic_array<uint8_t> stored(kMemAnimation);

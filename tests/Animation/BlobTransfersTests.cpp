@@ -40,13 +40,14 @@ namespace
         }
     };
 
-    // Four floats inline and the field after them: where the reader takes that field from.
-    struct FourFloats
+    // N elements inline and the field after them: where the reader takes that field from.
+    template<class T, uint32_t N>
+    struct ArrayThenWord
     {
-        staticvector<float, 4> m_Values;
+        staticvector<T, N> m_Values;
         uint32_t m_After = 0;
 
-        static const char* GetTypeString() { return "FourFloats"; }
+        static const char* GetTypeString() { return "ArrayThenWord"; }
         template<class TransferFunction>
         void Transfer(TransferFunction& transfer)
         {
@@ -54,21 +55,9 @@ namespace
             transfer.Transfer(m_After, "m_After");
         }
     };
-
-    // The same with records that are not stored as a block.
-    struct TwoGoals
-    {
-        staticvector<HumanGoal, 2> m_Goals;
-        uint32_t m_After = 0;
-
-        static const char* GetTypeString() { return "TwoGoals"; }
-        template<class TransferFunction>
-        void Transfer(TransferFunction& transfer)
-        {
-            TransferStaticArray("m_Goals", m_Goals, transfer);
-            transfer.Transfer(m_After, "m_After");
-        }
-    };
+    typedef ArrayThenWord<float, 4> FourFloats;
+    // Records that are not stored as a block.
+    typedef ArrayThenWord<HumanGoal, 2> TwoGoals;
 
     struct IndexArray
     {
@@ -522,8 +511,8 @@ TEST(BlobTransfers, Blocks)
                  SCOPED_TRACE(reader);
                  TwoGoals read;
                  EXPECT_TRUE(ReadWith(reader, read, little, big, tree, nullptr));
-                 ExpectSameRecord(read.m_Goals[0], goals[0]);
-                 ExpectSameRecord(read.m_Goals[1], goals[1]);
+                 ExpectSameRecord(read.m_Values[0], goals[0]);
+                 ExpectSameRecord(read.m_Values[1], goals[1]);
                  EXPECT_EQ(read.m_After, 0x5151u);
              }
          }},
@@ -552,9 +541,11 @@ TEST(BlobTransfers, Blocks)
         {"two blobs rebuilt from one stream into one reserved block each have equal offsets",
          [] {
              MuscleClipRecords source;
-             ClipFormatSamples::MuscleClip(source.m_MuscleClip, {3, 2, 4, 2});
+             ClipFormatSamples::MuscleClip(source, {6, 6, 4, 6});
              dynamic_array<uint8_t> bytes = WriteStream(source);
              const uint32_t size = source.m_MuscleClip.GetStoredSize();
+             // The bytes after the size cover the blob: the reserve is not cut to them.
+             ASSERT_LE(size, bytes.size() - 4);
              MuscleClipRecords first, second;
              ASSERT_TRUE(ReadStream<StreamedDataReader>(first, bytes));
              ASSERT_TRUE(ReadStream<StreamedDataReader>(second, bytes));
@@ -626,8 +617,9 @@ TEST(BlobTransfers, Blocks)
         {"a blob copied as one block to another address reads the same",
          [] {
              MuscleClipRecords source;
-             ClipFormatSamples::MuscleClip(source.m_MuscleClip, {2, 3, 5, 2});
+             ClipFormatSamples::MuscleClip(source, {4, 6, 5, 4});
              dynamic_array<uint8_t> bytes = WriteStream(source);
+             ASSERT_LE(source.m_MuscleClip.GetStoredSize(), bytes.size() - 4);
              MuscleClipRecords read;
              ASSERT_TRUE(ReadStream<StreamedDataReader>(read, bytes));
              const ChainedAllocator& chain = read.m_MuscleClip.GetAllocator();

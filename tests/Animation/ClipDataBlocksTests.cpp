@@ -48,7 +48,7 @@ TEST(ClipDataBlocks, LayoutAndNumbering)
         {"a big-endian stream read by the swapped reader gives the same words",
          [] {
              MuscleClipRecords sample;
-             ClipFormatSamples::MuscleClip(sample.m_MuscleClip, {3, 2, 4, 2});
+             ClipFormatSamples::MuscleClip(sample, {3, 2, 4, 2});
              const Clip& clip = *sample.m_MuscleClip.Get()->m_Clip;
              StoredBytes big(true), little(false);
              big.Record(&clip);
@@ -130,13 +130,12 @@ TEST(ClipDataBlocks, MalformedStoresAreReleased)
     {
         SCOPED_TRACE(c.what);
         MuscleClipRecords clip;
-        ClipFormatSamples::MuscleClip(clip.m_MuscleClip, kShape);
+        ClipFormatSamples::MuscleClip(clip, kShape);
         ASSERT_EQ(clip.m_MuscleClip.Get()->m_Clip->m_StreamedClip.dataSize, 26u);
         c.spoil(*clip.m_MuscleClip.GetRecord()->m_Clip);
-        const uint32_t size = clip.m_MuscleClip.GetStoredSize();
         StoredBytes little(false), big(true);
-        little.MuscleClip(size, *clip.m_MuscleClip.GetRecord());
-        big.MuscleClip(size, *clip.m_MuscleClip.GetRecord());
+        little.Record(clip);
+        big.Record(clip);
         TypeTree tree;
         BuildTree(clip, tree);
         for (int reader = 0; reader < 3; ++reader)
@@ -180,7 +179,7 @@ TEST(ClipDataBlocks, MalformedStoresAreReleased)
     {
         SCOPED_TRACE(i);
         MuscleClipRecords clip;
-        ClipFormatSamples::MuscleClip(clip.m_MuscleClip, kShape);
+        ClipFormatSamples::MuscleClip(clip, kShape);
         sound[i](*clip.m_MuscleClip.GetRecord()->m_Clip);
         dynamic_array<uint8_t> bytes = WriteStream(clip);
         MuscleClipRecords read;

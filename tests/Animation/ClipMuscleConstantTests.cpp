@@ -47,10 +47,10 @@ namespace
         EXPECT_EQ(m.m_Clip->m_Binding->m_ValueArrayCount, 0u);
     }
 
-    dynamic_array<uint8_t> Layout(bool bigEndian, uint32_t size, const ClipMuscleConstant& m)
+    dynamic_array<uint8_t> Layout(bool bigEndian, const MuscleClipRecords& clip)
     {
         StoredBytes stored(bigEndian);
-        stored.MuscleClip(size, m);
+        stored.Record(clip);
         return stored.Bytes();
     }
 }
@@ -85,7 +85,12 @@ TEST(ClipMuscleConstant, TypeTreeWithItsAlignFlags)
         ",m_Mirror:bool,m_LoopTime:bool,m_LoopBlend:bool,m_LoopBlendOrientation:bool,m_LoopBlendPositionY:bool,"
         "m_LoopBlendPositionXZ:bool,m_KeepOriginalOrientation:bool,m_KeepOriginalPositionY:bool,m_KeepOriginalPositionXZ:bool,"
         "m_HeightFromFeet:bool[4000])";
-    EXPECT_EQ(DescribeTypeTree(tree), "Base:AnimationClip[8000](m_MuscleClipSize:unsigned int," + muscleClip + ")");
+    const std::string reference = "PPtr<Object>(m_FileID:int[1],m_PathID:SInt64[1])";
+    const std::string bindings = "m_ClipBindingConstant:AnimationClipBindingConstant(genericBindings:" +
+                                 vector("GenericBinding(path:unsigned int,attribute:unsigned int,script:" + reference +
+                                        ",classID:UInt16,customType:UInt8,isPPtrCurve:UInt8)") +
+                                 ",pptrCurveMapping:" + vector(reference) + ")";
+    EXPECT_EQ(DescribeTypeTree(tree), "Base:AnimationClip[8000](m_MuscleClipSize:unsigned int," + muscleClip + "," + bindings + ")");
     // The flags themselves: the last flag aligns, its record says a child does, nothing else has any.
     EXPECT_EQ(TypeTree::FindNodeByPath(tree.Root(), "m_MuscleClip").GetNode().m_MetaFlag, 0x8000u);
     EXPECT_EQ(TypeTree::FindNodeByPath(tree.Root(), "m_MuscleClip.m_HeightFromFeet").GetNode().m_MetaFlag, 0x4000u);
@@ -102,15 +107,16 @@ TEST(ClipMuscleConstant, MuscleClipReadingAndWriting)
              dynamic_array<uint8_t> bytes = WriteStream(clip);
              // The writer gave the clip a default record and wrote it.
              ASSERT_NE(clip.m_MuscleClip.GetRecord(), nullptr);
-             const ClipMuscleConstant defaults;
-             dynamic_array<uint8_t> expected = Layout(false, 0, defaults);
+             const MuscleClipRecords fresh;
+             dynamic_array<uint8_t> expected = Layout(false, fresh);
              ASSERT_EQ(bytes.size(), expected.size());
              EXPECT_EQ(std::memcmp(bytes.data(), expected.data(), bytes.size()), 0);
-             const uint8_t flags[12] = {0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0};
-             EXPECT_EQ(std::memcmp(bytes.data() + bytes.size() - 12, flags, 12), 0);
+             // The flags, two zero bytes, then the empty binding table's two counts.
+             const uint8_t flags[20] = {0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+             EXPECT_EQ(std::memcmp(bytes.data() + bytes.size() - 20, flags, 20), 0);
              TypeTree tree;
              BuildTree(clip, tree);
-             dynamic_array<uint8_t> big = Layout(true, 0, defaults);
+             dynamic_array<uint8_t> big = Layout(true, fresh);
              for (int reader = 0; reader < 3; ++reader)
              {
                  SCOPED_TRACE(reader);
@@ -129,16 +135,17 @@ TEST(ClipMuscleConstant, MuscleClipReadingAndWriting)
         {"a muscle clip round trips through every reader, the writer giving the hand-laid bytes",
          [] {
              MuscleClipRecords clip;
-             ClipFormatSamples::MuscleClip(clip.m_MuscleClip, {3, 2, 4, 2});
+             ClipFormatSamples::MuscleClip(clip, {6, 4, 4, 6});
              const ClipMuscleConstant& source = *clip.m_MuscleClip.Get();
              const uint32_t size = clip.m_MuscleClip.GetStoredSize();
              dynamic_array<uint8_t> bytes = WriteStream(clip);
-             dynamic_array<uint8_t> little = Layout(false, size, source);
+             ASSERT_LE(size, bytes.size() - 4);
+             dynamic_array<uint8_t> little = Layout(false, clip);
              ASSERT_EQ(bytes.size(), little.size());
              EXPECT_EQ(std::memcmp(bytes.data(), little.data(), bytes.size()), 0);
              TypeTree tree;
              BuildTree(clip, tree);
-             dynamic_array<uint8_t> big = Layout(true, size, source);
+             dynamic_array<uint8_t> big = Layout(true, clip);
              for (int reader = 0; reader < 4; ++reader)
              {
                  SCOPED_TRACE(reader);
@@ -151,6 +158,7 @@ TEST(ClipMuscleConstant, MuscleClipReadingAndWriting)
                  ASSERT_NE(read.m_MuscleClip.Get(), nullptr);
                  EXPECT_EQ(read.m_MuscleClip.GetStoredSize(), size);
                  ExpectSameRecord(source, *read.m_MuscleClip.Get());
+                 ExpectSameRecord(clip.m_ClipBindingConstant, read.m_ClipBindingConstant);
                  // The record at 16, its Clip and binding at 8, every piece in the one reserved block.
                  const ChainedAllocator& chain = read.m_MuscleClip.GetAllocator();
                  EXPECT_EQ(BlockCount(chain), 1u);
@@ -195,7 +203,7 @@ TEST(ClipMuscleConstant, MuscleClipReadingAndWriting)
         {"a stored size too small still reads, the allocator continuing in further blocks",
          [] {
              MuscleClipRecords clip;
-             ClipFormatSamples::MuscleClip(clip.m_MuscleClip, {4, 3, 10, 5});
+             ClipFormatSamples::MuscleClip(clip, {4, 3, 10, 5});
              clip.m_MuscleClip.SetStoredSize(64);
              dynamic_array<uint8_t> bytes = WriteStream(clip);
              MuscleClipRecords read;
@@ -223,6 +231,7 @@ TEST(ClipMuscleConstant, MuscleClipReadingAndWriting)
                  ASSERT_TRUE(matched ? MatchRead(read, bytes, tree) : ReadStream<StreamedDataReader>(read, bytes));
                  const ChainedAllocator& chain = read.m_MuscleClip.GetAllocator();
                  ASSERT_NE(chain.GetHead(), nullptr);
+                 // Capped by what follows the size: the muscle clip and the empty binding table.
                  EXPECT_EQ(chain.GetHead()->capacity, bytes.size() - 4);
                  EXPECT_EQ(read.m_MuscleClip.GetStoredSize(), 0xFFFFFFFFu);
                  ASSERT_NE(read.m_MuscleClip.Get(), nullptr);
@@ -232,8 +241,9 @@ TEST(ClipMuscleConstant, MuscleClipReadingAndWriting)
         {"a clip read again refills its record, with no second reserve",
          [] {
              MuscleClipRecords clip;
-             ClipFormatSamples::MuscleClip(clip.m_MuscleClip, {1, 1, 2, 1});
+             ClipFormatSamples::MuscleClip(clip, {8, 1, 2, 8});
              dynamic_array<uint8_t> bytes = WriteStream(clip);
+             ASSERT_LE(clip.m_MuscleClip.GetStoredSize(), bytes.size() - 4);
              MuscleClipRecords read;
              ASSERT_TRUE(ReadStream<StreamedDataReader>(read, bytes));
              const ClipMuscleConstant* record = read.m_MuscleClip.Get();

@@ -39,17 +39,19 @@ struct ClipFormatRecords
     }
 };
 
-// A clip's "m_MuscleClipSize" and "m_MuscleClip", as the clip transfers them; warnings name the
-// clip "Sample".
+// A clip's "m_MuscleClipSize", "m_MuscleClip" and the binding table after them, in the clip's field
+// order; warnings name the clip "Sample".
 struct MuscleClipRecords
 {
     kinetra::MuscleClipBlob m_MuscleClip;
+    AnimationClipBindingConstant m_ClipBindingConstant;
 
     static const char* GetTypeString() { return "AnimationClip"; }
     template<class TransferFunction>
     void Transfer(TransferFunction& transfer)
     {
         m_MuscleClip.Transfer(transfer, "Sample", 0);
+        transfer.Transfer(m_ClipBindingConstant, "m_ClipBindingConstant");
     }
 };
 
@@ -216,12 +218,13 @@ inline std::vector<uint32_t> KeyStream(uint32_t curves)
     return words;
 }
 
-// Fills blob with a muscle clip of the given curves, every field away from its default, and its
-// stored size.
-inline void MuscleClip(kinetra::MuscleClipBlob& blob, const MuscleClipShape& shape)
+// Fills the clip with a muscle clip of the given curves, every field away from its default, its
+// stored size, and a binding table of one generic animator channel a curve.
+inline void MuscleClip(MuscleClipRecords& records, const MuscleClipShape& shape)
 {
     using namespace kinetra;
     using math::float4;
+    MuscleClipBlob& blob = records.m_MuscleClip;
     memory::ChainedAllocator& allocator = blob.GetAllocator();
     ClipMuscleConstant& m = blob.GetOrCreateRecord();
     HumanPose& pose = m.m_DeltaPose;
@@ -317,5 +320,15 @@ inline void MuscleClip(kinetra::MuscleClipBlob& blob, const MuscleClipShape& sha
     m.m_KeepOriginalPositionY = false;
     m.m_HeightFromFeet = true;
     blob.SetStoredSize(MuscleClipBytes(m));
+    records.m_ClipBindingConstant = AnimationClipBindingConstant();
+    for (uint32_t i = 0; i < curves; ++i)
+    {
+        GenericBinding binding;
+        binding.path = 0;
+        binding.attribute = i;
+        binding.classID = 95;
+        binding.customType = 8;
+        records.m_ClipBindingConstant.genericBindings.push_back(binding);
+    }
 }
 }

@@ -173,6 +173,15 @@ public:
         return Align();
     }
 
+    // A clip's muscle clip with its size (a default one for a clip without), then its binding table.
+    StoredBytes& Record(const MuscleClipRecords& clip)
+    {
+        const kinetra::ClipMuscleConstant defaults;
+        const kinetra::ClipMuscleConstant* record = clip.m_MuscleClip.GetRecord();
+        MuscleClip(clip.m_MuscleClip.GetStoredSize(), record != nullptr ? *record : defaults);
+        return Record(clip.m_ClipBindingConstant);
+    }
+
     dynamic_array<uint8_t>& Bytes() { return m_Bytes; }
 
 private:

@@ -2,8 +2,8 @@
 // records (bit 0: the other byte order; bit 1: the type-tree matching reader over the records' own
 // tree; bit 2: references as file and path ids; bit 3: a muscle clip's two fields instead of the
 // curve records), then the records in the clip's field order (tests/Common/ClipFormatRecords.h):
-// the curve sets, compressed rotation curves and binding table, or "m_MuscleClipSize" and
-// "m_MuscleClip".
+// the curve sets, compressed rotation curves and binding table, or "m_MuscleClipSize",
+// "m_MuscleClip" and the binding table.
 #pragma once
 #include <cstdint>
 
