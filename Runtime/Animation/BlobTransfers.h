@@ -47,19 +47,18 @@ template<class T, class TransferFunction>
 bool ResizeForRead(uint32_t& count, OffsetPtr<T>& data, size_t newCount, TransferFunction& transfer)
 {
     memory::Allocator* allocator = GetBlobAllocator(transfer);
-    if (newCount != 0 && (allocator == nullptr || newCount > UINT32_MAX || !ResizeOffsetPtrArray(count, data, uint32_t(newCount), *allocator)))
-    {
-        ReportUnservedRead();
-        count = 0;
-        data = nullptr;
-        return false;
-    }
-    if (newCount == 0)
+    if (newCount == 0 && allocator == nullptr)
     {
         count = 0;
         data = nullptr;
+        return true;
     }
-    return true;
+    if (allocator != nullptr && newCount <= UINT32_MAX && ResizeOffsetPtrArray(count, data, uint32_t(newCount), *allocator))
+        return true;
+    ReportUnservedRead();
+    count = 0;
+    data = nullptr;
+    return false;
 }
 
 // Streamed readers: count stored elements into elements, in one block copy where the reader moves

@@ -43,7 +43,6 @@ void MuscleClipBlob::Transfer(TransferFunction& transfer, const char* clipName, 
         {
             ClipMuscleConstant sample;
             transfer.Transfer(sample, "m_MuscleClip");
-            return;
         }
         else
         {

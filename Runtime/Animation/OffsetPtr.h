@@ -52,7 +52,8 @@ private:
     int64_t m_Offset = 0;
 };
 
-// Blob records live in arenas that never run destructors.
+// A default record from allocator, or null when it cannot serve one. Blob records live in arenas
+// that never run destructors.
 template<class T>
 T* NewBlobRecord(memory::Allocator& allocator)
 {
