@@ -332,7 +332,32 @@ namespace
 
 #ifdef VEXEL_FUZZ_ANIMATION_SEEDS
     // ---- Clips: a clip's records, none, and one compressed curve whose slope count does not fit its
-    // keys, laid out in the byte order each reader expects, for every reader.
+    // keys, laid out in the byte order each reader expects, for every reader; and muscle clips.
+
+    // A muscle clip's two fields and the binding table after them: a default muscle clip of size 0,
+    // one with every store, and one whose dense store holds fewer samples than its frames need, for
+    // every reader.
+    bool WriteMuscleClipSeeds(const std::string& folder)
+    {
+        MuscleClipRecords empty, full, malformed;
+        empty.m_MuscleClip.GetOrCreateRecord();
+        ClipFormatSamples::MuscleClip(full, {3, 2, 4, 2});
+        ClipFormatSamples::MuscleClip(malformed, {2, 2, 3, 1});
+        malformed.m_MuscleClip.GetRecord()->m_Clip->m_DenseClip.m_SampleArraySize = 5;
+        const std::pair<const char*, MuscleClipRecords*> samples[] = {
+            {"muscle-empty", &empty}, {"muscle", &full}, {"muscle-malformed", &malformed}};
+        bool ok = true;
+        for (const auto& sample : samples)
+            for (uint8_t mode = kClipFuzzMuscleClip; mode < kClipFuzzMuscleClip + 4; ++mode)
+            {
+                ClipStreamLayout::StoredBytes stored((mode & kClipFuzzSwapped) != 0);
+                stored.Record(*sample.second);
+                Bytes seed{mode};
+                seed.insert(seed.end(), stored.Bytes().begin(), stored.Bytes().end());
+                ok = ok && Save(folder, std::string(sample.first) + "-" + std::to_string(mode), seed);
+            }
+        return ok;
+    }
 
     bool WriteClipSeeds(const std::string& folder)
     {
@@ -350,7 +375,7 @@ namespace
                 seed.insert(seed.end(), stored.Bytes().begin(), stored.Bytes().end());
                 ok = ok && Save(folder, std::string(sample.first) + "-" + std::to_string(mode), seed);
             }
-        return ok;
+        return ok && WriteMuscleClipSeeds(folder);
     }
 #endif
 
