@@ -176,10 +176,11 @@ TEST_F(TinctureMetal, TheSpriteShaderPicksTheExternalAlphaVariantByItsKeyword)
     }
 }
 
-// Every pass of the built-in shaders that has Metal programs draws the builder's cube through the
-// Metal device: each vertex program's inputs are bound to the mesh's channels (or the device's
-// default stream), so the stand-in, which refuses a pipeline without the description of an
-// attribute its vertex function reads, makes every pipeline and no draw is skipped.
+// Every pass of the built-in shaders that has Metal programs (of those that build on their own)
+// draws the builder's cube through the Metal device: each vertex program's inputs are bound to the
+// mesh's channels (or the device's default stream), so the stand-in, which refuses a pipeline
+// without the description of an attribute its vertex function reads, makes every pipeline and no
+// draw is skipped.
 TEST_F(TinctureMetal, EveryMetalPassOfTheBuiltinShadersDrawsTheCube)
 {
     Mesh* cube = MakeBuiltinCubeMesh();
@@ -192,7 +193,14 @@ TEST_F(TinctureMetal, EveryMetalPassOfTheBuiltinShadersDrawsTheCube)
     for (const BuiltinShaderContent& content : MakeBuiltinShaders())
     {
         Tincture::ParsedShader* shader = Build(content.name);
-        ASSERT_NE(shader, nullptr) << content.name;
+        // A shader that takes a pass of another builds only with that one at hand, and one without
+        // Metal programs (the game's image effects) does not build for Metal at all.
+        if (shader == nullptr)
+        {
+            EXPECT_TRUE(content.text.find("UsePass") != std::string::npos || content.text.find("SubProgram \"metal ") == std::string::npos)
+                << content.name << " has Metal programs and does not build for Metal";
+            continue;
+        }
         Tincture::SubShader* sub = shader->GetSubShader(0);
         int32_t shaderDraws = 0;
         for (int32_t p = 0; sub != nullptr && p < sub->GetPassCount(); ++p)
