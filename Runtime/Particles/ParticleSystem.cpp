@@ -245,6 +245,9 @@ void ParticleSystem::Clear(bool updateBounds, bool keepPlaying)
 void ParticleSystem::Simulate(bool restart, float t)
 {
     ParticleSystemPlayState& state = *m_State;
+    // A script's negative or NaN time simulates nothing.
+    if (!(t >= 0.0f))
+        t = 0.0f;
     if (!restart)
     {
         state.playing = true;

@@ -44,7 +44,8 @@ public:
     void Play(bool autoPrewarm);
     void Stop();
     void Clear(bool updateBounds, bool keepPlaying);
-    // Advances by t at once and leaves the system paused; restart starts the cycle over first.
+    // Advances by t at once and leaves the system paused; restart starts the cycle over first. A
+    // negative or NaN t simulates nothing.
     void Simulate(bool restart, float t);
     // The cycle time as given: neither clamped nor wrapped.
     void SetTime(float t) { m_State->time = t; }

@@ -28,7 +28,7 @@ bool ParticleSystem::CalculatePrewarmTime(float t, float& simulateTime)
     ParticleSystemPlayState& state = *m_State;
     const ParticleSystemSettings& settings = *m_Settings;
     const float f = GetParticleStepSize(true, 0.0f);
-    const float lifetime = m_Initial->startLifetime.GetMinMaxValues().second;
+    const float lifetime = std::max(m_Initial->startLifetime.GetMinMaxValues().second, 0.0f);
     const float D = settings.lengthInSec;
     if (!settings.looping && lifetime + D < t)
         return false;
@@ -158,7 +158,7 @@ size_t ParticleSystem::EstimateEmission()
     size_t sum = 0;
     EmissionAccumulator scratch;
     float time = state.time;
-    const float steps = std::floor(m_FrameDeltaTime / d + 1e-4f);
+    const float steps = std::min(std::floor(m_FrameDeltaTime / d + 1e-4f), float(kEmissionEstimateEnough));
     for (float step = 0.0f; step < steps && live + sum + 5 < kEmissionEstimateEnough; step += 1.0f)
     {
         float next = time + d;

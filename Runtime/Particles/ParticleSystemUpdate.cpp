@@ -90,7 +90,8 @@ void ParticleSystem::Update(float frameTime, bool useFixedSteps, bool batchProce
             settings.moveWithTransform ? kNoVelocity : (state.localToWorld.GetPosition() - state.previousEmitterPosition) / frameTime;
     PrepareBuffers();
 
-    const float scaled = std::max(settings.speed, 0.0f) * frameTime;
+    // A negative or NaN time (a script's) advances nothing instead of poisoning the pending time.
+    const float scaled = frameTime > 0.0f ? std::max(settings.speed, 0.0f) * frameTime : 0.0f;
     const float step = GetParticleStepSize(useFixedSteps, scaled);
     if (!(step >= 1e-5f))
         return;
@@ -166,8 +167,16 @@ void ParticleSystem::UpdateTimeSteps(float baseStep, bool batchProcedurally)
             else
                 RecordProceduralBatch(state.time, count, spread, step);
         }
+        const float pending = state.accumulatedTime;
         state.accumulatedTime -= step;
         MergeStagingParticles();
+        // Pending time so large that a step no longer changes it (a stored speed or a simulated
+        // time near the float range) is dropped rather than stepped through for ever.
+        if (!(state.accumulatedTime < pending))
+        {
+            state.accumulatedTime = 0.0f;
+            break;
+        }
         // External force fields are matched against the current bounds.
         if (state.accumulatedTime >= step && !batchProcedurally && m_ExternalForces->enabled)
             UpdateBounds();
@@ -283,7 +292,7 @@ void ParticleSystem::UpdateBounds()
     else
     {
         // Closed form from the start ranges over the longest life.
-        const float lifetime = m_Initial->startLifetime.GetMinMaxValues().second;
+        const float lifetime = std::max(m_Initial->startLifetime.GetMinMaxValues().second, 0.0f);
         const std::pair<float, float> speed = m_Initial->startSpeed.GetMinMaxValues();
         const float a = speed.first * lifetime, b = speed.second * lifetime;
         low.z = std::min(0.0f, std::min(a, b));

@@ -5,6 +5,7 @@
 // the closed-form test, and the estimates that size a system's buffers.
 #include <gtest/gtest.h>
 #include <cmath>
+#include <limits>
 #include "tests/Particles/ParticlesTestSupport.h"
 
 namespace
@@ -94,6 +95,33 @@ TEST_F(ParticleSimulationTest, SpeedZeroAdvancesNothingAndKeepsTheBounds)
     EXPECT_EQ(system.GetParticles().position[0].x, 0.0f);
     EXPECT_EQ(system.GetState().boundsMin, Vector3f(1.0f, 2.0f, 3.0f));
     EXPECT_EQ(system.GetState().boundsMax, Vector3f(4.0f, 5.0f, 6.0f));
+}
+
+TEST_F(ParticleSimulationTest, TimesNoStepCanReduceOrNoneAtAllEndTheUpdate)
+{
+    // Pending time a step no longer reduces (float precision) is dropped after that step instead
+    // of looping for ever; NaN and negative times advance nothing.
+    struct Case { const char* what; float speed; float t; float timeAfter; float frameAdvance; } cases[] = {
+        {"1e30 s simulated", 1.0f, 1e30f, 1.0f, 0.1f},
+        {"an infinite time", 1.0f, std::numeric_limits<float>::infinity(), 1.0f, 0.1f},
+        {"NaN", 1.0f, std::nanf(""), 0.0f, 0.1f},
+        {"a negative time", 1.0f, -3.0f, 0.0f, 0.1f},
+        {"a stored speed of 1e30", 1e30f, 0.1f, 1.0f, 1.0f},
+    };
+    for (const Case& c : cases)
+    {
+        ParticleSystem& system = NewSystem(c.what);
+        system.GetSettings().speed = c.speed;
+        system.Play(true);
+        system.Simulate(false, c.t);
+        EXPECT_EQ(system.GetState().accumulatedTime, 0.0f) << c.what;
+        EXPECT_EQ(system.GetState().time, c.timeAfter) << c.what;
+        EXPECT_EQ(system.GetState().startDelayRemaining, 0.0f) << c.what;
+        // It plays on normally.
+        system.Play(true);
+        Frame(system, 0.1f);
+        EXPECT_NEAR(system.GetState().time, c.timeAfter + c.frameAdvance, 1e-5f) << c.what;
+    }
 }
 
 TEST_F(ParticleSimulationTest, ANonLoopingCycleStopsEmittingAtItsEndAndEmptiesALifetimeLater)
