@@ -19,6 +19,19 @@ using namespace VexelEngine;
 
 namespace
 {
+    // The runtime this suite starts goes down before the binary's own runtime does, so its
+    // finalizer thread never runs on through the memory manager's cleanup.
+    class ScriptRuntimeShutdown : public testing::Environment
+    {
+    public:
+        void TearDown() override
+        {
+            if (ManagedRuntimeIsRunning())
+                ManagedRuntimeShutdown();
+        }
+    };
+    testing::Environment* const s_ScriptRuntimeShutdown = testing::AddGlobalTestEnvironment(new ScriptRuntimeShutdown);
+
     class ParticleSystemScriptTest : public ParticleSystemTest
     {
     protected:
