@@ -1,4 +1,5 @@
 #include "Runtime/Particles/ParticleSystemManager.h"
+#include <algorithm>
 #include "Runtime/Foundation/Jobs/JobSystem.h"
 #include "Runtime/Foundation/Memory/MemoryManager.h"
 #include "Runtime/Particles/ParticleSystem.h"
@@ -16,6 +17,9 @@ void ParticleSystemManager::AddToManager(ParticleSystem& system)
         return;
     system.SetPlayingIndex(int32_t(m_PlayingSystems.size()));
     m_PlayingSystems.push_back(&system);
+    // Room for what the system keeps alive at once, so that its first frames do not reallocate.
+    const int32_t limit = std::max(system.GetInitialModule().maxNumParticles, 0);
+    system.GetParticles().Reserve(std::min<size_t>(size_t(limit), system.EstimateParticleCount()));
 }
 
 void ParticleSystemManager::RemoveFromManager(ParticleSystem& system)

@@ -15,7 +15,8 @@ public:
     ParticleSystemManager(const ParticleSystemManager&) = delete;
     ParticleSystemManager& operator=(const ParticleSystemManager&) = delete;
 
-    // A system not yet on the list is appended and keeps its index there.
+    // A system not yet on the list is appended and keeps its index there; its main buffer reserves
+    // min(maxNumParticles, EstimateParticleCount) particles.
     void AddToManager(ParticleSystem& system);
     // The last system moves into the leaving one's slot.
     void RemoveFromManager(ParticleSystem& system);

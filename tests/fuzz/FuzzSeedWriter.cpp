@@ -401,6 +401,15 @@ namespace
                 system->GetInitialModule().maxNumParticles = 64;
                 system->GetUVModule().enabled = true;
                 system->GetUVModule().tilesX = 4;
+                InitialModule& initial = system->GetInitialModule();
+                initial.gravityModifier = 1.0f;
+                initial.rotation3D = true;
+                initial.startSpeed.minMaxState = kMinMaxRandomBetweenTwoConstants;
+                EmissionModule& emission = system->GetEmissionModule();
+                emission.rate.scalar = 40.0f;
+                emission.m_BurstCount = 2;
+                emission.burstTime[1] = 0.5f;
+                emission.burstMaxCount[1] = 50;
             }
             for (uint8_t mode = 0; mode < 4; ++mode)
                 ok = ok && Save(folder, "system" + std::to_string(variant) + "-" + std::to_string(mode), ParticleFuzzSeed(*system, mode));
