@@ -65,12 +65,14 @@ void RenameMotionCurvesToRoot(FloatCurveSet& curves)
     }
 }
 
-// A muscle clip's value array describes its curves; bindings are appended for it: a transform's
-// position, rotation or scale for a group of 3, 4 or 3 values, an animator value for any other.
+// A muscle clip's value array describes its curves; data that stored no bindings gets them from it:
+// a transform's position, rotation or scale for a group of 3, 4 or 3 values, an animator value for
+// any other. Stored bindings are kept as they are: appending to them would give every read of the
+// same data more bindings than the clip has curves.
 void AppendValueArrayBindings(AnimationClipStoredFields& stored)
 {
     const kinetra::ClipMuscleConstant* muscle = stored.m_MuscleClip.Get();
-    if (muscle == nullptr || muscle->m_Clip.IsNull() || muscle->m_Clip->m_Binding.IsNull())
+    if (!stored.m_ClipBindingConstant.genericBindings.empty() || muscle == nullptr || muscle->m_Clip.IsNull() || muscle->m_Clip->m_Binding.IsNull())
         return;
     const kinetra::ValueArrayConstant& values = *muscle->m_Clip->m_Binding;
     static const uint32_t kPositionX = NameId("PositionX");

@@ -12,9 +12,16 @@
 
 namespace
 {
-// The object argument as it is now: an object destroyed since the event was stored resolves to
-// none, never to a stale pointer.
-Object* ResolveObjectArgument(const AnimationEvent& event) { return FindOrLoadObject(event.objectReferenceParameter.GetInstanceID()); }
+// The object of a reference as it is now: in memory, else loaded from its file. An object destroyed
+// since the reference was stored resolves to none, never to a stale pointer.
+Object* ResolveReference(const PPtr<Object>& reference)
+{
+    const InstanceID id = reference.GetInstanceID();
+    Object* object = IDToPointer(id);
+    return object != nullptr ? object : FindOrLoadObject(id);
+}
+
+Object* ResolveObjectArgument(const AnimationEvent& event) { return ResolveReference(event.objectReferenceParameter); }
 
 // The script class of the object, as a parameter's class is compared with it.
 ScriptingClassPtr ScriptClassOf(Object& object)
@@ -98,7 +105,7 @@ void CallEventMethod(MonoBehaviour& behaviour, ScriptingMethodPtr method, Script
 
 MonoBehaviour* PPtrToMonoBehaviour(const PPtr<Object>& reference)
 {
-    return dynamic_pptr_cast<MonoBehaviour>(FindOrLoadObject(reference.GetInstanceID()));
+    return dynamic_pptr_cast<MonoBehaviour>(ResolveReference(reference));
 }
 
 void FillScriptAnimationEvent(const AnimationEvent& event, ScriptingAnimationEvent& record)
