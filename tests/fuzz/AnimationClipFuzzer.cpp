@@ -63,19 +63,6 @@ namespace
         void Transfer(TransferFunction& transfer) { clip.Transfer(transfer); }
     };
 
-    void TouchClip(AnimationClip& clip, float& sink)
-    {
-        const std::pair<float, float> range = clip.GetRange();
-        sink += range.first + range.second + clip.GetTurnAdjustedSpeed() + clip.GetMuscleDuration() + float(clip.HasLoopTime());
-        sink += float(clip.AnimatesHumanoid());
-        const AnimationEventList& events = clip.GetEvents();
-        for (bool backwards : {false, true})
-            for (const auto& window : {std::make_pair(range.first, range.second), std::make_pair(range.second, range.first), std::make_pair(0.5f, 0.25f)})
-                VisitCrossedEvents(events, backwards, window.first, window.second, [&](size_t i) { sink += events[i].time + float(events[i].functionName.size()); });
-        Touch(clip.GetStored().m_RotationCurves, sink);
-        Touch(clip.GetStored().m_FloatCurves, sink);
-    }
-
     template<class Records>
     size_t WrittenSize(Records& records)
     {
@@ -101,6 +88,19 @@ namespace
                 sink += reinterpret_cast<const float*>(&value)[0] + reinterpret_cast<const float*>(&clamped)[0];
             }
         }
+    }
+
+    void TouchClip(AnimationClip& clip, float& sink)
+    {
+        const std::pair<float, float> range = clip.GetRange();
+        sink += range.first + range.second + clip.GetTurnAdjustedSpeed() + clip.GetMuscleDuration() + float(clip.HasLoopTime());
+        sink += float(clip.AnimatesHumanoid());
+        const AnimationEventList& events = clip.GetEvents();
+        for (bool backwards : {false, true})
+            for (const auto& window : {std::make_pair(range.first, range.second), std::make_pair(range.second, range.first), std::make_pair(0.5f, 0.25f)})
+                VisitCrossedEvents(events, backwards, window.first, window.second, [&](size_t i) { sink += events[i].time + float(events[i].functionName.size()); });
+        Touch(clip.GetStored().m_RotationCurves, sink);
+        Touch(clip.GetStored().m_FloatCurves, sink);
     }
 
     // The key stream as the sampler consumes it: from the start, every frame whose time the
