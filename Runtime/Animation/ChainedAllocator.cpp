@@ -1,5 +1,6 @@
 #include "Runtime/Animation/ChainedAllocator.h"
 #include <new>
+#include <utility>
 #include "Runtime/Foundation/Memory/MemoryManager.h"
 
 namespace kinetra
@@ -16,7 +17,9 @@ constexpr uint64_t kLargestRequest = uint64_t(1) << 62;
 uintptr_t AlignUp(uintptr_t address, uint64_t alignment) { return address + ((0 - address) & (alignment - 1)); }
 }
 
-ChainedAllocator::~ChainedAllocator()
+ChainedAllocator::~ChainedAllocator() { FreeBlocks(); }
+
+void ChainedAllocator::FreeBlocks()
 {
     for (Block* block = m_Head; block != nullptr;)
     {
@@ -24,6 +27,17 @@ ChainedAllocator::~ChainedAllocator()
         VEXEL_FREE(kMemAnimation, block);
         block = next;
     }
+    m_Head = nullptr;
+    m_Tail = nullptr;
+    m_Current = nullptr;
+}
+
+void ChainedAllocator::Swap(ChainedAllocator& other)
+{
+    std::swap(m_Head, other.m_Head);
+    std::swap(m_Tail, other.m_Tail);
+    std::swap(m_Current, other.m_Current);
+    std::swap(m_BlockSize, other.m_BlockSize);
 }
 
 bool ChainedAllocator::AppendBlock(uint64_t capacity)

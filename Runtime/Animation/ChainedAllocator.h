@@ -38,6 +38,11 @@ public:
     // chain is empty, else of at least the block size. 0 does nothing.
     void Reserve(uint64_t size);
 
+    // Frees every block; the chain starts empty again. Every piece served before is gone.
+    void FreeBlocks();
+    // Trades chains with other: the pieces stay where they are, under their new owner.
+    void Swap(ChainedAllocator& other);
+
     const Block* GetHead() const { return m_Head; }
     const Block* GetTail() const { return m_Tail; }
     // The next free byte of the last block; null while the chain is empty.

@@ -1,5 +1,6 @@
 #include "Runtime/Animation/MuscleClipBlob.h"
 #include <algorithm>
+#include <utility>
 #include "Runtime/Animation/BlobTransfers.h"
 #include "Runtime/Foundation/Logging/LogText.h"
 
@@ -16,6 +17,19 @@ void MuscleClipBlob::Release()
 {
     m_Record = nullptr;
     m_Size = 0;
+}
+
+void MuscleClipBlob::Free()
+{
+    Release();
+    m_Allocator.FreeBlocks();
+}
+
+void MuscleClipBlob::Swap(MuscleClipBlob& other)
+{
+    std::swap(m_Size, other.m_Size);
+    std::swap(m_Record, other.m_Record);
+    m_Allocator.Swap(other.m_Allocator);
 }
 
 void MuscleClipBlob::ReleaseIfInconsistent(const char* clipName, InstanceID clipID)

@@ -30,6 +30,10 @@ public:
     ClipMuscleConstant& GetOrCreateRecord();
     // The clip then has no muscle clip (size 0); the record's memory stays with the allocator.
     void Release();
+    // No muscle clip, and every block of the allocator freed.
+    void Free();
+    // Trades records, sizes and allocators with other (a read into a fresh blob is kept so).
+    void Swap(MuscleClipBlob& other);
 
     // The clip's two fields. Reading reserves one block of the stored size, but no more than the
     // bytes left in the object's data, before it builds the record; afterwards a muscle clip whose

@@ -1,7 +1,7 @@
 // A clip's stored records, in the clip's field order, for the animation tests, the clip fuzzer, its
 // seeds and the clip-format benchmark: the six curve sets, the compressed rotation curves and the
-// binding table; apart from them, the muscle clip's two fields. The clip class, once it transfers
-// them itself, is what these read through.
+// binding table; apart from them, the muscle clip's two fields. They carry the records alone, apart
+// from the clip asset (AnimationClip), whose own transfer the clip tests read through.
 #pragma once
 #include <cmath>
 #include <cstring>

@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 #include <cstring>
+#include "Runtime/Animation/AnimationClip.h"
 #include "tests/Common/ClipFormatRecords.h"
 
 namespace ClipStreamLayout
@@ -180,6 +181,36 @@ public:
         const kinetra::ClipMuscleConstant* record = clip.m_MuscleClip.GetRecord();
         MuscleClip(clip.m_MuscleClip.GetStoredSize(), record != nullptr ? *record : defaults);
         return Record(clip.m_ClipBindingConstant);
+    }
+
+    StoredBytes& Record(const AnimationEvent& e)
+    {
+        F32(e.time).Text(e.functionName).Text(e.data).Reference(e.objectReferenceParameter.GetInstanceID());
+        return F32(e.floatParameter).I32(e.intParameter).I32(e.messageOptions);
+    }
+    template<class List>
+    StoredBytes& Events(const List& events)
+    {
+        I32(int32_t(events.size()));
+        for (const AnimationEvent& e : events)
+            Record(e);
+        return *this;
+    }
+
+    // A whole clip as the stream form lays it out, its rotation curves uncompressed (the clip's
+    // own, and an empty compressed list): the name, the flags, the seven lists, the settings, the
+    // muscle clip (a default one for a clip without), the binding table and the events.
+    StoredBytes& WholeClip(const AnimationClip& clip)
+    {
+        const AnimationClipStoredFields& s = clip.GetStored();
+        Text(std::string(clip.GetName()));
+        U8(s.m_Legacy ? 1 : 0).U8(s.m_Compressed ? 1 : 0).U8(s.m_UseHighQualityCurve ? 1 : 0).Align();
+        Set(s.m_RotationCurves).I32(0).Set(s.m_EulerCurves).Set(s.m_PositionCurves).Set(s.m_ScaleCurves).Set(s.m_FloatCurves).Set(s.m_PPtrCurves);
+        F32(s.m_SampleRate).I32(s.m_WrapMode).Vector(s.m_Bounds.m_Center).Vector(s.m_Bounds.m_Extent);
+        const kinetra::ClipMuscleConstant defaults;
+        const kinetra::ClipMuscleConstant* record = s.m_MuscleClip.GetRecord();
+        MuscleClip(s.m_MuscleClip.GetStoredSize(), record != nullptr ? *record : defaults);
+        return Record(s.m_ClipBindingConstant).Events(s.m_Events);
     }
 
     dynamic_array<uint8_t>& Bytes() { return m_Bytes; }

@@ -12,5 +12,6 @@ enum : uint8_t
     kClipFuzzSwapped = 1,
     kClipFuzzTypeTree = 2,
     kClipFuzzFileReferences = 4,
-    kClipFuzzMuscleClip = 8
+    kClipFuzzMuscleClip = 8,
+    kClipFuzzWholeClip = 16
 };

@@ -2,12 +2,15 @@
 // gives the input form), then uses what was read as a clip does: expands the compressed rotation
 // curves, evaluates and measures every curve, compresses the rotations again and writes it all
 // back; or, for a muscle clip, walks every store the way a sampler does, trusting the check that
-// reading made, and writes it back.
+// reading made, and writes it back; or reads a whole clip object, then asks it for its range and
+// motion values, walks its events' firing windows and writes it back.
 #include <cfloat>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <vector>
+#include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Animation/AnimationEventWindow.h"
 #include "Runtime/Foundation/RuntimeInitialize.h"
 #include "Runtime/Serialization/CacheIO/MemoryCacheReader.h"
 #include "Runtime/Serialization/CacheIO/MemoryCacheWriter.h"
@@ -51,6 +54,15 @@ namespace
             ReadStream<StreamedDataReader>(records, bytes, flags);
     }
 
+    // A whole clip: its class's transfer under its type name, as files reach it.
+    struct WholeClip
+    {
+        AnimationClip& clip;
+        static const char* GetTypeString() { return "AnimationClip"; }
+        template<class TransferFunction>
+        void Transfer(TransferFunction& transfer) { clip.Transfer(transfer); }
+    };
+
     template<class Records>
     size_t WrittenSize(Records& records)
     {
@@ -76,6 +88,19 @@ namespace
                 sink += reinterpret_cast<const float*>(&value)[0] + reinterpret_cast<const float*>(&clamped)[0];
             }
         }
+    }
+
+    void TouchClip(AnimationClip& clip, float& sink)
+    {
+        const std::pair<float, float> range = clip.GetRange();
+        sink += range.first + range.second + clip.GetTurnAdjustedSpeed() + clip.GetMuscleDuration() + float(clip.HasLoopTime());
+        sink += float(clip.AnimatesHumanoid());
+        const AnimationEventList& events = clip.GetEvents();
+        for (bool backwards : {false, true})
+            for (const auto& window : {std::make_pair(range.first, range.second), std::make_pair(range.second, range.first), std::make_pair(0.5f, 0.25f)})
+                VisitCrossedEvents(events, backwards, window.first, window.second, [&](size_t i) { sink += events[i].time + float(events[i].functionName.size()); });
+        Touch(clip.GetStored().m_RotationCurves, sink);
+        Touch(clip.GetStored().m_FloatCurves, sink);
     }
 
     // The key stream as the sampler consumes it: from the start, every frame whose time the
@@ -155,6 +180,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         flags |= kReadWriteFromSerializedFile;
 
     float sink = 0.0f;
+    if ((mode & kClipFuzzWholeClip) != 0)
+    {
+        AnimationClip clip(kMemAnimation, kNoRegistration);
+        WholeClip whole{clip};
+        Read(whole, bytes, mode, flags);
+        clip.AwakeAfterLoad(0);
+        TouchClip(clip, sink);
+        g_ClipFuzzSink = sink + float(WrittenSize(whole));
+        return 0;
+    }
     if ((mode & kClipFuzzMuscleClip) != 0)
     {
         MuscleClipRecords muscle;

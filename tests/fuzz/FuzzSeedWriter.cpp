@@ -359,6 +359,43 @@ namespace
         return ok;
     }
 
+    // Whole clips: an empty one, and one with every list, a muscle clip and events.
+    bool WriteWholeClipSeeds(const std::string& folder)
+    {
+        AnimationClip empty(kMemAnimation, kNoRegistration), full(kMemAnimation, kNoRegistration);
+        empty.SetName("Empty");
+        full.SetName("Full");
+        AnimationClipStoredFields& s = full.GetStored();
+        const ClipFormatRecords records = ClipFormatSamples::Clip(2, 3);
+        s.m_RotationCurves = records.m_RotationCurves;
+        s.m_PositionCurves = records.m_PositionCurves;
+        s.m_FloatCurves = records.m_FloatCurves;
+        s.m_PPtrCurves = records.m_PPtrCurves;
+        MuscleClipRecords muscle;
+        ClipFormatSamples::MuscleClip(muscle, {2, 1, 3, 1});
+        s.m_MuscleClip.Swap(muscle.m_MuscleClip);
+        s.m_ClipBindingConstant = records.m_ClipBindingConstant;
+        for (float time : {0.25f, 0.5f, 2.0f})
+        {
+            AnimationEvent event;
+            event.time = time;
+            event.functionName = "Step";
+            event.data = "dust";
+            s.m_Events.push_back(event);
+        }
+        bool ok = true;
+        for (const auto& sample : {std::make_pair("whole-empty", &empty), std::make_pair("whole", &full)})
+            for (uint8_t mode = kClipFuzzWholeClip; mode < kClipFuzzWholeClip + 4; ++mode)
+            {
+                ClipStreamLayout::StoredBytes stored((mode & kClipFuzzSwapped) != 0);
+                stored.WholeClip(*sample.second);
+                Bytes seed{mode};
+                seed.insert(seed.end(), stored.Bytes().begin(), stored.Bytes().end());
+                ok = ok && Save(folder, std::string(sample.first) + "-" + std::to_string(mode), seed);
+            }
+        return ok;
+    }
+
     bool WriteClipSeeds(const std::string& folder)
     {
         ClipFormatRecords malformed = ClipFormatSamples::Clip(2, 3);
@@ -375,7 +412,7 @@ namespace
                 seed.insert(seed.end(), stored.Bytes().begin(), stored.Bytes().end());
                 ok = ok && Save(folder, std::string(sample.first) + "-" + std::to_string(mode), seed);
             }
-        return ok && WriteMuscleClipSeeds(folder);
+        return ok && WriteMuscleClipSeeds(folder) && WriteWholeClipSeeds(folder);
     }
 #endif
 
