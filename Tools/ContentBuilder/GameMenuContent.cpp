@@ -231,7 +231,7 @@ bool GameMenuContent::AddToFirstLevel(GameObject& menuRoot, Object& hub, std::ve
     GameObject& atlas = NewObject("Menu Atlas", &menuRoot, 0.0f, 0.0f, levelObjects);
     GameObject& font = NewObject("Menu Font", &menuRoot, 0.0f, 0.0f, levelObjects);
     m_AtlasComponent = m_Scripts.AddID(atlas, kAtlas, KitFields::AtlasFields(m_Bake, m_Texture->GetInstanceID()));
-    m_FontComponent = m_Scripts.AddID(font, kFont, KitFields::FontFields(m_Bake, m_AtlasComponent));
+    m_FontComponent = m_Scripts.AddID(font, kFont, KitFields::FontFields(m_Bake, m_AtlasComponent, kKitAtlasSmallFont));
     GameObject& panel = NewObject("Menu Panel", &menuRoot, 0.0f, 0.0f, levelObjects);
     m_Scripts.AddID(panel, kPanel, {Value::Float("alpha", 1.0f), Value::Reference("material", "Material", m_Material->GetInstanceID())});
     GameObject& screens = NewObject(kMenuScreensRootName, &panel, 0.0f, 0.0f, levelObjects);

@@ -172,7 +172,7 @@ bool KitSceneContent::AddToFirstLevel(GameObject& mainCamera, std::vector<GameOb
         levelObjects.push_back(gameObject);
     }
     if (!AddKitComponent(atlas, kAtlasScript, KitFields::AtlasFields(m_Bake, m_Texture->GetInstanceID())) ||
-        !AddKitComponent(font, kFontScript, KitFields::FontFields(m_Bake, m_AtlasComponent)))
+        !AddKitComponent(font, kFontScript, KitFields::FontFields(m_Bake, m_AtlasComponent, kKitAtlasSmallFont)))
         return false;
 
     GameObject& panel = CreateGameObjectWithHideFlags(kPanelName, true, 0, kTransformOnly);
