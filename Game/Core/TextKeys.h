@@ -22,6 +22,8 @@
     X(kTextCheer2, "cheer.2", "Superb!") \
     X(kTextTabNewWorld, "tabs.new_world", "New world") \
     X(kTextTabEditWorld, "tabs.edit_world", "Edit world") \
+    /* MessageBox: button B's caption, the way out of every box */ \
+    X(kTextBoxCancel, "box.cancel", "Cancel") \
     /* RunHudScreen: the quit question */ \
     X(kTextRunQuitTitle, "run.quit_title", "Quit run") \
     X(kTextRunQuitText, "run.quit_text", "Leave this run and go back to the menu?") \

@@ -179,7 +179,7 @@ bool KitSceneContent::AddToFirstLevel(GameObject& mainCamera, std::vector<GameOb
     levelObjects.push_back(&panel);
     panel.SetLayer(kUILayer);
     roots.push_back(&panel);
-    if (!AddKitComponent(panel, kPanelScript, {Value::Float("alpha", m_PanelAlpha), Value::Reference("material", "Material", m_Material->GetInstanceID())}))
+    if (!AddKitComponent(panel, kPanelScript, {Value::Float("alpha", m_PanelAlpha), Value::Reference("material", "Material", m_Material->GetInstanceID()), Value::Int("depth", 0)}))
         return false;
 
     GameObject* made = nullptr;
