@@ -5,6 +5,7 @@
 #include "Game/Core/MenuHub.h"
 #include "Game/Core/TextKeys.h"
 #include "Game/Menus/MessageBox.h"
+#include "Platform/WidgetKit/KitWidgets.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Graphics/Materials/Material.h"
 #include "Runtime/Objects/GameObjects/GameObject.h"
@@ -150,7 +151,9 @@ InstanceID GameMenuContent::AddLabel(GameObject& gameObject, const char* text, i
 {
     return m_Scripts.AddID(gameObject, kLabel,
                            KitFields::Joined(KitFields::WidgetFields(kTextColour, width, 40, depth),
-                                             {Value::String("text", text), Value::Reference("font", "KitBitmapFont", m_FontComponent)}));
+                                             {Value::String("text", text), Value::Reference("font", "KitBitmapFont", m_FontComponent),
+                                              // A text longer than its label shrinks to fit it: a caption stays inside its button.
+                                              Value::Int("overflow", kKitLabelShrink)}));
 }
 
 GameObject* GameMenuContent::AddButton(const char* name, const char* caption, GameObject& parent, float x, float y, std::vector<GameObject*>& levelObjects,
