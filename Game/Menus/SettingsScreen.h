@@ -45,6 +45,7 @@ constexpr const char* kSettingsNoRowLog = "SettingsScreen: no binding row has th
 constexpr const char* kSettingsResolutionWarning = "SettingsScreen: the screen's resolution is not offered: ";
 constexpr const char* kSettingsResolutionSeparator = " x ";
 constexpr const char* kSettingsControllerPrefix = "Controller: ";
+constexpr const char* kSettingsKeyTextPrefix = "keys.";
 constexpr const char* kSettingsSignedOutText = "Not signed in";
 constexpr const char* kSettingsSignedInText = "Signed in";
 constexpr const char* kSettingsLevelTitle = "Level";

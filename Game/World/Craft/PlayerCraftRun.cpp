@@ -12,6 +12,7 @@
 #include "Game/Core/Input/TouchJoystick.h"
 #include "Game/Core/ProgressionCatalog.h"
 #include "Game/Core/ProgressionRecords.h"
+#include "Game/Core/ScoreFormat.h"
 #include "Game/Core/SkyController.h"
 #include "Game/Core/PickupSpawner.h"
 #include "Game/World/WorldController.h"
@@ -86,15 +87,6 @@ namespace
     {
         GameSession_Instance* session = Session();
         return session != nullptr && WidgetKit::Alive(session->sky) ? static_cast<SkyController_Instance*>(session->sky) : nullptr;
-    }
-
-    // Digits in groups of three: 1,234,567.
-    std::string ScoreText(int64_t score)
-    {
-        std::string digits = std::to_string(score < 0 ? -score : score);
-        for (int i = int(digits.size()) - 3; i > 0; i -= 3)
-            digits.insert(size_t(i), ",");
-        return score < 0 ? "-" + digits : digits;
     }
 
     void OnPickupType(Craft* self, int32_t type, float& pitch)
@@ -405,7 +397,7 @@ void PlayerCraft_Update(Craft* self, const MethodRecord*)
             {
                 if (self->scoreLabel == nullptr || self->shownScore != stats->score)
                 {
-                    self->scoreLabel = Game::Text(ScoreText(stats->score));
+                    self->scoreLabel = Game::Text(GroupedScoreText(stats->score));
                     self->shownScore = stats->score;
                 }
                 if (WidgetKit::Alive(hud->scoreLabel))

@@ -280,7 +280,7 @@ TEST_F(SettingsScreenTest, ALayoutChangeRebuildsTheRowsWithTheLayoutsButtonNames
 {
     Open();
     const int32_t row = Row("CraftAction");
-    ASSERT_EQ(Caption(RowButton(row, kSettingsSecondaryButtonName)), Utf8(InputBinder_KeyName(nullptr, 0, nullptr)));
+    ASSERT_EQ(Caption(RowButton(row, kSettingsSecondaryButtonName)), "Not set");
     ManagedArray* keys = ControllerButtonMap_GetLayoutKeys(nullptr, nullptr);
     int32_t builtIn = -1;
     for (int32_t i = 0; i < keys->GetLength(); ++i)
@@ -295,7 +295,7 @@ TEST_F(SettingsScreenTest, ALayoutChangeRebuildsTheRowsWithTheLayoutsButtonNames
     };
     // The built-in layout's action button is its A button (Gamepad_Button14, code 344).
     const Case cases[] = {{builtIn, kBuiltInButtonNames[0], kBuiltInLayoutName},
-                          {0, Utf8(InputBinder_KeyName(nullptr, 0, nullptr)), Utf8(InputBinder_KeyName(nullptr, 0, nullptr))}};
+                          {0, "Not set", Utf8(InputBinder_KeyName(nullptr, 0, nullptr))}};
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.label);
@@ -308,6 +308,33 @@ TEST_F(SettingsScreenTest, ALayoutChangeRebuildsTheRowsWithTheLayoutsButtonNames
         EXPECT_EQ(Utf8(UILabel_get_text(m_Screen->layoutLabel, nullptr)), c.label);
         EXPECT_EQ(m_Screen->layoutIndex, c.layout);
     }
+}
+
+// The rows and the controller line show the text table's names of keys and controllers: an
+// unbound slot "Not set", an arrow key in words, a name the table lacks as the binder gives it,
+// and no controller in words rather than the binder's no-key name.
+TEST_F(SettingsScreenTest, KeyAndControllerNamesComeFromTheTextTable)
+{
+    m_Screen->controllerNameLabel = Add<UILabel_Instance>(NewObject("Controller", WidgetKit::GameObjectOf(m_Screen)), UILabel_Class);
+    Open();
+    const struct
+    {
+        const char* action;
+        const char* button;
+        std::string caption;
+    } cases[] = {
+        {"SteerLeft", kSettingsPrimaryButtonName, "Left arrow"},
+        {"SteerLeft", kSettingsSecondaryButtonName, "Not set"},
+        {"CraftAction", kSettingsPrimaryButtonName, "Space"},
+        {"CraftAction", kSettingsSecondaryButtonName, "Not set"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.action) + " " + c.button);
+        EXPECT_EQ(Caption(RowButton(Row(c.action), c.button)), c.caption) << "bound to " << Binding(c.action, c.button == kSettingsPrimaryButtonName ? 1 : 2);
+    }
+    SettingsScreen_UpdateControllerName(m_Screen, nullptr);
+    EXPECT_EQ(Utf8(UILabel_get_text(m_Screen->controllerNameLabel, nullptr)), "Controller: None connected");
 }
 
 TEST_F(SettingsScreenTest, WithAnUnknownActionBetweenKnownOnesEveryRowRebindsItsOwnAction)
