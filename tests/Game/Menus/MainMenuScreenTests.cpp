@@ -213,6 +213,10 @@ TEST_F(MainMenuScreenTest, TheMenuListHoldsFourEntriesFromTheTextTableWhoseWorld
         EXPECT_EQ(worlds->mode, mode);
         EXPECT_TRUE(Active(WidgetKit::GameObjectOf(worlds))) << mode;
         EXPECT_EQ(MenuHub_GetTopScreen(nullptr, nullptr), worlds) << mode;
+        EXPECT_FALSE(Active(WidgetKit::GameObjectOf(m_Menu))) << "the selection replaces the menu " << mode;
+        WorldSelectScreen_Back(worlds, nullptr);
+        EXPECT_TRUE(Active(WidgetKit::GameObjectOf(m_Menu))) << "going back shows the menu again " << mode;
+        UICameraStatics()->inputBlocked = 0;  // past the closing pause
     }
     // The extra button is reached down from the last entry and leads back up to it.
     EXPECT_EQ(Nav(EntryAt(3))->onDown, m_Extra);
