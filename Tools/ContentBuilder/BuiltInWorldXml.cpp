@@ -261,20 +261,20 @@ namespace
         static const std::vector<LibraryEvent> events = {
             {"Sway",
              true,
-             {{"MoveStep", "SwayOut", "", R"(<mover type="Owner"/><destination type="Owner"/><motion moveType="SmoothStep" Interpolate_Time="1.6"><offset x="0" y="0" z="40"/></motion>)"},
-              {"MoveStep", "SwayBack", "", R"(<mover type="Owner"/><destination type="Owner"/><motion moveType="SmoothStep" Interpolate_Time="1.6"><offset x="0" y="0" z="-40"/></motion>)"}}},
+             {{"MoveStep", "SwayOut", "", R"(<mover type="Owner"/><destination type="Owner"/><motion moveType="SmoothStep" Interpolate_Time="1.6" Acceleration="0" Accelerate_MaxSpeed="0" targetOffsetSpace="World" faceMovementDirection="false"><offset x="0" y="0" z="40"/></motion>)"},
+              {"MoveStep", "SwayBack", "", R"(<mover type="Owner"/><destination type="Owner"/><motion moveType="SmoothStep" Interpolate_Time="1.6" Acceleration="0" Accelerate_MaxSpeed="0" targetOffsetSpace="World" faceMovementDirection="false"><offset x="0" y="0" z="-40"/></motion>)"}}},
             {"Bob",
              true,
-             {{"MoveStep", "BobUp", "", R"(<mover type="Owner"/><destination type="Owner"/><motion moveType="SmoothStep" Interpolate_Time="1.2"><offset x="0" y="14" z="0"/></motion>)"},
-              {"MoveStep", "BobDown", "", R"(<mover type="Owner"/><destination type="Owner"/><motion moveType="SmoothStep" Interpolate_Time="1.2"><offset x="0" y="-14" z="0"/></motion>)"}}},
+             {{"MoveStep", "BobUp", "", R"(<mover type="Owner"/><destination type="Owner"/><motion moveType="SmoothStep" Interpolate_Time="1.2" Acceleration="0" Accelerate_MaxSpeed="0" targetOffsetSpace="World" faceMovementDirection="false"><offset x="0" y="14" z="0"/></motion>)"},
+              {"MoveStep", "BobDown", "", R"(<mover type="Owner"/><destination type="Owner"/><motion moveType="SmoothStep" Interpolate_Time="1.2" Acceleration="0" Accelerate_MaxSpeed="0" targetOffsetSpace="World" faceMovementDirection="false"><offset x="0" y="-14" z="0"/></motion>)"}}},
             {"Spin",
              true,
-             {{"RotateStep", "SpinHalf", "", R"(<rotated type="Owner"/><motion moveType="Linear" Interpolate_Time="2"><angles x="0" y="180" z="0"/></motion>)"}}},
+             {{"RotateStep", "SpinHalf", "", R"(<rotated type="Owner"/><reference type="Owner"/><motion moveType="Linear" Interpolate_Time="2" Acceleration="0" Accelerate_MaxSpeed="0" targetOffsetSpace="World"><angles x="0" y="180" z="0"/></motion>)"}}},
             {"CraftRegion", false, {{"TextStep", "StageText", R"(text="New stage" subtext="Faster now")", ""}}},
             {"CraftBoost",
              false,
              {{"ColorOverrideStep", "BoostGlow", "",
-               R"(<override override_skycolor="true" duration="0.6" blendintime="0.2" blendouttime="0.4"><skycolor r="255" g="220" b="140" a="255"/></override>)"}}},
+               R"(<override override_suncolor="false" override_skycolor="true" override_ambientcolor="false" override_screencolor="false" override_intensity="false" intensity="0.25" duration="0.6" blendweight="1" blendintime="0.2" blendouttime="0.4" priority="1" tag=""><suncolor r="0" g="0" b="0" a="255"/><skycolor r="255" g="220" b="140" a="255"/><ambientcolor r="0" g="0" b="0" a="255"/><screencolor r="0" g="0" b="0" a="0"/></override>)"}}},
         };
         return events;
     }
@@ -285,11 +285,9 @@ namespace
         for (const LibraryEvent& event : LibraryEvents())
         {
             pugi::xml_node node = StepElement(events, kStepEvent, event.name);
+            // Repeated while the piece lives: the first condition, "Always", is the default.
             if (event.repeats)
-            {
-                Attribute(node, kRepeatCondition, kRepeatConditionNames[0]);
                 Attribute(node, kRepeat, Flag(true));
-            }
             pugi::xml_node children = node.append_child(kChildren);
             for (const LibraryStep& record : event.steps)
             {

@@ -42,6 +42,7 @@
 #include "Tools/ContentBuilder/CraftWorld.h"
 #include "Tools/ContentBuilder/GamePickupContent.h"
 #include "Tools/ContentBuilder/StepWorld.h"
+#include "Tools/SerializedFileWriter/ScriptFieldValues.h"
 #include "Tools/VexelPlayer/CourseProbe.h"
 
 class ContentIdentifiers;
@@ -160,7 +161,7 @@ namespace GameCourse
     struct ComponentFields
     {
         InstanceID component;
-        std::vector<struct ScriptFieldValue> values;
+        std::vector<ScriptFieldValue> values;
     };
 
     // The build index of the scene of built-in world entry (1 to 4 and 6 to 10), or -1 for the
