@@ -766,15 +766,16 @@ void GameCourseContent::SetFields(SerializedFileWriter& writer, InstanceID stepS
         const char* worldName;
         int32_t viewFrame;
         bool craftRun, stepWorld;
+        int32_t watchKey;
     };
-    const ProbeFields probes[] = {{m_ProbeComponent, CourseRun::kRunKey, CourseWorld::kCourseWorldName, CourseRun::kViewFrame, false, false},
-                                  {m_CraftProbeComponent, CourseRun::kCraftRunKey, CraftWorld::kCraftWorldName, 0, true, false},
-                                  {m_StepProbeComponent, CourseRun::kStepRunKey, StepWorld::kStepWorldName, 0, true, true}};
+    const ProbeFields probes[] = {{m_ProbeComponent, CourseRun::kRunKey, CourseWorld::kCourseWorldName, CourseRun::kViewFrame, false, false, CourseRun::kWatchKey},
+                                  {m_CraftProbeComponent, CourseRun::kCraftRunKey, CraftWorld::kCraftWorldName, 0, true, false, 0},
+                                  {m_StepProbeComponent, CourseRun::kStepRunKey, StepWorld::kStepWorldName, 0, true, true, 0}};
     for (const ProbeFields& probe : probes)
         if (probe.component != 0)
             writer.SetComponentScriptFields(probe.component, ToScriptFieldData({Value::Int("runKey", probe.runKey), Value::String("worldName", probe.worldName),
                                                                                 Value::Int("viewFrame", probe.viewFrame), Value::Bool("craftRun", probe.craftRun),
-                                                                                Value::Bool("stepWorld", probe.stepWorld)}));
+                                                                                Value::Bool("stepWorld", probe.stepWorld), Value::Int("watchKey", probe.watchKey)}));
     std::vector<std::vector<ScriptFieldValue>> prefabs;
     for (const Registered& prefab : m_Prefabs)
         prefabs.push_back({Value::String("name", prefab.name), Value::Reference("asset", "Object", prefab.prefab)});
