@@ -75,12 +75,13 @@ namespace WorldDesign
                              LaneCoin(), FieldCoin()},
                             Layout::kRows,
                             {{60, {240, 120, 60}, {255, 200, 120}, 160},
-                             {72, {250, 190, 130}, {255, 220, 170}, 90},
-                             {82, {140, 190, 240}, {0, 0, 0}, 0},
-                             {115, {80, 150, 235}, {0, 0, 0}, 0},
+                             {80, {250, 190, 130}, {255, 220, 170}, 90},
+                             {95, {140, 190, 240}, {0, 0, 0}, 0},
+                             {120, {80, 150, 235}, {0, 0, 0}, 0},
                              {150, {240, 110, 60}, {255, 160, 90}, 140},
                              {175, {25, 25, 60}, {0, 0, 0}, 0}},
-                            0.05f, 60.0f, 1.0f, 20.0f, {150, 130, 110},
+                            // The sun climbs fast enough to outrun the boosts' rewinds: day comes within the first minute.
+                            0.05f, 60.0f, 2.0f, 20.0f, {150, 130, 110},
                             kMusicNames[0],
                             "A calm flight into the morning: arches over the lane, coins along it."};
                 case 2:  // Dunes: moving pieces on the sand.

@@ -2,7 +2,7 @@
 // sphere with its Pickup and a block of its kind's colour and shape to see (a flat gold coin, a long
 // cyan boost, a green jump, a blue shield, a tall violet warp), the collect effect they share, the
 // pickup spawner prefab the step registry lists under kPickupSpawnerPrefabName (a world object
-// whose primitive names it places a spawner), and the world controller's four PickupDefinitions.
+// whose primitive names it places a spawner), and the world controller's five PickupDefinitions.
 // The prefabs wait below the course's inactive prefab root. Part of the course content.
 #pragma once
 #include <cstdint>

@@ -62,7 +62,7 @@ namespace
         ManagedBool watching;  // every run the session plays is logged, started by whoever
         int32_t seenJumps;     // the craft's counters on the frame before, for its pickups
         int32_t seenShields;
-        float seenBoost;
+        int32_t seenBoosts;
         float seenWarp;
         int32_t seenGoals;  // goal triggers of the course passed through, as they stand
         ManagedBool loggedResults;
@@ -237,7 +237,7 @@ namespace
         self->seenJumps = craft->stats != nullptr ? craft->stats->jumps : 0;
         self->seenShields = craft->stats != nullptr ? craft->stats->shields : 0;
         self->loggedCoins = craft->stats != nullptr ? craft->stats->coins : 0;
-        self->seenBoost = craft->boostTimer;
+        self->seenBoosts = craft->stats != nullptr ? craft->stats->regionBoosts : 0;
         self->seenWarp = PickupSpawnerStatics()->lastWarpPickupTime;
         Game::Log(std::string(kCourseProbeLogPrefix) + "watching " + Game::Utf8(session->currentWorld->world_name));
     }
@@ -286,9 +286,11 @@ namespace
             pickup("Jump");
         for (; self->seenShields < stats->shields; ++self->seenShields)
             pickup("Shield");
-        if (craft->boostTimer > self->seenBoost + 1e-4f)
+        // The region's boost count starts again with each region.
+        if (stats->regionBoosts < self->seenBoosts)
+            self->seenBoosts = 0;
+        for (; self->seenBoosts < stats->regionBoosts; ++self->seenBoosts)
             pickup("Boost");
-        self->seenBoost = craft->boostTimer;
         if (PickupSpawnerStatics()->lastWarpPickupTime != self->seenWarp)
             pickup("Warp");
         self->seenWarp = PickupSpawnerStatics()->lastWarpPickupTime;
@@ -496,7 +498,7 @@ void DefineCourseProbeClass(ManagedImage* image)
         .Field("watching", offsetof(T, watching), kTypeBoolean, &::Boolean_Class, kFieldAttrPrivate)
         .Field("seenJumps", offsetof(T, seenJumps), kTypeI4, &::Int32_Class, kFieldAttrPrivate)
         .Field("seenShields", offsetof(T, seenShields), kTypeI4, &::Int32_Class, kFieldAttrPrivate)
-        .Field("seenBoost", offsetof(T, seenBoost), kTypeR4, &::Single_Class, kFieldAttrPrivate)
+        .Field("seenBoosts", offsetof(T, seenBoosts), kTypeI4, &::Int32_Class, kFieldAttrPrivate)
         .Field("seenWarp", offsetof(T, seenWarp), kTypeR4, &::Single_Class, kFieldAttrPrivate)
         .Field("seenGoals", offsetof(T, seenGoals), kTypeI4, &::Int32_Class, kFieldAttrPrivate)
         .Field("loggedResults", offsetof(T, loggedResults), kTypeBoolean, &::Boolean_Class, kFieldAttrPrivate)

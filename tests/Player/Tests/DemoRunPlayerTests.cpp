@@ -59,7 +59,7 @@ TEST(DemoRunPlayer, ScriptsRunPlaysMainWorldOneAndWritesItsFramesAndSound)
     const fs::path build = fs::path(VEXEL_PLAYER_DATA_DIR).parent_path();
     ASSERT_TRUE(fs::equivalent(build / "Tools" / "VexelPlayer" / "vexel-player", VEXEL_PLAYER_EXECUTABLE)) << build;
     // The watched copy: the probe's key, then the demo's own lines.
-    std::ofstream(folder / "watched.txt") << "1 key " << CourseRun::kWatchKey << " down\n1 key " << CourseRun::kWatchKey << " up\n"
+    std::ofstream(folder / "watched.txt") << "2 key " << CourseRun::kWatchKey << " down\n2 key " << CourseRun::kWatchKey << " up\n"
                                           << PlayerFileBytes(DemoScript());
     ChildProcessResult demo, watched;
     std::thread other([&] {
@@ -74,9 +74,12 @@ TEST(DemoRunPlayer, ScriptsRunPlaysMainWorldOneAndWritesItsFramesAndSound)
     // The demo: status 0, its files printed and written, no probe, only the boards' answers as errors.
     ASSERT_EQ(0, demo.status) << demo.output;
     EXPECT_EQ(CountOf(demo.output, "Driven."), 0u) << demo.output;
+    // The session's look-ups of the scored worlds' boards at its start, the score list it loads for
+    // main world 1, and the rank the results ask for once the score is sent.
+    const std::string boardNotFound = std::string(kPlayerConsoleErrorMarker) + "Failed to load scores The requested leaderboard could not be found.\n";
     std::string boardsNotFound;
-    for (size_t i = 0; i < std::size(kScoredWorldIds); ++i)
-        boardsNotFound += std::string(kPlayerConsoleErrorMarker) + "Failed to load scores The requested leaderboard could not be found.\n";
+    for (size_t i = 0; i < std::size(kScoredWorldIds) + 2; ++i)
+        boardsNotFound += boardNotFound;
     EXPECT_EQ(ErrorLines(demo.output), boardsNotFound) << demo.output;
     const fs::path out = build / "PlayerRun";
     std::map<std::string, std::vector<uint8_t>> frames;
