@@ -6,8 +6,8 @@
 // probe watching (Tools/VexelPlayer/CourseProbe.h): at each flight frame coins lie ahead of the
 // craft on its lane and two kinds of obstacle or more stand ahead in view, and the frame shows the
 // coins' gold. Without a -gamecenter file the stand-in's service defines no leaderboard, so the
-// only error-level messages are the engine's answers to the session's look-ups of the scored
-// worlds' boards.
+// only error-level messages of either run are the engine's answers to the session's look-ups of
+// the boards.
 #include <gtest/gtest.h>
 #include <cmath>
 #include <cstdio>
@@ -33,10 +33,10 @@
 namespace DemoRun
 {
     namespace fs = std::filesystem;
-    // scripts/run-player's frames: Play on 405, the flight 10, 20, 30 and 40 s after it, the
+    // scripts/run-player's frames: Play on 405, the flight 10, 16.7, 25 and 35 s after it, the
     // results at 50 s, the run 30 frames longer.
     constexpr int kPlayFrame = 405;
-    constexpr int kFlightShots[] = {kPlayFrame + 600, kPlayFrame + 1200, kPlayFrame + 1800, kPlayFrame + 2400};
+    constexpr int kFlightShots[] = {kPlayFrame + 600, kPlayFrame + 1000, kPlayFrame + 1500, kPlayFrame + 2100};
     constexpr int kResultsShot = kPlayFrame + 3000;
     constexpr int kCountUpFrames = 120;
     // How far ahead of the craft a piece is in view, and how far to its side.
@@ -118,7 +118,7 @@ TEST(DemoRunPlayer, ScriptsRunPlaysMainWorldOneAndWritesItsFramesAndSound)
 
     // The watched run: the same flight with the probe's lines.
     ASSERT_EQ(0, watched.status) << watched.output;
-    EXPECT_EQ(ErrorLines(watched.output), "") << watched.output;
+    EXPECT_EQ(ErrorLines(watched.output), boardsNotFound) << watched.output;
     std::map<int, float> craftX;
     std::vector<Piece> pieces;
     int frame = -1;
