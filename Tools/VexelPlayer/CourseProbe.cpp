@@ -97,6 +97,12 @@ namespace
             session->startPosition = Transform_get_position(session->craftStartPoint, nullptr);
             session->startRotation = Transform_get_rotation(session->craftStartPoint, nullptr);
         }
+        // The step world is laid out for rows spawned a few cells ahead: its blocks' tours, which
+        // start as their rows spawn, find their crates by one shared name, so only the row of
+        // blocks the craft is about to enter may run them at once.
+        if (self->stepWorld != 0)
+            if (auto* prefab = reinterpret_cast<WorldController_Instance*>(IsInstanceOfClass(session->worldControllerPrefab, &WorldController_Class)))
+                prefab->spawnAhead = CourseRun::kStepWorldSpawnAhead;
         // The pickups' choice is seeded by the day: a fixed seed keeps the run the same on any date.
         if (session->seedOverride < 0)
             session->seedOverride = kCourseProbeDailySeed;

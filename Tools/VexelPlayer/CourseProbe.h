@@ -23,7 +23,8 @@
 //   Driven.CourseProbe: frame <n> screenshot <path>               (once the craft holds it; saved there)
 //   Driven.CourseProbe: frame <n> state <state> top <screen>      (each change of the session's state, with the top screen's object; not with stepWorld)
 // With stepWorld set as well (the step world's probe object kStepProbeObjectName, its own key) it
-// binds the step runner to the run's world and turns the step run log on (StepRoutine.h), so every
+// binds the step runner to the run's world (its rows spawned kStepWorldSpawnAhead ahead) and turns
+// the step run log on (StepRoutine.h), so every
 // step the world's pieces run logs its line among the probe's; it logs the craft's forward speed
 // on the frame before and the frame of each coin taken, and the main camera while it shakes:
 //   Driven.CourseProbe: frame <n> coin speed <before> <after>
@@ -73,6 +74,8 @@ namespace CourseRun
     constexpr int32_t kWatchWorldKeyCount = 4;
     // The key that starts the craft's run of its test world (F11).
     constexpr int32_t kCraftRunKey = 292;
+    // The step world's run spawns rows this far ahead of the craft, not the session's own distance.
+    constexpr float kStepWorldSpawnAhead = 300.0f;
     // The key that starts the craft's run of the step world (F12).
     constexpr int32_t kStepRunKey = 293;
 }
