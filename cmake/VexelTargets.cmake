@@ -12,14 +12,17 @@ list(APPEND VEXEL_COMPILE_FLAGS -fmacro-prefix-map=${PROJECT_SOURCE_DIR}/=)
 add_compile_definitions(VEXEL_ASSERTIONS=$<IF:$<CONFIG:Release,MinSizeRel>,0,1>)
 
 set(VEXEL_SANITIZER_FLAGS "")
+# The fuzzer's coverage hooks, compiled into the libraries a fuzz target links (vexel_add_fuzzer,
+# vexel_add_fuzz_coverage); empty where the tree links no fuzz target.
+set(VEXEL_FUZZ_COVERAGE_FLAGS "")
 if(VEXEL_SANITIZE STREQUAL "asan")
   set(VEXEL_SANITIZER_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=undefined)
-  # Under clang the same tree links the libFuzzer targets (tests/fuzz): every object carries the
-  # fuzzer's coverage hooks, which cost nothing to programs that do not link the fuzzer.
+  # Under clang the same tree links the libFuzzer targets (tests/fuzz).
   # Compiled script code is called through the uniform method signature, whose receiver is the
   # object header; clang's function-type check (which gcc lacks) would stop every such call.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
-    list(APPEND VEXEL_SANITIZER_FLAGS -fsanitize=fuzzer-no-link -fno-sanitize=function)
+    list(APPEND VEXEL_SANITIZER_FLAGS -fno-sanitize=function)
+    set(VEXEL_FUZZ_COVERAGE_FLAGS -fsanitize=fuzzer-no-link)
   endif()
 elseif(VEXEL_SANITIZE STREQUAL "tsan")
   set(VEXEL_SANITIZER_FLAGS -fsanitize=thread)
