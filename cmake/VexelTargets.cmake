@@ -59,8 +59,44 @@ function(vexel_precompile_headers target)
   endif()
 endfunction()
 
+# The code of the test programs (every target defined below tests/ but the fuzz targets): it sets
+# up fixtures, drives the libraries and compares results, and the libraries it tests keep the
+# tree's optimisation (VEXEL_OPTIMIZATION). Most of a test file's compile time is the optimiser's,
+# inlining GoogleTest's and the fixtures' many small instantiations; without it a test source
+# compiles in about half the time (gcc -Og) or a third (clang -O0, under the sanitizers). Where no
+# sanitizer report needs its line table, test code has none, a sixth less time again.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  set(VEXEL_TEST_CODE_FLAGS -Og)
+else()
+  set(VEXEL_TEST_CODE_FLAGS -O0)
+endif()
+if(NOT VEXEL_SANITIZE)
+  list(APPEND VEXEL_TEST_CODE_FLAGS -g0)
+endif()
+list(TRANSFORM VEXEL_TEST_CODE_FLAGS REPLACE "^(.+)$" "$<$<CONFIG:RelWithDebInfo>:\\1>")
+
+# vexel_keep_optimisation(TARGETS <target>... | SOURCES <source>...): test code whose own loops are
+# the work its tests wait for (expected frames computed pixel by pixel, exhaustive sweeps) keeps the
+# tree's optimisation, whole targets or single sources of the calling folder's targets (which then
+# compile alone).
+function(vexel_keep_optimisation)
+  cmake_parse_arguments(ARG "" "" "TARGETS;SOURCES" ${ARGN})
+  foreach(target IN LISTS ARG_TARGETS)
+    target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo>:${VEXEL_OPTIMIZATION}>)
+  endforeach()
+  if(ARG_SOURCES)
+    set_source_files_properties(${ARG_SOURCES} PROPERTIES COMPILE_OPTIONS $<$<CONFIG:RelWithDebInfo>:${VEXEL_OPTIMIZATION}>
+                                SKIP_UNITY_BUILD_INCLUSION ON)
+  endif()
+endfunction()
+
 function(vexel_target_settings target)
   target_compile_options(${target} PRIVATE ${VEXEL_COMPILE_FLAGS} ${VEXEL_SANITIZER_FLAGS})
+  string(FIND "${CMAKE_CURRENT_SOURCE_DIR}/" "${PROJECT_SOURCE_DIR}/tests/" test_folder)
+  string(FIND "${CMAKE_CURRENT_SOURCE_DIR}/" "${PROJECT_SOURCE_DIR}/tests/fuzz/" fuzz_folder)
+  if(test_folder EQUAL 0 AND NOT fuzz_folder EQUAL 0)
+    target_compile_options(${target} PRIVATE ${VEXEL_TEST_CODE_FLAGS})
+  endif()
   # In a batch every source is an included file, and gcc then reports each class that derives from
   # or holds a type of the file's anonymous namespace (every test fixture) as if a header did it.
   # Unbatched builds (-DCMAKE_UNITY_BUILD=OFF) keep the warning.
