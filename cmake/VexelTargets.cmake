@@ -59,6 +59,20 @@ function(vexel_precompile_headers target)
   endif()
 endfunction()
 
+# The headers behind every file of compiled script code (the managed object model and class
+# library, the internal calls, the class builder): about half of such a file's compile time. Script
+# code is not batched (each class file keeps its records in file-local names of one shape), so
+# vexel_precompile_script_code(<target> [<header>...]) parses them, and the given headers, once
+# for the target instead. Used by the script assembly, the widget kit and the unbatched test
+# targets: at -O2 gcc 12 reports its std::string false positives of -Warray-bounds
+# through a precompiled header, so the game's many files that concatenate strings do without.
+set(VEXEL_SCRIPT_CODE_HEADERS
+    <Platform/ManagedRuntime/ClassLibrary/CoreLibrary.h> <Runtime/Mono/ScriptingAPI/InternalCall.h>
+    <Platform/ManagedRuntime/ManagedClassBuilder.h> <Platform/ManagedRuntime/ManagedRuntime.h>)
+function(vexel_precompile_script_code target)
+  vexel_precompile_headers(${target} ${VEXEL_SCRIPT_CODE_HEADERS} ${ARGN})
+endfunction()
+
 # The code of the test programs (every target defined below tests/ but the fuzz targets): it sets
 # up fixtures, drives the libraries and compares results, and the libraries it tests keep the
 # tree's optimisation (VEXEL_OPTIMIZATION). Most of a test file's compile time is the optimiser's,
