@@ -162,9 +162,9 @@ function(vexel_add_test name)
     set(ARG_SUITES_PER_PROCESS ".")
   endif()
   # The default tree keeps a CTest test, and a process, per case (a failure names its case and
-  # `ctest -R Suite.Case` runs one); only the sanitizer trees, whose process starts cost the most,
-  # share a process per suite.
-  if(NOT VEXEL_SANITIZE)
+  # `ctest -R Suite.Case` runs one); the sanitizer trees, whose process starts cost the most, and
+  # CI's default tree (VEXEL_TEST_PROCESS_PER_SUITE) share a process per suite.
+  if(NOT VEXEL_SANITIZE AND NOT VEXEL_TEST_PROCESS_PER_SUITE)
     set(ARG_SUITES_PER_PROCESS "^$")
   endif()
   set(ctest_file "${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake")
