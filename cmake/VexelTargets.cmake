@@ -144,8 +144,8 @@ endfunction()
 # short case, so most suites share one there; the default tree runs every case in a process of its
 # own. COST is the CTest cost of each of the binary's tests: a tree that has no timings of its own
 # yet (a fresh clone) starts the costliest first, so that its long tests do not run on alone at the
-# end. The tests of suites matching TWO_CORE_SUITES keep two cores busy from start to end (a player
-# run that renders thousands of frames with the rasterizer's threads): CTest counts two of its job
+# end. The tests of suites matching TWO_CORE_SUITES keep two cores busy from start to end (two player
+# runs side by side that render thousands of frames): CTest counts two of its job
 # slots for each, so on a two-core machine nothing runs beside them to stretch them past the
 # timeout, and twice COST, so that they start first, while both slots are free.
 function(vexel_add_test name)
