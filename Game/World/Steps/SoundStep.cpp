@@ -30,7 +30,7 @@ namespace
     void Play(StepRoutine* self)
     {
         auto* step = static_cast<SoundStep_Instance*>(self->step);
-        StepRegistry_Instance* registry = StepRegistry_FindInScene();
+        StepRegistry_Instance* registry = GameSession_GetStepRegistry(GameSessionStatics()->instance, nullptr);
         Object_Instance* found = registry != nullptr ? StepRegistry_FindSound(registry, step->audioReferenceName, nullptr) : nullptr;
         auto* clip = WidgetKit::Alive(found) && IsInstClass(found, &AudioClip_Class) != nullptr ? static_cast<AudioClip_Instance*>(found) : nullptr;
         if (!WidgetKit::Alive(clip))
