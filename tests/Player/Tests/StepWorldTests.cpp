@@ -100,11 +100,9 @@ TEST(StepWorldRun, TheLaneCoinIsTakenAtSpeedTheWallsCoinStaysEveryStepRunsOnceIn
     ASSERT_NO_FATAL_FAILURE(RunStepWorldAndReadLog(folder, r, log));
     EXPECT_EQ(StepWorldFileLines(StepWorldLogPath()), log) << r.output;
     EXPECT_EQ(r.output.find(kSoundStepUnknownSoundMessage), std::string::npos) << "the step registry lists the sound step's clip";
-    // The run's one known error-level message, still to be mended: a step whose target is the
-    // camera object does not find it. Every other message stays below the error level.
-    const std::string cameraTargetNotFound = std::string(kPlayerConsoleErrorMarker) + kStepTargetMissingMessage + "CameraObject ";
-    for (const std::string& line : LinesWithPrefix(ErrorLines(r.output), ""))
-        EXPECT_EQ(line, cameraTargetNotFound) << r.output;
+    // Every step finds its target (the camera object's sound step too): nothing at the error level.
+    EXPECT_EQ(ErrorLines(r.output), "") << r.output;
+    EXPECT_EQ(r.output.find(kStepTargetMissingMessage), std::string::npos) << r.output;
 
     // The coin: taken once, the score up by its worth, the craft's speed on that frame not below
     // the frame before's (its trigger does not hold the craft back). The wall's coin is never taken.
