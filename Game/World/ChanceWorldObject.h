@@ -24,9 +24,10 @@ struct ChanceWorldObject_Statics
     double lastShownDistance;  // the run distance at the latest showing
 };
 
-// What the decision reads of the run. The world controller installs the source when it exists
-// (region index, the craft's run distance, the session's suppression flags and editor, item 19
-// through the progression catalog); until then no run is known and every object shows.
+// What the decision reads of the run. The world controller installs the source at its set-up
+// (region index, the craft's run distance, the editor, item 19 through the progression catalog;
+// the session names no suppression flags); before any world is set up no run is known and every
+// object shows.
 struct ChanceRunState
 {
     bool running = false;  // the session, its craft and its world controller exist
