@@ -137,6 +137,7 @@
 #include "Tools/ContentBuilder/BuiltinResourcesContent.h"
 #include "Tools/ContentBuilder/DrivenScriptContent.h"
 #include "Tools/ContentBuilder/GameCenterContent.h"
+#include "Tools/ContentBuilder/GameCenterDefinitionsContent.h"
 #include "Tools/ContentBuilder/GameContent.h"
 #include "Tools/ContentBuilder/GameNewsContent.h"
 #include "Tools/ContentBuilder/GameCourseContent.h"
@@ -340,7 +341,7 @@ namespace
                    WriteGlobalManagerAssets() && WriteSharedAssets() && WriteFirstLevel() &&
                    (m_Listener == nullptr || WriteSecondLevel()) && (m_Variant != kLevels || (WriteWalkerLevel(1) && WriteWalkerLevel(2))) &&
                    (m_Variant != kGame || m_GameCourse.WriteWorldScenes(m_Folder)) &&
-                   (!HasGameProbes() || WriteGameNewsFixture(m_Folder)) &&
+                   (!HasGameProbes() || WriteGameNewsFixture(m_Folder)) && (m_Variant != kGame || WriteGameCenterDefinitions(m_Folder)) &&
                    (m_Variant != kLifetime || m_Lifetime.WriteSecondLevel(m_Folder, m_Roots)) &&
                    (m_Variant != kLightmapped || (WriteLightmappedLevel(1, LightmappedScene::kSceneALightmaps, LightmappedScene::kSceneACubes) &&
                                                   WriteLightmappedLevel(2, LightmappedScene::kSceneBLightmaps, LightmappedScene::kSceneBCubes))) &&
