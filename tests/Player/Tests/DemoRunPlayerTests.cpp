@@ -5,9 +5,8 @@
 // after their count-up. Beside it the same input script plays the "game" fixture with the course's
 // probe watching (Tools/VexelPlayer/CourseProbe.h): at each flight frame coins lie ahead of the
 // craft on its lane and two kinds of obstacle or more stand ahead in view, and the frame shows the
-// coins' gold. Without a -gamecenter file the stand-in's service defines no leaderboard, so the
-// only error-level messages of either run are the engine's answers to the session's look-ups of
-// the boards.
+// coins' gold. Neither run logs an error-level message: the data's Game Center definitions give
+// the session every board it looks up.
 #include <gtest/gtest.h>
 #include <cmath>
 #include <cstdio>
@@ -71,16 +70,10 @@ TEST(DemoRunPlayer, ScriptsRunPlaysMainWorldOneAndWritesItsFramesAndSound)
     demo = RunChildProcess("'" + std::string(VEXEL_SOURCE_ROOT) + "/scripts/run-player' '" + build.string() + "' -sandbox '" + (folder / "Sandbox").string() + "'");
     other.join();
 
-    // The demo: status 0, its files printed and written, no probe, only the boards' answers as errors.
+    // The demo: status 0, its files printed and written, no probe, no error.
     ASSERT_EQ(0, demo.status) << demo.output;
     EXPECT_EQ(CountOf(demo.output, "Driven."), 0u) << demo.output;
-    // The session's look-ups of the scored worlds' boards at its start, the score list it loads for
-    // main world 1, and the rank the results ask for once the score is sent.
-    const std::string boardNotFound = std::string(kPlayerConsoleErrorMarker) + "Failed to load scores The requested leaderboard could not be found.\n";
-    std::string boardsNotFound;
-    for (size_t i = 0; i < std::size(kScoredWorldIds) + 2; ++i)
-        boardsNotFound += boardNotFound;
-    EXPECT_EQ(ErrorLines(demo.output), boardsNotFound) << demo.output;
+    EXPECT_EQ(ErrorLines(demo.output), "") << demo.output;
     const fs::path out = build / "PlayerRun";
     std::map<std::string, std::vector<uint8_t>> frames;
     for (const char* name : {"menu", "flight-1", "flight-2", "flight-3", "flight-4", "results"})
@@ -118,7 +111,7 @@ TEST(DemoRunPlayer, ScriptsRunPlaysMainWorldOneAndWritesItsFramesAndSound)
 
     // The watched run: the same flight with the probe's lines.
     ASSERT_EQ(0, watched.status) << watched.output;
-    EXPECT_EQ(ErrorLines(watched.output), boardsNotFound) << watched.output;
+    EXPECT_EQ(ErrorLines(watched.output), "") << watched.output;
     std::map<int, float> craftX;
     std::vector<Piece> pieces;
     int frame = -1;
