@@ -86,7 +86,9 @@ TEST_F(BuiltInWorldTest, EachBuiltInWorldParsesRoundTripsAndNamesWhatExists)
             EXPECT_EQ(materials.count(material), 1u) << material;
             const std::string event = definition.attribute(X::kEventName).value();
             if (!event.empty())
+            {
                 EXPECT_TRUE(RootEvents(data).count(event) == 1 || library.count(event) == 1) << event;
+            }
             if (prefab != GamePickups::kPickupSpawnerPrefabName)
             {
                 shapes.insert(prefab);
