@@ -17,6 +17,7 @@ namespace
     ParticleSystemManager* s_Manager = nullptr;  // main thread only
     bool s_InlineJobs = false;                   // main thread only
     std::atomic<uint64_t> s_UpdateJobCount{0};
+    uint64_t s_PlayingSystemFrames = 0;          // main thread only
 
     // Particle renderers are renderer type 8.
     constexpr int kParticleRendererType = 8;
@@ -143,6 +144,7 @@ void ParticleSystemManager::BeginUpdateAll(float dt)
         ++i;
     }
     m_UpdateInProgress = true;
+    s_PlayingSystemFrames += m_PlayingSystems.size();
     DistributeCollisionBudget();
 
     for (ParticleSystem* system : m_PlayingSystems)
@@ -244,12 +246,14 @@ void ParticleSystemManager::WaitForGraphicsFence()
 void ParticleSystemManager::OnCameraPreCull(RenderNodeData*, int32_t, Camera*)
 {
     // The particle geometry of the visible renderers is prepared by the particle renderer.
-    SyncParticleJobs(true);
+    ::SyncParticleJobs(true);
 }
 
 void ParticleSystemManager::SetInlineJobs(bool inlineJobs) { s_InlineJobs = inlineJobs; }
 
 uint64_t ParticleSystemManager::GetUpdateJobCount() { return s_UpdateJobCount.load(std::memory_order_relaxed); }
+
+uint64_t ParticleSystemManager::GetPlayingSystemFrames() { return s_PlayingSystemFrames; }
 
 ParticleSystemManager* GetParticleSystemManagerPtr() { return s_Manager; }
 

@@ -95,6 +95,8 @@ public:
     static void SetInlineJobs(bool inlineJobs);
     // The updates the jobs ran since start-up; the player's exit report reads it.
     static uint64_t GetUpdateJobCount();
+    // The systems playing at each frame's update, summed since start-up.
+    static uint64_t GetPlayingSystemFrames();
 
 private:
     void PreUpdate(ParticleSystem& system, float dt);

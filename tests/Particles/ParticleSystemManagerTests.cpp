@@ -18,7 +18,7 @@ namespace
 
     class ParticleSystemManagerTest : public ParticleSystemTest
     {
-    protected:
+    public:
         void SetUp() override
         {
             m_Profile = GetDeviceProfile();
@@ -182,8 +182,10 @@ TEST_F(ParticleSystemManagerTest, JobGroupsSplitByCollisionAndSortSmallGroupsLar
         // More than 64 jobs keep list order; up to 64 go largest first.
         size_t next = 0;
         for (ParticleSystem* system : list)
+        {
             if (!system->GetCollisionModule().enabled && c.others > 64)
                 EXPECT_EQ(&others.SystemAt(next++), system);
+        }
         for (size_t i = 0; c.others <= 64 && i + 1 < others.size(); ++i)
             EXPECT_GE(others.SystemAt(i).GetParticleCount(), others.SystemAt(i + 1).GetParticleCount());
 
