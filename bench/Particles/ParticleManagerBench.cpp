@@ -17,7 +17,7 @@
 #include "Runtime/Player/PlayerClasses.h"
 #include "bench/PeerComparison.h"
 
-namespace
+namespace particle_manager_bench
 {
     using Clock = std::chrono::steady_clock;
     constexpr size_t kParticles = 1000;

@@ -105,7 +105,7 @@ TEST_F(ParticleSystemManagerTest, FrameRules)
          [](ParticleSystemManagerTest& t) {
              ParticleSystem& gone = t.Emitter("Gone", 10.0f, 1.0f);
              ParticleSystem& middle = t.Emitter("Middle", 10.0f, 1.0f);
-             ParticleSystem& last = t.Emitter("Last", 10.0f, 1.0f);
+             ParticleSystem& last = t.Emitter("Last", 300.0f, 1.0f);
              gone.GetGameObject().SetActive(false);
              // Back on the list in order, with its object inactive.
              middle.RemoveFromManager();
@@ -122,6 +122,20 @@ TEST_F(ParticleSystemManagerTest, FrameRules)
              EXPECT_FALSE(gone.GetState().preUpdatedThisFrame);
              Manager().EndUpdateAll();
              EXPECT_GT(last.GetParticleCount(), 0u);
+         }},
+        {"a frame's records left behind are freed before the next pre-update, and the frame still ends at a zero delta time",
+         [](ParticleSystemManagerTest& t) {
+             ParticleSystem& system = t.Emitter("Leftover", 10.0f, 1.0f);
+             SubEmitterFrameRecords& records = system.GetState().subEmitterRecords;
+             records.AllocateSpawnRecords(5000);
+             EXPECT_EQ(records.spawnRecordCapacity, kMaxSubEmitterSpawnRecords);
+             Manager().BeginUpdateAll(kFrame);
+             EXPECT_FALSE(records.Holds());
+             // The time was reset in the frame (a late scene load): the end still comes.
+             Manager().BeginUpdateAll(0.0f);
+             Manager().EndUpdateAll();
+             EXPECT_FALSE(Manager().IsUpdateInProgress());
+             EXPECT_FALSE(records.Holds());
          }},
         {"a finished non-looping system leaves in the frame its last particle died",
          [](ParticleSystemManagerTest& t) {
@@ -184,10 +198,14 @@ TEST_F(ParticleSystemManagerTest, JobGroupsSplitByCollisionAndSortSmallGroupsLar
         for (ParticleSystem* system : list)
         {
             if (!system->GetCollisionModule().enabled && c.others > 64)
+            {
                 EXPECT_EQ(&others.SystemAt(next++), system);
+            }
         }
         for (size_t i = 0; c.others <= 64 && i + 1 < others.size(); ++i)
+        {
             EXPECT_GE(others.SystemAt(i).GetParticleCount(), others.SystemAt(i + 1).GetParticleCount());
+        }
 
         // The frame itself runs every system once over arrays of that size.
         SetJobWorkers(2);
