@@ -79,6 +79,8 @@ public:
     // notice of a read that changed the scaling mode).
     void PreUpdate();
     void EndUpdate();
+    // Frees this frame's sub-emitter snapshots and spawn records.
+    void ReleaseSubEmitterSnapshots();
     // The emitter matrix of the scaling mode and its inverse, with the emitter and shape scales.
     void UpdateTransformCache();
     // The bounds of the last update in world space (local simulation carried by the emitter).
