@@ -74,7 +74,9 @@
 // showcase's own assets from 6 on, its scripts and then its images' files from path id 2 of the
 // global managers' assets, the files among the resources, and its physics and sound corner behind
 // the camera (ShowcasePhysicsContent.h: the clips of "sharedassets0.resource" and its meshes from
-// path id 400, its scripts after the images' files); "showcase-uncompressed" the same with its
+// path id 400, its scripts after the images' files), and its animation corner's clips and sprites
+// from path id 600 of "sharedassets0.assets", among the resources (ShowcaseAnimationContent.h);
+// "showcase-uncompressed" the same with its
 // compressed mesh written uncompressed, "showcase-gpu-skinning" the same with the player setting
 // "gpuSkinning" on, so that the skinned bar is skinned by the device's transform feedback.
 // "kit" is the cube data with the widget kit's panel, label and button under a UI camera on
