@@ -393,8 +393,8 @@ TEST(GameRunPlayer, FromTheMainMenuThroughARunIntoTheWallToAWorldMadeEditedAndSa
     ASSERT_TRUE(shot("1", run.runShot, flight));
     ASSERT_TRUE(shot("1", run.resultsShot, results));
     EXPECT_EQ(CountPixelsUnlikeTheFrame(MainMenuFrame(), menu, 2), 0u) << "pixels of the main menu unlike its layout";
-    EXPECT_EQ(CountPixelsUnlikeTheFrame(GameRunWallFrame(uint32_t(MenuScreenWidth()), uint32_t(MenuScreenHeight())), flight, 2), 0u)
-        << "pixels of the flight's last frame unlike the scene";
+    EXPECT_EQ(CountPixelsUnlikeTheFrame(UnderCrashFlash(GameRunWallFrame(uint32_t(MenuScreenWidth()), uint32_t(MenuScreenHeight()))), flight, 2), 0u)
+        << "pixels of the flight's last frame unlike the scene under the crash's first flash";
     EXPECT_EQ(CountPixelsUnlikeTheFrame(ResultsScreenFrame(uint32_t(MenuScreenWidth()), uint32_t(MenuScreenHeight()), true), results, 2), 0u)
         << "pixels of the results unlike their layout";
 
