@@ -193,9 +193,5 @@ private:
     CollisionModule* m_Collision;
     SubModule* m_Sub;
     float m_FrameDeltaTime = 1.0f;
-    int32_t m_CollisionQualitySeen = 0;
-    int32_t m_CollisionFrameInterval = 0;
-    int32_t m_CollisionFramesToSkip = 0;
-    int32_t m_CollisionBudget = 0;
     int32_t m_PlayingIndex = -1;
 };
