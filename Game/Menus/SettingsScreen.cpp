@@ -477,7 +477,7 @@ void SettingsScreen_Close(Screen* self, const MethodRecord*)
         GameSession_SyncVolumeSettings(session, 1, nullptr);
         GameSession_ApplyAnalyticsSetting(session, nullptr);
     }
-    // The menu root's routine for a closed settings screen has no provider yet.
+    // The menu root's coroutine for this moment: no Part gives it behaviour, so it is recorded.
     RecordStandInCall("MenuHub.SettingsClosedRoutine");
     MenuSetActive(WidgetKit::GameObjectOf(self), false);
 }
@@ -799,8 +799,7 @@ void SettingsScreen_ResetProgress(Screen* self, const MethodRecord*)
     if (session == nullptr || !WidgetKit::Alive(session->progression) || session->progress == nullptr)
         return;
     ProgressionCatalog_ResetProgress(session->progression, session->progress, nullptr);
-    // The session's world-list refresh routine comes with the world selection.
-    RecordStandInCall("GameSession.WorldListRefreshRoutine 1");
+    MonoBehaviour_StartCoroutine(session, GameSession_WorldListRefreshRoutine(session, kSettingsWorldListRefreshFrames, nullptr), nullptr);
 }
 
 void SettingsScreen_OpenLevelBox(Screen* self, const MethodRecord*)

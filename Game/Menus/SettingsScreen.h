@@ -61,6 +61,8 @@ constexpr const char* kSettingsPreviousLayoutButton = "SettingsLayoutPrevious";
 constexpr const char* kSettingsNextLayoutButton = "SettingsLayoutNext";
 constexpr const char* kSettingsResetBindingsButton = "SettingsResetControls";
 constexpr const char* kSettingsResetProgressButton = "SettingsResetProgress";
+// The session's world-list refresh after a progress reset: one frame between location kinds.
+constexpr int32_t kSettingsWorldListRefreshFrames = 1;
 
 struct SettingsScreen_Instance : MenuScreen_Instance
 {

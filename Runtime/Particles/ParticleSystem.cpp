@@ -72,6 +72,7 @@ ParticleSystem::~ParticleSystem()
     DeleteModule(m_ColorBySpeed);
     DeleteModule(m_Collision);
     DeleteModule(m_Sub);
+    m_State->subEmitterRecords.Release();
     DeleteModule(m_State);
     DeleteModule(m_Settings);
     m_Particles->Release();

@@ -79,6 +79,8 @@ public:
     // notice of a read that changed the scaling mode).
     void PreUpdate();
     void EndUpdate();
+    // Frees this frame's sub-emitter snapshots and spawn records.
+    void ReleaseSubEmitterSnapshots();
     // The emitter matrix of the scaling mode and its inverse, with the emitter and shape scales.
     void UpdateTransformCache();
     // The bounds of the last update in world space (local simulation carried by the emitter).
@@ -191,9 +193,5 @@ private:
     CollisionModule* m_Collision;
     SubModule* m_Sub;
     float m_FrameDeltaTime = 1.0f;
-    int32_t m_CollisionQualitySeen = 0;
-    int32_t m_CollisionFrameInterval = 0;
-    int32_t m_CollisionFramesToSkip = 0;
-    int32_t m_CollisionBudget = 0;
     int32_t m_PlayingIndex = -1;
 };

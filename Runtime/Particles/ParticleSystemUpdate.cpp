@@ -62,13 +62,25 @@ void ParticleSystem::StartInit()
 
 void ParticleSystem::PreUpdate()
 {
+    // Records left from a frame whose end of update never ran are freed before new ones.
+    ReleaseSubEmitterSnapshots();
     m_State->previousEmitterPosition = m_State->localToWorld.GetPosition();
     UpdateTransformCache();
     MergeStagingParticles();
+    // Spawn records are sized from the frame's emission times the sub-emitter systems the
+    // snapshots hold; an immediate update emits straight into them instead.
+    SubEmitterFrameRecords& records = m_State->subEmitterRecords;
+    const uint32_t subEmitters = records.SnapshotTotal();
+    if (m_State->preUpdatedThisFrame && subEmitters > 0)
+        records.AllocateSpawnRecords(uint32_t(std::min<size_t>(EstimateEmission() * subEmitters, kMaxSubEmitterSpawnRecords)));
 }
+
+void ParticleSystem::ReleaseSubEmitterSnapshots() { m_State->subEmitterRecords.Release(); }
 
 void ParticleSystem::EndUpdate()
 {
+    // Emitting the spawn records into their sub-emitters comes with the sub-emitter module.
+    ReleaseSubEmitterSnapshots();
     MergeStagingParticles();
     if (m_State->scalingModeChanged)
     {

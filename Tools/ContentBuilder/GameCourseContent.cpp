@@ -532,7 +532,8 @@ std::vector<ScriptFieldValue> GameCourseContent::SessionFields() const
     // The craft's start point is also the start-up's start marker, and the main camera its camera root.
     return {Value::References("craftPrefabs", "GameObject", {m_CraftPrefab}), Value::Reference("craftStartPoint", "Transform", m_CraftStart),
             Value::Reference("startMarker", "Transform", m_CraftStart), Value::Reference("cameraRoot", "GameObject", m_Camera),
-            Value::Reference("worldControllerPrefab", "Component", m_ControllerComponent), Value::Reference("worldTitleText", "TextMesh", m_WorldTitle)};
+            Value::Reference("worldControllerPrefab", "Component", m_ControllerComponent), Value::Reference("worldTitleText", "TextMesh", m_WorldTitle),
+            Value::Reference("stepRegistry", "StepRegistry", m_RegistryComponent)};
 }
 
 void GameCourseContent::SetFields(SerializedFileWriter& writer, InstanceID stepSoundClip) const

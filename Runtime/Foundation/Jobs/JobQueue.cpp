@@ -516,7 +516,19 @@ bool JobQueue::ExecuteJob(JobNode* node, uint64_t completionTag, uint32_t decrem
     // Read before the decrement: once it is done another thread may complete and reuse the group.
     const JobCombineFunction combine = group->combine;
     void* const combineUserData = group->combineUserData;
-    uint32_t remaining = group->remaining.fetch_sub(decrement, std::memory_order_seq_cst) - decrement;
+    // The count only falls while jobs run, and it is at least the number of jobs not yet done: a
+    // count equal to this job's share means every other job is done and nobody else changes it
+    // (the queued bit, when set, is in the share), so the last job of a group stores the zero
+    // without a read-modify-write (the acquire orders the other jobs' reads of the group before
+    // its reuse). Completion is published by the state exchange below.
+    uint32_t remaining;
+    if (group->remaining.load(std::memory_order_acquire) == decrement)
+    {
+        group->remaining.store(0, std::memory_order_release);
+        remaining = 0;
+    }
+    else
+        remaining = group->remaining.fetch_sub(decrement, std::memory_order_seq_cst) - decrement;
     if (combine != nullptr && (remaining & ~kJobQueuedBit) == 1)
     {
         combine(combineUserData);

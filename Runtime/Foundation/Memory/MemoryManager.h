@@ -143,9 +143,10 @@ inline void FreeWithLabel(void* ptr, MemoryLabel label)
         if (SmallBlockHeap* heap = GetMemoryManager().GetSmallBlockHeap(label))
             if (heap->TryFree(ptr) == SmallBlockHeap::kFreed)
                 return;
+    // The top block of the calling thread's own stack is its own, before and after shutdown.
     if (label == kMemTempAlloc)
         if (StackAllocator* stack = StackAllocator::t_ThreadStack)
-            if (GetMemoryManager().IsInitialized() && stack->DeallocateTopInline(ptr))
+            if (stack->DeallocateTopInline(ptr))
                 return;
     GetMemoryManager().Deallocate(ptr, label);
 }

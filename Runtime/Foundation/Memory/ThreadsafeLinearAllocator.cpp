@@ -269,7 +269,23 @@ void ThreadsafeLinearAllocator::Deallocate(void* ptr)
         return;
     }
     int index = int(word & 0xFF);
-    if (m_Blocks[index].live.fetch_sub(1) - 1 == 0 && m_LanesWithoutBlock.load() > 0)
+    Block& block = m_Blocks[index];
+    if (laneIndex != AllocatorThreadLane::kSharedLane && block.currentLane.load(std::memory_order_relaxed) == int32_t(laneIndex))
+    {
+        // The lane's own current block: every allocation still in it was counted in the lane's
+        // pending count (older ones were all freed before the block became current), so the
+        // free takes one from there without an atomic read-modify-write. A block that empties
+        // starts over in place, so that the next allocations reuse memory still in the cache.
+        const int32_t pending = block.pending.load(std::memory_order_relaxed) - 1;
+        block.pending.store(pending, std::memory_order_relaxed);
+        if (pending + block.live.load() == 0)
+        {
+            block.Publish();
+            TryRecycle(index, m_Lanes[laneIndex]);
+        }
+        return;
+    }
+    if (block.live.fetch_sub(1) - 1 == 0 && m_LanesWithoutBlock.load() > 0)
     {
         // The emptied block goes to a lane without one: the freeing thread's own if it is such.
         Mutex::AutoLock lock(m_Mutex);

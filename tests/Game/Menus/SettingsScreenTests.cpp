@@ -18,6 +18,7 @@
 #include "Game/Core/TextTable.h"
 #include "Game/Core/UiListBuilder.h"
 #include "Game/Menus/SettingsScreen.h"
+#include "Game/World/WorldEntry.h"
 #include "Platform/WidgetKit/KitControls.h"
 #include "Platform/WidgetKit/KitEventListener.h"
 #include "Platform/WidgetKit/KitLayout.h"
@@ -371,10 +372,17 @@ TEST_F(SettingsScreenTest, WithAnUnknownActionBetweenKnownOnesEveryRowRebindsIts
 TEST_F(SettingsScreenTest, ResettingProgressAsksFirstAndARefusalChangesNothing)
 {
     AddSession(7);
+    // A loaded built-in world in the session's main list: the world-list refresh marks it to be read again.
+    WorldEntry_Instance* entry = NewWorldEntry();
+    entry->location->fileName = Text("Dunes");
+    entry->location->folder = Text(kBuiltInWorldsFolder);
+    m_Session->mainWorlds = WidgetKit::NewList(&WorldEntry_Class);
+    List_Add<WorldEntry_Instance*>(m_Session->mainWorlds, entry);
     Open();
     for (bool yes : {false, true})
     {
         SCOPED_TRACE(yes ? "yes" : "no");
+        entry->state = kWorldEntryLoaded;
         SettingsScreen_AskResetProgress(m_Screen, nullptr);
         EXPECT_EQ(m_Session->progress->level, 7) << "nothing before the answer";
         ASSERT_TRUE(Active(WidgetKit::GameObjectOf(m_Box)));
@@ -382,6 +390,7 @@ TEST_F(SettingsScreenTest, ResettingProgressAsksFirstAndARefusalChangesNothing)
         yes ? MessageBox_OnButtonA(m_Box, nullptr, nullptr) : MessageBox_OnButtonB(m_Box, nullptr, nullptr);
         RunFrame();
         EXPECT_EQ(m_Session->progress->level, yes ? 1 : 7);
-        EXPECT_EQ(TakeStandInCalls(), yes ? std::vector<std::string>{"GameSession.WorldListRefreshRoutine 1"} : std::vector<std::string>{});
+        EXPECT_EQ(entry->state, yes ? kWorldEntryNotLoaded : kWorldEntryLoaded) << "the session's world-list refresh runs after a reset only";
+        EXPECT_EQ(TakeStandInCalls(), std::vector<std::string>{});
     }
 }
