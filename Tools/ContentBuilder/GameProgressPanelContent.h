@@ -22,6 +22,15 @@ class SerializedFileWriter;
 
 constexpr int64_t kProgressPanelFirstPathID = 480;
 
+namespace GameProgress
+{
+    // The panel's box (panel units) and the depth its widgets start from: the results screen holds
+    // the panel inside its own box, so the panel draws above that box and its lines.
+    constexpr int32_t kPanelWidth = 600;
+    constexpr int32_t kPanelHeight = 500;
+    constexpr int32_t kPanelDepth = 44;
+}
+
 class GameProgressPanelContent
 {
 public:
@@ -37,6 +46,8 @@ public:
     void SetFields(SerializedFileWriter& writer) const { m_Scripts.SetFields(writer); }
     // The panel's component once the level is built (for a screen that holds the panel).
     InstanceID GetPanelComponent() const { return m_Panel; }
+    // The panel's object once the level is built (for the screen that places it among its own).
+    GameObject* GetPanelObject() const { return m_PanelObject; }
 
 private:
     enum Script
@@ -46,4 +57,5 @@ private:
 
     ContentScriptSet m_Scripts;
     InstanceID m_Panel = 0;
+    GameObject* m_PanelObject = nullptr;
 };
