@@ -39,8 +39,7 @@ namespace
     bool ScreenActive(MenuScreen_Instance* screen) { return WidgetKit::Alive(screen) && MenuObjectActive(WidgetKit::GameObjectOf(screen)); }
 
     // A box or panel opened over a screen leaves it drawn; every other screen replaces the one
-    // below it. The in-run display, the results and the pause screen are never hidden this way:
-    // the run's states show and hide them.
+    // below it.
     bool IsOverlay(MenuHub_Instance* hub, MenuScreen_Instance* screen)
     {
         if (IsInst(screen, &MessageBox_Class) != nullptr || IsInst(screen, &TextInputScreen_Class) != nullptr)
@@ -54,9 +53,13 @@ namespace
         return false;
     }
 
-    bool StaysUncovered(MenuHub_Instance* hub, MenuScreen_Instance* screen)
+    // The screens the run's states show and hide, and a screen held inside the one pushed over it
+    // (the results' progress panel, opened as the results open), are not hidden by that push.
+    bool StaysUncovered(MenuHub_Instance* hub, MenuScreen_Instance* top, MenuScreen_Instance* pushed)
     {
-        return hub != nullptr && (SameObject(screen, hub->resultsScreen) || SameObject(screen, hub->pauseScreen) || SameObject(screen, hub->runHud));
+        if (Transform_IsChildOf(WidgetKit::TransformOf(top), WidgetKit::TransformOf(pushed), nullptr) != 0)
+            return true;
+        return hub != nullptr && (SameObject(top, hub->resultsScreen) || SameObject(top, hub->pauseScreen) || SameObject(top, hub->runHud));
     }
 
     void Uncover(MenuScreen_Instance* screen)
@@ -177,7 +180,7 @@ void MenuHub_ShowScreen(void*, MenuScreen_Instance* screen, ManagedBool push, co
             {
                 MenuScreen_RememberSelection(top, MenuHubStatics()->selectedObject, nullptr);
                 // The screen underneath is neither drawn nor touched while the new one replaces it.
-                if (top != screen && ScreenActive(top) && !IsOverlay(hub, screen) && !StaysUncovered(hub, top))
+                if (top != screen && ScreenActive(top) && !IsOverlay(hub, screen) && !StaysUncovered(hub, top, screen))
                 {
                     top->covered = 1;
                     GameObject_SetActive(WidgetKit::GameObjectOf(top), 0, nullptr);

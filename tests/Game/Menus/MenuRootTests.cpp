@@ -1,6 +1,6 @@
 // The menu root's screen stack through MenuHub::ShowScreen (the pause screen kept out, a closed
 // screen kept under a live one and dropped once it surfaces, a destroyed one dropped, a pushed
-// screen hiding the one it replaces until it closes, the focus given back to the screen below) and its focus statics: selection under touch, the selection
+// screen hiding the one it replaces until it closes but never a screen it holds, the focus given back to the screen below) and its focus statics: selection under touch, the selection
 // stack over dead and inactive entries, the input block on real time, the modal focus.
 #include <gtest/gtest.h>
 #include "Game/Core/Input/InputBinder.h"
@@ -114,6 +114,29 @@ TEST_F(MenuRootTest, APushedScreenReplacesTheOneBelowUntilItClosesAndABoxOrTheRu
     EXPECT_TRUE(MenuObjectActive(WidgetKit::GameObjectOf(hud)));
     Close(results);
     EXPECT_TRUE(MenuObjectActive(WidgetKit::GameObjectOf(hud)));
+    EXPECT_TRUE(Errors().empty()) << Errors().front();
+}
+
+TEST_F(MenuRootTest, AScreenHeldInsideTheOnePushedOverItStaysShownAndLeavesWithIt)
+{
+    MenuScreen_Instance* base = Open("Base");
+    // The holder is active when its panel opens (as the results open their progress panel), and is
+    // pushed after it.
+    MenuScreen_Instance* holder = NewScreen("Holder");
+    MenuScreen_Instance* held = NewScreen("Held");
+    Transform_set_parent(WidgetKit::TransformOf(held), WidgetKit::TransformOf(holder), nullptr);
+    MenuScreen_Show(holder);
+    MenuScreen_Show(held);
+    MenuScreen_Push(held, nullptr);
+    EXPECT_FALSE(MenuObjectActive(WidgetKit::GameObjectOf(base)));
+    MenuScreen_Push(holder, nullptr);
+    EXPECT_TRUE(MenuObjectActive(WidgetKit::GameObjectOf(held))) << "the holder's push does not hide what it holds";
+    EXPECT_FALSE(held->covered);
+
+    // The holder hidden and closed: nothing of it stays shown, and the screen it replaced comes back.
+    Close(holder);
+    EXPECT_TRUE(MenuObjectActive(WidgetKit::GameObjectOf(base)));
+    EXPECT_EQ(Stack(), std::vector<MenuScreen_Instance*>{base});
     EXPECT_TRUE(Errors().empty()) << Errors().front();
 }
 

@@ -2,8 +2,8 @@
 // save file cut in the middle of an entry (Data/TruncatedSave.xml, the first half of a save the
 // game wrote) and a world of the player's own cut in the middle of an element. The start-up still
 // reaches the main menu: the save is set aside as "<name>.bad", byte for byte what it was, and the
-// session goes on with the defaults (saved whole beside it once the editor's first-run tip is shown). The main menu's first entry opens the world selection, its
-// second the player's own worlds, which lists the broken world and selects it; the details' "Edit
+// session goes on with the defaults (saved whole beside it once the editor's first-run tip is shown). The main menu's second entry opens the world selection
+// on the player's own worlds (it replaces the menu), which lists the broken world and selects it; the details' "Edit
 // world" row then fails to open it in the editor, which shows the message box saying so and closes
 // the editor without saving. The world file is left byte for byte as it was, and nothing is written
 // beside it.
@@ -70,9 +70,8 @@ TEST(GameBadInputPlayer, ACutSaveIsSetAsideForTheDefaultsAndACutWorldShowsTheEdi
 
     using namespace GameWorldSelect;
     const int r0 = kBadInputMenuFrame;
-    std::string script = MenuTap(r0, 1, GameMainMenu::kColumnX, GameMainMenu::kListY);                            // world selection
-    script += MenuTap(r0 + 15, 2, GameMainMenu::kColumnX, GameMainMenu::kListY - GameMainMenu::kEntryStep);     // the player's own
-    script += MenuTap(r0 + 30, 3, kColumnX, kDetailsY - kRowStep);                                               // "Edit world"
+    std::string script = MenuTap(r0, 1, GameMainMenu::kColumnX, GameMainMenu::kListY - GameMainMenu::kEntryStep);  // the player's own
+    script += MenuTap(r0 + 30, 2, kColumnX, kDetailsY - kRowStep);                                                 // "Edit world"
     std::ofstream(folder / "input.txt") << script;
     const ChildProcessResult r = RunPlayer(folder, "-frames " + std::to_string(r0 + 45) + " -virtual-clock 30 -batchmode -gamecenter '" +
                                                        (folder / "gamecenter.txt").string() + "' -input '" + (folder / "input.txt").string() +
