@@ -1,4 +1,5 @@
 #include "Game/Menus/ProgressPanel.h"
+#include <algorithm>
 #include "Game/Core/GameSession.h"
 #include "Game/Core/MenuHub.h"
 #include "Game/Core/ProgressionCatalog.h"
@@ -578,6 +579,8 @@ void ProgressPanel_UpdateLevel(Panel* self, GameSession_Instance* session, const
         GameObject_Instance* pip = ProgressPanel_CreatePip(self, self->levelPips, j < filled ? 1 : 0, nullptr);
         Object_set_name(pip, Game::Text(Name(kProgressPipPrefix, j)), nullptr);
     }
+    if (auto* grid = WidgetKit::FindComponent<KitGrid_Instance>(self->levelPips, &KitGrid_Class); grid != nullptr && total > 0)
+        grid->cellWidth = std::min(kProgressLevelPipCell, kProgressLevelPipsWidth / float(total));
     Reposition(self->levelPips);
 }
 

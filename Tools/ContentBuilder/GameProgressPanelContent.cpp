@@ -23,29 +23,16 @@ namespace
     // The panel's layout in panel units, y up: the level line and its pips at the top, the goal
     // rows below, the item slots and the next button at the bottom, the unlock popup to the right.
     // It fits inside the results screen's box, which holds it between its lines and its buttons.
-    constexpr float kLevelY = 215.0f;
-    constexpr float kLevelPipsX = -80.0f;
-    constexpr float kLevelPipsY = 165.0f;
-    constexpr float kRowsX = -270.0f;
-    constexpr float kRowsY = 100.0f;
-    constexpr float kRowHeight = 65.0f;
-    constexpr float kRowLabelX = 150.0f;
-    constexpr int32_t kRowLabelWidth = 290;
-    constexpr float kRowPipsX = 330.0f;
-    constexpr float kPipCell = 40.0f;
-    constexpr int32_t kPipSize = 28;
-    constexpr int32_t kFillSize = 18;
     constexpr float kSlotsY = -120.0f;
     constexpr float kSlotsX[3] = {-190.0f, 0.0f, 190.0f};
     constexpr int32_t kSlotSize = 80;
     constexpr float kNextY = -205.0f;
     constexpr float kPopupX = 520.0f;
-    constexpr int32_t kLineWidth = 560;
 
-    ScriptFieldValues GridFields(int32_t arrangement, float cellWidth, float cellHeight)
+    ScriptFieldValues GridFields(int32_t arrangement, float cellWidth, float cellHeight, bool centered = false)
     {
         return {Value::Int("arrangement", arrangement), Value::Int("maxPerLine", 0), Value::Float("cellWidth", cellWidth),
-                Value::Float("cellHeight", cellHeight), Value::Bool("hideInactive", true)};
+                Value::Float("cellHeight", cellHeight), Value::Bool("hideInactive", true), Value::Bool("centered", centered)};
     }
 }
 
@@ -62,8 +49,8 @@ bool GameProgressPanelContent::AddToFirstLevel(GameMenuContent& menus, std::vect
     GameObject& panel = menus.NewObject("ProgressPanel", screens, 0.0f, 0.0f, levelObjects);
     menus.AddSprite(menus.NewObject("ProgressBack", &panel, 0.0f, 0.0f, levelObjects), kPanelWidth, kPanelHeight, kPanelDepth, -1.0f);
     menus.AddLabel(menus.NewObject(kProgressLevelLabelName, &panel, 0.0f, kLevelY, levelObjects), kProgressLevelDefault, kLineWidth, kPanelDepth + 1);
-    GameObject& levelPips = menus.NewObject("LevelPips", &panel, kLevelPipsX, kLevelPipsY, levelObjects);
-    m_Scripts.AddID(levelPips, kGrid, GridFields(kKitArrangementHorizontal, kPipCell, kPipCell));
+    GameObject& levelPips = menus.NewObject("LevelPips", &panel, 0.0f, kLevelPipsY, levelObjects);
+    m_Scripts.AddID(levelPips, kGrid, GridFields(kKitArrangementHorizontal, kProgressLevelPipCell, kPipCell, true));
     GameObject& maxLevel = menus.NewObject("MaxLevel", &panel, 0.0f, kLevelPipsY, levelObjects);
     menus.AddLabel(maxLevel, "Top level", kLineWidth, kPanelDepth + 1);
 
@@ -93,12 +80,13 @@ bool GameProgressPanelContent::AddToFirstLevel(GameMenuContent& menus, std::vect
     menus.AddLabel(menus.NewObject(kProgressUnlockTitleName, &popup, 0.0f, -60.0f, levelObjects), "", 240, kPanelDepth + 4);
     menus.AddLabel(menus.NewObject(kProgressUnlockDescriptionName, &popup, 0.0f, -120.0f, levelObjects), "", 240, kPanelDepth + 4);
 
-    // The pip template: a box with its fill, a toggle whose sprite shows while it is on.
+    // The pip template: a box in the button colour with its fill in the text colour, a toggle whose
+    // sprite shows while it is on.
     GameObject& templates = menus.NewObject("ProgressTemplates", screens, 0.0f, 0.0f, levelObjects);
     GameObject& pip = menus.NewObject("ProgressPip", &templates, 0.0f, 0.0f, levelObjects);
-    menus.AddSprite(pip, kPipSize, kPipSize, kPanelDepth + 5, -1.0f);
+    menus.AddSprite(pip, kPipSize, kPipSize, kPanelDepth + 5, GameMenu::kButtonColour);
     GameObject& fill = menus.NewObject(kProgressPipFillName, &pip, 0.0f, 0.0f, levelObjects);
-    const InstanceID fillSprite = menus.AddSprite(fill, kFillSize, kFillSize, kPanelDepth + 6, 1.0f);
+    const InstanceID fillSprite = menus.AddSprite(fill, kFillSize, kFillSize, kPanelDepth + 6, GameMenu::kTextColour);
     m_Scripts.AddID(fill, kToggle,
                     {Value::Int("group", 0), Value::Bool("startsActive", false), Value::Bool("optionCanBeNone", false),
                      Value::Reference("activeSprite", "KitWidget", fillSprite)});

@@ -29,6 +29,20 @@ namespace GameProgress
     constexpr int32_t kPanelWidth = 600;
     constexpr int32_t kPanelHeight = 500;
     constexpr int32_t kPanelDepth = 44;
+    // The level line and its pips (a centred line), the goal rows (a column from kRowsX, kRowsY), each
+    // row's label at kRowLabelX and its pips a line from kRowPipsX on; a pip's box and the fill a done pip shows.
+    constexpr float kLevelY = 215.0f;
+    constexpr int32_t kLineWidth = 560;
+    constexpr float kLevelPipsY = 165.0f;
+    constexpr float kRowLabelX = 150.0f;
+    constexpr int32_t kRowLabelWidth = 290;
+    constexpr float kRowsX = -270.0f;
+    constexpr float kRowsY = 100.0f;
+    constexpr float kRowHeight = 65.0f;
+    constexpr float kRowPipsX = 330.0f;
+    constexpr float kPipCell = 40.0f;
+    constexpr int32_t kPipSize = 28;
+    constexpr int32_t kFillSize = 18;
 }
 
 class GameProgressPanelContent
