@@ -1,7 +1,7 @@
 // vexel-player -virtual-clock 30 on the game's data, signed in, with one world of the player's own
 // in the sandbox's worlds folder: the main menu's first entry opens the world selection on the
-// built-in worlds, each logged by name as the platform lists it; its second entry switches it to
-// the player's own worlds, which lists the folder's world and the entry of a world still to be
+// built-in worlds, each logged by name as the platform lists it; its Back brings the menu back, whose
+// second entry opens it on the player's own worlds, which lists the folder's world and the entry of a world still to be
 // made; the details' "New world" row opens the name box (cancelled once); the screen's delete button
 // asks, and yes removes the world file from the folder and the world from the list. The "New world"
 // row again: the typed name's world is written and opens in the world editor, whose GUI takes the
@@ -43,14 +43,16 @@ TEST(WorldSelectPlayer, TheWorldsAreListedByNameAndTypedNamesCreateEditCopyAndDe
     const float entryX = GameMainMenu::kColumnX;
     const int r0 = kWorldSelectReadyFrame;
     const int step = kMenuShownFrames;
+    const float backY = kButtonsY - kRowStep * float(std::size(kButtons) - 1);
     std::string script = WorldSelectTap(r0, 1, entryX, GameMainMenu::kListY);                                          // built-in worlds
-    script += WorldSelectTap(r0 + step, 2, entryX, GameMainMenu::kListY - GameMainMenu::kEntryStep);                   // the player's own
-    script += WorldSelectTap(r0 + 2 * step, 3, kColumnX, kDetailsY);                                                   // the "New world" row
-    script += BoxButtonTap(r0 + 3 * step, 4, 1);                                                                       // its cancel
-    script += WorldSelectTap(r0 + 4 * step, 1, kColumnX, kButtonsY - kRowStep);                                        // delete Reef
-    script += BoxButtonTap(r0 + 5 * step, 2, 0);                                                                       // yes
+    script += WorldSelectTap(r0 + step, 2, kColumnX, backY);                                                           // back to the menu
+    script += WorldSelectTap(r0 + 2 * step, 3, entryX, GameMainMenu::kListY - GameMainMenu::kEntryStep);               // the player's own
+    script += WorldSelectTap(r0 + 3 * step, 4, kColumnX, kDetailsY);                                                   // the "New world" row
+    script += BoxButtonTap(r0 + 4 * step, 1, 1);                                                                       // its cancel
+    script += WorldSelectTap(r0 + 5 * step, 2, kColumnX, kButtonsY - kRowStep);                                        // delete Reef
+    script += BoxButtonTap(r0 + 6 * step, 3, 0);                                                                       // yes
     // "New world" again: named, the world opens in the editor, which is left saving.
-    const ScriptPart edit = EditNewWorldScript(r0 + 6 * step, "Lagoon", {});
+    const ScriptPart edit = EditNewWorldScript(r0 + 7 * step, "Lagoon", {});
     script += edit.text;
     int frame = edit.end;
     script += WorldSelectTap(frame, 3, kColumnX, kButtonsY);  // copy the new world
