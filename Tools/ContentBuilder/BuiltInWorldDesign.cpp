@@ -81,8 +81,9 @@ namespace WorldDesign
                              {150, {240, 110, 60}, {255, 160, 90}, 140},
                              {175, {25, 25, 60}, {0, 0, 0}, 0}},
                             // The sun climbs fast enough to outrun the boosts' rewinds: day comes within the first minute.
+                            // No music of its own: the game's region tracks follow its stages, each led in by the sting.
                             0.05f, 60.0f, 2.0f, 20.0f, {150, 130, 110},
-                            kMusicNames[0],
+                            nullptr,
                             "A calm flight into the morning: arches over the lane, coins along it."};
                 case 2:  // Dunes: moving pieces on the sand.
                     return {{{222, 190, 120}, {200, 140, 60}, {170, 80, 40}, {140, 140, 80}, {90, 110, 160}, {240, 230, 210}},
@@ -101,7 +102,7 @@ namespace WorldDesign
                              {150, {220, 90, 50}, {255, 140, 70}, 150},
                              {175, {40, 25, 50}, {0, 0, 0}, 0}},
                             0.15f, 62.0f, 0.8f, 300.0f, {170, 140, 100},
-                            kMusicNames[1],
+                            kMusicNames[0],
                             "Low over the sand, between swaying blocks and turning panels."};
                 case 3:  // Glacier: goal rings, chance crates and beacons in the ice.
                     return {{{200, 230, 245}, {120, 180, 220}, {245, 250, 255}, {90, 110, 130}, {100, 220, 170}, {150, 120, 210}},
@@ -121,7 +122,7 @@ namespace WorldDesign
                              {140, {90, 90, 180}, {180, 120, 255}, 130},
                              {170, {15, 20, 50}, {80, 220, 160}, 120}},
                             0.1f, 55.0f, 0.7f, 140.0f, {140, 160, 190},
-                            kMusicNames[2],
+                            kMusicNames[1],
                             "Ice walls and goal rings; crates that come and go."};
                 case 4:  // Canyon, the practice run: few pieces, wide lanes.
                     return {{{180, 110, 70}, {150, 90, 60}, {210, 160, 110}, {110, 70, 50}, {230, 200, 150}, {90, 60, 40}},

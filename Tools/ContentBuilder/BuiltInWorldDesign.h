@@ -113,6 +113,7 @@ namespace WorldDesign
     constexpr int kFirstFieldColumn = kLaneColumns + 1;
     constexpr int kLastFieldColumn = 64 - kLaneColumns - 2;
 
-    // The three main worlds' music, listed by the step registry under these names.
-    constexpr const char* kMusicNames[] = {"SunriseTheme", "DunesTheme", "GlacierTheme"};
+    // The music of main worlds 2 and 3, listed by the step registry under these names. Main world 1
+    // plays the game's region tracks.
+    constexpr const char* kMusicNames[] = {"DunesTheme", "GlacierTheme"};
 }

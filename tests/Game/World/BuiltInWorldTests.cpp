@@ -150,8 +150,9 @@ TEST(BuiltInWorldDesign, EveryPatternLeavesTheLaneOpenAndGrowsDenserByStage)
     }
 }
 
-// The main worlds each have their own sky keys (ascending, turning by at least 40 in a channel),
-// fog and music; worlds 6 to 10 differ from one another in palette and layout.
+// The main worlds each have their own sky keys (ascending, turning by at least 40 in a channel) and
+// fog; main world 1 plays the game's region tracks, worlds 2 and 3 each a music of their own; worlds
+// 6 to 10 differ from one another in palette and layout.
 TEST(BuiltInWorldDesign, TheMainWorldsHaveTheirOwnSkyAndWorldsSixToTenDiffer)
 {
     std::set<std::string> music;
@@ -170,10 +171,15 @@ TEST(BuiltInWorldDesign, TheMainWorldsHaveTheirOwnSkyAndWorldsSixToTenDiffer)
         EXPECT_GE(widest, 40);
         EXPECT_GT(world.fogAmount, 0.0f);
         EXPECT_GT(world.sunSpeed, 0.0f);
+        if (entry == 1)
+        {
+            EXPECT_EQ(world.music, nullptr);
+            continue;
+        }
         ASSERT_NE(world.music, nullptr);
         music.insert(world.music);
     }
-    EXPECT_EQ(music.size(), 3u);
+    EXPECT_EQ(music.size(), 2u);
     std::set<std::string> palettes, layouts;
     for (int entry = 6; entry <= 10; ++entry)
     {
