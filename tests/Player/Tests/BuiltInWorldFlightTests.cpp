@@ -2,9 +2,9 @@
 // (Data/Pilot<world>.txt): the course's probe watches the run (Tools/VexelPlayer/CourseProbe.h) and
 // logs the craft's place every frame, each piece a block spawned, the pickups taken, the goal rings
 // passed through, the sky's colour and fog and the results' lines. Each flight lasts at least 60 s
-// before its crash; every piece the craft reaches was spawned at least 2 s of flight before it got
-// there; the pilot takes ten coins or more and a pickup of another kind, and the results count the
-// coins. Each main world shows what the others do not: Sunrise's sky turns by the flight's tenth
+// in the world before its crash or a detour; every piece the craft reaches was spawned at least 2 s
+// of flight before it got there; the pilot takes ten coins or more and a pickup of another kind, and
+// the results count the coins. Each main world shows what the others do not: Sunrise's sky turns by the flight's tenth
 // second to its fortieth, Dunes' pieces run their move and rotate steps, Glacier's goal rings are
 // flown through among its chance crates and beacons. A small screen keeps the runs cheap.
 #include <gtest/gtest.h>
@@ -45,10 +45,14 @@ namespace PilotFlight
     };
     struct Flight
     {
-        std::string world;
-        int firstFrame = -1, lastFrame = -1, destroyedFrame = -1;
+        std::string world;  // the first world watched
+        // The crash in that world, or the frame a detour (a touched chance crate) took the run on
+        // to another world, whose craft and pieces are not this world's.
+        int firstFrame = -1, lastFrame = -1, destroyedFrame = -1, detourFrame = -1;
         std::map<int, std::pair<float, float>> craft;  // x and z by frame
         std::vector<Piece> pieces;
+        // The run's pickups, goals, results and steps, a detour's world included: the run goes on
+        // there with its record.
         std::map<std::string, int> pickups;
         int goals = 0;
         std::map<int, Sky> sky;  // by frame
@@ -67,10 +71,18 @@ namespace PilotFlight
             float x = 0, y = 0, z = 0, fog = 0;
             Piece p;
             int at = 0;
+            const bool detoured = f.detourFrame >= 0;
             if (std::sscanf(line.c_str(), "watching %127s", text) == 1)
-                f.world = text;
+            {
+                if (f.world.empty())
+                    f.world = text;
+                else if (!detoured && f.destroyedFrame < 0)
+                    f.detourFrame = f.lastFrame;
+            }
             else if (std::sscanf(line.c_str(), "frame %d craft %f %f %f", &at, &x, &y, &z) == 4)
             {
+                if (detoured)
+                    continue;
                 frame = at;
                 f.craft[at] = {x, z};
                 if (f.firstFrame < 0)
@@ -84,9 +96,14 @@ namespace PilotFlight
             else if (std::sscanf(line.c_str(), "frame %d sky %f %f %f fog %f", &at, &x, &y, &z, &fog) == 5)
                 f.sky[at] = Sky{{x, y, z}, fog};
             else if (std::sscanf(line.c_str(), "frame %d destroyed%1s", &at, text) == 2)
-                f.destroyedFrame = at;
+            {
+                if (!detoured && f.destroyedFrame < 0)
+                    f.destroyedFrame = at;
+            }
             else if (std::sscanf(line.c_str(), "piece %d block %*d %*d at %f %f %f", &p.definition, &p.x, &y, &p.z) == 4)
             {
+                if (detoured)
+                    continue;
                 p.frame = frame;
                 f.pieces.push_back(p);
             }
@@ -120,9 +137,10 @@ namespace PilotFlight
         EXPECT_EQ(ErrorLines(r.output), "") << r.output;
         EXPECT_EQ(f.world, world) << r.output;
         ASSERT_GE(f.firstFrame, 0) << r.output;
-        // At least 60 s of flight before the crash.
-        ASSERT_GT(f.destroyedFrame, 0) << r.output;
-        EXPECT_GE(f.destroyedFrame - f.firstFrame, 60 * kFramesPerSecond);
+        // At least 60 s of flight in the world before the crash or a detour.
+        const int endFrame = f.destroyedFrame > 0 ? f.destroyedFrame : f.detourFrame;
+        ASSERT_GT(endFrame, 0) << r.output;
+        EXPECT_GE(endFrame - f.firstFrame, 60 * kFramesPerSecond);
         // Every piece the craft reached down its lane was there 2 s of flight before: reached once
         // the craft is within the widest piece's half length of it along the course, the piece in
         // view beside it. (The turn into the fields at the end crosses blocks sideways, which
