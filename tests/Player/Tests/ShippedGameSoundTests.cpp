@@ -39,11 +39,12 @@ namespace
     constexpr int kMenuFrame = 280;
     constexpr int kStepFrames = 20;
     constexpr int kPulseFrames = 8;
-    // The straight run flies main world 1 into its second region; in the one steered out of the
-    // lane the craft crashes well before that.
+    // The straight run flies main world 1 into its second region; the other is steered out of the
+    // lane there, where the fields are dense enough to crash in at once, and ends a second after
+    // the crash, before the results' count-up.
     constexpr int kStraightFrames = 1920;
-    constexpr int kSteerFrames = 1640;
-    constexpr int kSteerStartFrame = 525;
+    constexpr int kSteerFrames = 2340;
+    constexpr int kSteerStartFrame = 2215;
 
     std::string Line(int frame, const std::string& what) { return std::to_string(frame) + " controller 1 " + what + "\n"; }
     std::string StickPulse(int frame, float x, float y)
