@@ -339,6 +339,9 @@ void WorldSelectScreen_Back(Screen* self, const MethodRecord*)
 void WorldSelectScreen_OnSelectionChanged(Screen* self, WorldEntry_Instance* entry, const MethodRecord*)
 {
     NullCheck(self);
+    // Each world the selection turns to is logged by its file name.
+    if (entry != self->shownEntry && entry != nullptr)
+        Game::Log(kWorldSelectShowingMessage + Game::Utf8(WorldEntry_GetFileName(entry, nullptr)));
     if (entry != self->shownEntry || self->forceRefresh != 0)
         WorldSelectScreen_ShowDetails(self, entry, nullptr);
     self->shownEntry = entry;

@@ -29,6 +29,7 @@ constexpr const char* kWorldCopyFailedText = "The copy could not be written.";
 // The fixed log texts.
 constexpr const char* kWorldSelectListedMessage = "WorldSelectScreen: listed ";
 constexpr const char* kWorldSelectRemovedMessage = "WorldSelectScreen: removed ";
+constexpr const char* kWorldSelectShowingMessage = "WorldSelectScreen: showing ";
 constexpr const char* kWorldSelectCreatedMessage = "WorldSelectScreen: created ";
 constexpr const char* kWorldSelectCopiedMessage = "WorldSelectScreen: copied ";
 constexpr const char* kWorldSelectDeletedMessage = "WorldSelectScreen: deleted ";

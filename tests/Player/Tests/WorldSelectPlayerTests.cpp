@@ -9,7 +9,7 @@
 // button's box, whose field takes the name typed on the on-screen keyboard, copies the new world;
 // the copy is deleted. The worlds folder ends with the new world alone (its file, the picture and
 // thumbnail the editor's save wrote) and the backup folder with the file the save replaced. The run
-// logs no error.
+// logs no error. The card's arrows page through the built-in worlds.
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <filesystem>
@@ -92,5 +92,35 @@ TEST(WorldSelectPlayer, TheWorldsAreListedByNameAndTypedNamesCreateEditCopyAndDe
         << r.output;
     EXPECT_EQ(ErrorLines(r.output), "") << r.output;
     EXPECT_EQ(CountOf(r.output, "no such world list"), 0u) << r.output;
+}
+
+// The arrows beside the card page through the built-in worlds: the selection opens on the first,
+// ">" turns to each next one in the platform's order down to the last, where the arrow is hidden
+// and a tap on its place changes nothing, and "<" turns back one.
+TEST(WorldSelectPlayer, TheArrowsPageThroughEveryBuiltInWorld)
+{
+    using namespace GameWorldSelect;
+    const std::filesystem::path folder = PlayerTestFolder("vexel_player_world_pages");
+    std::ofstream(folder / "gamecenter.txt") << SignedInGameCenterFile();
+    std::vector<std::string> worlds;
+    for (int i = 0; i < WorldXml::kBuiltInWorldCount; ++i)
+        if (i + 1 != WorldXml::kSharedStepWorldEntry)
+            worlds.push_back(WorldXml::kBuiltInWorldIds[i]);
+    constexpr int kTapFrames = 10;
+    int frame = kWorldSelectReadyFrame;
+    std::string script = WorldSelectTap(frame, 1, GameMainMenu::kColumnX, GameMainMenu::kListY);
+    frame += kMenuShownFrames;
+    for (size_t i = 0; i < worlds.size(); ++i, frame += kTapFrames)
+        script += WorldSelectTap(frame, 2, kArrowX, kCardsY);
+    script += WorldSelectTap(frame, 3, -kArrowX, kCardsY);
+    frame += kTapFrames;
+    std::ofstream(folder / "input.txt") << script;
+    const ChildProcessResult r = RunPlayer(folder, "-frames " + std::to_string(frame) + " -virtual-clock 30 -gamecenter '" + (folder / "gamecenter.txt").string() +
+                                                       "' -input '" + (folder / "input.txt").string() + "' -datafolder '" + FixtureFolder("game") + "'");
+    ASSERT_EQ(0, r.status) << r.output;
+    std::vector<std::string> expected = worlds;
+    expected.push_back(worlds[worlds.size() - 2]);
+    EXPECT_EQ(LinesWithPrefix(r.output, kWorldSelectShowingMessage), expected) << r.output;
+    EXPECT_EQ(ErrorLines(r.output), "") << r.output;
 }
 #endif
