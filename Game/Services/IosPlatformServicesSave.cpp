@@ -16,6 +16,7 @@
 #include "Game/Services/IosPlatformServices.h"
 #include "Game/Services/Plugins/CloudDocuments.h"
 #include "Game/World/Steps/GameCallbacks.h"
+#include "Platform/Darwin/FileReplacing.h"
 #include "Platform/ManagedRuntime/ClassLibrary/FileSystem.h"
 #include "ScriptApi/GameObjects/MonoBehaviour.h"
 
@@ -133,10 +134,13 @@ namespace
         int32_t state;
     };
 
-    // The file's entries; an unreadable one is set aside as "<name>.bad" and the defaults answer.
+    // The file's entries; an unreadable one is set aside under a name of its own ("<name>.bad",
+    // then "<name>.bad.2", ...), so an earlier damaged save is never replaced, and the defaults
+    // answer.
     ManagedArray* ReadSaveFile(ManagedString* path)
     {
         const std::string file = Game::Utf8(path);
+        std::string reason = "it is not a save";
         try
         {
             ManagedArray* entries = SaveData_FromXml(nullptr, File_ReadAllBytes(nullptr, path, nullptr), nullptr);
@@ -145,11 +149,13 @@ namespace
         }
         catch (const KavrelExceptionWrapper& wrapper)
         {
-            Game::LogError(kIosSaveUnreadableMessage + file + kIosBadSaveSuffix + ": " + MessageOf(wrapper));
+            reason = MessageOf(wrapper);
         }
-        const std::string bad = file + kIosBadSaveSuffix;
-        if (std::rename(file.c_str(), bad.c_str()) != 0)
-            Game::LogError(kIosSaveUnreadableMessage + bad + ": it could not be renamed, so it is read again next time");
+        std::string aside, error;
+        if (MoveFileAside(file, kIosBadSaveSuffix, &aside, &error))
+            Game::LogError(kIosSaveUnreadableMessage + aside + ": " + reason);
+        else
+            Game::LogError(kIosSaveUnreadableMessage + file + " (" + reason + "): it could not be set aside (" + error + "), so it is read again next time");
         return SaveData_GetDefaultEntries(nullptr, nullptr);
     }
 
@@ -169,6 +175,11 @@ namespace
         }
         if (DebugBuild())
             Game::Log(kSavePathMessage + Game::Utf8(owner->savePath));
+        // A run killed while it wrote the save leaves its temporary file beside it.
+        const std::string file = Game::Utf8(owner->savePath);
+        const size_t slash = file.find_last_of('/');
+        RemoveStaleReplacingFiles(slash == std::string::npos ? std::string() : file.substr(0, slash),
+                                  (slash == std::string::npos ? file : file.substr(slash + 1)) + ".");
         ManagedArray* entries = nullptr;
         if (File_Exists(nullptr, owner->savePath, nullptr) != 0)
         {
@@ -200,7 +211,6 @@ namespace
             return 0;
         self->state = 1;
         const std::string path = Game::Utf8(self->owner->savePath);
-        const std::string writing = path + kIosSaveWritingSuffix;
         try
         {
             ManagedArray* bytes = SaveData_ToXml(nullptr, self->values, nullptr);
@@ -210,18 +220,17 @@ namespace
                 Game::LogError(kPersistEmptyMessage);
                 return 0;
             }
-            // Written beside and renamed over: a write that stops part-way leaves the previous save whole.
-            File_WriteAllBytes(nullptr, Game::Text(writing), bytes, nullptr);
-            if (std::rename(writing.c_str(), path.c_str()) != 0)
+            // The whole file replaced at once: a write that stops part-way, or a killed run,
+            // leaves the previous save whole.
+            std::string error;
+            if (!WriteFileReplacing(path, bytes->Elements(), size_t(bytes->GetLength()), &error))
             {
-                std::remove(writing.c_str());
-                Game::LogError(kIosSaveWriteFailedMessage + std::string("cannot replace ") + path);
+                Game::LogError(kIosSaveWriteFailedMessage + path + ": " + error);
                 return 0;
             }
         }
         catch (const KavrelExceptionWrapper& wrapper)
         {
-            std::remove(writing.c_str());
             Game::LogError(kIosSaveWriteFailedMessage + MessageOf(wrapper));
             return 0;
         }
