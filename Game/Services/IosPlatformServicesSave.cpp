@@ -332,8 +332,23 @@ namespace
         int32_t localLevelProgress;
         ManagedBool force;
         ManagedBool creating;  // no cloud copy yet: the local save becomes it
-        int32_t state;  // 0 start, 1 loading, 2 writing, 3 finished
+        ManagedBool healing;   // the cloud copy is no save: kept aside, then replaced by the local save
+        int32_t state;  // 0 start, 1 loading, 2 writing, 3 finished, 4 reading the damaged copy, 5 keeping it aside
     };
+
+    // The name the damaged cloud copy is kept under: the document's with the FNV-1a hash of its
+    // bytes, so copies damaged differently each keep a name of their own and the same damage is
+    // kept once.
+    std::string CloudAsideName(ManagedArray* bytes)
+    {
+        uint64_t hash = 14695981039346656037ull;
+        const auto* data = static_cast<const uint8_t*>(bytes->Elements());
+        for (uintptr_t i = 0; i < bytes->length; ++i)
+            hash = (hash ^ data[i]) * 1099511628211ull;
+        char suffix[24];
+        std::snprintf(suffix, sizeof(suffix), "%016llx", static_cast<unsigned long long>(hash));
+        return std::string(kIosCloudDocumentName) + kIosCloudAsideInfix + suffix;
+    }
 
     void Sync_OnCloudEntries(SyncRoutine* self, ManagedArray* entries, const MethodRecord*)
     {
@@ -369,12 +384,45 @@ namespace
             self->creating = 1;
             self->merged = self->values;
         }
+        // A copy that is no save would fail every later sync: it is kept aside and this device's
+        // save replaces it.
+        if (text == kIosCloudUnreadableText)
+        {
+            self->healing = 1;
+            self->merged = self->values;
+        }
     }
 
     ManagedClassRecord* const s_EntriesParameter[] = {&::Object_Class};
     ManagedClassRecord* const s_TextParameter[] = {&::String_Class};
     MethodRecord s_SyncOnEntries = WithParameterClasses(MakeMethod<&Sync_OnCloudEntries>("OnCloudEntries"), s_EntriesParameter);
     MethodRecord s_SyncOnFailed = WithParameterClasses(MakeMethod<&Sync_OnCloudFailed>("OnCloudFailed"), s_TextParameter);
+
+    // Writes the merged values as the cloud copy (state 2 waits for it).
+    ManagedBool Sync_Upload(SyncRoutine* self)
+    {
+        self->state = 3;
+        ManagedArray* bytes = nullptr;
+        try
+        {
+            bytes = SaveData_ToXml(nullptr, self->merged, nullptr);
+        }
+        catch (const KavrelExceptionWrapper& wrapper)
+        {
+            Game::LogError(kSyncSerializeFailedMessage + MessageOf(wrapper));
+            bytes = nullptr;
+        }
+        if (bytes == nullptr || bytes->GetLength() == 0)
+        {
+            CallText(self->failed, kIosCloudWriteFailedText);
+            return 0;
+        }
+        if (self->creating != 0)
+            Game::Log(kIosCloudCreateMessage);
+        self->operation = CloudDocuments_Write(nullptr, Game::Text(kIosCloudDocumentName), bytes, nullptr);
+        self->state = 2;
+        return 1;
+    }
 
     ManagedBool Sync_MoveNext(SyncRoutine* self, const MethodRecord*)
     {
@@ -409,30 +457,42 @@ namespace
                 return 1;
             }
             case 1:
-            {
                 self->current = nullptr;
-                self->state = 3;
-                ManagedArray* bytes = nullptr;
-                try
+                if (self->healing != 0)
                 {
-                    bytes = SaveData_ToXml(nullptr, self->merged, nullptr);
+                    self->operation = CloudDocuments_Read(nullptr, Game::Text(kIosCloudDocumentName), nullptr);
+                    self->state = 4;
+                    return 1;
                 }
-                catch (const KavrelExceptionWrapper& wrapper)
+                return Sync_Upload(self);
+            case 4:
+            {
+                if (CloudOperation_Poll(self->operation, nullptr) == 0)
+                    return 1;
+                CloudOperation_Instance* read = self->operation;
+                if (read->result == 0 || read->data == nullptr)
                 {
-                    Game::LogError(kSyncSerializeFailedMessage + MessageOf(wrapper));
-                    bytes = nullptr;
-                }
-                if (bytes == nullptr || bytes->GetLength() == 0)
-                {
-                    CallText(self->failed, kIosCloudWriteFailedText);
+                    // Nothing can be kept aside, so nothing is replaced.
+                    self->state = 3;
+                    CallText(self->failed, WithErrorCode(kIosCloudReadFailedText, read));
                     return 0;
                 }
-                if (self->creating != 0)
-                    Game::Log(kIosCloudCreateMessage);
-                self->operation = CloudDocuments_Write(nullptr, Game::Text(kIosCloudDocumentName), bytes, nullptr);
-                self->state = 2;
+                const std::string aside = CloudAsideName(read->data);
+                Game::Log(kIosCloudHealMessage + aside);
+                self->operation = CloudDocuments_Write(nullptr, Game::Text(aside), read->data, nullptr);
+                self->state = 5;
                 return 1;
             }
+            case 5:
+                if (CloudOperation_Poll(self->operation, nullptr) == 0)
+                    return 1;
+                if (self->operation->result == 0)
+                {
+                    self->state = 3;
+                    CallText(self->failed, WithErrorCode(kIosCloudWriteFailedText, self->operation));
+                    return 0;
+                }
+                return Sync_Upload(self);
             case 2:
                 if (CloudOperation_Poll(self->operation, nullptr) == 0)
                     return 1;
@@ -703,6 +763,7 @@ void DefineIosPlatformServicesSaveClasses(ManagedImage* image)
             .Field("localLevelProgress", offsetof(R, localLevelProgress), kTypeI4, &::Int32_Class, kFieldAttrPrivate)
             .Field("force", offsetof(R, force), kTypeBoolean, &::Boolean_Class, kFieldAttrPrivate)
             .Field("creating", offsetof(R, creating), kTypeBoolean, &::Boolean_Class, kFieldAttrPrivate)
+            .Field("healing", offsetof(R, healing), kTypeBoolean, &::Boolean_Class, kFieldAttrPrivate)
             .Field("state", offsetof(R, state), kTypeI4, &::Int32_Class, kFieldAttrPrivate)
             .Method(s_SyncOnEntries)
             .Method(s_SyncOnFailed);

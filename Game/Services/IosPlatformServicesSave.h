@@ -23,6 +23,10 @@ constexpr const char* kIosSaveWriteFailedMessage = "IosPlatformServices: the sav
 constexpr const char* kIosCloudAdoptMessage = "IosPlatformServices: the iCloud copy is ahead; adopting the merged save.";
 constexpr const char* kIosCloudCreateMessage = "IosPlatformServices: no iCloud copy yet; creating it from this device's save.";
 constexpr const char* kIosCloudLoadFailedMessage = "IosPlatformServices: the iCloud copy was not loaded: ";
+// A cloud copy that is no save is kept aside under "<document>.bad-<hash of its bytes>" and
+// replaced by the next good save.
+constexpr const char* kIosCloudAsideInfix = ".bad-";
+constexpr const char* kIosCloudHealMessage = "IosPlatformServices: the iCloud copy is no save; replacing it with this device's save and keeping it as ";
 
 constexpr int32_t kIosResumeSyncBoxKind = 5;
 constexpr const char* kIosResumeSyncTitle = "iCloud";

@@ -391,6 +391,55 @@ TEST_F(IosSaveTest, TheSyncAndTheCloudLoadReportFailuresAndChangeNothing)
     EXPECT_EQ(local, DeliveredSave());
 }
 
+// A cloud copy that is no save would fail every later sync: the sync keeps it aside (a copy
+// damaged differently keeps a name of its own) and the local save replaces it; the next sync
+// merges as usual.
+TEST_F(IosSaveTest, ACorruptCloudCopyIsKeptAsideAndReplacedByTheNextGoodSave)
+{
+    SaveData_SetInt(nullptr, Text(kProgressLevelKey), 4, nullptr);
+    const std::string local = XmlOf(SaveData_GetValues(nullptr, nullptr));
+    const auto asides = [&] {
+        std::map<std::string, std::string> found;
+        for (const fs::directory_entry& item : fs::directory_iterator(m_Root / "cloud"))
+            if (item.path().filename().string().rfind(std::string(kIosCloudDocumentName) + kIosCloudAsideInfix, 0) == 0)
+                found[item.path().filename().string()] = SaveFileText(item.path());
+        return found;
+    };
+    const std::string damaged[] = {"previous cloud bytes", local.substr(0, local.size() / 2)};
+    for (size_t i = 0; i < std::size(damaged); ++i)
+    {
+        SCOPED_TRACE(i);
+        PutCloudDocument(damaged[i]);
+        Start(IosPlatformServices_SyncCloudSave(m_Services, SaveData_GetValues(nullptr, nullptr), 0, NewGameTestPressCallback("synced"), FailedCallback(),
+                                                nullptr));
+        EXPECT_EQ(std::vector<std::string>({"synced pressed"}), RunFrames(12));
+        EXPECT_EQ(local, SaveFileText(CloudPath()));
+        const std::map<std::string, std::string> kept = asides();
+        ASSERT_EQ(kept.size(), i + 1);
+        for (size_t earlier = 0; earlier <= i; ++earlier)
+        {
+            bool found = false;
+            for (const auto& [name, bytes] : kept)
+                found = found || bytes == damaged[earlier];
+            EXPECT_TRUE(found) << "the damaged copy " << earlier << " is kept";
+        }
+        EXPECT_EQ(LoggedWith(kIosCloudHealMessage).size(), i + 1);
+    }
+    // Healed: the next sync reads the copy and merges, with nothing more set aside.
+    Start(IosPlatformServices_SyncCloudSave(m_Services, SaveData_GetValues(nullptr, nullptr), 0, NewGameTestPressCallback("synced"), FailedCallback(), nullptr));
+    EXPECT_EQ(std::vector<std::string>({"synced pressed"}), RunFrames(12));
+    EXPECT_EQ(asides().size(), 2u);
+    EXPECT_EQ(LoggedWith(kIosCloudHealMessage).size(), 2u);
+
+    // A damaged copy that cannot be kept aside is not replaced either.
+    PutCloudDocument("damaged again");
+    CloudDocsFailOperationForTests(kCloudDocsWrite, 43);
+    Start(IosPlatformServices_SyncCloudSave(m_Services, SaveData_GetValues(nullptr, nullptr), 0, NewGameTestPressCallback("synced"), FailedCallback(), nullptr));
+    EXPECT_EQ(std::vector<std::string>({std::string("failed ") + kIosCloudWriteFailedText + kIosCloudErrorSeparator + "43"}), RunFrames(12));
+    EXPECT_EQ("damaged again", SaveFileText(CloudPath()));
+    EXPECT_EQ(asides().size(), 2u);
+}
+
 TEST_F(IosSaveTest, AdoptionWaitsWhileTheScreenshotScreenIsBusyOrTheGoalAnimationRuns)
 {
     for (ManagedBool* flag : {&ScreenshotScreenStatics()->busy, &ProgressPanelStatics()->goalAnimationRunning})
