@@ -284,12 +284,47 @@ WorldDocument_Instance* WorldFiles_LoadWorldXml(void*, ManagedObjectHeader* stre
 
 void WorldFiles_SaveWorldXml(void*, WorldDocument_Instance* document, ManagedObjectHeader* stream, const MethodRecord*)
 {
+    NullCheck(stream);
+    auto* memory = static_cast<ManagedMemoryStream*>(NewManagedObject(&MemoryStream_Class));
+    MemoryStream_ctor_Default(memory, nullptr);
     auto* settings = static_cast<ManagedXmlWriterSettings*>(NewManagedObject(&XmlWriterSettings_Class));
     XmlWriterSettings_ctor(settings, nullptr);
     XmlWriterSettings_set_Indent(settings, 1, nullptr);
-    ManagedXmlWriter* writer = XmlWriter_Create(nullptr, stream, settings, nullptr);
+    ManagedXmlWriter* writer = XmlWriter_Create(nullptr, memory, settings, nullptr);
     XmlSerializer_Serialize_Writer(NewWorldSerializer(), writer, document, nullptr);
     XmlWriter_Close(writer, nullptr);
+    ManagedArray* written = MemoryStream_ToArray(memory, nullptr);
+    const std::string text = WithTypedRootSteps(std::string(static_cast<const char*>(written->Elements()), size_t(written->length)));
+    StreamWriteBytes(stream, text.data(), text.size());
+}
+
+std::string WithTypedRootSteps(const std::string& xml)
+{
+    // The serializer names a record's type only where it differs from the declared one, so the
+    // root event of each step collection (declared a StepEvent) comes without it. Element text
+    // and attribute values hold '<' only escaped, so "<steps>" and "<root" are tags here.
+    const std::string steps = std::string("<") + WorldXml::kSteps + ">";
+    const std::string root = std::string("<") + WorldXml::kRoot;
+    const std::string type = std::string(" ") + WorldXml::kXsiType + "=\"" + WorldXml::kStepEvent + "\"";
+    std::string out;
+    out.reserve(xml.size() + type.size());
+    size_t from = 0;
+    for (size_t at = xml.find(steps); at != std::string::npos; at = xml.find(steps, at + steps.size()))
+    {
+        const size_t element = xml.find('<', at + steps.size());
+        if (element == std::string::npos || xml.compare(element, root.size(), root) != 0 || element + root.size() >= xml.size())
+            continue;
+        const char after = xml[element + root.size()];
+        const size_t end = xml.find('>', element);
+        if ((after != ' ' && after != '>' && after != '/') || end == std::string::npos ||
+            xml.substr(element, end - element).find(std::string(WorldXml::kXsiType) + "=") != std::string::npos)
+            continue;
+        out.append(xml, from, element + root.size() - from);
+        out += type;
+        from = element + root.size();
+    }
+    out.append(xml, from, std::string::npos);
+    return out;
 }
 
 ManagedObjectHeader* WorldFiles_PublishWorld(void*, ManagedObjectHeader* context, WorldDocument_Instance* document, const MethodRecord*)

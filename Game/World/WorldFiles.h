@@ -49,7 +49,8 @@ WorldDocument_Instance* WorldFiles_LoadWorldFile(void*, ManagedString* name, Man
 ManagedBool WorldFiles_WriteWorld(void*, ManagedString* name, ManagedString* folder, WorldDocument_Instance* document, const MethodRecord* method);
 ManagedBool WorldFiles_SaveWorldFile(void*, WorldDocument_Instance* document, ManagedString* path, const MethodRecord* method);
 WorldDocument_Instance* WorldFiles_LoadWorldXml(void*, ManagedObjectHeader* stream, const MethodRecord* method);
-// Raises what the serializer raises.
+// Raises what the serializer raises. Every step element names its step type with xsi:type, the
+// root event of the step collection included.
 void WorldFiles_SaveWorldXml(void*, WorldDocument_Instance* document, ManagedObjectHeader* stream, const MethodRecord* method);
 ManagedObjectHeader* WorldFiles_PublishWorld(void*, ManagedObjectHeader* context, WorldDocument_Instance* document, const MethodRecord* method);
 ManagedBool WorldFiles_WriteThumbnail(void*, ManagedArray* bytes, ManagedString* name, ManagedString* folder, const MethodRecord* method);
