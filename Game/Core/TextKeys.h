@@ -140,7 +140,9 @@
     X(kTextWorldRemoveText, "worlds.remove_text", "Remove this world from your list?") \
     X(kTextWorldRateTitle, "worlds.rate_title", "Rate this world") \
     X(kTextWorldOpenFailedTitle, "worlds.open_failed_title", "World editor") \
-    X(kTextWorldOpenFailedText, "worlds.open_failed_text", "The world could not be opened in the editor.")
+    X(kTextWorldOpenFailedText, "worlds.open_failed_text", "The world could not be opened in the editor.") \
+    X(kTextWorldPlayFailedTitle, "worlds.play_failed_title", "Play world") \
+    X(kTextWorldPlayFailedText, "worlds.play_failed_text", "The world could not be opened.")
 
 #define VEXEL_GAME_TEXT_KEY_CONSTANT(name, key, text) constexpr const char* name = key;
 VEXEL_GAME_TEXTS(VEXEL_GAME_TEXT_KEY_CONSTANT)

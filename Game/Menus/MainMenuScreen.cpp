@@ -757,7 +757,7 @@ void MainMenuScreen_OnNewsLoaded(Screen* self, ManagedList* entries, const Metho
         NullCheck(entry);
         List_Add<ListItem_Instance*>(items, NewsItem(entry->title, entry->summary, entry->date));
         ArrayStoreReference(self->newsLinks, i, entry->link);
-        Game::Log(kMainMenuNewsArrivedLog + std::to_string(i) + ": " + Game::Utf8(entry->title));
+        Game::Log(kMainMenuNewsArrivedLog + std::to_string(i) + ": " + Game::LogText(entry->title));
     }
     if (WidgetKit::Alive(self->newsList))
     {
@@ -806,7 +806,7 @@ void MainMenuScreen_OnNewsItemClicked(Screen* self, GameObject_Instance* item, c
     const std::string text = Game::Utf8(link);
     if (!IsWebLink(text))
     {
-        Game::LogWarning(kMainMenuNewsLinkRefusedLog + text);
+        Game::LogWarning(kMainMenuNewsLinkRefusedLog + EscapeForLog(text));
         return;
     }
     ScreenController_OpenExternalLink(nullptr, link, nullptr);

@@ -3,6 +3,7 @@
 #include "Game/Core/GameSession.h"
 #include "Game/Core/MenuHub.h"
 #include "Game/Core/ProgressionCatalog.h"
+#include "Game/Core/WholeFileWrite.h"
 #include "Game/Core/SoundPlayer.h"
 #include "Game/World/WorldEntry.h"
 #include "Platform/ManagedRuntime/ClassLibrary/FileSystem.h"
@@ -719,16 +720,13 @@ void ProgressPanel_ShowNextUnlock(Panel* self, const MethodRecord*)
         if (png != nullptr)
         {
             ManagedString* path = GameSession_GetSecondDataFilePath(Session(), nullptr);
-            // A write that fails (a full or unwritable disk) is logged; the presentation goes on.
-            try
-            {
-                File_WriteAllBytes(nullptr, path, png, nullptr);
+            // Replaced whole; a write that fails (a full or unwritable disk) is logged and the
+            // presentation goes on.
+            std::string error;
+            if (Game::WriteWholeFile(path, png, &error))
                 MenuHub_SendMessageToObject(nullptr, Game::Text(kProgressUnlockShownName), nullptr);
-            }
-            catch (const KavrelExceptionWrapper&)
-            {
-                Game::LogError(kProgressPictureFailed + Game::Utf8(path));
-            }
+            else
+                Game::LogError(kProgressPictureFailed + Game::Utf8(path) + ": " + error);
         }
     }
     if (self->unlockIndex >= itemCount)

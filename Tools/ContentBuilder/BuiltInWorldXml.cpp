@@ -75,6 +75,7 @@ namespace
     bool Steps(pugi::xml_node world, bool shared, const char* ownEvent, const char* ownText, const char* secondEvent = nullptr)
     {
         pugi::xml_node root = world.append_child(kSteps).append_child(kRoot);
+        Attribute(root, kXsiType, kStepEvent);
         Attribute(root, kEventId, kRootEventName);
         pugi::xml_node events = root.append_child(kChildren);
         pugi::xml_node first = StepElement(events, kStepEvent, shared ? "RunStart" : ownEvent);
@@ -111,6 +112,7 @@ namespace
     bool StepWorldSteps(pugi::xml_node world)
     {
         pugi::xml_node root = world.append_child(kSteps).append_child(kRoot);
+        Attribute(root, kXsiType, kStepEvent);
         Attribute(root, kEventId, kRootEventName);
         pugi::xml_node events = root.append_child(kChildren);
         for (const StepWorld::EventRecord& event : StepWorld::Events())
