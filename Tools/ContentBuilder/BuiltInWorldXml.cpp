@@ -362,6 +362,7 @@ namespace
     void DesignedSteps(pugi::xml_node world, const std::string& title)
     {
         pugi::xml_node root = world.append_child(kSteps).append_child(kRoot);
+        Attribute(root, kXsiType, kStepEvent);
         Attribute(root, kEventId, kRootEventName);
         pugi::xml_node intro = StepElement(root.append_child(kChildren), kStepEvent, "CraftIntro");
         pugi::xml_node text = StepElement(intro.append_child(kChildren), "TextStep", "Title");
