@@ -169,7 +169,10 @@ namespace
     std::string CheckRun(const DamagedCopy& copy, const ChildProcessResult& r)
     {
         const std::string name = fs::path(copy.file).filename().string();
-        if (r.status != 0 && r.status != 1)
+        // 0: it ran; 1: the engine's start failed; 2: a file the player reads before the engine
+        // (the Game Center definitions) was refused with the usage line. Anything else is a crash,
+        // a sanitizer's report or the bound's kill.
+        if (r.status < 0 || r.status > 2)
             return "status " + std::to_string(r.status) + " (a crash, a sanitizer's report or the bound's kill)";
         for (const char* report : {"Sanitizer", "runtime error:", "double free"})
             if (r.output.find(report) != std::string::npos)
@@ -178,7 +181,12 @@ namespace
             return "the run ended without its 300 frames";
         if (r.status == 1 && r.output.find("intialization failed") == std::string::npos)
             return "status 1 without the shell's line";
-        const bool refused = r.status == 1 || !ErrorLines(r.output).empty();
+        // A script's exception over data that still reads (two scripts exchanged, say) is the
+        // game's, not a refusal; an error or assert line is the engine refusing something.
+        bool refusedByLine = false;
+        for (const std::string& line : LinesWithPrefix(ErrorLines(r.output), ""))
+            refusedByLine = refusedByLine || line.rfind(kPlayerConsoleExceptionMarker, 0) != 0;
+        const bool refused = r.status != 0 || refusedByLine;
         if (refused && r.output.find(name) == std::string::npos)
             return "it refused something without naming " + name;
         return std::string();
