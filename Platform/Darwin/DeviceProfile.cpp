@@ -125,7 +125,7 @@ namespace
         }
         else if (key == "processorCount")
         {
-            if (!ParseInteger(value, 1, 1024, integer))
+            if (!ParseInteger(value, kMinimumProcessorCount, kMaximumProcessorCount, integer))
                 return false;
             profile.processorCount = int32_t(integer);
         }

@@ -16,6 +16,10 @@ struct DeviceScreen
     int32_t maximumFramesPerSecond = 60;
 };
 
+// The processor counts a profile or the player's switch may name.
+constexpr int32_t kMinimumProcessorCount = 1;
+constexpr int32_t kMaximumProcessorCount = 1024;
+
 struct DeviceProfile
 {
     // The main bundle's "CFBundleIdentifier".
@@ -28,7 +32,8 @@ struct DeviceProfile
     std::string bundleDisplayName;
     // What the embedded provisioning profile says about the install (0-4).
     int32_t installMode = 0;
-    // Processors of the device; the job system starts one worker fewer.
+    // Processors of the device (kMinimumProcessorCount..kMaximumProcessorCount); the job system
+    // starts one worker fewer.
     int32_t processorCount = 1;
 
     // The hardware model ("hw.machine"), e.g. "iPhone8,1"; a simulator has "x86_64".

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <sys/auxv.h>
+#include <sys/uio.h>
+#include <unistd.h>
 
 namespace
 {
@@ -58,9 +60,30 @@ namespace
         return user;
     }
 
+    // Whether the 16 bytes before the pointer can be read. They lie in the pointer's own page unless
+    // it starts a page; then the page before it must be readable, which a heap that places blocks
+    // at the start of a fresh mapping (the thread sanitizer's does, after an inaccessible one) does
+    // not promise: the kernel copies the bytes and answers a fault instead of raising it.
+    bool HeaderIsReadable(const void* user)
+    {
+        static const uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE));
+        const uintptr_t address = reinterpret_cast<uintptr_t>(user);
+        if (address % page >= sizeof(BlockHeader))
+            return true;
+        if (address < sizeof(BlockHeader))
+            return false;
+        BlockHeader copy;
+        iovec local{&copy, sizeof(copy)};
+        iovec remote{reinterpret_cast<void*>(address - sizeof(BlockHeader)), sizeof(copy)};
+        if (process_vm_readv(getpid(), &local, 1, &remote, 1, 0) == ssize_t(sizeof(copy)))
+            return true;
+        // A system that refuses the copy itself (not the address) leaves the heap's usual promise.
+        return errno != EFAULT;
+    }
+
     // Reads the 16 bytes before an arbitrary heap pointer. They belong to the same system
-    // allocation or its allocator's own header, never to an unmapped page, but they may be an
-    // address sanitizer's red zone: this read is deliberately not instrumented.
+    // allocation or its allocator's own header (HeaderIsReadable has checked they can be read), but
+    // they may be an address sanitizer's red zone: this read is deliberately not instrumented.
     __attribute__((no_sanitize_address, no_sanitize("thread")))
     bool ReadHeader(const void* user, BlockHeader& out)
     {
@@ -90,7 +113,7 @@ size_t malloc_size(const void* ptr)
     if (ptr == nullptr || (reinterpret_cast<uintptr_t>(ptr) & 15) != 0)
         return 0;
     BlockHeader header;
-    if (!ReadHeader(ptr, header))
+    if (!HeaderIsReadable(ptr) || !ReadHeader(ptr, header))
         return 0;
     return size_t(header.sizeAndShift & kSizeMask);
 }
@@ -153,7 +176,7 @@ namespace DarwinHeap
     bool FreeIfBlock(void* ptr)
     {
         BlockHeader header;
-        if (ptr == nullptr || (reinterpret_cast<uintptr_t>(ptr) & 15) != 0 || !ReadHeader(ptr, header))
+        if (ptr == nullptr || (reinterpret_cast<uintptr_t>(ptr) & 15) != 0 || !HeaderIsReadable(ptr) || !ReadHeader(ptr, header))
             return false;
         __atomic_store_n(&HeaderOf(ptr)->tag, uint64_t(0), __ATOMIC_RELAXED);
         free(static_cast<char*>(ptr) - (size_t(1) << unsigned(header.sizeAndShift >> 56)));

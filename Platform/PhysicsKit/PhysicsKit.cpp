@@ -636,7 +636,9 @@ void Scene::simulate(float elapsed, LightCpuTask* completion)
     }
     if (!(elapsed > 0) || !IsFinite(elapsed))
     {
-        ReportError(kErrorInvalidParameter, "Scene::simulate: the step must be positive", __FILE__, __LINE__);
+        if (!m_ReportedBadStep)
+            ReportError(kErrorInvalidParameter, "Scene::simulate: the step must be positive", __FILE__, __LINE__);
+        m_ReportedBadStep = true;
         return;
     }
     m_StepLength = elapsed;

@@ -606,6 +606,9 @@ private:
     StepTask m_StepTask{*this};
     float m_StepLength = 0;
     bool m_Simulating = false;
+    // A bad step is reported once per scene: a caller repeating it every fixed step would flood the
+    // log.
+    bool m_ReportedBadStep = false;
     std::atomic<bool> m_StepDone{false};
     std::vector<Shape*> m_FreeShapes;
     std::vector<Actor*> m_FreeActors;

@@ -1,6 +1,7 @@
 #include "Runtime/Mono/ScriptSendMessage.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Objects/GameObjects/GameObject.h"
+#include "Runtime/Objects/GameObjects/VisitedGameObjects.h"
 #include "Runtime/Objects/Transform/Transform.h"
 
 bool SendMessageToGameObject(GameObject& gameObject, const char* methodName, ScriptingObject value)
@@ -30,12 +31,39 @@ bool SendMessageToGameObject(GameObject& gameObject, const char* methodName, Scr
     return found;
 }
 
+namespace
+{
+    bool Broadcast(GameObject& gameObject, const char* methodName, ScriptingObject value, VisitedGameObjects& visited)
+    {
+        const InstanceID id = gameObject.GetInstanceID();
+        if (!visited.Visit(id))
+            return false;
+        bool found = SendMessageToGameObject(gameObject, methodName, value);
+        GameObject* self = dynamic_pptr_cast<GameObject>(IDToPointer(id));
+        Transform* transform = self != nullptr ? self->QueryComponent<Transform>() : nullptr;
+        if (transform == nullptr)
+            return found;
+        dynamic_array<InstanceID> children(kMemTempAlloc);
+        for (Transform* child : transform->GetChildren())
+            if (child->GetGameObjectPtr() != nullptr)
+                children.push_back(child->GetGameObjectPtr()->GetInstanceID());
+        for (InstanceID childID : children)
+            if (GameObject* child = dynamic_pptr_cast<GameObject>(IDToPointer(childID)))
+                found |= Broadcast(*child, methodName, value, visited);
+        return found;
+    }
+}
+
 bool SendMessageUpwards(GameObject& gameObject, const char* methodName, ScriptingObject value)
 {
     bool found = false;
+    VisitedGameObjects visited;
     InstanceID id = gameObject.GetInstanceID();
-    while (GameObject* current = dynamic_pptr_cast<GameObject>(IDToPointer(id)))
+    while (visited.Visit(id))
     {
+        GameObject* current = dynamic_pptr_cast<GameObject>(IDToPointer(id));
+        if (current == nullptr)
+            break;
         found |= SendMessageToGameObject(*current, methodName, value);
         current = dynamic_pptr_cast<GameObject>(IDToPointer(id));
         Transform* transform = current != nullptr ? current->QueryComponent<Transform>() : nullptr;
@@ -49,18 +77,6 @@ bool SendMessageUpwards(GameObject& gameObject, const char* methodName, Scriptin
 
 bool BroadcastMessageFromGameObject(GameObject& gameObject, const char* methodName, ScriptingObject value)
 {
-    const InstanceID id = gameObject.GetInstanceID();
-    bool found = SendMessageToGameObject(gameObject, methodName, value);
-    GameObject* self = dynamic_pptr_cast<GameObject>(IDToPointer(id));
-    Transform* transform = self != nullptr ? self->QueryComponent<Transform>() : nullptr;
-    if (transform == nullptr)
-        return found;
-    dynamic_array<InstanceID> children(kMemTempAlloc);
-    for (Transform* child : transform->GetChildren())
-        if (child->GetGameObjectPtr() != nullptr)
-            children.push_back(child->GetGameObjectPtr()->GetInstanceID());
-    for (InstanceID childID : children)
-        if (GameObject* child = dynamic_pptr_cast<GameObject>(IDToPointer(childID)))
-            found |= BroadcastMessageFromGameObject(*child, methodName, value);
-    return found;
+    VisitedGameObjects visited;
+    return Broadcast(gameObject, methodName, value, visited);
 }

@@ -24,7 +24,7 @@
 //   -device-profile <file> the device the player stands in for, read over the default profile
 //                          (Platform/Darwin/DeviceProfile.h); a file that does not load ends the
 //                          run at once; -processors and the run's own folders still win
-//   -processors N          the device's processor count
+//   -processors N          the device's processor count, 1 to 1024
 //   -virtual-clock <fps>   the device clock is virtual: each frame the engine renders (each display
 //                          refresh presents one) is exactly 1/fps s of it, so frame n reads n/fps
 //                          whatever the machine's speed or load; the date scripts read

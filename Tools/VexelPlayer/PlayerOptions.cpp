@@ -29,6 +29,7 @@ namespace
         kFlag,
         kCount,          // a positive decimal count
         kLevel,          // a decimal count, 0 allowed
+        kProcessors,     // a processor count in the device profile's range
         kFramesPerSecond,
         kPath,
         kFrameList,      // positive counts separated by commas
@@ -55,7 +56,7 @@ namespace
         {"gamecenter", Kind::kPath, nullptr},
         {"cloud", Kind::kPath, nullptr},
         {"device-profile", Kind::kPath, nullptr},
-        {"processors", Kind::kCount, "processors"},
+        {"processors", Kind::kProcessors, nullptr},
         {"virtual-clock", Kind::kFramesPerSecond, nullptr},
         {"input", Kind::kPath, nullptr},
         {"audio-capture", Kind::kPath, nullptr},
@@ -118,6 +119,9 @@ namespace
         {
             case Kind::kCount: return Named(s) + " needs a positive number of " + s.unit;
             case Kind::kLevel: return Named(s) + " needs a number";
+            case Kind::kProcessors:
+                return Named(s) + " needs a number of processors from " + std::to_string(kMinimumProcessorCount) + " to " +
+                       std::to_string(kMaximumProcessorCount);
             case Kind::kFramesPerSecond: return Named(s) + " needs frames per second from 1 to " + std::to_string(kMaximumFramesPerSecond);
             case Kind::kPath: return Named(s) + " needs a path";
             case Kind::kFrameList: return Named(s) + " needs frame numbers separated by commas";
@@ -135,6 +139,7 @@ namespace
         {
             case Kind::kCount: return ParseCount(value) > 0;
             case Kind::kLevel: return ParseCount(value) >= 0;
+            case Kind::kProcessors: return ParseCount(value) >= kMinimumProcessorCount && ParseCount(value) <= kMaximumProcessorCount;
             case Kind::kFramesPerSecond: return ParseCount(value) > 0 && ParseCount(value) <= kMaximumFramesPerSecond;
             case Kind::kPath: return !value.empty();
             case Kind::kFrameList: return ParseFrameList(value, frames);

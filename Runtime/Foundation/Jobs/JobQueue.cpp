@@ -74,7 +74,7 @@ void* JobQueueWorkerLoop(void* userData)
 
 uint32_t ComputeJobWorkerCount(int32_t processorCount)
 {
-    return uint32_t(std::clamp(processorCount - 1, 0, 128));
+    return uint32_t(std::clamp(processorCount - 1, 0, kMaximumJobWorkerCount));
 }
 
 void WorkerWakeCounter::ReleaseSlow(int32_t n)

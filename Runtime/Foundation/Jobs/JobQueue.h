@@ -149,5 +149,9 @@ private:
     const char* m_ThreadName;
 };
 
-// The worker count for a device with this many processors: one less, at most 128.
+// The most workers a queue starts, whatever the processor count.
+constexpr int32_t kMaximumJobWorkerCount = 128;
+
+// The worker count for a device with this many processors: one less, at most
+// kMaximumJobWorkerCount.
 uint32_t ComputeJobWorkerCount(int32_t processorCount);

@@ -75,8 +75,8 @@ MemoryManager::MemoryManager()
     for (int i = 0; i < kCustomAllocatorSlots; ++i)
         m_CustomAllocators[i].store(uintptr_t(i + 1), std::memory_order_relaxed);
     m_Bootstrap = ArenaNew<BootstrapAllocator>(uint32_t(kMiB), 0, true, "ALLOC_FALLBACK");
-    for (BaseAllocator*& allocator : m_Labels)
-        allocator = m_Bootstrap;
+    for (std::atomic<BaseAllocator*>& allocator : m_Labels)
+        allocator.store(m_Bootstrap, std::memory_order_relaxed);
     for (std::atomic<SmallBlockHeap*>& heap : m_SmallHeaps)
         heap.store(nullptr, std::memory_order_relaxed);
 }
@@ -86,7 +86,7 @@ BaseAllocator* MemoryManager::GetBootstrapAllocator() { return m_Bootstrap; }
 BaseAllocator* MemoryManager::GetAllocator(MemoryLabel label)
 {
     if (label >= 0 && label < kMemLabelCount)
-        return m_Labels[label];
+        return LabelAllocator(label);
     if (label >= kMemFirstCustomLabel && label < kMemFirstCustomLabel + kCustomAllocatorSlots)
     {
         uintptr_t value = m_CustomAllocators[label - kMemFirstCustomLabel].load(std::memory_order_acquire);
@@ -103,7 +103,7 @@ BaseAllocator* MemoryManager::AllocatorForRequest(MemoryLabel label)
     // A caller with options 0 treats null as impossible: serve it, but say so.
     std::string message = FormatString("Allocation under memory label %d, which has no allocator; the default allocator serves it", int(label));
     EmitLogMessage(message.c_str(), 0, __FILE__, __LINE__, kLogModeError, 0, 0, 0);
-    return m_Labels[kMemDefault];
+    return LabelAllocator(kMemDefault);
 }
 
 bool MemoryManager::CheckRequest(size_t size, size_t alignment, uint32_t options)
@@ -122,7 +122,7 @@ void* MemoryManager::Allocate(size_t size, int alignment, MemoryLabel label, uin
     if (__builtin_expect(size - 1 < kFastPathMaxSize && alignment <= 16 && unsigned(label) < unsigned(kMemLabelCount)
                          && label != kMemTempAlloc && IsInitialized(), 1))
     {
-        if (void* ptr = m_Labels[label]->Allocate(size, 16, label, options, file, line))
+        if (void* ptr = LabelAllocator(label)->Allocate(size, 16, label, options, file, line))
             return ptr;
         if ((options & kAllocateOptionReturnNullIfOutOfMemory) == 0)
             ReportOutOfMemory(size, 16, label, line, file);
@@ -155,7 +155,7 @@ void MemoryManager::Deallocate(void* ptr, MemoryLabel label)
     // The common case first: a regular named label whose allocator owns the block.
     if (__builtin_expect(label > kMemTempOverflow && label < kMemLabelCount && IsInitialized(), 1))
     {
-        if (!m_Labels[label]->TryDeallocate(ptr))
+        if (!LabelAllocator(label)->TryDeallocate(ptr))
             DeallocateByPointer(ptr);
         return;
     }
@@ -172,7 +172,7 @@ void MemoryManager::Deallocate(void* ptr, MemoryLabel label)
     if (label == kMemTempJobAlloc)
     {
         // Checks its own header, and logs a pointer that is not a live block of it.
-        m_Labels[kMemTempJobAlloc]->Deallocate(ptr);
+        LabelAllocator(kMemTempJobAlloc)->Deallocate(ptr);
         return;
     }
     BaseAllocator* allocator = GetAllocator(label);
@@ -192,7 +192,7 @@ void MemoryManager::DeallocateTemp(void* ptr)
     else
     {
         // A thread without a stack allocated its TempAlloc blocks under TempOverflow.
-        if (m_Labels[kMemTempOverflow]->TryDeallocate(ptr))
+        if (LabelAllocator(kMemTempOverflow)->TryDeallocate(ptr))
             return;
     }
     DeallocateByPointer(ptr);
@@ -272,7 +272,7 @@ void* MemoryManager::Reallocate(void* ptr, size_t size, int alignment, MemoryLab
     }
     else if (label == kMemTempJobAlloc)
     {
-        result = m_Labels[kMemTempJobAlloc]->Reallocate(ptr, size, int(align), label, options, file, line);
+        result = LabelAllocator(kMemTempJobAlloc)->Reallocate(ptr, size, int(align), label, options, file, line);
     }
     else
     {
@@ -317,40 +317,40 @@ void MemoryManager::InitializeAllocators()
 {
     DefaultAllocator* defaultAllocator = ArenaNew<DefaultAllocator>("ALLOC_DEFAULT");
     RegisterAllocator(defaultAllocator);
-    for (BaseAllocator*& allocator : m_Labels)
-        allocator = defaultAllocator;
+    for (int label = 0; label < kMemLabelCount; ++label)
+        SetLabelAllocator(MemoryLabel(label), defaultAllocator);
 
     ThreadsafeLinearAllocator* jobAllocator = ArenaNew<ThreadsafeLinearAllocator>(int(256 * kKiB), 64, "ALLOC_TEMP_JOB");
     RegisterAllocator(jobAllocator);
-    m_Labels[kMemTempJobAlloc] = jobAllocator;
+    SetLabelAllocator(kMemTempJobAlloc, jobAllocator);
 
     IphoneNewLabelAllocator* newDelete = ArenaNew<IphoneNewLabelAllocator>("IOS new_delete");
     RegisterAllocator(newDelete);
-    m_Labels[kMemNewDelete] = newDelete;
+    SetLabelAllocator(kMemNewDelete, newDelete);
 
     DefaultAllocator* gameObjects = ArenaNew<DefaultAllocator>("ALLOC_GAMEOBJECT");
     RegisterAllocator(gameObjects);
-    m_Labels[kMemBaseObject] = gameObjects;
+    SetLabelAllocator(kMemBaseObject, gameObjects);
 
     DefaultAllocator* gfx = ArenaNew<DefaultAllocator>("ALLOC_GFX");
     RegisterAllocator(gfx);
     for (MemoryLabel label : {kMemDynamicGeometry, kMemVertexData, kMemImmediateGeometry, kMemGeometry, kMemBatchedGeometry, kMemTexture})
-        m_Labels[label] = gfx;
+        SetLabelAllocator(label, gfx);
 
     DefaultAllocator* profiler = ArenaNew<DefaultAllocator>("ALLOC_PROFILER");
     RegisterAllocator(profiler);
     for (MemoryLabel label : {kMemProfiler, kMemMemoryProfiler, kMemMemoryProfilerString})
-        m_Labels[label] = profiler;
+        SetLabelAllocator(label, profiler);
 
     ThreadTempAllocator* threadTemp = ArenaNew<ThreadTempAllocator>("ALLOC_TEMP_THREAD");
     m_ThreadTempAllocator = threadTemp;
-    m_Labels[kMemTempAlloc] = threadTemp;
+    SetLabelAllocator(kMemTempAlloc, threadTemp);
     RegisterAllocator(threadTemp);
 
     // The labels of the general-purpose heaps get their small blocks inline.
     for (int label = 0; label < kMemLabelCount; ++label)
         for (DefaultAllocator* heap : {defaultAllocator, gameObjects, gfx, profiler})
-            if (m_Labels[label] == heap)
+            if (LabelAllocator(MemoryLabel(label)) == heap)
                 m_SmallHeaps[label].store(heap->GetSmallBlockHeap(), std::memory_order_relaxed);
     m_SmallHeaps[kMemNewDelete].store(newDelete->GetSmallBlockHeap(), std::memory_order_relaxed);
 
@@ -395,13 +395,15 @@ void MemoryManager::ThreadCleanup()
     // Back to the bootstrap heap for everything that still happens during process exit. The
     // allocators are not destroyed: static destructors still free blocks of theirs, and the
     // ownership search keeps finding them, so those blocks are released instead of leaking.
+    // Other threads may still be allocating: each label switches atomically, and a request that
+    // passed the initialised check before the switch is served by the allocator it read, which
+    // stays alive (the thread stacks' allocator too, so it is kept rather than cleared).
     for (std::atomic<SmallBlockHeap*>& heap : m_SmallHeaps)
         heap.store(nullptr, std::memory_order_relaxed);
     m_Initialized.store(false, std::memory_order_release);
     m_MainThreadAllocatorsInitialized.store(false, std::memory_order_release);
-    m_ThreadTempAllocator = nullptr;
-    for (BaseAllocator*& allocator : m_Labels)
-        allocator = m_Bootstrap;
+    for (int label = 0; label < kMemLabelCount; ++label)
+        SetLabelAllocator(MemoryLabel(label), m_Bootstrap);
 }
 
 void MemoryManager::FrameMaintenance(bool cleanup)

@@ -84,6 +84,8 @@ private:
     void InitializeAllocators();
     void RegisterAllocator(BaseAllocator* allocator);
     BaseAllocator* AllocatorForRequest(MemoryLabel label);
+    BaseAllocator* LabelAllocator(MemoryLabel label) const { return m_Labels[label].load(std::memory_order_acquire); }
+    void SetLabelAllocator(MemoryLabel label, BaseAllocator* allocator) { m_Labels[label].store(allocator, std::memory_order_release); }
     void DeallocateTemp(void* ptr);
     bool CheckRequest(size_t size, size_t alignment, uint32_t options);
 
@@ -97,7 +99,8 @@ private:
     // A slot holds an allocator pointer, or (1-512) the link of the free list.
     std::atomic<uintptr_t> m_CustomAllocators[kCustomAllocatorSlots];
     uintptr_t m_FirstFreeCustomSlot;
-    BaseAllocator* m_Labels[kMemLabelCount];
+    // Read by every thread's allocations while the main thread's cleanup switches them at exit.
+    std::atomic<BaseAllocator*> m_Labels[kMemLabelCount];
     std::atomic<SmallBlockHeap*> m_SmallHeaps[kMemLabelCount];
 };
 

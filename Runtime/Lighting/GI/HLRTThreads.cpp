@@ -1,5 +1,6 @@
 #include "Runtime/Lighting/GI/HLRTThreads.h"
 #include <algorithm>
+#include "Runtime/Foundation/Jobs/JobQueue.h"
 #include "Runtime/Foundation/Logging/LogAssert.h"
 #include "Runtime/Foundation/Memory/MemoryManager.h"
 #include "Runtime/Foundation/Threads/Semaphore.h"
@@ -7,9 +8,12 @@
 
 int32_t ComputeGIThreadCount(int32_t processorCount, int32_t runtimeCPUUsage)
 {
+    // At most as many workers as the job system starts, whatever count the device claims: the
+    // records are made before any thread runs.
+    const int32_t processors = std::min(processorCount, kMaximumJobWorkerCount);
     const float usage = std::min(1.0f, std::max(0.0f, float(runtimeCPUUsage) / 100.0f));
-    int32_t count = int32_t(float(processorCount) * usage);
-    count = std::min(count, processorCount);
+    int32_t count = int32_t(float(processors) * usage);
+    count = std::min(count, processors);
     return count < 2 ? 1 : count;
 }
 

@@ -11,7 +11,8 @@
 class Thread;
 class Semaphore;
 
-// int(processors x clamp(usage / 100, 0, 1)), at most the processors; below 2 it is 1.
+// int(processors x clamp(usage / 100, 0, 1)), at most the processors and at most the job system's
+// worker cap; below 2 it is 1.
 int32_t ComputeGIThreadCount(int32_t processorCount, int32_t runtimeCPUUsage);
 
 class HLRTThreadGroup : public GIKit::IThreadGroup

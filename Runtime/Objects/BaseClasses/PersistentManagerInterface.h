@@ -25,6 +25,8 @@ public:
     virtual bool IsObjectAvailable(InstanceID id) = 0;
     // The class that the id's file records for it, -1 when unknown; loads nothing.
     virtual int GetClassIDOfInstanceID(InstanceID id) { (void)id; return -1; }
+    // The path of the file the id is read from, for messages; empty when it has none.
+    virtual std::string GetPathOfInstanceID(InstanceID id) { (void)id; return std::string(); }
     // Forgets the id's file mapping and clears the object's persistent bit; mode 1 also drops it
     // from the pending loads.
     virtual void MakeObjectUnpersistent(InstanceID id, int mode) = 0;

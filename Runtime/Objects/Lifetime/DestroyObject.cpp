@@ -3,6 +3,7 @@
 #include "Runtime/Objects/DelayedCall/DelayedCallManager.h"
 #include "Runtime/Objects/GameObjects/GameObject.h"
 #include "Runtime/Objects/GameObjects/GameObjectUtility.h"
+#include "Runtime/Objects/GameObjects/VisitedGameObjects.h"
 #include "Runtime/Objects/Lifetime/BatchDelete.h"
 #include "Runtime/Objects/Transform/RectTransform.h"
 #include "Runtime/Objects/Transform/Transform.h"
@@ -28,8 +29,10 @@ namespace
 
     // The objects of the subtree that will be batched; game objects being activated are left out
     // with everything below them (see CollectHierarchyForDestruction).
-    void MarkHierarchyForDestruction(GameObject& gameObject, size_t& count)
+    void MarkHierarchyForDestruction(GameObject& gameObject, size_t& count, VisitedGameObjects& visited)
     {
+        if (!visited.Visit(gameObject.GetInstanceID()))
+            return;
         if (IsBeingActivated(gameObject))
         {
             LogDestroyError(kGameObjectActivating, gameObject.GetInstanceID());
@@ -40,14 +43,16 @@ namespace
         if (Transform* transform = gameObject.GetTransformPtr())
             for (size_t i = 0; i < transform->GetChildrenCount(); ++i)
                 if (GameObject* child = transform->GetChild(i).GetGameObjectPtr())
-                    MarkHierarchyForDestruction(*child, count);
+                    MarkHierarchyForDestruction(*child, count, visited);
     }
 
     // Mirrors the marking pass exactly: a game object being activated is detached and kept with its
     // whole subtree, none of which was marked. Batching its children would free objects that are
     // still linked below a live one.
-    void CollectHierarchyForDestruction(GameObject& gameObject, BatchDelete& batch)
+    void CollectHierarchyForDestruction(GameObject& gameObject, BatchDelete& batch, VisitedGameObjects& visited)
     {
+        if (!visited.Visit(gameObject.GetInstanceID()))
+            return;
         if (IsBeingActivated(gameObject))
         {
             if (Transform* transform = gameObject.GetTransformPtr())
@@ -62,7 +67,7 @@ namespace
             {
                 Transform* child = &transform->GetChild(i);
                 if (GameObject* childObject = child->GetGameObjectPtr())
-                    CollectHierarchyForDestruction(*childObject, batch);
+                    CollectHierarchyForDestruction(*childObject, batch, visited);
                 if (i < transform->GetChildrenCount() && &transform->GetChild(i) == child)
                     ++i;
             }
@@ -265,13 +270,15 @@ void DestroyGameObjectHierarchy(GameObject& gameObject)
 {
     gameObject.Deactivate(2);
     size_t count = 0;
-    MarkHierarchyForDestruction(gameObject, count);
+    VisitedGameObjects marked;
+    MarkHierarchyForDestruction(gameObject, count, marked);
     if (Transform* transform = gameObject.GetTransformPtr())
         transform->DetachForDestruction(true);
     if (count == 0)
         return;
     BatchDelete batch = CreateBatchDelete(count);
-    CollectHierarchyForDestruction(gameObject, batch);
+    VisitedGameObjects collected;
+    CollectHierarchyForDestruction(gameObject, batch, collected);
     CommitBatchDelete(batch);
 }
 

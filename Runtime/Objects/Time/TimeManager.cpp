@@ -4,6 +4,8 @@
 #include <limits>
 #include "Platform/Darwin/MachTime.h"
 #include "Runtime/Foundation/Logging/LogAssert.h"
+#include "Runtime/Foundation/Logging/LogText.h"
+#include "Runtime/Objects/BaseClasses/PersistentManagerInterface.h"
 #include "Runtime/Objects/Managers/ManagerTable.h"
 
 namespace
@@ -15,6 +17,8 @@ namespace
     const float kNominalFrameDelta = 0.02f;
     const float kMinimumDelta = 1e-5f;
     const float kSmoothing = 0.2f;
+    const float kDefaultMaximumDelta = 1.0f / 3.0f;
+    const float kMaximumTimeScale = 100.0f;
 }
 
 void SetRealTimeSource(RealTimeSource source) { s_RealTimeSource.store(source, std::memory_order_release); }
@@ -45,9 +49,43 @@ void TimeManager::SetDefaultValues()
     m_MaximumDeltaTime = 1.0f / 3.0f;
 }
 
+// Settings read from a file that no clock can run with are refused where they are read: a fixed step
+// of zero would never let the fixed clock catch up, and a time scale of zero or NaN stops or poisons
+// the frame clock. Each refusal names the file once; the default takes the value's place.
+void TimeManager::RefuseUnusableSettings()
+{
+    auto usable = [](float value) { return std::isfinite(value) && value > 0.0f; };
+    auto refuse = [this](const char* what, float value, float used) {
+        IPersistentManager* manager = GetIPersistentManager();
+        const std::string path = manager != nullptr ? manager->GetPathOfInstanceID(GetInstanceID()) : std::string();
+        ErrorStringObject(FormatString("TimeManager: the %s %g read from '%s' is not a positive number; %g is used instead", what,
+                                       double(value), PathForLog(path.empty() ? "(no file)" : path).c_str(), double(used))
+                              .c_str(),
+                          GetInstanceID());
+    };
+    if (!usable(m_FixedTime.deltaTime))
+    {
+        refuse("fixed step", m_FixedTime.deltaTime, kNominalFrameDelta);
+        m_FixedTime.deltaTime = kNominalFrameDelta;
+    }
+    if (!usable(m_TimeScale) || m_TimeScale > kMaximumTimeScale)
+    {
+        refuse("time scale", m_TimeScale, 1.0f);
+        m_TimeScale = 1.0f;
+    }
+    if (!usable(m_MaximumDeltaTime))
+    {
+        refuse("maximum step", m_MaximumDeltaTime, kDefaultMaximumDelta);
+        m_MaximumDeltaTime = kDefaultMaximumDelta;
+    }
+    // Positive values keep their range, as when a script sets them.
+    CheckConsistency();
+}
+
 void TimeManager::AwakeAfterLoad(int mode)
 {
     Super::AwakeAfterLoad(mode);
+    RefuseUnusableSettings();
     m_FixedTime.smoothDeltaTime = m_FixedTime.deltaTime;
     m_FixedTime.inverseDeltaTime = 1.0f / m_FixedTime.deltaTime;
 }
@@ -185,7 +223,7 @@ void TimeManager::DidLoadLevel()
 
 void TimeManager::SetTimeScale(float scale)
 {
-    if (scale >= 0.0f && scale <= 100.0f)
+    if (scale >= 0.0f && scale <= kMaximumTimeScale)
         m_TimeScale = scale;
     else
         ErrorString("Time.timeScale is out of range. Needs to be between 0 and 100.");

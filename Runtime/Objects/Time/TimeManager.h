@@ -73,6 +73,8 @@ public:
     }
 
 private:
+    void RefuseUnusableSettings();
+
     TimeHolder m_FixedTime;
     TimeHolder m_DynamicTime;
     TimeHolder m_ActiveTime;

@@ -2,8 +2,11 @@
 #include <cmath>
 #include <cstring>
 #include "Runtime/Foundation/Logging/LogAssert.h"
+#include "Runtime/Foundation/Logging/LogText.h"
+#include "Runtime/Objects/BaseClasses/PersistentManagerInterface.h"
 #include "Runtime/Foundation/Math/EulerAngles.h"
 #include "Runtime/Objects/GameObjects/GameObject.h"
+#include "Runtime/Objects/Lifetime/WakingFileScope.h"
 #include "Runtime/Objects/Messages/MessageHandler.h"
 #include "Runtime/Objects/Scene/RuntimeScene.h"
 #include "Runtime/Objects/Scene/SceneQueryHooks.h"
@@ -11,6 +14,8 @@
 
 namespace
 {
+    // The mode of objects woken after a read from their file.
+    const int kAwakeFromFile = 3;
     const float kScaleEpsilon = 1e-4f;
     const float kInverseScaleEpsilon = 1e-5f;
     int s_FindChildDepth = 0;
@@ -113,6 +118,10 @@ void Transform::SetDefaultValues()
 void Transform::AwakeAfterLoad(int mode)
 {
     Super::AwakeAfterLoad(mode);
+    // Read from a file: its links are checked before anything walks them (the scene lookup below
+    // climbs to the root).
+    if (mode == kAwakeFromFile)
+        RefuseDamagedLinks();
     if (mode == 0)
     {
         InvalidateCachesRecursive();
@@ -875,6 +884,67 @@ void Transform::TakeHierarchyFrom(Transform& other, bool withLocalValues)
         RemoveFromSceneRootList(*this);
     else
         JoinSceneIfRoot(*this, otherScene);
+}
+
+int Transform::RefuseDamagedLinks()
+{
+    int refused = 0;
+    std::string file;
+    auto refuse = [&](const Transform& which, const char* what) {
+        if (file.empty())
+        {
+            IPersistentManager* manager = GetIPersistentManager();
+            file = manager != nullptr ? manager->GetPathOfInstanceID(GetInstanceID()) : std::string();
+            if (file.empty())
+                file = WakingFileScope::Current() != nullptr ? WakingFileScope::Current() : "(no file)";
+        }
+        ErrorStringObjectWithoutFile(FormatString("'%s': the transform of \"%s\" (object %d) %s; the link is refused", PathForLog(file).c_str(),
+                                                  EscapeForLog(which.GetName()).c_str(), int(which.GetInstanceID()), what)
+                                         .c_str(),
+                                     which.GetInstanceID());
+        ++refused;
+    };
+    for (size_t i = 0; i < m_Children.size();)
+    {
+        Transform* child = m_Children[i];
+        if (child == nullptr || child->m_Father != this)
+        {
+            if (child == nullptr)
+                refuse(*this, "lists a child that is not loaded");
+            else
+                refuse(*child, "is listed by a transform that is not its parent");
+            RemoveChild(m_Children.begin() + i);
+            continue;
+        }
+        bool repeated = false;
+        for (size_t j = i + 1; j < m_Children.size();)
+        {
+            if (m_Children[j] == child)
+            {
+                RemoveChild(m_Children.begin() + j);
+                repeated = true;
+            }
+            else
+            {
+                ++j;
+            }
+        }
+        if (repeated)
+            refuse(*child, "is listed more than once by its parent");
+        ++i;
+    }
+    if (m_Father != nullptr && m_Father->FindChild(this) == m_Father->m_Children.end())
+    {
+        refuse(*this, "names a parent that does not list it");
+        m_Father = nullptr;
+    }
+    if (m_Father != nullptr && IsOnParentCycle(this))
+    {
+        refuse(*this, "is its own ancestor");
+        m_Father->RemoveChild(m_Father->FindChild(this));
+        m_Father = nullptr;
+    }
+    return refused;
 }
 
 void Transform::CheckConsistency()

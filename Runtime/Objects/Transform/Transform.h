@@ -30,6 +30,11 @@ public:
     void CleanupBeforeDelete() override;
     void AwakeAfterLoad(int mode) override;
     void CheckConsistency() override;
+    // Cuts the links of a transform just read from a file that no sound file holds: a child that
+    // is not loaded, names another parent or is listed twice; a parent that does not list it; a
+    // parent chain that comes back to it. Each cut is an error naming the file and the object.
+    // Answers the number of links cut.
+    int RefuseDamagedLinks();
     void SetDefaultValues() override;
     uint32_t GetSupportedMessages() override;
     void SupportedMessagesDidChange(uint32_t mask) override;

@@ -175,6 +175,8 @@ int ArchiveStorageConverter::ReadHeaderFromStream()
     m_Position = 0;
     m_Total = reader->GetUncompressedSize();
     m_HeaderSeen = true;
+    m_ArchiveSize.store(m_SourceHeader.size, std::memory_order_release);
+    PublishProgress();
     // Without a worker the feeding thread is also the consumer: it must never wait for room.
     if (m_RunOnWorker)
         m_Ring->SetThrottle(true);
@@ -215,6 +217,7 @@ int ArchiveStorageConverter::Step()
             if (!m_Output->Write(got, m_WorkBuffer, &written) || written != got)
                 return -1;
             m_Position += got;
+            PublishProgress();
             m_Ring->ReleaseBefore(m_Position);
         }
         return 0;
@@ -232,6 +235,7 @@ int ArchiveStorageConverter::Step()
             if (!m_Writer->AddData(m_WorkBuffer, got))
                 return -1;
             m_Position += got;
+            PublishProgress();
             // Reads go forward: input before the reader's last raw read is not needed again.
             m_Ring->ReleaseBefore(m_Reader->GetRawReadEnd());
         }
@@ -279,6 +283,7 @@ bool ArchiveStorageConverter::OpenOutput(const char* path, CompressionType targe
         }
         // A header without a file size (old streamed form, version 1) ends with its data.
         m_Total = m_SourceHeader.size != 0 ? m_SourceHeader.size : m_Reader->GetDataEnd();
+        PublishProgress();
         m_WorkBufferSize = kCopyBufferSize;
     }
     m_WorkBuffer = static_cast<uint8_t*>(VEXEL_MALLOC(kMemFile, size_t(m_WorkBufferSize)));
@@ -319,7 +324,13 @@ const ArchiveNodeList* ArchiveStorageConverter::GetDirectory() const
     return m_Reader != nullptr && m_Reader->IsDirectoryComplete() ? &m_Reader->GetNodes() : nullptr;
 }
 
-uint64_t ArchiveStorageConverter::GetArchiveSize() const { return m_HeaderSeen ? m_SourceHeader.size : 0; }
+uint64_t ArchiveStorageConverter::GetArchiveSize() const { return m_ArchiveSize.load(std::memory_order_acquire); }
+
+void ArchiveStorageConverter::PublishProgress()
+{
+    m_PublishedTotal.store(m_Total, std::memory_order_relaxed);
+    m_PublishedPosition.store(m_Position, std::memory_order_relaxed);
+}
 
 uint64_t ArchiveStorageConverter::GetConvertedSize() const
 {
@@ -330,7 +341,8 @@ uint64_t ArchiveStorageConverter::GetConvertedSize() const
 
 float ArchiveStorageConverter::GetProgress(float defaultValue) const
 {
-    if (!m_HeaderSeen || m_Total == 0)
+    const uint64_t total = m_PublishedTotal.load(std::memory_order_relaxed);
+    if (total == 0)
         return defaultValue;
-    return float(double(m_Position) / double(m_Total));
+    return float(double(m_PublishedPosition.load(std::memory_order_relaxed)) / double(total));
 }

@@ -56,6 +56,8 @@ private:
     int ReadHeaderFromStream();
     bool ReportDirectoryWhenComplete();
     void StopWorker();
+    // Copies the position and total for the threads that ask for the size and progress.
+    void PublishProgress();
 
     IArchiveStorageConverterListener* m_Listener;
     RingBufferMemoryFileData* m_Ring;
@@ -70,6 +72,11 @@ private:
     uint64_t m_Total = 0;
     bool m_HeaderSeen = false;
     bool m_DirectoryReported = false;
+    // What other threads read while the worker converts: the header's archive size (0 until it is
+    // read) and the progress so far.
+    std::atomic<uint64_t> m_ArchiveSize{0};
+    std::atomic<uint64_t> m_PublishedPosition{0};
+    std::atomic<uint64_t> m_PublishedTotal{0};
     std::atomic<bool> m_WaitingDisabled{false};
     std::atomic<bool> m_Finishing{false};
     bool m_RunOnWorker;

@@ -235,6 +235,15 @@ int PersistentManager::GetClassIDOfInstanceID(InstanceID id)
     return file != nullptr ? file->GetClassID(key.pathID) : -1;
 }
 
+std::string PersistentManager::GetPathOfInstanceID(InstanceID id)
+{
+    SerializedObjectKey key;
+    if (!InstanceIDToObjectKey(id, key))
+        return std::string();
+    const std::string path = PathOfFileIndex(key.serializedFileIndex);
+    return path.empty() ? path : ToAbsolutePath(path);
+}
+
 bool PersistentManager::InstanceIDToObjectKey(InstanceID id, SerializedObjectKey& out)
 {
     Mutex::AutoLock lock(m_FileMutex);

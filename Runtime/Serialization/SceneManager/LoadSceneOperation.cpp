@@ -3,6 +3,7 @@
 #include "Runtime/Foundation/Logging/LogAssert.h"
 #include "Runtime/Foundation/Logging/LogText.h"
 #include "Runtime/Objects/GameObjects/GameObjectQueries.h"
+#include "Runtime/Objects/Lifetime/WakingFileScope.h"
 #include "Runtime/Objects/Managers/GameManager.h"
 #include "Runtime/Objects/Managers/ManagerTable.h"
 #include "Runtime/Objects/Messages/MessageIdentifier.h"
@@ -11,6 +12,7 @@
 #include "Runtime/Objects/Time/TimeManager.h"
 #include "Runtime/Serialization/AssetBundles/AssetBundle.h"
 #include "Runtime/Serialization/AssetBundles/AssetBundleManager.h"
+#include "Runtime/Serialization/FileSystem/FileUtilities.h"
 #include "Runtime/Serialization/Preload/PreloadData.h"
 #include "Runtime/Serialization/SceneManager/RuntimeSceneManager.h"
 #include "Runtime/Serialization/SceneManager/SceneLoadSteps.h"
@@ -238,7 +240,10 @@ void LoadSceneOperation::AwakeScene()
     // The event arrays name the queue by its old type; their listeners only pass it on.
     AwakeFromLoadQueue* queue = reinterpret_cast<AwakeFromLoadQueue*>(&m_AwakeQueue);
     GetEngineEventCallbacks().beforeLoadedObjectsAwake.Invoke(m_SceneHandle, queue, m_Mode);
-    // The scene is on top of the integrating stack: its root transforms join it as they wake.
+    // The scene is on top of the integrating stack: its root transforms join it as they wake. Its
+    // objects no longer map to its file: their messages name it through the scope.
+    const std::string sceneFile = ToAbsolutePath(std::string(m_ScenePath.c_str()));
+    WakingFileScope waking(sceneFile.c_str());
     m_AwakeQueue.AwakeLoadedObjects();
     GetEngineEventCallbacks().afterLoadedObjectsAwake.Invoke(m_SceneHandle, queue, m_Mode);
 }

@@ -17,7 +17,9 @@ TEST_F(GIThreadTest, ThreadCountFollowsProcessorsAndUsage)
     {
         int32_t processors, usage, threads;
     } cases[] = {{4, 25, 1}, {4, 50, 2}, {4, 100, 4}, {1, 100, 1}, {1, 0, 1}, {8, 0, 1},
-                 {8, 250, 8}, {8, -40, 1}, {6, 50, 3}, {3, 66, 1}, {16, 99, 15}};
+                 {8, 250, 8}, {8, -40, 1}, {6, 50, 3}, {3, 66, 1}, {16, 99, 15},
+                 // A device claiming more processors than any has gets the job system's cap.
+                 {1024, 100, 128}, {999999999, 100, 128}, {2147483647, 100, 128}};
     for (const auto& c : cases)
         EXPECT_EQ(ComputeGIThreadCount(c.processors, c.usage), c.threads) << c.processors << " processors at " << c.usage;
 }

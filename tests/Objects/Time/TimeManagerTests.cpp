@@ -1,4 +1,6 @@
 #include <cmath>
+#include <cstring>
+#include "tests/Objects/GameObjects/TransferTestSupport.h"
 #include "tests/Objects/ObjectTestSupport.h"
 #include "tests/Objects/Time/ManualClock.h"
 
@@ -132,4 +134,64 @@ TEST_F(TimeManagerTest, FrozenOnlyCountsAndLevelLoadRestartsTheFrame)
     EXPECT_EQ(time->GetCurTime(), now);
     Frame(0.3); // nominal step after the load
     EXPECT_NEAR(time->GetTimeSinceLevelLoad(), 0.02, 1e-9);
+}
+
+// Settings read from a file that no clock can run with (a zeroed or foreign object's bytes) are
+// refused as the load wakes the manager: each is named once and its default takes its place, so
+// the fixed clock always catches up. Usable values keep the ranges a script's setters keep.
+TEST_F(TimeManagerTest, SettingsNoClockCanRunWithAreRefusedWhenTheLoadWakesTheManager)
+{
+    RegisterObjectTransfersOf<TimeManager>();
+    const float nan = std::nanf(""), inf = INFINITY;
+    struct Case
+    {
+        const char* what;
+        float fixed, maximum, scale;      // as stored
+        float wantFixed, wantMaximum, wantScale;
+        int refused;
+    };
+    const Case cases[] = {
+        {"zeroed", 0.0f, 0.0f, 0.0f, 0.02f, 1.0f / 3.0f, 1.0f, 3},
+        {"not numbers", nan, nan, nan, 0.02f, 1.0f / 3.0f, 1.0f, 3},
+        {"infinite", inf, inf, inf, 0.02f, 1.0f / 3.0f, 1.0f, 3},
+        {"negative", -0.02f, -1.0f, -1.0f, 0.02f, 1.0f / 3.0f, 1.0f, 3},
+        {"time scale beyond the setter's range", 0.02f, 0.25f, 1000.0f, 0.02f, 0.25f, 1.0f, 1},
+        // Positive values are clamped as the setters clamp them, without a word.
+        {"a tiny step", 1e-7f, 0.25f, 0.5f, 1e-4f, 0.25f, 0.5f, 0},
+        {"a maximum below the step", 0.05f, 0.01f, 2.0f, 0.05f, 0.05f, 2.0f, 0},
+        {"sound", 0.01f, 0.1f, 1.0f, 0.01f, 0.1f, 1.0f, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        TimeManager* read = static_cast<TimeManager*>(Object::Produce(TimeManager::kClassID, 0, kMemManager, kRegisterLocking));
+        dynamic_array<uint8_t> bytes = WriteObject(*read);
+        // The three settings are the stream's last twelve bytes.
+        ASSERT_GE(bytes.size(), 12u);
+        const float stored[] = {c.fixed, c.maximum, c.scale};
+        std::memcpy(bytes.data() + bytes.size() - 12, stored, 12);
+        ASSERT_TRUE(ReadObjectWith<StreamedDataReader>(*read, bytes));
+        LogCapture log;
+        read->AwakeAfterLoad(3);
+        EXPECT_EQ(log.Count("is not a positive number;"), c.refused);
+        EXPECT_EQ(log.Count("TimeManager: the fixed step"), c.refused == 3 ? 1 : 0);
+        EXPECT_FLOAT_EQ(read->GetFixedDeltaTime(), c.wantFixed);
+        EXPECT_FLOAT_EQ(read->GetMaximumDeltaTime(), c.wantMaximum);
+        EXPECT_FLOAT_EQ(read->GetTimeScale(), c.wantScale);
+        Object::DeleteObject(read);
+    }
+
+    // A manager installed with the zeroed settings still steps its fixed clock a bounded number of
+    // times a frame.
+    dynamic_array<uint8_t> bytes = WriteObject(*time);
+    std::memset(bytes.data() + bytes.size() - 12, 0, 12);
+    ASSERT_TRUE(ReadObjectWith<StreamedDataReader>(*time, bytes));
+    time->AwakeAfterLoad(3);
+    time->ResetTime(true);
+    Frame(0.0);
+    Frame(0.1);
+    Frame(0.1);
+    FixedSteps();
+    Frame(0.1);
+    EXPECT_NEAR(FixedSteps(), 5, 1);
 }

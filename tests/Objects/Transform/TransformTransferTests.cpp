@@ -327,3 +327,63 @@ TEST_F(StoredHierarchy, LoadedParentCyclesAreCutByTheCheck)
     Object::DeleteObject(&b);
     Object::DeleteObject(&c);
 }
+
+// Transforms woken after a read from their file keep only the links a sound file holds: a child
+// listed twice keeps one entry, a transform whose parent does not list it and a transform on a
+// parent cycle are cut loose. Each cut is an error naming the object.
+TEST_F(StoredHierarchy, LinksNoSoundFileHoldsAreRefusedWhenTheLoadWakesThem)
+{
+    constexpr int kAwakeFromFile = 3;
+    auto childAt = [](size_t index) { return 56 + 12 * index; };
+    // The root's stream lists the first child twice: the second child names the root as its parent
+    // but is no longer listed.
+    {
+        dynamic_array<uint8_t> bytes = WriteObject(*rootTransform);
+        const int32_t firstID = first->GetInstanceID();
+        std::memcpy(bytes.data() + childAt(1), &firstID, 4);
+        ASSERT_TRUE(ReadObjectWith<StreamedDataReader>(*rootTransform, bytes));
+        ASSERT_EQ(rootTransform->GetChildrenCount(), 2u);
+        LogCapture log;
+        for (Transform* t : {rootTransform, first, second})
+            t->AwakeAfterLoad(kAwakeFromFile);
+        EXPECT_EQ(log.Count("the transform of \"First\""), 1);
+        EXPECT_EQ(log.Count("is listed more than once by its parent; the link is refused"), 1);
+        EXPECT_EQ(log.Count("the transform of \"Second\""), 1);
+        EXPECT_EQ(log.Count("names a parent that does not list it; the link is refused"), 1);
+        ASSERT_EQ(rootTransform->GetChildrenCount(), 1u);
+        EXPECT_EQ(&rootTransform->GetChild(0), first);
+        EXPECT_EQ(second->GetParent(), nullptr);
+    }
+    // A two-transform cycle whose lists agree with the parents (first <-> second): the first one
+    // woken is cut loose, the other stays its child.
+    {
+        first->SetParent(nullptr);
+        second->SetParent(first);
+        Transform& extra = NewTestGameObject("Extra").GetTransform();
+        extra.SetParent(second);
+        dynamic_array<uint8_t> firstBytes = WriteObject(*first);
+        dynamic_array<uint8_t> secondBytes = WriteObject(*second);
+        const int32_t firstID = first->GetInstanceID(), secondID = second->GetInstanceID();
+        // first's parent becomes second; second's one child becomes first.
+        std::memcpy(firstBytes.data() + childAt(1), &secondID, 4);
+        std::memcpy(secondBytes.data() + childAt(0), &firstID, 4);
+        ASSERT_TRUE(ReadObjectWith<StreamedDataReader>(*first, firstBytes));
+        ASSERT_TRUE(ReadObjectWith<StreamedDataReader>(*second, secondBytes));
+        ASSERT_EQ(first->GetParent(), second);
+        ASSERT_EQ(second->GetParent(), first);
+        LogCapture log;
+        for (Transform* t : {first, second, &extra})
+            t->AwakeAfterLoad(kAwakeFromFile);
+        EXPECT_EQ(log.Count("is its own ancestor; the link is refused"), 1);
+        // Objects made in memory have no file to name.
+        EXPECT_EQ(log.Count("'(no file)': the transform of "), 2);
+        EXPECT_EQ(first->GetParent(), nullptr);
+        EXPECT_EQ(second->GetParent(), first);
+        EXPECT_EQ(second->GetChildrenCount(), 0u);
+        // The child the edit dropped names a parent that no longer lists it.
+        EXPECT_EQ(extra.GetParent(), nullptr);
+        EXPECT_EQ(&second->GetRoot(), first);
+        DestroyTestGameObject(*extra.GetGameObjectPtr());
+    }
+    DestroyTestGameObject(*first->GetGameObjectPtr());
+}

@@ -236,3 +236,20 @@ TEST_F(KitScene, AMoveReportsEachBlockingShapeOnceAndPassesTriggers)
     EXPECT_TRUE(hits.shapes.empty());
     manager->release();
 }
+
+// A step that is not a positive number simulates nothing; a caller repeating it every fixed step
+// hears of it once, and a good step after it simulates as usual.
+TEST_F(KitScene, ABadStepIsRefusedAndReportedOncePerScene)
+{
+    for (float step : {0.0f, -0.02f, std::nanf(""), INFINITY, 0.0f})
+    {
+        scene->simulate(step, nullptr);
+        EXPECT_FALSE(scene->isSimulating()) << step;
+    }
+    ASSERT_EQ(errors.messages.size(), 1u);
+    EXPECT_EQ(errors.messages[0], "Scene::simulate: the step must be positive");
+    scene->simulate(0.02f, nullptr);
+    EXPECT_TRUE(scene->isSimulating());
+    scene->fetchResults(true);
+    EXPECT_EQ(errors.messages.size(), 1u);
+}

@@ -262,7 +262,9 @@ TEST(PlayerExecutable, BadOptionsAreRefusedWithAUsageLineBeforeTheEngineStarts)
         {"-frames 3 -sandbox", "-sandbox needs a path"},
         {"-frames 3 -news-url", "-news-url needs an address"},
         {"-news-url '' -frames 3", "-news-url needs an address, not \"\""},
-        {"-frames 3 -processors 0", "-processors needs a positive number of processors, not \"0\""},
+        {"-frames 3 -processors 0", "-processors needs a number of processors from 1 to 1024, not \"0\""},
+        {"-frames 3 -processors 1025", "-processors needs a number of processors from 1 to 1024, not \"1025\""},
+        {"-frames 3 -processors 999999999", "-processors needs a number of processors from 1 to 1024, not \"999999999\""},
         // A frame list: positive numbers, each between commas; every form of it is checked alone.
         {"-screenshot-at ''", "-screenshot-at needs frame numbers separated by commas, not \"\""},
         {"-screenshot-at 3,,5", "-screenshot-at needs frame numbers separated by commas, not \"3,,5\""},
