@@ -124,8 +124,9 @@ TEST_F(DirectorClockTest, ClocksAndStages)
              TestDirectorPlayer& binder = t.NewPlayer();
              s_Late = &t.NewPlayer();
              s_Root = &t.NewNative();
-             binder.extraStage = [](const dynamic_array<PlayerStageRecord>&) {
-                 if (s_Late->GetClock() == nullptr)
+             // Stage functions stay listed after their players go, called with no records.
+             binder.extraStage = [](const dynamic_array<PlayerStageRecord>& records) {
+                 if (!records.empty() && s_Late->GetClock() == nullptr)
                      s_Late->BindPlayable(s_Root, nullptr);
              };
              binder.BindPlayable(&t.NewNative(), nullptr);
@@ -245,6 +246,7 @@ TEST_F(DirectorClockTest, ClocksAndStages)
     {
         SCOPED_TRACE(c.what);
         m_Log.Clear();
+        Calls().clear();
         c.run(*this);
         EXPECT_TRUE(Errors().empty());
         DirectorTest::TearDown();

@@ -241,10 +241,11 @@ TEST_F(PlayableGraphTest, DestroyingAConnectedPlayableLeavesNoNeighbourNamingIt)
         HashOf(root);
         if (c.destroyMiddle)
         {
+            // Cleared inputs already emptied the root's entry (and moved its version on).
             EXPECT_EQ(root.GetInputs()[0].playable, nullptr);
-            EXPECT_GT(root.GetVersion(), rootVersion);
             if (!c.clearFirst)
             {
+                EXPECT_GT(root.GetVersion(), rootVersion);
                 EXPECT_EQ(leaf.GetOutputs()[0].playable, nullptr);
             }
         }

@@ -172,7 +172,7 @@ TEST_F(PlayableScriptBindingTest, TheHandleDrawsSerialNumbersComparesByNodeAndCh
     };
     const Case cases[] = {
         {"Connect with ports -1 and -1", [&] { EXPECT_TRUE(Playable_Connect(nullptr, first, second, nullptr)); }, ""},
-        {"a source port on a source without inputs", [&] { Playable_Connect_Ports(nullptr, second, first, 0, -1, nullptr); },
+        {"a source port on a source without inputs", [&] { Playable_Connect_Ports(nullptr, first, second, 0, -1, nullptr); },
          "IndexOutOfRangeException: Input index 0 is out of range: the playable has 0 inputs"},
         {"GetInputWeight(-1)", [&] { Playable_GetInputWeight(second, -1, nullptr); },
          "IndexOutOfRangeException: Index must be greater than or equal to 0"},
