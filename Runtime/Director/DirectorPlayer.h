@@ -1,8 +1,8 @@
 // DirectorPlayer (class 320, abstract): the component that plays a playable graph. It owns a
 // PlayerClock, binds the root of a graph to it and tells the director manager at which stages it
 // works. The base prepares its graphs at stage 2 and calls "ProcessFrame" on them there, after
-// script Update; the animator derives from it. A player is not driven by the behaviour update
-// lists, and its stored form is exactly the Behaviour fields.
+// script Update; the animator (class 95) is its one concrete subclass in the class table. A player
+// is not driven by the behaviour update lists, and its stored form is exactly the Behaviour fields.
 #pragma once
 #include <cstdint>
 #include "Runtime/Director/DirectorManager.h"

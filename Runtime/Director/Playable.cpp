@@ -10,6 +10,8 @@
 namespace
 {
     std::atomic<int32_t> s_UniqueId{0};
+    // Every playable in existence, linked through the nodes (main thread only).
+    Playable* s_FirstLive = nullptr;
 
     // One frame method of a script playable with the frame record (and the player data).
     void InvokeFrameMethod(ScriptingMethodPtr method, ScriptingObject target, const FrameData& frameData, bool withPlayerData)
@@ -51,6 +53,7 @@ Playable::Playable(ScriptingObject managed, FromScriptTag)
 
 void Playable::AcquireFirstRecord()
 {
+    LinkLive();
     m_Connections = GetPlayableConnectionPool().Acquire(0);
     m_Connections->outputs.push_back(PlayableConnection{0.0f, nullptr});
 }
@@ -63,27 +66,38 @@ Playable::~Playable()
     m_Connections = nullptr;
 }
 
+void Playable::LinkLive()
+{
+    m_NextLive = s_FirstLive;
+    if (s_FirstLive != nullptr)
+        s_FirstLive->m_PreviousLive = this;
+    s_FirstLive = this;
+}
+
 void Playable::DisconnectNeighbours()
 {
-    for (const PlayableConnection& input : m_Connections->inputs)
+    if (m_PreviousLive != nullptr)
+        m_PreviousLive->m_NextLive = m_NextLive;
+    else
+        s_FirstLive = m_NextLive;
+    if (m_NextLive != nullptr)
+        m_NextLive->m_PreviousLive = m_PreviousLive;
+    m_PreviousLive = m_NextLive = nullptr;
+    // Links are not always mutual (an input stays when its source's output refuses, a disconnect
+    // frees the source's port 0 whichever port it used): every node is searched, not only the ones
+    // this node names.
+    for (Playable* other = s_FirstLive; other != nullptr; other = other->m_NextLive)
     {
-        if (!IsPlayablePointer(input.playable) || input.playable == this)
-            continue;
-        Playable& source = *input.playable;
-        for (PlayableConnection& output : source.m_Connections->outputs)
-            if (output.playable == this)
-                output.playable = nullptr;
-        ++source.m_Version;
-    }
-    for (const PlayableConnection& output : m_Connections->outputs)
-    {
-        if (!IsPlayablePointer(output.playable) || output.playable == this)
-            continue;
-        Playable& destination = *output.playable;
-        for (PlayableConnection& input : destination.m_Connections->inputs)
-            if (input.playable == this)
-                input.playable = nullptr;
-        ++destination.m_Version;
+        bool named = false;
+        for (dynamic_array<PlayableConnection>* list : {&other->m_Connections->inputs, &other->m_Connections->outputs})
+            for (PlayableConnection& entry : *list)
+                if (entry.playable == this)
+                {
+                    entry.playable = nullptr;
+                    named = true;
+                }
+        if (named)
+            ++other->m_Version;
     }
 }
 
@@ -259,17 +273,6 @@ void Playable::ClearInputs(Playable* playable)
         return;
     for (size_t i = 0; i < playable->m_Connections->inputs.size(); ++i)
         Disconnect(playable, int32_t(i));
-    // The fresh record has no output port, so no destination may go on naming this node as its
-    // source: their entries are emptied as a disconnect empties them.
-    for (const PlayableConnection& output : playable->m_Connections->outputs)
-    {
-        if (!IsPlayablePointer(output.playable) || output.playable == playable)
-            continue;
-        for (PlayableConnection& input : output.playable->m_Connections->inputs)
-            if (input.playable == playable)
-                input.playable = nullptr;
-        ++output.playable->m_Version;
-    }
     PlayableConnectionPool& pool = GetPlayableConnectionPool();
     pool.Release(playable->m_Connections);
     playable->m_Connections = pool.Acquire(0);

@@ -98,7 +98,8 @@ private:
     const ScriptPlayableMethods* ScriptMethods() const;
     // Applies SetTime or SetPlayState to every connected input, in input order.
     void PropagateToInputs(bool setTime, double value);
-    // Every neighbour's entry that names this node is emptied.
+    void LinkLive();
+    // Leaves the list of live playables and empties every entry of another node that names this one.
     void DisconnectNeighbours();
 
     ScriptingObject m_Managed = nullptr;
@@ -107,4 +108,6 @@ private:
     int16_t m_ScriptMethodIndex = -1;  // -1: no frame methods; 1 or more: method-cache entry; 0: not looked up
     uint32_t m_Handle = 0;             // collector handle of the managed object; 0 = none
     uint64_t m_Version = 1;            // +1 at every connection attempt on this node
+    Playable* m_PreviousLive = nullptr;  // the list of every live playable
+    Playable* m_NextLive = nullptr;
 };

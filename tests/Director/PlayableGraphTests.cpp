@@ -225,6 +225,19 @@ TEST_F(PlayableGraphTest, DestroyingAConnectedPlayableLeavesNoNeighbourNamingIt)
         {"a leaf", false, false},
         {"a middle node whose inputs were cleared", true, true},
     };
+    // A destination keeps the input its source's refused output never named back.
+    {
+        Playable& source = NewNative();
+        Playable& first = NewNative();
+        Playable& second = NewNative();
+        ASSERT_TRUE(Playable::Connect(&source, &first, -1, -1));
+        EXPECT_FALSE(Playable::Connect(&source, &second, 0, -1));
+        m_Log.Clear();
+        DestroyNative(source);
+        EXPECT_EQ(first.GetInputs()[0].playable, nullptr);
+        EXPECT_EQ(second.GetInputs()[0].playable, nullptr);
+        HashOf(second);
+    }
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
@@ -241,11 +254,11 @@ TEST_F(PlayableGraphTest, DestroyingAConnectedPlayableLeavesNoNeighbourNamingIt)
         HashOf(root);
         if (c.destroyMiddle)
         {
-            // Cleared inputs already emptied the root's entry (and moved its version on).
+            // The root names the middle node even when the middle has dropped its output port.
             EXPECT_EQ(root.GetInputs()[0].playable, nullptr);
+            EXPECT_GT(root.GetVersion(), rootVersion);
             if (!c.clearFirst)
             {
-                EXPECT_GT(root.GetVersion(), rootVersion);
                 EXPECT_EQ(leaf.GetOutputs()[0].playable, nullptr);
             }
         }
