@@ -3,6 +3,7 @@
 // the frame flag, scene unloads, binding twice and binding nothing, and the base player's stage.
 #include <functional>
 #include "Runtime/Director/PlayableConnectionPool.h"
+#include "Runtime/Foundation/Jobs/JobSystem.h"
 #include "Runtime/Objects/Managers/ManagerTable.h"
 #include "Runtime/Objects/Modules/EngineEventCallbacks.h"
 #include "Runtime/Objects/PlayerLoop/PlayerLoopHooks.h"
@@ -280,4 +281,37 @@ TEST_F(DirectorClockTest, TheClassListInstallsTheNineHooksAndTheyRunWithNothingB
     hooks.DirectorUpdateStage5();
     EXPECT_EQ(Calls(), (std::vector<std::string>{"PrepareFrame:root", "ProcessFrame:root"}));
     EXPECT_EQ(player.GetClock()->GetFrameData().frameCounter, 1u);
+}
+
+TEST_F(DirectorClockTest, GraphsWithoutScriptNodesArePreparedAndAdvancedOnTheJobSystem)
+{
+    const bool ownJobs = !JobSystemExists();
+    if (ownJobs)
+        InitJobSystem();
+    std::vector<TestDirectorPlayer*> players;
+    std::vector<Playable*> roots;
+    for (int i = 0; i < 8; ++i)
+    {
+        TestDirectorPlayer& player = NewPlayer();
+        Playable& root = NewNative();
+        Playable::Connect(&NewNative(), &root, -1, -1);
+        player.BindPlayable(&root, nullptr);
+        players.push_back(&player);
+        roots.push_back(&root);
+    }
+    ASSERT_EQ(Manager().GetStageJobRecords(2).size(), 8u);
+    Manager().AdvanceClocks();
+    for (Playable* root : roots)
+        Playable::Connect(&NewNative(), root, -1, -1);
+    Manager().RunStage(2);
+    Manager().RunStage(2);
+    for (TestDirectorPlayer* player : players)
+    {
+        EXPECT_EQ(player->topologyChanges.load(), 1);
+        EXPECT_EQ(player->lastFlags & kFrameFlagTopologyChanged, 1u);
+        EXPECT_DOUBLE_EQ(player->GetTime(), double(m_Time->GetDeltaTime()));
+    }
+    DirectorTest::TearDown();
+    if (ownJobs)
+        CleanupJobSystem();
 }
