@@ -18,6 +18,7 @@ void DefineRenderingClasses(ManagedImage* image);              // Rendering/
 void DefineRecordClasses(ManagedImage* image);                 // Records/
 void DefinePhysicsClasses(ManagedImage* image);                // Physics/
 void DefineAudioClasses(ManagedImage* image);                  // Audio/
+void DefineDirectorClasses(ManagedImage* image);               // Director/
 void DefineTextClasses(ManagedImage* image);                   // Text/
 void DefineGUIElementClasses(ManagedImage* image);             // IMGUI/ (legacy elements)
 void DefineIMGUIClasses(ManagedImage* image);                  // IMGUI/ (the immediate-mode GUI)

@@ -21,6 +21,7 @@ namespace
         DefineRecordClasses(image);
         DefinePhysicsClasses(image);
         DefineAudioClasses(image);
+        DefineDirectorClasses(image);
         DefineTextClasses(image);
         DefineGUIElementClasses(image);
         DefineIMGUIClasses(image);

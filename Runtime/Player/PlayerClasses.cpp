@@ -6,6 +6,7 @@
 #include "Runtime/Camera/GraphicsSettings.h"
 #include "Runtime/Camera/GraphicsSettingsTransfer.h"
 #include "Runtime/Camera/ProjectorTransfer.h"
+#include "Runtime/Director/DirectorClassList.h"
 #include "Runtime/Graphics/QualitySettings.h"
 #include "Runtime/Graphics/QualitySettingsTransfer.h"
 #include "Runtime/Graphics/Materials/MaterialClassList.h"
@@ -43,6 +44,7 @@
     CLASS(Mesh, nullptr, nullptr, nullptr)                                                                 \
     VEXEL_AUDIO_CLASS_LIST(CLASS)                                                                          \
     VEXEL_PARTICLES_CLASS_LIST(CLASS)                                                                      \
+    VEXEL_DIRECTOR_CLASS_LIST(CLASS)                                                                       \
     VEXEL_ANIMATION_CLASS_LIST(CLASS)                                                                      \
     CLASS(TextAsset, nullptr, nullptr, nullptr)                                                            \
     VEXEL_SHADER_CLASS_LIST(CLASS)                                                                         \

@@ -50,6 +50,7 @@
 #include "Runtime/IMGUI/IMGUIModule.h"
 #include "Runtime/IMGUI/GUIStyleScriptTransfer.h"
 #include "Runtime/Mono/ScriptSerialization/ScriptTransferBuilder.h"
+#include "Runtime/Director/PlayableScriptBindings.h"
 #include "Runtime/Particles/ParticleSystemScriptBindings.h"
 #include "Runtime/Particles/ParticlesModule.h"
 #include "Runtime/Physics/PhysicsModule.h"
@@ -237,6 +238,7 @@ bool InitializeEngine()
     RegisterIMGUIInternalCalls();
     RegisterLightingInternalCalls();
     RegisterParticlesInternalCalls();
+    RegisterDirectorInternalCalls();
     // Script fields of the GUI's style class move through the GUI's native styles.
     SetScriptGUIStyleClassGetter(&GetGUIModuleStyleClass);
     SetScriptGUIStyleOperations(&GetGUIStyleScriptOperations());

@@ -49,6 +49,8 @@ constexpr int64_t kGuiScriptPathOffset = 32;
 constexpr int64_t kParticlesScriptPathOffset = 33;
 // The animation corner's two scripts follow that.
 constexpr int64_t kAnimationScriptPathOffset = 34;
+// The playable probe's script follows them.
+constexpr int64_t kPlayableScriptPathOffset = 36;
 
 template<class T>
 T* Produce(int classID)
@@ -339,7 +341,8 @@ bool ShowcaseContent::MakeScripts(ContentIdentifiers& identifiers, const char* f
         m_Assets.push_back(script);
         m_Scripts.push_back(script);
     }
-    if (!m_Gui.MakeScript(m_Assets) || !m_Particles.MakeScript(m_Assets) || !m_Animation.MakeAssets(identifiers, "sharedassets0.assets"))
+    if (!m_Gui.MakeScript(m_Assets) || !m_Particles.MakeScript(m_Assets) || !m_Animation.MakeAssets(identifiers, "sharedassets0.assets") ||
+        !m_Playable.MakeScript(m_Assets))
         return false;
     int64_t pathID = firstPathID + int64_t(m_Scripts.size());
     for (int i = 0; i < 2; ++i)
@@ -383,6 +386,7 @@ void ShowcaseContent::AddScripts(SerializedFileWriter& writer, PreloadData& prel
     m_Gui.AddScript(writer, preload, firstPathID + kGuiScriptPathOffset);
     m_Particles.AddScript(writer, preload, firstPathID + kParticlesScriptPathOffset);
     m_Animation.AddScripts(writer, preload, firstPathID + kAnimationScriptPathOffset);
+    m_Playable.AddScript(writer, preload, firstPathID + kPlayableScriptPathOffset);
 }
 
 bool ShowcaseContent::AddToFirstLevel(GameObject& cameraObject, std::vector<GameObject*>& levelObjects, std::vector<GameObject*>& roots)
@@ -420,7 +424,7 @@ bool ShowcaseContent::AddToFirstLevel(GameObject& cameraObject, std::vector<Game
     Texture* checker = m_CheckerMaterial->GetTexture(PropertyNameToID("_MainTex"));
     return checker != nullptr && m_Physics.AddToFirstLevel(cameraObject, levelObjects, roots) &&
            m_Gui.AddToFirstLevel(cameraObject, checker->GetInstanceID(), levelObjects, roots) && m_Particles.AddToFirstLevel(levelObjects, roots) &&
-           m_Animation.AddToFirstLevel(levelObjects, roots);
+           m_Animation.AddToFirstLevel(levelObjects, roots) && m_Playable.AddToFirstLevel(levelObjects, roots);
 }
 
 bool ShowcaseContent::AddObject(const Showcase::Placement& placement, GameObject& gameObject)

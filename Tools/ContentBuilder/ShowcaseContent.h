@@ -15,6 +15,7 @@
 #include "Tools/ContentBuilder/ShowcaseGuiContent.h"
 #include "Tools/ContentBuilder/ShowcaseAnimationContent.h"
 #include "Tools/ContentBuilder/ShowcaseParticlesContent.h"
+#include "Tools/ContentBuilder/ShowcasePlayableContent.h"
 
 class ContentIdentifiers;
 class Object;
@@ -288,4 +289,5 @@ private:
     ShowcaseGuiContent m_Gui;  // the text mesh, the GUI texture and the HUD panel
     ShowcaseParticlesContent m_Particles;  // the particles corner beside the camera
     ShowcaseAnimationContent m_Animation;  // the animation corner beyond it
+    ShowcasePlayableContent m_Playable;    // the playable probe on the camera's other side
 };

@@ -19,6 +19,7 @@
 #include "Tools/VexelPlayer/GameProbe.h"
 #include "Tools/VexelPlayer/ShowcaseAnimationScripts.h"
 #include "Tools/VexelPlayer/ShowcaseParticleScripts.h"
+#include "Tools/VexelPlayer/ShowcasePlayableScripts.h"
 #include "Tools/VexelPlayer/ShowcasePhysicsScripts.h"
 #include "Tools/VexelPlayer/InputBinderProbe.h"
 #include "Tools/VexelPlayer/MenuProbe.h"
@@ -143,6 +144,7 @@ namespace
         DefineShowcasePhysicsScriptClasses(image);
         DefineShowcaseParticleScriptClasses(image);
         DefineShowcaseAnimationScriptClasses(image);
+        DefineShowcasePlayableScriptClasses(image);
         DefineInputProbeClass(image);
         DefineRenderCallbackClasses(image);
         DefineLibraryProbeClasses(image);

@@ -29,6 +29,8 @@
     CLASS(ClipUserProbe, 321, Component)                                           \
     /* camera_tests */                                                             \
     CLASS(CameraProbe, 321, Component)                                             \
+    /* director_tests and the director's benchmark */                              \
+    CLASS(TestDirectorPlayer, 321, DirectorPlayer)                                 \
     /* the fuzzer, the benchmarks and the host executables */                      \
     CLASS(FuzzObject, 314, NamedObject)                                            \
     CLASS(BenchAsset, 314, NamedObject)                                            \

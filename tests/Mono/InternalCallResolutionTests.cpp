@@ -15,6 +15,7 @@
 #include "Runtime/Audio/AudioScriptBindings.h"
 #include "Runtime/Camera/CameraInternalCalls.h"
 #include "Runtime/Camera/Effects/GraphicsDraw.h"
+#include "Runtime/Director/PlayableScriptBindings.h"
 #include "Runtime/Graphics/GraphicsCapsScriptBindings.h"
 #include "Runtime/Graphics/Materials/MaterialInternalCalls.h"
 #include "Runtime/Graphics/Mesh/MeshInternalCalls.h"
@@ -134,7 +135,7 @@ namespace
                                           VEXEL_TEXT_INTERNAL_CALL_BINDINGS(VEXEL_ROW_NAME) VEXEL_MATERIAL_INTERNAL_CALL_BINDINGS(VEXEL_ROW_NAME)
                                           VEXEL_RENDERER_INTERNAL_CALL_BINDINGS(VEXEL_ROW_NAME) VEXEL_IMGUI_INTERNAL_CALL_BINDINGS(VEXEL_ROW_NAME)
                                           VEXEL_RENDER_LOOPS_INTERNAL_CALL_BINDINGS(VEXEL_ROW_NAME) VEXEL_LIGHTING_INTERNAL_CALL_BINDINGS(VEXEL_ROW_NAME)
-                                          VEXEL_PARTICLES_INTERNAL_CALL_BINDINGS(VEXEL_ROW_NAME)
+                                          VEXEL_PARTICLES_INTERNAL_CALL_BINDINGS(VEXEL_ROW_NAME) VEXEL_DIRECTOR_INTERNAL_CALL_BINDINGS(VEXEL_ROW_NAME)
                                           VEXEL_GRAPHICS_CAPS_INTERNAL_CALL_BINDINGS(VEXEL_ROW_NAME)};
     // The engine's iOS layer and the player bind these; the shell's and the player's tests resolve
     // them, in binaries that link those layers.
@@ -161,6 +162,7 @@ namespace
         RegisterGraphicsInternalCalls();
         RegisterLightingInternalCalls();
         RegisterParticlesInternalCalls();
+        RegisterDirectorInternalCalls();
         RegisterGraphicsCapsInternalCalls();
     }
 

@@ -6,7 +6,7 @@
 // Every entry in record order: field, namespace, class, (method,) optional. A missing required
 // entry is logged; a missing optional one is silent. The classes of subsystems not built yet (the
 // legacy networking's BitStream, NetworkMessageInfo, NetworkPlayer, NetworkViewID and RPC, the
-// animator's StateMachineBehaviour, the director's Playable) are looked up as optional
+// animator's StateMachineBehaviour) are looked up as optional
 // (kLaterSubsystem) until the subsystem that brings them into the script assembly makes them
 // required again.
 constexpr bool kLaterSubsystem = true;
@@ -91,7 +91,7 @@ constexpr bool kLaterSubsystem = true;
     X_CLASS(waitForFixedUpdate, "VexelEngine", "WaitForFixedUpdate", false) \
     X_CLASS(waitForSeconds, "VexelEngine", "WaitForSeconds", false) \
     X_CLASS(wWW, "VexelEngine", "WWW", true) \
-    X_CLASS(director_playable, "VexelEngine.Experimental.Director", "Playable", kLaterSubsystem) \
+    X_CLASS(director_playable, "VexelEngine.Experimental.Director", "Playable", false) \
     X_CLASS(ios_aDBannerView, "VexelEngine.iOS", "ADBannerView", false) \
     X_METHOD(ios_aDBannerView_FireBannerFailedToLoad, "VexelEngine.iOS", "ADBannerView", "FireBannerFailedToLoad", false) \
     X_METHOD(ios_aDBannerView_FireBannerWasClicked, "VexelEngine.iOS", "ADBannerView", "FireBannerWasClicked", false) \

@@ -247,6 +247,28 @@ namespace VexelEngine
     X(Event_Internal_SetNativeEvent, "VexelEngine.Event::Internal_SetNativeEvent(System.IntPtr)", void (*)(void* record)) \
     X(Event_set_displayIndex, "VexelEngine.Event::set_displayIndex(System.Int32)", void (*)(ManagedObjectHeader* self, int32_t value)) \
     X(Event_Use, "VexelEngine.Event::Use()", void (*)(ManagedObjectHeader* self)) \
+    /* VexelEngine.Experimental.Director.Playable: the engine node of a playable handle, its connections, weights, time and state */ \
+    X(Playable_InstantiateEnginePlayable, "VexelEngine.Experimental.Director.Playable::InstantiateEnginePlayable()", void (*)(Playable_Instance* self)) \
+    X(Playable_ReleaseEnginePlayable, "VexelEngine.Experimental.Director.Playable::ReleaseEnginePlayable()", void (*)(Playable_Instance* self)) \
+    X(Playable_GenerateUniqueId, "VexelEngine.Experimental.Director.Playable::GenerateUniqueId()", int32_t (*)()) \
+    X(Playable_GetUniqueIDInternal, "VexelEngine.Experimental.Director.Playable::GetUniqueIDInternal()", int32_t (*)(Playable_Instance* self)) \
+    X(Playable_ConnectInternal, "VexelEngine.Experimental.Director.Playable::ConnectInternal(VexelEngine.Experimental.Director.Playable,VexelEngine.Experimental.Director.Playable,System.Int32,System.Int32)", ManagedBool (*)(Playable_Instance* source, Playable_Instance* target, int32_t sourceOutputPort, int32_t targetInputPort)) \
+    X(Playable_DisconnectInternal, "VexelEngine.Experimental.Director.Playable::DisconnectInternal(VexelEngine.Experimental.Director.Playable,System.Int32)", void (*)(Playable_Instance* target, int32_t inputPort)) \
+    X(Playable_SetInputWeightInternal, "VexelEngine.Experimental.Director.Playable::SetInputWeightInternal(System.Int32,System.Single)", ManagedBool (*)(Playable_Instance* self, int32_t inputIndex, float weight)) \
+    X(Playable_GetInputWeightInternal, "VexelEngine.Experimental.Director.Playable::GetInputWeightInternal(System.Int32)", float (*)(Playable_Instance* self, int32_t index)) \
+    X(Playable_get_time, "VexelEngine.Experimental.Director.Playable::get_time()", double (*)(Playable_Instance* self)) \
+    X(Playable_set_time, "VexelEngine.Experimental.Director.Playable::set_time(System.Double)", void (*)(Playable_Instance* self, double value)) \
+    X(Playable_get_state, "VexelEngine.Experimental.Director.Playable::get_state()", int32_t (*)(Playable_Instance* self)) \
+    X(Playable_set_state, "VexelEngine.Experimental.Director.Playable::set_state(VexelEngine.Experimental.Director.PlayState)", void (*)(Playable_Instance* self, int32_t value)) \
+    X(Playable_GetInput, "VexelEngine.Experimental.Director.Playable::GetInput(System.Int32)", Playable_Instance* (*)(Playable_Instance* self, int32_t inputPort)) \
+    X(Playable_GetInputs, "VexelEngine.Experimental.Director.Playable::GetInputs()", ManagedArray* (*)(Playable_Instance* self)) \
+    X(Playable_get_inputCount, "VexelEngine.Experimental.Director.Playable::get_inputCount()", int32_t (*)(Playable_Instance* self)) \
+    X(Playable_get_outputCount, "VexelEngine.Experimental.Director.Playable::get_outputCount()", int32_t (*)(Playable_Instance* self)) \
+    X(Playable_ClearInputs, "VexelEngine.Experimental.Director.Playable::ClearInputs()", void (*)(Playable_Instance* self)) \
+    X(Playable_GetOutput, "VexelEngine.Experimental.Director.Playable::GetOutput(System.Int32)", Playable_Instance* (*)(Playable_Instance* self, int32_t outputPort)) \
+    X(Playable_GetOutputs, "VexelEngine.Experimental.Director.Playable::GetOutputs()", ManagedArray* (*)(Playable_Instance* self)) \
+    X(Playable_GetInputsInternal, "VexelEngine.Experimental.Director.Playable::GetInputsInternal(System.Object)", void (*)(Playable_Instance* self, ManagedObjectHeader* list)) \
+    X(Playable_GetOutputsInternal, "VexelEngine.Experimental.Director.Playable::GetOutputsInternal(System.Object)", void (*)(Playable_Instance* self, ManagedObjectHeader* list)) \
     /* VexelEngine.Font: glyph requests and queries, the names and the material */ \
     X(Font_get_material, "VexelEngine.Font::get_material()", ManagedObjectHeader* (*)(ManagedObjectHeader* self)) \
     X(Font_HasCharacter, "VexelEngine.Font::HasCharacter(System.Char)", ManagedBool (*)(ManagedObjectHeader* self, uint16_t character)) \
@@ -1416,6 +1438,32 @@ namespace VexelEngine
     X(RenderSettings_set_skybox, RenderSettingsScriptBindings::set_skybox) \
     X(Skybox_get_material, SkyboxScriptBindings::get_material) \
     X(Skybox_set_material, SkyboxScriptBindings::set_material)
+
+// Binding rows whose engine functions live in the director (Runtime/Director, above the scripting
+// layer): RegisterDirectorInternalCalls (Runtime/Director/PlayableScriptBindings.h) registers them;
+// the player runs it at start-up.
+#define VEXEL_DIRECTOR_INTERNAL_CALL_BINDINGS(X) \
+    X(Playable_InstantiateEnginePlayable, PlayableScriptBindings::InstantiateEnginePlayable) \
+    X(Playable_ReleaseEnginePlayable, PlayableScriptBindings::ReleaseEnginePlayable) \
+    X(Playable_GenerateUniqueId, PlayableScriptBindings::GenerateUniqueId) \
+    X(Playable_GetUniqueIDInternal, PlayableScriptBindings::GetUniqueIDInternal) \
+    X(Playable_ConnectInternal, PlayableScriptBindings::ConnectInternal) \
+    X(Playable_DisconnectInternal, PlayableScriptBindings::DisconnectInternal) \
+    X(Playable_SetInputWeightInternal, PlayableScriptBindings::SetInputWeightInternal) \
+    X(Playable_GetInputWeightInternal, PlayableScriptBindings::GetInputWeightInternal) \
+    X(Playable_get_time, PlayableScriptBindings::get_time) \
+    X(Playable_set_time, PlayableScriptBindings::set_time) \
+    X(Playable_get_state, PlayableScriptBindings::get_state) \
+    X(Playable_set_state, PlayableScriptBindings::set_state) \
+    X(Playable_GetInput, PlayableScriptBindings::GetInput) \
+    X(Playable_GetInputs, PlayableScriptBindings::GetInputs) \
+    X(Playable_get_inputCount, PlayableScriptBindings::get_inputCount) \
+    X(Playable_get_outputCount, PlayableScriptBindings::get_outputCount) \
+    X(Playable_ClearInputs, PlayableScriptBindings::ClearInputs) \
+    X(Playable_GetOutput, PlayableScriptBindings::GetOutput) \
+    X(Playable_GetOutputs, PlayableScriptBindings::GetOutputs) \
+    X(Playable_GetInputsInternal, PlayableScriptBindings::GetInputsInternal) \
+    X(Playable_GetOutputsInternal, PlayableScriptBindings::GetOutputsInternal)
 
 // Binding rows whose engine functions live in the particle classes (Runtime/Particles, above the
 // scripting layer): RegisterParticlesInternalCalls (Runtime/Particles/ParticleSystemScriptBindings.h)

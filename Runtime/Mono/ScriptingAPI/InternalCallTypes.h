@@ -31,6 +31,7 @@ namespace VexelEngine
     struct MonoBehaviour_Instance;
     struct Object_Instance;
     struct ParticleSystem_Instance;
+    struct Playable_Instance;
     struct Quaternion;
     struct Ray;
     struct RaycastHit;
