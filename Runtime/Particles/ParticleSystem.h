@@ -17,6 +17,9 @@
 
 struct MessageData;
 class ParticleSystemStoredParts;
+class ParticleSystemRenderer;
+struct ParticleRenderData;
+struct ParticleRenderModules;
 
 class ParticleSystem : public Component
 {
@@ -108,6 +111,17 @@ public:
     // The particles one frame of frameDeltaTime may hold and emit (it sizes the spawn records);
     // draws from the emission module's generator as real emission does.
     size_t EstimateEmission();
+
+    // The modules the renderer's geometry jobs read.
+    ParticleRenderModules GetRenderModules() const;
+    // The render-time pass over data.count particles: colour and size copied out of the buffer and
+    // modified by the enabled colour and size modules, then the texture sheet's positions.
+    static void EvaluateRenderModules(const ParticleRenderModules& modules, const ParticleBuffer& particles, ParticleRenderData& data);
+    // Whether every particle has the same rotation: no rotation module, a constant start rotation,
+    // one value in every rotation array in use.
+    static bool HasSameRotation(const ParticleRenderModules& modules, const ParticleBuffer& particles);
+    // The ParticleSystemRenderer beside the system, or null.
+    ParticleSystemRenderer* GetRenderer() const;
 
     // The first float of the generator seeded with seed: the start-time random value.
     static float RandomValueFromSeed(uint32_t seed);
