@@ -16,6 +16,7 @@
 #include "Runtime/Particles/UVModule.h"
 
 struct MessageData;
+class Transform;
 class ParticleSystemStoredParts;
 class ParticleSystemRenderer;
 struct ParticleRenderData;
@@ -86,6 +87,8 @@ public:
     void ReleaseSubEmitterSnapshots();
     // The emitter matrix of the scaling mode and its inverse, with the emitter and shape scales.
     void UpdateTransformCache();
+    // The emitter matrix the scaling mode gives for the transform, stored nowhere.
+    Matrix4x4f ComputeEmitterMatrix(const Transform& transform) const;
     // The bounds of the last update in world space (local simulation carried by the emitter).
     AABB GetLocalBounds() const;
     // The particles' box in simulation space: from the particles, or in closed form from the

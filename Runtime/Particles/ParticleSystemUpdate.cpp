@@ -365,6 +365,18 @@ AABB ParticleSystem::GetLocalBounds() const
     return world;
 }
 
+Matrix4x4f ParticleSystem::ComputeEmitterMatrix(const Transform& transform) const
+{
+    Matrix4x4f m;
+    switch (m_Settings->scalingMode)
+    {
+        case kScalingHierarchy: m = transform.GetLocalToWorldMatrix(); break;
+        case kScalingLocal: m.SetTRS(transform.GetPosition(), transform.GetRotation(), transform.GetLocalScale()); break;
+        default: m.SetTR(transform.GetPosition(), transform.GetRotation()); break;
+    }
+    return m;
+}
+
 void ParticleSystem::UpdateTransformCache()
 {
     GameObject* gameObject = GetGameObjectPtr();

@@ -9,9 +9,11 @@
 #include "Runtime/Objects/GameObjects/GameObject.h"
 #include "Runtime/Objects/GameObjects/GameObjectUtility.h"
 #include "Runtime/Objects/Transform/Transform.h"
+#include "Runtime/Particles/ParticleSystem.h"
 #include "Runtime/Physics/SphereCollider.h"
 #include "Runtime/Serialization/Preload/PreloadData.h"
 #include "Tools/ContentBuilder/MaterialContent.h"
+#include "Tools/ContentBuilder/ParticleContent.h"
 #include "Tools/ContentBuilder/ScriptManagerContent.h"
 #include "Tools/SerializedFileWriter/ContentIdentifiers.h"
 #include "Tools/SerializedFileWriter/ScriptFieldValues.h"
@@ -24,6 +26,7 @@ namespace
     const char* const kPickupTransformOnly[] = {"Transform", nullptr};
     const char* const kPickupTriggerParts[] = {"Transform", "SphereCollider", nullptr};
     const char* const kPickupVisualParts[] = {"Transform", "MeshFilter", "MeshRenderer", nullptr};
+    const char* const kPickupEffectParts[] = {"Transform", "ParticleSystem", nullptr};
 
     GameObject& NewPickupObject(const char* name, GameObject& parent, std::vector<GameObject*>& objects, const char* const* components)
     {
@@ -36,7 +39,7 @@ namespace
 
 GamePickupContent::~GamePickupContent()
 {
-    for (Object* asset : {m_PickupScript, m_SpawnerScript, static_cast<Object*>(m_Material)})
+    for (Object* asset : {m_PickupScript, m_SpawnerScript, static_cast<Object*>(m_Material), static_cast<Object*>(m_EffectMaterial)})
         if (asset != nullptr)
             Object::DeleteObject(asset);
 }
@@ -46,8 +49,10 @@ bool GamePickupContent::MakeAssets(const std::string& assetsFile, InstanceID unl
     m_PickupScript = MakeScript("", "Pickup", kGameAssembly);
     m_SpawnerScript = MakeScript("", "PickupSpawner", kGameAssembly);
     m_Material = MakeContentMaterial(GamePickups::kPickupMaterialName, unlitColorShader, {{"_Color", GamePickups::kPickupColor}}, {});
-    if (m_PickupScript == nullptr || m_SpawnerScript == nullptr || m_Material == nullptr)
+    m_EffectMaterial = MakeParticleMaterial(m_Identifiers);
+    if (m_PickupScript == nullptr || m_SpawnerScript == nullptr || m_Material == nullptr || m_EffectMaterial == nullptr)
         return false;
+    m_Identifiers.SetObjectLocation(m_EffectMaterial->GetInstanceID(), assetsFile, GamePickups::kPickupEffectMaterialPathID);
     m_Identifiers.SetObjectLocation(m_PickupScript->GetInstanceID(), assetsFile, GamePickups::kPickupScriptPathID);
     m_Identifiers.SetObjectLocation(m_SpawnerScript->GetInstanceID(), assetsFile, GamePickups::kPickupSpawnerScriptPathID);
     m_Identifiers.SetObjectLocation(m_Material->GetInstanceID(), assetsFile, GamePickups::kPickupMaterialPathID);
@@ -61,7 +66,8 @@ void GamePickupContent::AddAssets(SerializedFileWriter& writer, PreloadData& pre
     writer.AddObject(*m_PickupScript, GamePickups::kPickupScriptPathID);
     writer.AddObject(*m_SpawnerScript, GamePickups::kPickupSpawnerScriptPathID);
     writer.AddObject(*m_Material, GamePickups::kPickupMaterialPathID);
-    for (Object* asset : {m_PickupScript, m_SpawnerScript, static_cast<Object*>(m_Material)})
+    writer.AddObject(*m_EffectMaterial, GamePickups::kPickupEffectMaterialPathID);
+    for (Object* asset : {m_PickupScript, m_SpawnerScript, static_cast<Object*>(m_Material), static_cast<Object*>(m_EffectMaterial)})
         preload.m_Assets.push_back(PPtr<Object>(asset));
 }
 
@@ -69,11 +75,36 @@ bool GamePickupContent::AddPrefabs(GameObject& holder, InstanceID cubeMesh, Obje
 {
     if (m_Material == nullptr)
         return false;
-    // The collect effect: an object the popup pools copy, shown for their popup time (no particles
-    // exist to play); its SpawnedObject is the handle the pools keep.
-    GameObject& effect = NewPickupObject("PickupEffect", holder, levelObjects, kPickupTransformOnly);
+    // The collect effect: an object the popup pools copy, shown for their popup time, whose particle
+    // system each collection restarts; its SpawnedObject is the handle the pools keep.
+    GameObject& effect = NewPickupObject("PickupEffect", holder, levelObjects, kPickupEffectParts);
     if (AddScriptComponent(effect, spawnedObjectScript) == nullptr)
         return false;
+    ParticleSystem* system = effect.QueryComponent<ParticleSystem>();
+    if (system == nullptr || SetUpParticleRenderer(effect, m_EffectMaterial->GetInstanceID()) == nullptr)
+        return false;
+    {
+        ParticleSystemSettings& settings = system->GetSettings();
+        settings.looping = false;
+        settings.lengthInSec = GamePickups::kEffectLength;
+        settings.playOnAwake = false;
+        InitialModule& initial = system->GetInitialModule();
+        initial.startLifetime.scalar = GamePickups::kEffectLength;
+        initial.startLifetime.BuildFastCurves();
+        initial.startSpeed.scalar = 0.0f;
+        initial.startSpeed.BuildFastCurves();
+        initial.startSize.scalar = GamePickups::kEffectSize;
+        initial.startSize.BuildFastCurves();
+        initial.startColor.minMaxState = kMinMaxGradientColor;
+        initial.startColor.maxColor = ColorRGBA32(GamePickups::kPickupColor);
+        system->GetShapeModule().enabled = false;
+        EmissionModule& emission = system->GetEmissionModule();
+        emission.rate.scalar = 0.0f;
+        emission.rate.BuildFastCurves();
+        emission.burstTime[0] = 0.0f;
+        emission.burstMinCount[0] = emission.burstMaxCount[0] = 1;
+        emission.m_BurstCount = 1;
+    }
     m_Effect = effect.GetInstanceID();
     m_Prefabs.clear();
     m_Components.clear();

@@ -1,5 +1,6 @@
 // The "game" data's pickups: four pickup prefabs (the coin and three more kinds), each a trigger
-// sphere with its Pickup and a small coloured block to see, the collect effect they share, the
+// sphere with its Pickup and a small coloured block to see, the collect effect they share (a
+// particle system that Pickup_Collect restarts), the
 // pickup spawner prefab the step registry lists under kPickupSpawnerPrefabName (a world object
 // whose primitive names it places a spawner), and the world controller's four PickupDefinitions.
 // The prefabs wait below the course's inactive prefab root. Part of the course content.
@@ -29,6 +30,7 @@ namespace GamePickups
         kPickupScriptPathID = 90,
         kPickupSpawnerScriptPathID = 91,
         kPickupMaterialPathID = 92,
+        kPickupEffectMaterialPathID = 93,
     };
     // The registry's name of the spawner prefab: a world object with this primitive id is a spawner.
     constexpr const char* kPickupSpawnerPrefabName = "PickupSpawner";
@@ -39,6 +41,11 @@ namespace GamePickups
     constexpr float kPickupTriggerRadius = 1.0f;
     constexpr float kPickupBlockEdge = 4.0f;
     constexpr float kPickupHeight = 5.0f;
+    // The collect effect's particle system: not looping, kEffectLength long, one burst of one
+    // particle at its start that stays where it is, kEffectSize across, in the coin's colour,
+    // gone inside the popup's time (0.75 s); drawn as a View billboard of the particle material.
+    constexpr float kEffectLength = 0.7f;
+    constexpr float kEffectSize = 4.0f;
 
     struct PickupKind
     {
@@ -84,6 +91,7 @@ private:
     Object* m_PickupScript = nullptr;
     Object* m_SpawnerScript = nullptr;
     Vexel::Material* m_Material = nullptr;
+    Vexel::Material* m_EffectMaterial = nullptr;
     InstanceID m_SpawnerPrefab = 0;
     InstanceID m_Effect = 0;
     std::vector<InstanceID> m_Prefabs;     // in kPickupKinds order

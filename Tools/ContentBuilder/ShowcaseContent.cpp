@@ -49,6 +49,8 @@ constexpr int64_t kGuiScriptPathOffset = 32;
 constexpr int64_t kParticlesScriptPathOffset = 33;
 // The animation corner's two scripts follow that.
 constexpr int64_t kAnimationScriptPathOffset = 34;
+// The particles corner's view script follows them.
+constexpr int64_t kCornerViewScriptPathOffset = 36;
 
 template<class T>
 T* Produce(int classID)
@@ -326,7 +328,7 @@ bool ShowcaseContent::AddAssets(SerializedFileWriter& writer, ContentIdentifiers
         return false;
     m_Assets.push_back(m_NpotMaterial);
     writer.AddObject(*m_NpotMaterial, pathID++);
-    return m_Animation.AddAssets(writer);
+    return m_Particles.AddAssets(writer, identifiers) && m_Animation.AddAssets(writer);
 }
 
 bool ShowcaseContent::MakeScripts(ContentIdentifiers& identifiers, const char* file, int64_t firstPathID)
@@ -381,7 +383,7 @@ void ShowcaseContent::AddScripts(SerializedFileWriter& writer, PreloadData& prel
         writer.AddObject(*file, firstPathID++);
     m_Physics.AddScripts(writer, preload, firstPathID);
     m_Gui.AddScript(writer, preload, firstPathID + kGuiScriptPathOffset);
-    m_Particles.AddScript(writer, preload, firstPathID + kParticlesScriptPathOffset);
+    m_Particles.AddScript(writer, preload, firstPathID + kParticlesScriptPathOffset, firstPathID + kCornerViewScriptPathOffset);
     m_Animation.AddScripts(writer, preload, firstPathID + kAnimationScriptPathOffset);
 }
 
@@ -419,7 +421,7 @@ bool ShowcaseContent::AddToFirstLevel(GameObject& cameraObject, std::vector<Game
         return false;
     Texture* checker = m_CheckerMaterial->GetTexture(PropertyNameToID("_MainTex"));
     return checker != nullptr && m_Physics.AddToFirstLevel(cameraObject, levelObjects, roots) &&
-           m_Gui.AddToFirstLevel(cameraObject, checker->GetInstanceID(), levelObjects, roots) && m_Particles.AddToFirstLevel(levelObjects, roots) &&
+           m_Gui.AddToFirstLevel(cameraObject, checker->GetInstanceID(), levelObjects, roots) && m_Particles.AddToFirstLevel(cameraObject, levelObjects, roots) &&
            m_Animation.AddToFirstLevel(levelObjects, roots);
 }
 
