@@ -95,6 +95,9 @@ bool GamePickupContent::AddPrefabs(GameObject& holder, InstanceID cubeMesh, Obje
         initial.startSpeed.BuildFastCurves();
         initial.startSize.scalar = GamePickups::kEffectSize;
         initial.startSize.BuildFastCurves();
+        // Unturned: the square stands upright on screen.
+        initial.startRotation.scalar = 0.0f;
+        initial.startRotation.BuildFastCurves();
         initial.startColor.minMaxState = kMinMaxGradientColor;
         initial.startColor.maxColor = ColorRGBA32(GamePickups::kPickupColor);
         system->GetShapeModule().enabled = false;

@@ -64,6 +64,9 @@ namespace
         initial.startSpeed.BuildFastCurves();
         initial.startSize.scalar = kDotSize;
         initial.startSize.BuildFastCurves();
+        // Unturned: the square stands upright on screen.
+        initial.startRotation.scalar = 0.0f;
+        initial.startRotation.BuildFastCurves();
         initial.startColor.minMaxState = kMinMaxGradientColor;
         initial.startColor.maxColor = ColorRGBA32(dot.color[0], dot.color[1], dot.color[2], dot.color[3]);
         system->GetShapeModule().enabled = false;

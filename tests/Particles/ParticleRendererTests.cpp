@@ -619,3 +619,19 @@ TEST_F(ParticleRendererTest, AReusedAndARebuiltRendererEachDrawTheirOwnVertices)
         ExpectNear(drawn[1].vertices[4].position, Vector3f(2.5f, 0.5f, -5.0f));
     }
 }
+
+TEST(ParticleQuads, TheVertexIsTheDefaultLayoutOfItsChannels)
+{
+    MeshVertexFormat* format = GetMeshVertexFormatManager().GetMeshVertexFormatForChannels(kParticleVertexChannels);
+    ASSERT_NE(format, nullptr);
+    const VertexChannelLayout& layout = format->GetLayout();
+    const struct
+    {
+        int channel;
+        size_t offset;
+    } channels[] = {{0, offsetof(ParticleBillboardVertex, position)}, {1, offsetof(ParticleBillboardVertex, normal)},
+                    {2, offsetof(ParticleBillboardVertex, color)},    {3, offsetof(ParticleBillboardVertex, uv)},
+                    {7, offsetof(ParticleBillboardVertex, nextFrame)}};
+    for (const auto& c : channels)
+        EXPECT_EQ(size_t(layout.channels[c.channel].offset), c.offset) << c.channel;
+}

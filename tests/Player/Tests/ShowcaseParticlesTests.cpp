@@ -135,7 +135,7 @@ TEST(ShowcaseParticles, TheCornersDotsAreDrawnAsTheirBillboards)
         unsigned long long jobs = 0, visible = 0;
         bool found = false;
         for (const std::string& line : report)
-            if (std::sscanf(line.c_str(), "player: through frame %ld, %llu particle geometry jobs for %llu visible particle renderers", &through, &jobs,
+            if (std::sscanf(line.c_str(), "%ld, %llu particle geometry jobs for %llu visible particle renderers", &through, &jobs,
                             &visible) == 3)
                 found = true;
         ASSERT_TRUE(found) << r.output;
