@@ -45,7 +45,8 @@ SheetFrame SheetFrameOf(const ParticleGeometryParams& params, float position)
     if (!params.HasSheet())
         return SheetFrame{0.0f, 0.0f, 0.0f, 0.0f, 0.0f};
     const float f = position * params.totalFrames;
-    const uint32_t n = f > 0.0f ? uint32_t(f) : 0u;
+    // Truncated; negative and NaN positions give frame 0, and no frame lies past 2^32 - 256.
+    const uint32_t n = f > 0.0f ? uint32_t(std::min(f, 4294967040.0f)) : 0u;
     const uint32_t tiles = params.tilesX;
     auto place = [&](uint32_t frame, float& u, float& v) {
         const uint32_t column = tiles != 0 ? frame % tiles : frame;

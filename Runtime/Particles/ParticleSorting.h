@@ -3,6 +3,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include "Runtime/Foundation/Math/Matrix4x4.h"
 #include "Runtime/Particles/ParticleSystemRenderer.h"
 
@@ -28,8 +29,10 @@ void ComputeParticleSortKeys(ParticleSortEntry* entries, const ParticleBuffer& p
 // a before b when a's key bits, read unsigned, are greater.
 inline bool CompareSortKeysDescending(const ParticleSortEntry& a, const ParticleSortEntry& b)
 {
-    union { float f; uint32_t u; } ka{a.key}, kb{b.key};
-    return ka.u > kb.u;
+    uint32_t ka, kb;
+    std::memcpy(&ka, &a.key, sizeof(ka));
+    std::memcpy(&kb, &b.key, sizeof(kb));
+    return ka > kb;
 }
 // Moves every particle to its sorted position by swaps in the buffer.
 void ApplyParticlePermutation(ParticleSortEntry* entries, size_t count, ParticleBuffer& particles);
