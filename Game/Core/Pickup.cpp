@@ -13,6 +13,7 @@
 #include "ScriptApi/Objects/Object.h"
 #include "ScriptApi/Physics/Colliders.h"
 #include "ScriptApi/Physics/Physics.h"
+#include "ScriptApi/Rendering/ParticleSystem.h"
 
 using namespace VexelEngine;
 
@@ -223,13 +224,19 @@ void Pickup_Collect(Pickup_Instance* self, PlayerCraft_Instance* craft, const Me
     if (WidgetKit::Alive(self->collectEffect) && WidgetKit::Alive(controller))
     {
         // The effect carries this pickup's id as its name, so the controller's delayed return leaves
-        // it alone once another pickup has taken it meanwhile. With no particle system to restart,
-        // the effect object shows for the controller's popup time and is returned.
+        // it alone once another pickup has taken it meanwhile. Its particle system starts again from
+        // time 0 at the pickup's place; the object shows for the controller's popup time and is
+        // returned.
         const int32_t id = Object_GetInstanceID(ObjectOf(self), nullptr);
         if (MonoBehaviour_Instance* effect = WorldController_ShowPopup(controller, self->kind, id, nullptr))
         {
             const Vector3 at = Transform_get_position(WidgetKit::TransformOf(self), nullptr);
             Transform_set_position(WidgetKit::TransformOf(effect), Vector3{at.x + kPickupEffectLeadX, at.y, at.z}, nullptr);
+            if (auto* system = WidgetKit::FindComponent<ParticleSystem_Instance>(ObjectOf(effect), &ParticleSystem_Class))
+            {
+                ParticleSystem_set_time(system, 0.0f, nullptr);
+                ParticleSystem_Play(system, nullptr);
+            }
             MonoBehaviour_StartCoroutine(controller, WorldController_HidePopupLater(controller, effect, id, nullptr), nullptr);
         }
     }

@@ -14,6 +14,7 @@
 #include "Runtime/Objects/Time/TimeManager.h"
 #include "Runtime/Objects/Transform/Transform.h"
 #include "Runtime/Particles/ParticleSystemManager.h"
+#include "Runtime/Particles/ParticleSystemRenderer.h"
 
 namespace
 {
@@ -409,11 +410,18 @@ void ParticleSystem::OnTransformChanged(MessageData& data)
 {
     SyncParticleJobs(false);
     const int mask = data.GetInt();
+    const Transform* transform = GetGameObjectPtr() != nullptr ? GetGameObject().GetTransformPtr() : nullptr;
+    // The renderer's bounds move with the emitter until the next update computes them again.
+    if (ParticleSystemRenderer* renderer = GetRenderer(); renderer != nullptr && transform != nullptr && GetGameObject().IsActiveInHierarchy())
+    {
+        AABB moved;
+        TransformAABB(GetLocalBounds(), ComputeEmitterMatrix(*transform) * m_State->worldToLocal, moved);
+        renderer->SetWorldBounds(moved);
+    }
     if ((mask & kChangeParent) == 0 || (mask & kChangeFromAncestor) != 0)
         return;
     // The topmost system of the unbroken chain of systems above this one.
     ParticleSystem* top = this;
-    const Transform* transform = GetGameObjectPtr() != nullptr ? GetGameObject().GetTransformPtr() : nullptr;
     for (const Transform* parent = transform != nullptr ? transform->GetParent() : nullptr; parent != nullptr; parent = parent->GetParent())
     {
         ParticleSystem* system = SystemOf(parent);

@@ -16,7 +16,11 @@
 #include "Runtime/Particles/UVModule.h"
 
 struct MessageData;
+class Transform;
 class ParticleSystemStoredParts;
+class ParticleSystemRenderer;
+struct ParticleRenderData;
+struct ParticleRenderModules;
 
 class ParticleSystem : public Component
 {
@@ -83,6 +87,8 @@ public:
     void ReleaseSubEmitterSnapshots();
     // The emitter matrix of the scaling mode and its inverse, with the emitter and shape scales.
     void UpdateTransformCache();
+    // The emitter matrix the scaling mode gives for the transform, stored nowhere.
+    Matrix4x4f ComputeEmitterMatrix(const Transform& transform) const;
     // The bounds of the last update in world space (local simulation carried by the emitter).
     AABB GetLocalBounds() const;
     // The particles' box in simulation space: from the particles, or in closed form from the
@@ -108,6 +114,17 @@ public:
     // The particles one frame of frameDeltaTime may hold and emit (it sizes the spawn records);
     // draws from the emission module's generator as real emission does.
     size_t EstimateEmission();
+
+    // The modules the renderer's geometry jobs read.
+    ParticleRenderModules GetRenderModules() const;
+    // The render-time pass over data.count particles: colour and size copied out of the buffer and
+    // modified by the enabled colour and size modules, then the texture sheet's positions.
+    static void EvaluateRenderModules(const ParticleRenderModules& modules, const ParticleBuffer& particles, ParticleRenderData& data);
+    // Whether every particle has the same rotation: no rotation module, a constant start rotation,
+    // one value in every rotation array in use.
+    static bool HasSameRotation(const ParticleRenderModules& modules, const ParticleBuffer& particles);
+    // The ParticleSystemRenderer beside the system, or null.
+    ParticleSystemRenderer* GetRenderer() const;
 
     // The first float of the generator seeded with seed: the start-time random value.
     static float RandomValueFromSeed(uint32_t seed);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include "Runtime/Foundation/Logging/LogAssert.h"
 #include "Runtime/Particles/ParticleSystem.h"
+#include "Runtime/Particles/ParticleSystemRenderer.h"
 
 namespace
 {
@@ -21,7 +22,14 @@ bool ParticleSystem::CanBeProcedural() const
            !m_RotationBySpeed->enabled && !m_Collision->enabled && !m_Sub->enabled;
 }
 
-bool ParticleSystem::CanRunProcedurally() const { return m_State->proceduralPossible && !m_State->proceduralBlocked; }
+bool ParticleSystem::CanRunProcedurally() const
+{
+    // Stretched quads need every particle's velocity for their tails.
+    const ParticleSystemRenderer* renderer = GetRenderer();
+    if (renderer != nullptr && renderer->GetRenderMode() == ParticleSystemRenderMode::Stretch)
+        return false;
+    return m_State->proceduralPossible && !m_State->proceduralBlocked;
+}
 
 bool ParticleSystem::CalculatePrewarmTime(float t, float& simulateTime)
 {

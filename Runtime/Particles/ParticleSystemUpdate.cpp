@@ -9,6 +9,7 @@
 #include "Runtime/Objects/Transform/Transform.h"
 #include "Runtime/Objects/Transform/TransformChangeMask.h"
 #include "Runtime/Particles/ParticleSystem.h"
+#include "Runtime/Particles/ParticleSystemRenderer.h"
 
 namespace
 {
@@ -82,6 +83,8 @@ void ParticleSystem::EndUpdate()
     // Emitting the spawn records into their sub-emitters comes with the sub-emitter module.
     ReleaseSubEmitterSnapshots();
     MergeStagingParticles();
+    if (ParticleSystemRenderer* renderer = GetRenderer())
+        renderer->SetWorldBounds(GetLocalBounds());
     if (m_State->scalingModeChanged)
     {
         m_State->scalingModeChanged = false;
@@ -275,8 +278,12 @@ void ParticleSystem::UpdateModules(ParticleBuffer& particles, size_t first, size
 void ParticleSystem::PrepareBuffers()
 {
     const bool rotation = m_Rotation->enabled || m_RotationBySpeed->enabled;
+    const ParticleSystemRenderer* renderer = GetRenderer();
+    const bool meshes = renderer != nullptr && renderer->GetRenderMode() == ParticleSystemRenderMode::Mesh;
     for (ParticleBuffer* particles : {m_Particles, &m_StagingParticles})
     {
+        if (meshes && !particles->UsesAxisOfRotation())
+            particles->EnableAxisOfRotation();
         if (m_Initial->rotation3D && !particles->Uses3DRotation())
             particles->Enable3DRotation();
         if (rotation && !particles->UsesRotation())
@@ -287,6 +294,7 @@ void ParticleSystem::PrepareBuffers()
 void ParticleSystem::UpdateBounds()
 {
     ParticleSystemPlayState& state = *m_State;
+    const ParticleSystemRenderer* renderer = GetRenderer();
     Vector3f low(0.0f, 0.0f, 0.0f), high(0.0f, 0.0f, 0.0f);
     if (!CanRunProcedurally())
     {
@@ -300,6 +308,18 @@ void ParticleSystem::UpdateBounds()
                 high = Max(high, particles.position[i]);
             }
         }
+        // Stretched particles reach back along their velocity to their tails.
+        if (renderer != nullptr && renderer->GetRenderMode() == ParticleSystemRenderMode::Stretch)
+            for (size_t i = 0; i < particles.GetParticleCount(); ++i)
+            {
+                const Vector3f v = particles.velocity[i] + (i < particles.animatedVelocity.size() ? particles.animatedVelocity[i] : Vector3f(0.0f, 0.0f, 0.0f));
+                const float sq = SqrMagnitude(v);
+                if (sq <= 1e-5f)
+                    continue;
+                const Vector3f tail = particles.position[i] - v * (renderer->m_VelocityScale + renderer->m_LengthScale * particles.size[i] / std::sqrt(sq));
+                low = Min(low, tail);
+                high = Max(high, tail);
+            }
     }
     else
     {
@@ -318,7 +338,14 @@ void ParticleSystem::UpdateBounds()
                 low[axis] += fall[axis];
         }
     }
-    const float margin = std::max(0.71f * m_Initial->startSize.GetMinMaxValues().second, 0.0f);
+    float margin = std::max(0.71f * m_Initial->startSize.GetMinMaxValues().second, 0.0f);
+    if (renderer != nullptr)
+    {
+        if (renderer->GetRenderMode() == ParticleSystemRenderMode::Mesh && renderer->GetMeshBoundsRadius() != 0.0f)
+            margin *= renderer->GetMeshBoundsRadius();
+        const Vector3f& pivot = renderer->m_Pivot;
+        margin += std::max(std::fabs(pivot.x), std::max(std::fabs(pivot.y), std::fabs(pivot.z)));
+    }
     const Vector3f spread(margin, margin, margin);
     state.boundsMin = low - spread;
     state.boundsMax = high + spread;
@@ -336,6 +363,18 @@ AABB ParticleSystem::GetLocalBounds() const
     AABB world;
     TransformAABB(box, state.localToWorld, world);
     return world;
+}
+
+Matrix4x4f ParticleSystem::ComputeEmitterMatrix(const Transform& transform) const
+{
+    Matrix4x4f m;
+    switch (m_Settings->scalingMode)
+    {
+        case kScalingHierarchy: m = transform.GetLocalToWorldMatrix(); break;
+        case kScalingLocal: m.SetTRS(transform.GetPosition(), transform.GetRotation(), transform.GetLocalScale()); break;
+        default: m.SetTR(transform.GetPosition(), transform.GetRotation()); break;
+    }
+    return m;
 }
 
 void ParticleSystem::UpdateTransformCache()

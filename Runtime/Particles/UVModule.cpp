@@ -1,6 +1,8 @@
 #include "Runtime/Particles/UVModule.h"
 #include <cmath>
 #include "Runtime/Particles/ParticleSystemSettings.h"
+#include "Runtime/Particles/ParticleBuffer.h"
+#include "Runtime/Particles/ParticleRandom.h"
 
 void UVModule::CheckConsistency()
 {
@@ -15,4 +17,25 @@ void UVModule::CheckConsistency()
     rowIndex = rowIndex < 0 ? 0 : (rowIndex > tilesY - 1 ? tilesY - 1 : rowIndex);
     frameOverTime.scalar = ClampSetting(frameOverTime.scalar, 0.0f, 1.0f);
     frameOverTime.BuildFastCurves();
+}
+
+void UVModule::Update(const ParticleBuffer& particles, float* positions, size_t first, size_t end) const
+{
+    const float rowHeight = 1.0f / float(tilesX * tilesY) * float(tilesX);
+    const float fixedStart = rowHeight * std::floor(float(tilesY) * (rowHeight * float(rowIndex)));
+    for (size_t q = first; q < end; ++q)
+    {
+        const uint32_t seed = particles.randomSeed[q];
+        const float t = particles.agePercent[q] * 0.01f;
+        const float v = frameOverTime.Evaluate(t, ParticleRandomValue(seed, 326370691u));
+        const float x = cycles * v;
+        const float f = x - std::floor(x);
+        if (animationType == kWholeSheet)
+        {
+            positions[q] = f;
+            continue;
+        }
+        const float start = randomRow ? rowHeight * std::floor(float(tilesY) * ParticleRandomValue(seed, uint32_t(-1353703356))) : fixedStart;
+        positions[q] = (start + rowHeight) * f + start * (1.0f - f);
+    }
 }

@@ -5,6 +5,8 @@
 #include "Runtime/Particles/MinMaxCurve.h"
 #include "Runtime/Particles/ParticleSystemModule.h"
 
+class ParticleBuffer;
+
 class UVModule : public ParticleSystemModule
 {
 public:
@@ -16,6 +18,8 @@ public:
     // The animation type in 0 .. 1, tile counts and whole cycles of at least 1, the row inside the
     // sheet, and the frame constant in 0 .. 1 (its form rebuilt).
     void CheckConsistency();
+    // The sheet positions of particles [first, end), in [0, 1) over the whole sheet.
+    void Update(const ParticleBuffer& particles, float* positions, size_t first, size_t end) const;
 
     static const char* GetTypeString() { return "UVModule"; }
     template<class TransferFunction>

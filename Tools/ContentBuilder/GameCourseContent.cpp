@@ -30,6 +30,7 @@
 #include "Runtime/Objects/Managers/TagManager.h"
 #include "Runtime/Objects/Transform/Transform.h"
 #include "Runtime/Particles/ParticleSystem.h"
+#include "Tools/ContentBuilder/ParticleContent.h"
 #include "Runtime/Physics/BoxCollider.h"
 #include "Runtime/Physics/CharacterController.h"
 #include "Runtime/Physics/Rigidbody.h"
@@ -98,6 +99,8 @@ namespace
         ParticleSystem* system = sparks.QueryComponent<ParticleSystem>();
         if (system == nullptr)
             return false;
+        // Simulated, not drawn: the run's frames show the beacon alone.
+        DropParticleRenderer(sparks);
         system->GetSettings().randomSeed = GameCourse::kBeaconSparksSeed;
         InitialModule& initial = system->GetInitialModule();
         initial.startLifetime.scalar = GameCourse::kBeaconSparksLifetime;

@@ -10,9 +10,11 @@
 #include "Runtime/Objects/GameObjects/GameObject.h"
 #include "Runtime/Objects/GameObjects/GameObjectUtility.h"
 #include "Runtime/Objects/Transform/Transform.h"
+#include "Runtime/Particles/ParticleSystem.h"
 #include "Runtime/Physics/SphereCollider.h"
 #include "Runtime/Serialization/Preload/PreloadData.h"
 #include "Tools/ContentBuilder/MaterialContent.h"
+#include "Tools/ContentBuilder/ParticleContent.h"
 #include "Tools/ContentBuilder/ScriptManagerContent.h"
 #include "Tools/SerializedFileWriter/ContentIdentifiers.h"
 #include "Tools/SerializedFileWriter/ScriptFieldValues.h"
@@ -25,6 +27,7 @@ namespace
     const char* const kPickupTransformOnly[] = {"Transform", nullptr};
     const char* const kPickupTriggerParts[] = {"Transform", "SphereCollider", nullptr};
     const char* const kPickupVisualParts[] = {"Transform", "MeshFilter", "MeshRenderer", nullptr};
+    const char* const kPickupEffectParts[] = {"Transform", "ParticleSystem", nullptr};
 
     GameObject& NewPickupObject(const char* name, GameObject& parent, std::vector<GameObject*>& objects, const char* const* components)
     {
@@ -37,7 +40,7 @@ namespace
 
 GamePickupContent::~GamePickupContent()
 {
-    for (Object* asset : {m_PickupScript, m_SpawnerScript})
+    for (Object* asset : {m_PickupScript, m_SpawnerScript, static_cast<Object*>(m_EffectMaterial)})
         if (asset != nullptr)
             Object::DeleteObject(asset);
     for (Vexel::Material* material : m_Materials)
@@ -49,8 +52,10 @@ bool GamePickupContent::MakeAssets(const std::string& assetsFile, InstanceID unl
 {
     m_PickupScript = MakeScript("", "Pickup", kGameAssembly);
     m_SpawnerScript = MakeScript("", "PickupSpawner", kGameAssembly);
-    if (m_PickupScript == nullptr || m_SpawnerScript == nullptr)
+    m_EffectMaterial = MakeParticleMaterial(m_Identifiers);
+    if (m_PickupScript == nullptr || m_SpawnerScript == nullptr || m_EffectMaterial == nullptr)
         return false;
+    m_Identifiers.SetObjectLocation(m_EffectMaterial->GetInstanceID(), assetsFile, GamePickups::kPickupEffectMaterialPathID);
     m_Identifiers.SetObjectLocation(m_PickupScript->GetInstanceID(), assetsFile, GamePickups::kPickupScriptPathID);
     m_Identifiers.SetObjectLocation(m_SpawnerScript->GetInstanceID(), assetsFile, GamePickups::kPickupSpawnerScriptPathID);
     // The coin's material keeps the name the pickups always had; each other kind's is named after it.
@@ -74,7 +79,8 @@ void GamePickupContent::AddAssets(SerializedFileWriter& writer, PreloadData& pre
         return;
     writer.AddObject(*m_PickupScript, GamePickups::kPickupScriptPathID);
     writer.AddObject(*m_SpawnerScript, GamePickups::kPickupSpawnerScriptPathID);
-    for (Object* asset : {m_PickupScript, m_SpawnerScript})
+    writer.AddObject(*m_EffectMaterial, GamePickups::kPickupEffectMaterialPathID);
+    for (Object* asset : {m_PickupScript, m_SpawnerScript, static_cast<Object*>(m_EffectMaterial)})
         preload.m_Assets.push_back(PPtr<Object>(asset));
     for (size_t i = 0; i < m_Materials.size(); ++i)
     {
@@ -87,11 +93,40 @@ bool GamePickupContent::AddPrefabs(GameObject& holder, InstanceID cubeMesh, Obje
 {
     if (m_Materials.size() != std::size(GamePickups::kPickupKinds))
         return false;
-    // The collect effect: an object the popup pools copy, shown for their popup time (no particles
-    // exist to play); its SpawnedObject is the handle the pools keep.
-    GameObject& effect = NewPickupObject("PickupEffect", holder, levelObjects, kPickupTransformOnly);
+    // The collect effect: an object the popup pools copy, shown for their popup time, whose particle
+    // system each collection restarts; its SpawnedObject is the handle the pools keep.
+    GameObject& effect = NewPickupObject("PickupEffect", holder, levelObjects, kPickupEffectParts);
     if (AddScriptComponent(effect, spawnedObjectScript) == nullptr)
         return false;
+    ParticleSystem* system = effect.QueryComponent<ParticleSystem>();
+    if (system == nullptr || SetUpParticleRenderer(effect, m_EffectMaterial->GetInstanceID()) == nullptr)
+        return false;
+    {
+        ParticleSystemSettings& settings = system->GetSettings();
+        settings.looping = false;
+        settings.lengthInSec = GamePickups::kEffectLength;
+        settings.playOnAwake = false;
+        InitialModule& initial = system->GetInitialModule();
+        initial.startLifetime.scalar = GamePickups::kEffectLength;
+        initial.startLifetime.BuildFastCurves();
+        initial.startSpeed.scalar = 0.0f;
+        initial.startSpeed.BuildFastCurves();
+        initial.startSize.scalar = GamePickups::kEffectSize;
+        initial.startSize.BuildFastCurves();
+        // Unturned: the square stands upright on screen.
+        initial.startRotation.scalar = 0.0f;
+        initial.startRotation.BuildFastCurves();
+        initial.startColor.minMaxState = kMinMaxGradientColor;
+        const float* coin = GamePickups::kPickupKinds[0].colour;
+        initial.startColor.maxColor = ColorRGBA32(ColorRGBA(coin[0], coin[1], coin[2], 1.0f));
+        system->GetShapeModule().enabled = false;
+        EmissionModule& emission = system->GetEmissionModule();
+        emission.rate.scalar = 0.0f;
+        emission.rate.BuildFastCurves();
+        emission.burstTime[0] = 0.0f;
+        emission.burstMinCount[0] = emission.burstMaxCount[0] = 1;
+        emission.m_BurstCount = 1;
+    }
     m_Effect = effect.GetInstanceID();
     m_Prefabs.clear();
     m_Components.clear();

@@ -1,6 +1,7 @@
 // The "game" data's pickups: five pickup prefabs (the coin and four more kinds), each a trigger
 // sphere with its Pickup and a block of its kind's colour and shape to see (a flat gold coin, a long
-// cyan boost, a green jump, a blue shield, a tall violet warp), the collect effect they share, the
+// cyan boost, a green jump, a blue shield, a tall violet warp), the collect effect they share (a
+// particle system that Pickup_Collect restarts), the
 // pickup spawner prefab the step registry lists under kPickupSpawnerPrefabName (a world object
 // whose primitive names it places a spawner), and the world controller's five PickupDefinitions.
 // The prefabs wait below the course's inactive prefab root. Part of the course content.
@@ -30,6 +31,7 @@ namespace GamePickups
         kPickupScriptPathID = 90,
         kPickupSpawnerScriptPathID = 91,
         kPickupMaterialPathID = 92,  // the coin's; the other kinds' follow
+        kPickupEffectMaterialPathID = 97,  // past the five kinds' materials
     };
     // The registry's name of the spawner prefab: a world object with this primitive id is a spawner.
     constexpr const char* kPickupSpawnerPrefabName = "PickupSpawner";
@@ -38,6 +40,11 @@ namespace GamePickups
     // block that shows where the pickup is.
     constexpr float kPickupTriggerRadius = 1.0f;
     constexpr float kPickupHeight = 5.0f;
+    // The collect effect's particle system: not looping, kEffectLength long, one burst of one
+    // particle at its start that stays where it is, kEffectSize across, in the coin's colour,
+    // gone inside the popup's time (0.75 s); drawn as a View billboard of the particle material.
+    constexpr float kEffectLength = 0.7f;
+    constexpr float kEffectSize = 4.0f;
 
     struct PickupKind
     {
@@ -62,6 +69,7 @@ namespace GamePickups
         {"Warp", 4, 0.5f, 1, -1, 0, 600.0f, {0.75f, 0.3f, 1.0f}, {2.5f, 9.0f, 2.5f}},
     };
     constexpr int32_t kPickupKindCount = int32_t(sizeof(kPickupKinds) / sizeof(kPickupKinds[0]));
+    static_assert(kPickupMaterialPathID + kPickupKindCount <= kPickupEffectMaterialPathID, "the kinds' materials run into the effect's");
 }
 
 class GamePickupContent
@@ -88,6 +96,7 @@ private:
     Object* m_PickupScript = nullptr;
     Object* m_SpawnerScript = nullptr;
     std::vector<Vexel::Material*> m_Materials;  // in kPickupKinds order
+    Vexel::Material* m_EffectMaterial = nullptr;
     InstanceID m_SpawnerPrefab = 0;
     InstanceID m_Effect = 0;
     std::vector<InstanceID> m_Prefabs;     // in kPickupKinds order

@@ -51,6 +51,8 @@ constexpr int64_t kParticlesScriptPathOffset = 33;
 constexpr int64_t kAnimationScriptPathOffset = 34;
 // The playable probe's script follows them.
 constexpr int64_t kPlayableScriptPathOffset = 36;
+// The particles corner's view script follows it.
+constexpr int64_t kCornerViewScriptPathOffset = 37;
 
 template<class T>
 T* Produce(int classID)
@@ -328,7 +330,7 @@ bool ShowcaseContent::AddAssets(SerializedFileWriter& writer, ContentIdentifiers
         return false;
     m_Assets.push_back(m_NpotMaterial);
     writer.AddObject(*m_NpotMaterial, pathID++);
-    return m_Animation.AddAssets(writer);
+    return m_Particles.AddAssets(writer, identifiers) && m_Animation.AddAssets(writer);
 }
 
 bool ShowcaseContent::MakeScripts(ContentIdentifiers& identifiers, const char* file, int64_t firstPathID)
@@ -384,7 +386,7 @@ void ShowcaseContent::AddScripts(SerializedFileWriter& writer, PreloadData& prel
         writer.AddObject(*file, firstPathID++);
     m_Physics.AddScripts(writer, preload, firstPathID);
     m_Gui.AddScript(writer, preload, firstPathID + kGuiScriptPathOffset);
-    m_Particles.AddScript(writer, preload, firstPathID + kParticlesScriptPathOffset);
+    m_Particles.AddScript(writer, preload, firstPathID + kParticlesScriptPathOffset, firstPathID + kCornerViewScriptPathOffset);
     m_Animation.AddScripts(writer, preload, firstPathID + kAnimationScriptPathOffset);
     m_Playable.AddScript(writer, preload, firstPathID + kPlayableScriptPathOffset);
 }
@@ -423,7 +425,7 @@ bool ShowcaseContent::AddToFirstLevel(GameObject& cameraObject, std::vector<Game
         return false;
     Texture* checker = m_CheckerMaterial->GetTexture(PropertyNameToID("_MainTex"));
     return checker != nullptr && m_Physics.AddToFirstLevel(cameraObject, levelObjects, roots) &&
-           m_Gui.AddToFirstLevel(cameraObject, checker->GetInstanceID(), levelObjects, roots) && m_Particles.AddToFirstLevel(levelObjects, roots) &&
+           m_Gui.AddToFirstLevel(cameraObject, checker->GetInstanceID(), levelObjects, roots) && m_Particles.AddToFirstLevel(cameraObject, levelObjects, roots) &&
            m_Animation.AddToFirstLevel(levelObjects, roots) && m_Playable.AddToFirstLevel(levelObjects, roots);
 }
 

@@ -1,14 +1,17 @@
-// The showcase's particles corner: particle systems the main camera never draws, at kCorner to its
-// side (the cameras look along +z). "Sparks", looping with a fixed seed, carries vexel-player's
+// The showcase's particles corner: particle systems at kCorner, beside the main camera's view (the
+// cameras look along +z). "Sparks", looping with a fixed seed, carries vexel-player's
 // Driven.ParticleProbe; below it a child system "Sparks Child" and a child "Holder" without one
-// over "Hidden Sparks", which the script class's walks never reach. The layout and settings are
-// plain data the player tests compute their expectations from; "Sparks" falls under the physics
-// world's gravity. Nothing draws a particle yet.
+// over "Hidden Sparks", which the script class's walks never reach. None of these draws (they keep
+// no renderer). "Dots" holds three drawn one-particle systems, red, green and blue, still for their
+// whole life; Driven.CornerView on the main camera shows them from kViewpoint once kCornerViewKey
+// is pressed. The layout and settings are plain data the player tests compute their expectations
+// from; "Sparks" falls under the physics world's gravity.
 #pragma once
 #include <cstdint>
 #include <vector>
 #include "Runtime/Foundation/Math/Vector3.h"
 
+class ContentIdentifiers;
 class GameObject;
 class Object;
 class PreloadData;
@@ -51,19 +54,51 @@ namespace ShowcaseParticles
     constexpr float kProbeTime = 7.0f;
     constexpr float kProbeSimulateTime = 2.0f;
     constexpr const char* kProbeScriptClass = "ParticleProbe";
+
+    // "Dots": each child one system, not looping, one burst of one particle at its start, speed 0,
+    // size kDotSize, living kDotLifetime seconds, shape off; a View billboard of the builder's
+    // "Particle Material" in its colour.
+    struct DotDescription
+    {
+        const char* name;
+        Vector3f position;  // from the corner
+        uint8_t color[4];
+    };
+    constexpr const char* kDotsName = "Dots";
+    inline const DotDescription kDots[3] = {{"Red Dot", Vector3f(-2.0f, 4.5f, 0.0f), {255, 0, 0, 255}},
+                                            {"Green Dot", Vector3f(0.0f, 4.5f, 0.0f), {0, 255, 0, 255}},
+                                            {"Blue Dot", Vector3f(2.0f, 4.5f, 0.0f), {0, 0, 255, 255}}};
+    constexpr float kDotSize = 1.0f;
+    constexpr float kDotLifetime = 100.0f;
+    constexpr float kDotLength = 1.0f;
+
+    // Driven.CornerView: on the main camera; once the key (F1) goes down it puts the camera at
+    // kViewpoint, looking along +z.
+    constexpr int32_t kCornerViewKey = 282;
+    constexpr const char* kCornerViewScriptClass = "CornerView";
+    inline const Vector3f kViewpoint = kCorner + Vector3f(0.0f, 0.0f, -10.0f);
+    // The particle material's place among the shared assets.
+    constexpr int64_t kParticleMaterialPathID = 700;
 }
 
 // Builds the corner: its script and its objects. The showcase's content calls it.
 class ShowcaseParticlesContent
 {
 public:
-    // Makes the probe's script asset (vexel-player's "DrivenScripts.dll").
+    ~ShowcaseParticlesContent();
+    // Makes the probe's and the corner view's script assets (vexel-player's "DrivenScripts.dll").
     bool MakeScript(std::vector<Object*>& assets);
-    // Lists the script in the preload data and writes it at pathID of the global managers' assets.
-    void AddScript(SerializedFileWriter& writer, PreloadData& preload, int64_t pathID);
-    // The corner's systems as one root of the first level; false when a component could not be added.
-    bool AddToFirstLevel(std::vector<GameObject*>& levelObjects, std::vector<GameObject*>& roots);
+    // Lists the scripts in the preload data and writes them at pathID and cornerViewPathID of the
+    // global managers' assets.
+    void AddScript(SerializedFileWriter& writer, PreloadData& preload, int64_t pathID, int64_t cornerViewPathID);
+    // Writes the particle material among the shared assets (kParticleMaterialPathID).
+    bool AddAssets(SerializedFileWriter& writer, ContentIdentifiers& identifiers);
+    // The corner's systems as roots of the first level and the corner view on the main camera;
+    // false when a component could not be added.
+    bool AddToFirstLevel(GameObject& cameraObject, std::vector<GameObject*>& levelObjects, std::vector<GameObject*>& roots);
 
 private:
     Object* m_Script = nullptr;
+    Object* m_CornerViewScript = nullptr;
+    Object* m_Material = nullptr;
 };

@@ -6,6 +6,7 @@
 #include "Runtime/GraphicsDevice/GenericDynamicVBO.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/GraphicsDevice/GfxDeviceCreation.h"
+#include "Runtime/Particles/ParticleGeometry.h"
 #include "Runtime/Particles/ParticleSystemManager.h"
 
 void PlayerFrameCounters::StepStarted(long frame)
@@ -23,6 +24,9 @@ void PlayerFrameCounters::StepStarted(long frame)
         // The last step's particle jobs have all ended by its particle-end hook.
         m_ParticleUpdates = ParticleSystemManager::GetUpdateJobCount();
         m_PlayingParticleSystems = ParticleSystemManager::GetPlayingSystemFrames();
+        // Every camera's preparation of the last step has run by its start.
+        m_ParticleGeometryJobs = ParticleGeometryCounters::GetJobCount();
+        m_VisibleParticleRenderers = ParticleGeometryCounters::GetVisibleRendererCount();
         m_ManagedBytes = GCGetTotalAllocatedBytes();
         // The last step's frame is over: everything it borrowed from the pool is due back.
         if (const TempRenderTexturePool* pool = GetTemporaryRenderTexturePool())
@@ -79,6 +83,8 @@ void PlayerFrameCounters::Print() const
                 m_Through, static_cast<unsigned long long>(m_Jobs), static_cast<unsigned long long>(m_Visible), m_FramesUnlike);
     std::printf("player: through frame %ld, %llu particle updates for %llu playing systems\n", m_Through,
                 static_cast<unsigned long long>(m_ParticleUpdates), static_cast<unsigned long long>(m_PlayingParticleSystems));
+    std::printf("player: through frame %ld, %llu particle geometry jobs for %llu visible particle renderers\n", m_Through,
+                static_cast<unsigned long long>(m_ParticleGeometryJobs), static_cast<unsigned long long>(m_VisibleParticleRenderers));
     std::printf("player: managed heap bytes allocated through frame %ld: %zu\n", m_Through, m_ManagedBytes);
     if (m_Reallocations == 0)
         std::printf("player: dynamic geometry buffers never reallocated\n");

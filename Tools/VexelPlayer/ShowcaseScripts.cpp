@@ -15,10 +15,12 @@
 #include "ScriptApi/Coroutines/TextAsset.h"
 #include "ScriptApi/GameObjects/Component.h"
 #include "ScriptApi/GameObjects/MonoBehaviour.h"
+#include "ScriptApi/Input/Input.h"
 #include "ScriptApi/Objects/Resources.h"
 #include "ScriptApi/Transforms/Transform.h"
 #include "ScriptApi/Logging/Debug.h"
 #include "ScriptApi/Web/WWW.h"
+#include "Tools/ContentBuilder/ShowcaseParticlesContent.h"
 #include "Runtime/Serialization/WWW/WWW.h"
 #include <cstdlib>
 #include <string>
@@ -134,6 +136,23 @@ namespace
         WWW_Dispose(www, nullptr);
     }
 
+    ManagedClassRecord s_CornerView_Class;
+
+    // Once the corner's key goes down: the particles corner's viewpoint, looking along +z.
+    void CornerView_Update(MonoBehaviour_Instance* self, const MethodRecord*)
+    {
+        StaticConstructorGuard(&Input_Class);
+        if (!Input_GetKeyDown(nullptr, ShowcaseParticles::kCornerViewKey, nullptr))
+            return;
+        Transform_Instance* transform = static_cast<Transform_Instance*>(Component_get_transform(self, nullptr));
+        NullCheck(transform);
+        const Vector3f& viewpoint = ShowcaseParticles::kViewpoint;
+        Transform_set_position(transform, Vector3{viewpoint.x, viewpoint.y, viewpoint.z}, nullptr);
+        Transform_set_rotation(transform, Quaternion{0.0f, 0.0f, 0.0f, 1.0f}, nullptr);
+    }
+
+    MethodRecord s_CornerViewUpdate = MakeMethod<&CornerView_Update>("Update");
+
     MethodRecord s_WebFetcherStart = MakeMethod<&WebFetcher_Start>("Start");
     MethodRecord s_WebFetcherUpdate = MakeMethod<&WebFetcher_Update>("Update");
 }
@@ -150,4 +169,6 @@ void DefineShowcaseScriptClasses(ManagedImage* image)
         .Field("www", offsetof(WebFetcher_Instance, www), kTypeClass, &WWW_Class, kFieldAttrPrivate)
         .Method(s_WebFetcherStart)
         .Method(s_WebFetcherUpdate);
+    ManagedClassBuilder(image, s_CornerView_Class, "Driven", "CornerView", &MonoBehaviour_Class, sizeof(MonoBehaviour_Instance))
+        .Method(s_CornerViewUpdate);
 }

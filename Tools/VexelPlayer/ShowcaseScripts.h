@@ -6,7 +6,9 @@
 // (a text asset among the resources) into its material's texture at its start. "Driven.WebFetcher",
 // on the showcase's one object that draws nothing, fetches the address named by the environment
 // variable Showcase::kWebFetcherURLVariable at its start (nothing when it is unset) and logs the
-// body and the status line in the next frame.
+// body and the status line in the next frame. "Driven.CornerView", on the main camera, moves the
+// camera to the particles corner's viewpoint (ShowcaseParticles::kViewpoint, looking along +z) in
+// the frame its key (ShowcaseParticles::kCornerViewKey) goes down.
 #pragma once
 #include <cmath>
 #include <cstdint>
@@ -23,6 +25,6 @@ inline Vector3f CircleMoverPositionAt(int32_t frameCount)
     return centre + Vector3f(float(std::cos(angle)), float(std::sin(angle)), 0.0f) * Showcase::kTrailRadius;
 }
 
-// Defines "Driven.CircleMover", "Driven.BoneTurner", "Driven.ImageLoader" and "Driven.WebFetcher" in
-// the driven assembly.
+// Defines "Driven.CircleMover", "Driven.BoneTurner", "Driven.ImageLoader", "Driven.WebFetcher" and
+// "Driven.CornerView" in the driven assembly.
 void DefineShowcaseScriptClasses(ManagedImage* image);

@@ -452,6 +452,26 @@ namespace
                 ok = ok && Save(folder, "system" + std::to_string(variant) + "-" + std::to_string(mode), ParticleFuzzSeed(*system, mode));
             Object::DeleteObject(system);
         }
+        // Renderers: the defaults, and stretched quads sorted by distance with a pivot.
+        for (int variant = 0; variant < 2; ++variant)
+        {
+            auto* renderer =
+                static_cast<ParticleSystemRenderer*>(Object::Produce(ParticleSystemRenderer::kClassID, 0, kMemBaseObject, kRegisterLocking));
+            if (renderer == nullptr)
+                return false;
+            if (variant == 1)
+            {
+                renderer->SetRenderMode(ParticleSystemRenderMode::Stretch);
+                renderer->SetSortMode(ParticleSystemSortMode::Distance);
+                renderer->m_Pivot = Vector3f(0.0f, 2.0f, 0.0f);
+                renderer->m_MinParticleSize = 0.1f;
+                renderer->m_VelocityScale = 1.0f;
+            }
+            for (uint8_t mode = 0; mode < 4; ++mode)
+                ok = ok && Save(folder, "renderer" + std::to_string(variant) + "-" + std::to_string(mode),
+                                ParticleFuzzSeed(*renderer, uint8_t(mode | kParticleFuzzRenderer)));
+            Object::DeleteObject(renderer);
+        }
         return ok;
     }
 #endif

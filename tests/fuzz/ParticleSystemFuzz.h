@@ -1,6 +1,6 @@
-// The particle system reader's fuzz input: one byte choosing the reader as MeshFuzz.h does (bit 0:
-// byte-swapped stream; bit 1: the type-tree matching reader over the running system's own tree),
-// then a serialized particle system.
+// The particle classes' fuzz input: one byte choosing the reader as MeshFuzz.h does (bit 0:
+// byte-swapped stream; bit 1: the type-tree matching reader over the running object's own tree)
+// and the class (bit 2: a particle renderer, else a particle system), then the serialized object.
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -12,7 +12,8 @@
 enum : uint8_t
 {
     kParticleFuzzSwapped = 1,
-    kParticleFuzzTypeTree = 2
+    kParticleFuzzTypeTree = 2,
+    kParticleFuzzRenderer = 4
 };
 
 // The object library's classes and the particle classes with their transfers; once per process.
@@ -23,8 +24,8 @@ inline void RegisterParticleFuzzClasses()
     Object::InitializeAllClasses();
 }
 
-// A seed: the mode byte, then the system as the stream writer stores it.
-inline std::vector<uint8_t> ParticleFuzzSeed(ParticleSystem& system, uint8_t mode)
+// A seed: the mode byte, then the system or renderer as the stream writer stores it.
+inline std::vector<uint8_t> ParticleFuzzSeed(Object& system, uint8_t mode)
 {
     dynamic_array<uint8_t> bytes(kMemTempAlloc);
     WriteObjectToVector(system, bytes);

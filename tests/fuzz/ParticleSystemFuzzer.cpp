@@ -4,11 +4,14 @@
 // distance, the initial module's start values and gravity, frames of the simulation, a restarting
 // Simulate and the estimates. The run is kept small: the particle limit at most 64, no prewarm (a
 // stored lifetime of 100000 s would make the prewarm count millions of skipped steps) and the
-// speed at most 100.
+// speed at most 100. A particle renderer read instead is validated and draws a few particles of
+// every mode with its settings through the quad writer and the sort.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include "Runtime/Foundation/RuntimeInitialize.h"
+#include "Runtime/Particles/ParticleQuadVertices.h"
+#include "Runtime/Particles/ParticleSorting.h"
 #include "tests/fuzz/ObjectReaderFuzz.h"
 #include "tests/fuzz/ParticleSystemFuzz.h"
 
@@ -27,6 +30,60 @@ namespace
     }
 }
 
+namespace
+{
+    // The renderer's settings drawing four particles, one behind the camera, in its sort order.
+    void FuzzRenderer(const uint8_t* data, size_t size, uint8_t mode)
+    {
+        dynamic_array<uint8_t> bytes(kMemTempAlloc);
+        bytes.assign(data, data + size);
+        auto* renderer = static_cast<ParticleSystemRenderer*>(Object::Produce(ParticleSystemRenderer::kClassID, 0, kMemBaseObject, kRegisterLocking));
+        ReadObjectAsFuzzed(*renderer, bytes, (mode & kParticleFuzzSwapped) != 0, (mode & kParticleFuzzTypeTree) != 0);
+        renderer->CheckConsistency();
+        renderer->UpdateCachedMeshes();
+        ParticleBuffer particles;
+        if (particles.Resize(4))
+        {
+            for (size_t i = 0; i < 4; ++i)
+            {
+                particles.position[i] = Vector3f(float(i), 0.5f, i == 3 ? 2.0f : -3.0f - float(i));
+                particles.velocity[i] = Vector3f(0.0f, float(i), 1.0f);
+                particles.animatedVelocity[i] = Vector3f(0.0f, 0.0f, 0.0f);
+                particles.rotation[i] = 0.3f * float(i);
+                particles.size[i] = 1.0f;
+                particles.color[i] = ColorRGBA32(255, 255, 255, 255);
+                particles.agePercent[i] = 25.0f * float(i);
+            }
+            ParticleRenderSettings settings;
+            settings.sortMode = renderer->m_SortMode;
+            settings.minParticleSize = renderer->m_MinParticleSize;
+            settings.maxParticleSize = renderer->m_MaxParticleSize;
+            settings.cameraVelocityScale = renderer->m_CameraVelocityScale;
+            settings.velocityScale = renderer->m_VelocityScale;
+            settings.lengthScale = renderer->m_LengthScale;
+            settings.normalDirection = renderer->m_NormalDirection;
+            settings.renderAlignment = renderer->m_RenderAlignment;
+            settings.pivot = renderer->m_Pivot;
+            ParticleGeometryParams params;
+            params.modelView = params.worldToCamera * params.simulationToWorld;
+            params.minSizePerDepth = settings.minParticleSize * -2.0f;
+            params.maxSizePerDepth = settings.maxParticleSize * -2.0f;
+            SortParticles(params.modelView, params.cameraToWorld, particles, ParticleSystemSortMode(settings.sortMode));
+            ParticleRenderData render;
+            render.count = 4;
+            ParticleBillboardVertex vertices[16];
+            // Every quad mode, the stored one first.
+            for (uint16_t m : {renderer->m_RenderMode, uint16_t(0), uint16_t(1), uint16_t(2), uint16_t(3)})
+            {
+                settings.renderMode = m;
+                ComputeQuadAxesAndNormalTerms(params, settings);
+                (void)WriteParticleQuads(params, settings, particles, render, vertices, 4);
+            }
+        }
+        Object::DeleteObject(renderer);
+    }
+}
+
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     RuntimeInitialize();
@@ -39,6 +96,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size < 1)
         return 0;
     const uint8_t mode = data[0];
+    if ((mode & kParticleFuzzRenderer) != 0)
+    {
+        FuzzRenderer(data + 1, size - 1, mode);
+        return 0;
+    }
     dynamic_array<uint8_t> bytes(kMemTempAlloc);
     bytes.assign(data + 1, data + size);
     ParticleSystem* system = static_cast<ParticleSystem*>(Object::Produce(ParticleSystem::kClassID, 0, kMemBaseObject, kRegisterLocking));

@@ -4,13 +4,19 @@
 // plays the receiver alone, the time set is kept by Simulate without restart, which pauses both;
 // the restarting Simulate by 2 s emits 2 s of "Sparks"' rate, all inside the bounds it reports,
 // which reach down by the physics world's gravity over the longest life; the systems carry their
-// stored settings; nothing is logged (the physics module answers the gravity: no warning).
+// stored settings; nothing is logged (the physics module answers the gravity: no warning). Once
+// Driven.CornerView has moved the main camera to the corner, the three dots are drawn as their
+// computed frame, alike with one and five processors, with one geometry job per visible particle
+// renderer.
 #include <gtest/gtest.h>
 #include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
+#include "Platform/Darwin/DeviceProfile.h"
 #include "Tools/ContentBuilder/ShowcaseParticlesContent.h"
 #include "tests/Player/Tests/PlayerRun.h"
+#include "tests/Player/Tests/ShowcaseParticlesFrame.h"
 
 #if defined(VEXEL_PLAYER_EXECUTABLE) && defined(VEXEL_PLAYER_SHOWCASE_DIR)
 namespace
@@ -91,5 +97,62 @@ TEST(ShowcaseParticles, TheProbesCallsReachTheChainOfSystemsInThePlayer)
     }
     // The first particle comes once the rate has made one, after 0.1 s: it has fallen about 1.9 s.
     EXPECT_LT(p[1], kCorner.y + 0.5f * -9.81f * 1.8f * 1.8f) << data;
+}
+
+TEST(ShowcaseParticles, TheCornersDotsAreDrawnAsTheirBillboards)
+{
+    using namespace ShowcaseParticles;
+    const DeviceScreen screen = GetDefaultDeviceProfile().screens.at(0);
+    const uint32_t width = uint32_t(screen.widthPoints * screen.scale), height = uint32_t(screen.heightPoints * screen.scale);
+    const ShowcaseParticlesFrame expected = ComputeShowcaseParticlesFrame(width, height);
+    for (int d = 0; d < 3; ++d)
+    {
+        // Each dot covers a square of some hundreds of pixels, its middle clear of every mask.
+        EXPECT_GT(expected.dotPixels[d], 400u) << kDots[d].name;
+        const Vector2f middle = (expected.squares[d][0] + expected.squares[d][2]) * 0.5f;
+        EXPECT_EQ(expected.nearOutline[size_t(middle.y) * width + size_t(middle.x)], 0) << kDots[d].name;
+    }
+
+    const std::filesystem::path folder = PlayerTestFolder("vexel_player_showcase_particles_corner");
+    const std::filesystem::path input = folder / "keys.txt";
+    std::ofstream(input) << "2 key " << kCornerViewKey << " down\n3 key " << kCornerViewKey << " up\n";
+    std::vector<uint8_t> shots[2][2];
+    const char* const processors[2] = {"1", "5"};
+    for (int run = 0; run < 2; ++run)
+    {
+        SCOPED_TRACE(processors[run]);
+        const std::filesystem::path shot = folder / (std::string("corner-") + processors[run] + ".png");
+        const ChildProcessResult r = RunPlayer(folder, std::string("-frames 20 -virtual-clock 30 -processors ") + processors[run] + " -input '" +
+                                                           input.string() + "' -screenshot '" + shot.string() + "' -screenshot-at 10,20 -datafolder '" +
+                                                           VEXEL_PLAYER_SHOWCASE_DIR + "'");
+        ASSERT_EQ(0, r.status) << r.output;
+        EXPECT_EQ("", ProblemLines(r.output)) << r.output;
+        EXPECT_EQ("", LoggedMessages(r.output)) << r.output;
+        // One job for each visible particle renderer a frame: the three dots in every frame after
+        // the key.
+        const std::vector<std::string> report = LinesWithPrefix(r.output, "player: through frame ");
+        long through = 0;
+        unsigned long long jobs = 0, visible = 0;
+        bool found = false;
+        for (const std::string& line : report)
+            if (std::sscanf(line.c_str(), "%ld, %llu particle geometry jobs for %llu visible particle renderers", &through, &jobs,
+                            &visible) == 3)
+                found = true;
+        ASSERT_TRUE(found) << r.output;
+        EXPECT_EQ(jobs, visible) << r.output;
+        EXPECT_GE(visible, 3ull * (unsigned long long)(through - 3)) << r.output;
+        for (int f = 0; f < 2; ++f)
+        {
+            const std::string name = std::string("corner-") + processors[run] + (f == 0 ? "-00010.png" : "-00020.png");
+            SCOPED_TRACE(name);
+            uint32_t w = 0, h = 0;
+            ASSERT_TRUE(ReadRGBAPNG((folder / name).string(), w, h, shots[run][f])) << r.output;
+            ASSERT_EQ(w, width);
+            ASSERT_EQ(h, height);
+            EXPECT_EQ(0u, CountPixelsUnlikeTheFrame(expected, shots[run][f], 2)) << "pixels away from the outlines unlike the computed frame";
+        }
+    }
+    EXPECT_TRUE(shots[0][0] == shots[1][0]) << "frame 10 differs between one and five processors";
+    EXPECT_TRUE(shots[0][1] == shots[1][1]) << "frame 20 differs between one and five processors";
 }
 #endif
