@@ -84,9 +84,14 @@ bool GameSkyContent::AddSharedAssets(SerializedFileWriter& writer, InstanceID gr
 {
     const GameSky::ColourKey& first = GameSky::kColourKeys[0];
     const ColorRGBA sky = FromBytes(first.sky);
-    // The controller tints the skybox through _SkyTint and colours the dome and band through _Color.
+    // The controller tints the skybox through _SkyTint (the keys' sky colour, also the fog's) and
+    // colours the dome and band through _Color; the gradient's own colours are the tint's shares.
     m_Materials = {MakeContentMaterial("Game Sky", gradientSkyShader,
-                                       {{"_SkyColor", sky}, {"_HorizonColor", sky}, {"_GroundColor", sky}, {kSkyTintProperty, sky}}, {}),
+                                       {{"_HorizonColor", GameSky::kHorizonShare},
+                                        {"_MiddleColor", GameSky::kMiddleShare},
+                                        {"_ZenithColor", GameSky::kZenithShare},
+                                        {kSkyTintProperty, sky}},
+                                       {}),
                    MakeContentMaterial("Game Sky Dome", gradientSkyShader, {{kSkyDomeColorProperty, sky}}, {}),
                    MakeContentMaterial("Game Sky Band", gradientSkyShader, {{kSkyBandColorProperty, FromBytes(first.band)}}, {})};
     int64_t pathID = kGameSkyFirstMaterialPathID;
@@ -107,6 +112,14 @@ void GameSkyContent::FillTags(Object& manager) const
 
 void GameSkyContent::FillRenderSettings(RenderSettings& settings) const
 {
+    // Fog on from the first frame (the controller sets its colour and density from the world and
+    // the keys); the ambient a flat colour the controller sets from the world's sky colour.
+    const ColorRGBA sky = FromBytes(GameSky::kColourKeys[0].sky);
+    settings.m_Fog = true;
+    settings.m_FogMode = RenderSettings::kFogExponentialSquared;
+    settings.m_FogColor = sky;
+    settings.m_FogDensity = kSkyMinFogDensity;
+    settings.m_AmbientMode = RenderSettings::kAmbientFlat;
     if (!m_Materials.empty() && m_Materials[0] != nullptr)
         settings.SetSkyboxMaterial(m_Materials[0]);
 }

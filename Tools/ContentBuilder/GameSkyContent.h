@@ -3,7 +3,7 @@
 // Light of kGameSunColor, and the sky renderers under their fixed names (kSkyRendererName,
 // kSkyBandRendererName) with a colour material each, all below the inactive root
 // kGameSkyPrefabsObjectName: the session's skyPrefab, which its start-up copies. The scene's
-// skybox is a gradient sky material (the built-in "Skybox/Gradient"). With the probes (the "game"
+// skybox is a three-colour gradient sky material (the built-in "Skybox/TintedGradient"), fog on. With the probes (the "game"
 // fixture), beside it the sky probe "Driven.SkyProbe" (Tools/VexelPlayer/SkyProbe.h) on its own
 // root, with the sky's colour keys and the run's sun as field values: it sets up the sky the
 // start-up made and starts a run on its key.
@@ -57,6 +57,11 @@ namespace GameSky
     constexpr float kSunSpeed = 30.0f;
     constexpr float kFogAmount = 0.5f;
     constexpr float kSunIntensity = 0.8f;
+    // The skybox's three colours ("Skybox/TintedGradient"), each times the keys' sky colour: the
+    // horizon the fog's colour itself, so the fogged ground meets it unseen, deepening upward.
+    const ColorRGBA kHorizonShare(1.0f, 1.0f, 1.0f, 1.0f);
+    const ColorRGBA kMiddleShare(0.8f, 0.86f, 0.93f, 1.0f);
+    const ColorRGBA kZenithShare(0.38f, 0.5f, 0.75f, 1.0f);
     // The key the probe starts the run on (F9).
     constexpr int32_t kRunKey = 290;
 }
