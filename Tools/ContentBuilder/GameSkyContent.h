@@ -57,11 +57,16 @@ namespace GameSky
     constexpr float kSunSpeed = 30.0f;
     constexpr float kFogAmount = 0.5f;
     constexpr float kSunIntensity = 0.8f;
-    // The skybox's three colours ("Skybox/TintedGradient"), each times the keys' sky colour: the
+    // The sky's colour (the skybox's tint and the fog's colour) until a world's keys set one: a
+    // pale day blue.
+    constexpr uint8_t kDaySky[4] = {150, 190, 230, 255};
+    // The skybox's three colours ("Skybox/TintedGradient"), each times the sky's colour: the
     // horizon the fog's colour itself, so the fogged ground meets it unseen, deepening upward.
     const ColorRGBA kHorizonShare(1.0f, 1.0f, 1.0f, 1.0f);
     const ColorRGBA kMiddleShare(0.8f, 0.86f, 0.93f, 1.0f);
     const ColorRGBA kZenithShare(0.38f, 0.5f, 0.75f, 1.0f);
+    // How far from the sky's centre (the craft) the sun stands.
+    constexpr float kSunDistance = 600.0f;
     // The key the probe starts the run on (F9).
     constexpr int32_t kRunKey = 290;
 }

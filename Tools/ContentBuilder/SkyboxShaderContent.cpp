@@ -63,9 +63,10 @@ const char kGradientMetalFragment[] =
     "}\n";
 
 // "Skybox/TintedGradient": the upper half of the sky from "_HorizonColor" at the horizon through
-// "_MiddleColor" at a quarter of the way up to "_ZenithColor" straight up, every colour times
-// "_SkyTint"; the zenith's colour then leans halfway towards the scene's ambient sky colour. Below
-// the horizon the horizon's colour holds, so distant ground fogged to it meets the sky unseen.
+// "_MiddleColor" at a height of 0.15 (the view ray's y) to "_ZenithColor" from 0.5 up, every
+// colour times "_SkyTint"; the zenith's colour then leans halfway towards the scene's ambient sky
+// colour. Below the horizon the horizon's colour holds, so distant ground fogged to it meets the
+// sky unseen.
 const char kTintedFragmentBody[] =
     "uniform mediump vec4 _HorizonColor;\n"
     "uniform mediump vec4 _MiddleColor;\n"
@@ -78,7 +79,7 @@ const char kTintedFragmentBody[] =
     "    highp vec3 horizon = _HorizonColor.rgb * _SkyTint.rgb;\n"
     "    highp vec3 middle = _MiddleColor.rgb * _SkyTint.rgb;\n"
     "    highp vec3 zenith = mix(_ZenithColor.rgb * _SkyTint.rgb, vexel_AmbientSky.rgb, 0.5);\n"
-    "    highp vec3 color = h <= 0.0 ? horizon : (h < 0.25 ? mix(horizon, middle, h * 4.0) : mix(middle, zenith, (h - 0.25) / 0.75));\n";
+    "    highp vec3 color = h <= 0.0 ? horizon : (h < 0.15 ? mix(horizon, middle, h / 0.15) : mix(middle, zenith, min((h - 0.15) / 0.35, 1.0)));\n";
 
 std::string TintedGlsl(bool gles3)
 {
@@ -99,7 +100,7 @@ const char kTintedMetalFragment[] =
     "    float3 horizon = constants._HorizonColor.rgb * constants._SkyTint.rgb;\n"
     "    float3 middle = constants._MiddleColor.rgb * constants._SkyTint.rgb;\n"
     "    float3 zenith = mix(constants._ZenithColor.rgb * constants._SkyTint.rgb, constants.vexel_AmbientSky.rgb, 0.5);\n"
-    "    float3 color = h <= 0.0 ? horizon : (h < 0.25 ? mix(horizon, middle, h * 4.0) : mix(middle, zenith, (h - 0.25) / 0.75));\n"
+    "    float3 color = h <= 0.0 ? horizon : (h < 0.15 ? mix(horizon, middle, h / 0.15) : mix(middle, zenith, min((h - 0.15) / 0.35, 1.0)));\n"
     "    return half4(float4(color, 1.0));\n"
     "}\n";
 }

@@ -2,9 +2,9 @@
 // view direction by its height, from "_HorizonColor" at the horizon linearly to "_SkyColor"
 // straight up and to "_GroundColor" straight down. The direction is the sky mesh's own vertex
 // position, normalised per fragment, so the gradient follows the view ray exactly. The game's sky
-// "Skybox/TintedGradient" draws the same way: above the horizon "_HorizonColor", "_MiddleColor" (a
-// quarter of the way up) and "_ZenithColor", each times "_SkyTint", the zenith leaning halfway to
-// the scene's ambient sky colour ("vexel_AmbientSky"); below the horizon the horizon's colour.
+// "Skybox/TintedGradient" draws the same way: above the horizon "_HorizonColor", "_MiddleColor" (at
+// the height 0.15) and "_ZenithColor" (from 0.5 up), each times "_SkyTint", the zenith leaning
+// halfway to the scene's ambient sky colour ("vexel_AmbientSky"); below the horizon the horizon's.
 #pragma once
 #include <cstdint>
 #include <string>

@@ -414,6 +414,7 @@ constexpr const char* kCraftNoFreeHeightMessage = "PlayerCraft: the shield found
 // The chase camera's pose on the frame the run ends, before the finish orbit moves it: world
 // position, world rotation (x, y, z, w) and vertical field of view in degrees, then the frame.
 constexpr const char* kCraftEndCameraMessage = "PlayerCraft: the run ends with the camera at ";
+constexpr const char* kCraftEndSunMessage = "PlayerCraft: the run ends under the sun along ";
 constexpr const char* kCraftScreenshotFailedMessage = "PlayerCraft: the screenshot could not be written to ";
 // The score's stat is reported in 32 bits.
 constexpr int64_t kCraftReportedScoreLimit = 2147483647;
