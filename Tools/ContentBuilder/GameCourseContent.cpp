@@ -464,14 +464,17 @@ bool GameCourseContent::AddToFirstLevel(GameObject& camera, std::vector<GameObje
     // The session's ground-level objects (GameCourse::kGroundObjectName's note): drawn, with no
     // collider and on the default layer, so that neither the craft's nor the sun's rays meet them.
     static const char* const kGroundDrawn[] = {"Transform", "MeshFilter", "MeshRenderer", nullptr};
-    GameObject& ground = NewObject(GameCourse::kGroundObjectName, nullptr, levelObjects, kGroundDrawn);
+    // The ground's root stands at y = 0 (where the craft keeps it), its slab below it.
+    GameObject& ground = NewObject(GameCourse::kGroundObjectName, nullptr, levelObjects, kTransformOnly);
+    GameObject& slab = NewObject(GameCourse::kGroundSlabObjectName, &ground, levelObjects, kGroundDrawn);
     GameObject& lane = NewObject(GameCourse::kLaneStripObjectName, nullptr, levelObjects, kGroundDrawn);
     GameObject& plane = NewObject(GameCourse::kGroundPlaneObjectName, nullptr, levelObjects, kTransformOnly);
     const std::pair<GameObject*, std::pair<const float*, const Vexel::Material*>> slabs[] = {
-        {&ground, {GameCourse::kGroundSize, m_GroundMaterial}}, {&lane, {GameCourse::kLaneStripSize, m_LaneMaterial}}};
+        {&slab, {GameCourse::kGroundSize, m_GroundMaterial}}, {&lane, {GameCourse::kLaneStripSize, m_LaneMaterial}}};
+    roots.push_back(&ground);
+    roots.push_back(&lane);
     for (const auto& [object, look] : slabs)
     {
-        roots.push_back(object);
         MeshFilter* filter = object->QueryComponent<MeshFilter>();
         MeshRenderer* renderer = object->QueryComponent<MeshRenderer>();
         if (filter == nullptr || renderer == nullptr || look.second == nullptr)
@@ -483,7 +486,7 @@ bool GameCourseContent::AddToFirstLevel(GameObject& camera, std::vector<GameObje
         object->GetTransform().SetLocalScale(Vector3f(look.first[0], look.first[1], look.first[2]));
     }
     roots.push_back(&plane);
-    ground.GetTransform().SetLocalPosition(Vector3f(0.0f, -0.5f * GameCourse::kGroundSize[1], 0.0f));
+    slab.GetTransform().SetLocalPosition(Vector3f(0.0f, -0.5f * GameCourse::kGroundSize[1], 0.0f));
     lane.GetTransform().SetLocalPosition(Vector3f(GameCourse::kLaneStripStart + 0.5f * GameCourse::kLaneStripSize[0],
                                                   GameCourse::kLaneStripLift - 0.5f * GameCourse::kLaneStripSize[1], 0.0f));
     m_GroundObject = ground.GetInstanceID();

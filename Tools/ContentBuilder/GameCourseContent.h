@@ -195,13 +195,14 @@ namespace GameCourse
     constexpr const char* kCraftShadowShapeName = "CraftShadowShape";
 
     // The session's three ground-level objects on level0. The ground (the session's base object):
-    // a lit slab of the cube whose top is the plane y = 0, as wide as the camera sees (its far
+    // a root at y = 0 over a lit slab of the cube whose top is that plane, as wide as the camera sees (its far
     // plane is 1000 units), which the craft keeps under the camera; fogged to the sky's colour
     // toward its edge, it meets the skybox's horizon. The lane strip (the second object): a long
     // band of a deeper colour under the course's lane from the start on, a hair above the ground;
     // the origin shift moves it with the course. The ground plane: a bare transform at y = 0 that
     // the craft keeps under the camera too, the plane of its planar shadow.
     constexpr const char* kGroundObjectName = "Ground";
+    constexpr const char* kGroundSlabObjectName = "GroundSlab";
     constexpr const char* kLaneStripObjectName = "LaneStrip";
     constexpr const char* kGroundPlaneObjectName = "GroundPlane";
     constexpr float kGroundSize[3] = {2400.0f, 1.0f, 2400.0f};

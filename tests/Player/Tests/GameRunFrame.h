@@ -58,7 +58,8 @@ struct RunSunLight
     float density;
     int inShade;
 };
-constexpr RunSunLight kWallRunSun = {{0.0f, 0.0f, 1.0f}, {1.0f, 0.875f, 0.625f}, 0.25f, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}, 0.0f, 0};
+constexpr RunSunLight kWallRunSun = {{0.1695f, -0.9807f, -0.0979f}, {1.0f, 0.875f, 0.625f}, 0.25f, {0.2941f, 0.4980f, 0.7451f},
+                                      {0.5882f, 0.7451f, 0.9020f}, 0.0019f, 0};
 inline bool ReadRunSunLight(const std::string& line, RunSunLight& sun);
 
 // An axis-aligned box in world units.

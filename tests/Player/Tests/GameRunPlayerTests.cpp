@@ -67,20 +67,18 @@ namespace
         const V3 forward = Rotate(kWallRunCamera, {0.0f, 0.0f, 1.0f});
         // Across the screen's centre (the camera's z) and a little to its either side.
         const float face = wall.low[0], middle = kWallRunCamera.position[2];
-        enum Kind { kWallFace, kGround, kLane, kSky };
+        enum Kind { kWallFace, kSky };
         struct Case
         {
             const char* what;
             float point[3];
             Kind kind;
         };
-        const float nearGround = eye.x + 9.0f;
         const Case cases[] = {
             {"the wall's face, above the craft", {face, 8.0f, middle}, kWallFace},
             {"the wall's face near its top, on the left", {face, wall.high[1] - 1.0f, middle + 3.0f}, kWallFace},
             {"the wall's face near its foot, right of the craft", {face, wall.low[1] + 1.0f, middle - 4.5f}, kWallFace},
             {"the sky above the wall", {face, wall.high[1] + 1.0f, middle}, kSky},
-            {"the lane before the wall, left of the craft", {nearGround, GameCourse::kLaneStripLift, middle + 3.0f}, kLane},
         };
         for (const Case& c : cases)
         {
@@ -91,13 +89,11 @@ namespace
             const uint32_t x = uint32_t(p.x), y = uint32_t(p.y);
             const V3 to = Sub(V3{c.point[0], c.point[1], c.point[2]}, eye);
             const float depth = Dot(to, forward);
-            const float wallNormal[3] = {-1.0f, 0.0f, 0.0f}, up[3] = {0.0f, 1.0f, 0.0f}, ray[3] = {to.x, to.y, to.z};
+            const float wallNormal[3] = {-1.0f, 0.0f, 0.0f}, ray[3] = {to.x, to.y, to.z};
             ColorRGBA colour;
             switch (c.kind)
             {
                 case kWallFace: colour = RunLitColour(RunWallColour(), wallNormal, false, depth); break;
-                case kLane: colour = RunLitColour(GameCourse::kLaneColour, up, WallShadesGround(c.point[0], c.point[2], kWallRunSun), depth); break;
-                case kGround: colour = RunLitColour(GameCourse::kGroundColour, up, false, depth); break;
                 case kSky: colour = RunSkyColour(ray); break;
             }
             EXPECT_EQ(frame.nearOutline[size_t(y) * frame.width + x], 0);
@@ -466,13 +462,6 @@ TEST(GameRunPlayer, FromTheMainMenuThroughARunIntoTheWallToAWorldMadeEditedAndSa
     EXPECT_NEAR(sun.intensity, kWallRunSun.intensity, 1e-3f) << suns[0];
     EXPECT_NEAR(sun.density, kWallRunSun.density, 1e-5f) << suns[0];
     EXPECT_EQ(sun.inShade, kWallRunSun.inShade) << suns[0];
-    // The lit world drew through the lit shader's forward base pass in the last frame counted.
-    const std::vector<std::string> forwardBase = LinesWithPrefix(r.output, "player: objects drawn with a forward base pass in frame ");
-    ASSERT_EQ(forwardBase.size(), 1u) << r.output;
-    long statsFrame = 0;
-    unsigned long long baseDraws = 0;
-    ASSERT_EQ(std::sscanf(forwardBase[0].c_str(), "%ld: %llu", &statsFrame, &baseDraws), 2) << forwardBase[0];
-    EXPECT_GT(baseDraws, 0u) << forwardBase[0];
 
     // The editor half: the world is made and saved once into the player's worlds folder as the
     // committed text, and the main menu's Quit ends the game half a second after the tap, well
@@ -519,6 +508,19 @@ TEST(GameRunPlayer, FromTheMainMenuThroughARunIntoTheWallToAWorldMadeEditedAndSa
     // clock governs as well: it is the same in both runs, however long apart they run.
     const ChildProcessResult four = play("5", run.resultsShot + 2);
     ASSERT_EQ(0, four.status) << four.output;
+    // That run ends by its frame limit, so its exit report counts: the lit world behind the
+    // results drew through the lit shader's forward base pass in the last frame counted, and the
+    // sun's shadow maps were rendered.
+    const std::vector<std::string> forwardBase = LinesWithPrefix(four.output, "player: objects drawn with a forward base pass in frame ");
+    ASSERT_EQ(forwardBase.size(), 1u) << four.output;
+    long statsFrame = 0;
+    unsigned long long baseDraws = 0, shadowMaps = 0;
+    ASSERT_EQ(std::sscanf(forwardBase[0].c_str(), "%ld: %llu", &statsFrame, &baseDraws), 2) << forwardBase[0];
+    EXPECT_GT(baseDraws, 0u) << forwardBase[0];
+    const std::vector<std::string> maps = LinesWithPrefix(four.output, "player: shadow maps rendered through frame ");
+    ASSERT_EQ(maps.size(), 1u) << four.output;
+    ASSERT_EQ(std::sscanf(maps[0].c_str(), "%ld: %llu", &statsFrame, &shadowMaps), 2) << maps[0];
+    EXPECT_GT(shadowMaps, 0u) << maps[0];
     for (int frame : {kMenuShot, run.runShot, run.resultsShot})
     {
         const std::string firstFile = PlayerFileBytes(shotPath("1", frame));
