@@ -9,7 +9,7 @@
 // gamma), then blended towards the fog colour by the squared exponential fog at the point's view
 // depth. Everywhere else the sky: "Skybox/TintedGradient" by the ray's height, its colours times
 // the sky's day colour, the zenith leaning halfway to the ambient. Masked: a pixel and a half
-// about the wall's outline and the lane's edges, a band about the wall's shadow's edge (the shadow
+// about the wall's outline, its foot on the ground and the lane's edges, a band about the wall's shadow's edge (the shadow
 // map's texels), the craft's projected box and its planar shadow's (its model is not described
 // here), the distant ground where the fog has all but reached the horizon's colour, and the run
 // HUD's boxes with their glyphs.
@@ -343,14 +343,31 @@ inline ExpectedFrame GameRunWallFrame(uint32_t width, uint32_t height, const Run
     // One pixel's width in world units per unit of view depth.
     const float pixelSpan = 2.0f * slope / float(height);
     const float laneHalf = 0.5f * GameCourse::kLaneStripSize[2];
+    auto rayAt = [&](float px, float py) {
+        const float nx = px / float(width) * 2.0f - 1.0f, ny = 1.0f - py / float(height) * 2.0f;
+        return Add(forward, Add(Scale(right, nx * slope * aspect), Scale(up, ny * slope)));
+    };
+    // What a ray meets first: 0 the wall, 1 the ground, 2 the sky.
+    auto surfaceOf = [&](const V3& ray) {
+        float t = 0.0f;
+        V3 normal{};
+        const float tGround = ray.y < 0.0f ? -eye.y / ray.y : -1.0f;
+        if (EnterBox(eye, ray, wallBox3, t, normal) && (tGround < 0.0f || t <= tGround) && t <= kFarPlane)
+            return 0;
+        return tGround > 0.0f && tGround <= kFarPlane ? 1 : 2;
+    };
     for (uint32_t y = 0; y < height; ++y)
         for (uint32_t x = 0; x < width; ++x)
         {
             const size_t i = size_t(y) * width + x;
             const Vector2f centre(float(x) + 0.5f, float(y) + 0.5f);
-            const float nx = centre.x / float(width) * 2.0f - 1.0f, ny = 1.0f - centre.y / float(height) * 2.0f;
-            const V3 ray = Add(forward, Add(Scale(right, nx * slope * aspect), Scale(up, ny * slope)));
+            const V3 ray = rayAt(centre.x, centre.y);
+            // Where the wall's foot meets the ground: no outline of the wall's box.
+            const int surface = surfaceOf(ray);
             bool masked = false;
+            for (const auto& [dx, dy] : {std::pair{kOutlineMargin, 0.0f}, std::pair{-kOutlineMargin, 0.0f}, std::pair{0.0f, kOutlineMargin},
+                                         std::pair{0.0f, -kOutlineMargin}})
+                masked = masked || surfaceOf(rayAt(centre.x + dx, centre.y + dy)) != surface;
             float tWall = 0.0f;
             V3 wallNormal{};
             const bool hitsWall = EnterBox(eye, ray, wallBox3, tWall, wallNormal);
@@ -380,7 +397,7 @@ inline ExpectedFrame GameRunWallFrame(uint32_t width, uint32_t height, const Run
                 const bool shaded = WallShadesGround(gx, gz, sun);
                 colour = RunLitColour(onLane ? GameCourse::kLaneColour : GameCourse::kGroundColour, n, shaded, tGround, sun);
                 const float span = kOutlineMargin * pixelSpan * tGround;
-                masked = tGround > kFoggedAway || std::fabs(std::fabs(gz) - laneHalf) <= span * 4.0f;
+                masked = masked || tGround > kFoggedAway || std::fabs(std::fabs(gz) - laneHalf) <= span * 4.0f;
                 // The shadow's edge: a neighbour of the point on the ground in or out of the shadow otherwise.
                 const float e = std::max(kShadowEdge, span);
                 for (const auto& [dx, dz] : {std::pair{e, 0.0f}, std::pair{-e, 0.0f}, std::pair{0.0f, e}, std::pair{0.0f, -e}})
@@ -392,7 +409,7 @@ inline ExpectedFrame GameRunWallFrame(uint32_t width, uint32_t height, const Run
                 const float r[3] = {ray.x, ray.y, ray.z};
                 colour = RunSkyColour(r, sun);
                 // The horizon, where the far plane cuts the ground off.
-                masked = ray.y < 0.0f;
+                masked = masked || ray.y < 0.0f;
             }
             frame.rgba[i * 4 + 0] = ChannelByte(colour.r);
             frame.rgba[i * 4 + 1] = ChannelByte(colour.g);

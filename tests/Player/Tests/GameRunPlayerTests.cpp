@@ -293,31 +293,24 @@ namespace
         return std::max({std::abs(int(a[0]) - int(b[0])), std::abs(int(a[1]) - int(b[1])), std::abs(int(a[2]) - int(b[2]))});
     }
 
-    // What a player reads in the flight's last frame: the sky's top and bottom rows (in the screen's
-    // middle column, below the HUD and above the wall) differ by at least 30 in one channel, and
-    // the craft, the pixels of the craft's box that are not the wall's, differs from the wall by at
-    // least 60 in one channel everywhere inside its silhouette (its one-pixel rim blends).
+    // What a player reads in the flight's last frame: the sky's top and bottom rows (in a column
+    // by the screen's left edge, clear of the HUD's panels: the frame's top row and the last sky
+    // row above the wall) differ by at least 30 in one channel, and the craft, the pixels of the
+    // craft's box that are not the wall's, differs from the wall by at least 60 in one channel
+    // everywhere inside its silhouette (its one-pixel rim blends).
     void ExpectTheFlightReads(const ExpectedFrame& scene, const std::vector<uint8_t>& shot)
     {
-        const uint32_t w = scene.width, h = scene.height, column = w / 2;
-        int skyTop = -1, skyBottom = -1;
-        const float zenith[3] = {0.0f, 1.0f, 0.0f};
-        const ColorRGBA top = RunSkyColour(zenith);
-        for (uint32_t y = 0; y < h; ++y)
-        {
-            const size_t i = size_t(y) * w + column;
-            // A sky pixel is one whose expected colour lies between the horizon's and the zenith's.
-            const uint8_t* e = scene.Pixel(column, y);
-            const bool sky = scene.nearOutline[i] == 0 && e[2] >= std::min(ChannelByte(top.b), uint8_t(GameSky::kDaySky[2])) &&
-                             e[2] <= std::max(ChannelByte(top.b), uint8_t(GameSky::kDaySky[2])) && e[0] < e[2];
-            if (sky && skyTop < 0)
-                skyTop = int(y);
-            if (sky)
-                skyBottom = int(y);
-        }
-        ASSERT_GE(skyTop, 0) << "no sky in the middle column";
-        EXPECT_GE(MostChannelDifference(&shot[(size_t(skyTop) * w + column) * 4], &shot[(size_t(skyBottom) * w + column) * 4]), 30)
-            << "the sky's rows " << skyTop << " and " << skyBottom;
+        const uint32_t w = scene.width, h = scene.height, column = 10;
+        const Vector2f wallTop = [&] {
+            const RunWorldBox wall = LaneWallBox();
+            const float point[3] = {wall.low[0], wall.high[1], kWallRunCamera.position[2]};
+            Vector2f p;
+            EXPECT_TRUE(ProjectRunPoint(kWallRunCamera, w, h, point, p));
+            return p;
+        }();
+        const uint32_t skyBottom = uint32_t(std::max(wallTop.y - 3.0f, 1.0f));
+        EXPECT_GE(MostChannelDifference(&shot[size_t(column) * 4], &shot[(size_t(skyBottom) * w + column) * 4]), 30)
+            << "the sky's rows 0 and " << skyBottom;
         // The craft: inside its box, where the scene shows the wall but the shot does not.
         const std::vector<Vector2f> box = GameRunFrameParts::ProjectedHull(kWallRunCamera, w, h, GameRunFrameParts::CraftBox(kWallRunCamera));
         ASSERT_GE(box.size(), 3u);
