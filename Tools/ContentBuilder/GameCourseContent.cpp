@@ -530,9 +530,10 @@ bool GameCourseContent::AddProbes(std::vector<GameObject*>& levelObjects, std::v
 bool GameCourseContent::MakeCraftPrefab(GameObject& holder, std::vector<GameObject*>& levelObjects, InstanceID cubeMesh)
 {
     // The craft: its controller with the class defaults (an added one is reset to the renderer-less
-    // size), its engine's audio source, the model (a hull and a wing below it: the run hides the
-    // model by switching it off, and the set-up scales the model, not its parts), two bank glows on
-    // the model, off until the craft banks, and the camera mount the camera hangs from.
+    // size), its engine's audio source, the model (GameCourse::kCraftParts: the run hides the model
+    // by switching it off, and the set-up scales the model, not its parts), two bank glows on the
+    // model, off until the craft banks, the decal projectors, the planar shadow's plate and the
+    // camera mount the camera hangs from.
     static const char* const kCraftRoot[] = {"Transform", "AudioSource", nullptr};
     static const char* const kDrawn[] = {"Transform", "MeshFilter", "MeshRenderer", nullptr};
     GameObject& craft = NewObject("Craft", &holder, levelObjects, kCraftRoot);

@@ -1,10 +1,11 @@
 // The "game" data's sky: on level0 the object "Sky" with the game's SkyController (its sun object,
 // start angle and sun sizes as field values), the child "Sun" tagged kSunTag with a directional
-// Light of kGameSunColor, and the sky renderers under their fixed names (kSkyRendererName,
-// kSkyBandRendererName) with a colour material each, all below the inactive root
-// kGameSkyPrefabsObjectName: the session's skyPrefab, which its start-up copies. The scene's
-// skybox is a three-colour gradient sky material (the built-in "Skybox/TintedGradient"), fog on. With the probes (the "game"
-// fixture), beside it the sky probe "Driven.SkyProbe" (Tools/VexelPlayer/SkyProbe.h) on its own
+// Light of kGameSunColor casting hard shadows (far along the sky's +x, shining along its -x), and
+// the sky renderers under their fixed names (kSkyRendererName, kSkyBandRendererName) with a
+// colour material each, all below the inactive root kGameSkyPrefabsObjectName: the session's
+// skyPrefab, which its start-up copies. The scene's skybox is a three-colour gradient sky material
+// (the built-in "Skybox/TintedGradient"), its fog on and its ambient flat. With the probes (the
+// "game" fixture), beside it the sky probe "Driven.SkyProbe" (Tools/VexelPlayer/SkyProbe.h) on its own
 // root, with the sky's colour keys and the run's sun as field values: it sets up the sky the
 // start-up made and starts a run on its key.
 #pragma once
