@@ -151,8 +151,9 @@ bool GameSkyContent::AddToFirstLevel(std::vector<GameObject*>& levelObjects, std
     light->GetWritableLightData().m_Type = kLightDirectional;
     light->SetColor(kGameSunColor);
     light->SetIntensity(GameSky::kSunIntensity);
-    // Hard shadow maps from the course's pieces, where the quality level allows shadows.
-    light->GetWritableLightData().m_Shadows.m_Type = 1;  // hard
+    // No shadow maps: on this machine's software rasteriser they more than double a run's frame
+    // time, and the planar shadow marks the craft's place on the ground.
+    light->GetWritableLightData().m_Shadows.m_Type = 0;
     const char* const rendererNames[] = {kSkyRendererName, kSkyBandRendererName};
     for (size_t i = 0; i < 2; ++i)
     {
