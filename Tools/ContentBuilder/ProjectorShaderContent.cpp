@@ -22,7 +22,7 @@ const char kProjectorGLES3[] =
     "in highp vec4 vs_TEXCOORD0;\n"
     "layout(location = 0) out mediump vec4 SV_Target0;\n"
     "void main() {\n"
-    "  highp vec2 uv = vs_TEXCOORD0.xy / vs_TEXCOORD0.w;\n"
+    "  highp vec2 uv = vs_TEXCOORD0.xy / max(vs_TEXCOORD0.w, 0.0001);\n"
     "  bool inside = vs_TEXCOORD0.w > 0.0 && uv.x > 0.0 && uv.x < 1.0 && uv.y > 0.0 && uv.y < 1.0;\n"
     "  SV_Target0 = inside ? _Color : vec4(0.0);\n"
     "}\n"
@@ -41,7 +41,7 @@ const char kProjectorGLES2[] =
     "uniform mediump vec4 _Color;\n"
     "varying highp vec4 xlv_TEXCOORD0;\n"
     "void main() {\n"
-    "  highp vec2 uv = xlv_TEXCOORD0.xy / xlv_TEXCOORD0.w;\n"
+    "  highp vec2 uv = xlv_TEXCOORD0.xy / max(xlv_TEXCOORD0.w, 0.0001);\n"
     "  bool inside = xlv_TEXCOORD0.w > 0.0 && uv.x > 0.0 && uv.x < 1.0 && uv.y > 0.0 && uv.y < 1.0;\n"
     "  gl_FragColor = inside ? _Color : vec4(0.0);\n"
     "}\n"
@@ -66,7 +66,7 @@ const char kProjectorMetalFragment[] =
     "struct VexelFragmentConstants { float4 _Color; };\n"
     "fragment half4 xlatMtlMain(VexelFragmentInput input [[stage_in]], constant VexelFragmentConstants& constants [[buffer(0)]])\n"
     "{\n"
-    "    float2 uv = input.projected.xy / input.projected.w;\n"
+    "    float2 uv = input.projected.xy / max(input.projected.w, 0.0001);\n"
     "    bool inside = input.projected.w > 0.0 && uv.x > 0.0 && uv.x < 1.0 && uv.y > 0.0 && uv.y < 1.0;\n"
     "    return inside ? half4(constants._Color) : half4(0.0);\n"
     "}\n";
@@ -75,6 +75,10 @@ const char kProjectorMetalFragment[] =
 // its alpha, inside the frustum and only on faces turned towards the projector: the growth of the
 // projector's distance across the object (the distance matrix's first row) runs against their
 // normal. A decal that a projector looking down throws over a box thus lands on its top alone.
+// The sampled point is clamped to the texture and the divide kept off w = 0: where the projected
+// point runs off to infinity (near the projector's plane, across the wide ground) the unclamped
+// coordinates' derivatives grow without bound, and an anisotropic filter then walks a footprint
+// of millions of texels per pixel (seconds per frame on a software rasteriser).
 const char kDecalGLES3[] =
     "#version 300 es\n"
     "#ifdef VERTEX\n"
@@ -100,9 +104,9 @@ const char kDecalGLES3[] =
     "in highp float vs_FACING;\n"
     "layout(location = 0) out mediump vec4 SV_Target0;\n"
     "void main() {\n"
-    "  highp vec2 uv = vs_TEXCOORD0.xy / vs_TEXCOORD0.w;\n"
+    "  highp vec2 uv = vs_TEXCOORD0.xy / max(vs_TEXCOORD0.w, 0.0001);\n"
     "  bool inside = vs_TEXCOORD0.w > 0.0 && uv.x > 0.0 && uv.x < 1.0 && uv.y > 0.0 && uv.y < 1.0 && vs_FACING > 0.5;\n"
-    "  SV_Target0 = inside ? texture(_DecalTex, uv) * _Color : vec4(0.0);\n"
+    "  SV_Target0 = inside ? texture(_DecalTex, clamp(uv, 0.0, 1.0)) * _Color : vec4(0.0);\n"
     "}\n"
     "#endif\n";
 const char kDecalGLES2[] =
@@ -129,9 +133,9 @@ const char kDecalGLES2[] =
     "varying highp vec4 xlv_TEXCOORD0;\n"
     "varying highp float xlv_FACING;\n"
     "void main() {\n"
-    "  highp vec2 uv = xlv_TEXCOORD0.xy / xlv_TEXCOORD0.w;\n"
+    "  highp vec2 uv = xlv_TEXCOORD0.xy / max(xlv_TEXCOORD0.w, 0.0001);\n"
     "  bool inside = xlv_TEXCOORD0.w > 0.0 && uv.x > 0.0 && uv.x < 1.0 && uv.y > 0.0 && uv.y < 1.0 && xlv_FACING > 0.5;\n"
-    "  gl_FragColor = inside ? texture2D(_DecalTex, uv) * _Color : vec4(0.0);\n"
+    "  gl_FragColor = inside ? texture2D(_DecalTex, clamp(uv, 0.0, 1.0)) * _Color : vec4(0.0);\n"
     "}\n"
     "#endif\n";
 const char kDecalMetalVertex[] =
@@ -157,9 +161,9 @@ const char kDecalMetalFragment[] =
     "fragment half4 xlatMtlMain(VexelFragmentInput input [[stage_in]], constant VexelFragmentConstants& constants [[buffer(0)]],\n"
     "                           texture2d<float> _DecalTex [[texture(0)]], sampler decalSampler [[sampler(0)]])\n"
     "{\n"
-    "    float2 uv = input.projected.xy / input.projected.w;\n"
+    "    float2 uv = input.projected.xy / max(input.projected.w, 0.0001);\n"
     "    bool inside = input.projected.w > 0.0 && uv.x > 0.0 && uv.x < 1.0 && uv.y > 0.0 && uv.y < 1.0 && input.facing > 0.5;\n"
-    "    return inside ? half4(_DecalTex.sample(decalSampler, uv) * constants._Color) : half4(0.0);\n"
+    "    return inside ? half4(_DecalTex.sample(decalSampler, clamp(uv, 0.0, 1.0)) * constants._Color) : half4(0.0);\n"
     "}\n";
 
 // Drawn over opaque geometry it has already drawn: the same depths pass.
