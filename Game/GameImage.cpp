@@ -176,7 +176,7 @@ namespace
         DefinePickupClasses(image);
         DefineSoundPlayerClass(image);
         DefineHintMessagesClass(image);
-        // The recording stand-ins, then the menu screens the menu root names.
+        // The screen controller, then the menu screens the menu root names.
         DefineScreenControllerClass(image);
         DefineMenuScreenClasses(image);
         // RunHudScreen: the in-run display.
@@ -258,7 +258,6 @@ void ResetGameStatics()
     ResetScreenTintOverlayStatics();
     ResetCameraShakeStatics();
     ResetWebPageBridgeStatics();
-    ResetSoundPlayerStatics();
     ResetInputBinderStatics();
     ResetTouchJoystickStatics();
     ResetBindingMenuSettingsStatics();

@@ -9,6 +9,11 @@
 # expressions over suite names; an empty ISOLATED matches none) and COST (each test's CTest COST;
 # empty: none) and TWO_CORES (a regular expression over suite names whose tests take two CTest
 # processors; empty: none).
+#
+# Every test draws with as many software-rasterizer threads (Mesa's llvmpipe, LP_NUM_THREADS) as
+# CTest processors it holds: CTest already keeps one test running per core, and a rasterizer with
+# a thread per core of the machine beside it spends a quarter more CPU time on the same frames, its
+# threads waiting on each other. The frames are the same with any number of threads.
 cmake_minimum_required(VERSION 3.25)
 
 execute_process(
@@ -56,16 +61,19 @@ if(NOT COST STREQUAL "")
 endif()
 foreach(suite IN LISTS suites)
   set(processors "")
+  set(threads 1)
   set(cost "${cost_of_one}")
   if(NOT TWO_CORES STREQUAL "" AND suite MATCHES "${TWO_CORES}")
     # Such a test starts only when two slots are free at once: it goes first, while they are,
     # rather than last with one slot idle until the other's test ends.
     set(processors " PROCESSORS 2")
+    set(threads 2)
     if(NOT COST STREQUAL "")
       math(EXPR doubled "${COST} * 2")
       set(cost " COST ${doubled}")
     endif()
   endif()
+  set(environment " ENVIRONMENT LP_NUM_THREADS=${threads}")
   set(enabled "")
   foreach(case IN LISTS cases_${suite})
     if(NOT suite MATCHES "^DISABLED_" AND NOT case MATCHES "^DISABLED_")
@@ -83,14 +91,14 @@ foreach(suite IN LISTS suites)
     vexel_quote("${suite}.*" name)
     vexel_quote("--gtest_filter=${suite}.*" filter)
     string(APPEND script "add_test(${name} \"${TEST_EXECUTABLE}\" ${filter})\n")
-    string(APPEND script "set_tests_properties(${name} PROPERTIES WORKING_DIRECTORY \"${WORKING_DIR}\" LABELS \"${LABEL}\"${cost}${processors})\n")
+    string(APPEND script "set_tests_properties(${name} PROPERTIES WORKING_DIRECTORY \"${WORKING_DIR}\" LABELS \"${LABEL}\"${cost}${processors}${environment})\n")
   else()
     foreach(case IN LISTS cases_${suite})
       vexel_quote("${suite}.${case}" name)
       vexel_quote("--gtest_filter=${suite}.${case}" filter)
       string(APPEND script "add_test(${name} \"${TEST_EXECUTABLE}\" ${filter} --gtest_also_run_disabled_tests)\n")
       string(APPEND script "set_tests_properties(${name} PROPERTIES WORKING_DIRECTORY \"${WORKING_DIR}\" "
-                           "SKIP_REGULAR_EXPRESSION [==[\\[  SKIPPED \\]]==] LABELS \"${LABEL}\"${cost}${processors})\n")
+                           "SKIP_REGULAR_EXPRESSION [==[\\[  SKIPPED \\]]==] LABELS \"${LABEL}\"${cost}${processors}${environment})\n")
       if(suite MATCHES "^DISABLED_" OR case MATCHES "^DISABLED_")
         string(APPEND script "set_tests_properties(${name} PROPERTIES DISABLED TRUE)\n")
       endif()

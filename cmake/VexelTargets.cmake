@@ -12,14 +12,17 @@ list(APPEND VEXEL_COMPILE_FLAGS -fmacro-prefix-map=${PROJECT_SOURCE_DIR}/=)
 add_compile_definitions(VEXEL_ASSERTIONS=$<IF:$<CONFIG:Release,MinSizeRel>,0,1>)
 
 set(VEXEL_SANITIZER_FLAGS "")
+# The fuzzer's coverage hooks, compiled into the libraries a fuzz target links (vexel_add_fuzzer,
+# vexel_add_fuzz_coverage); empty where the tree links no fuzz target.
+set(VEXEL_FUZZ_COVERAGE_FLAGS "")
 if(VEXEL_SANITIZE STREQUAL "asan")
   set(VEXEL_SANITIZER_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=undefined)
-  # Under clang the same tree links the libFuzzer targets (tests/fuzz): every object carries the
-  # fuzzer's coverage hooks, which cost nothing to programs that do not link the fuzzer.
+  # Under clang the same tree links the libFuzzer targets (tests/fuzz).
   # Compiled script code is called through the uniform method signature, whose receiver is the
   # object header; clang's function-type check (which gcc lacks) would stop every such call.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
-    list(APPEND VEXEL_SANITIZER_FLAGS -fsanitize=fuzzer-no-link -fno-sanitize=function)
+    list(APPEND VEXEL_SANITIZER_FLAGS -fno-sanitize=function)
+    set(VEXEL_FUZZ_COVERAGE_FLAGS -fsanitize=fuzzer-no-link)
   endif()
 elseif(VEXEL_SANITIZE STREQUAL "tsan")
   set(VEXEL_SANITIZER_FLAGS -fsanitize=thread)
@@ -56,8 +59,58 @@ function(vexel_precompile_headers target)
   endif()
 endfunction()
 
+# The headers behind every file of compiled script code (the managed object model and class
+# library, the internal calls, the class builder): about half of such a file's compile time. Script
+# code is not batched (each class file keeps its records in file-local names of one shape), so
+# vexel_precompile_script_code(<target> [<header>...]) parses them, and the given headers, once
+# for the target instead. Used by the script assembly, the widget kit and the unbatched test
+# targets: at -O2 gcc 12 reports its std::string false positives of -Warray-bounds
+# through a precompiled header, so the game's many files that concatenate strings do without.
+set(VEXEL_SCRIPT_CODE_HEADERS
+    <Platform/ManagedRuntime/ClassLibrary/CoreLibrary.h> <Runtime/Mono/ScriptingAPI/InternalCall.h>
+    <Platform/ManagedRuntime/ManagedClassBuilder.h> <Platform/ManagedRuntime/ManagedRuntime.h>)
+function(vexel_precompile_script_code target)
+  vexel_precompile_headers(${target} ${VEXEL_SCRIPT_CODE_HEADERS} ${ARGN})
+endfunction()
+
+# The code of the test programs (every target defined below tests/ but the fuzz targets): it sets
+# up fixtures, drives the libraries and compares results, and the libraries it tests keep the
+# tree's optimisation (VEXEL_OPTIMIZATION). Most of a test file's compile time is the optimiser's,
+# inlining GoogleTest's and the fixtures' many small instantiations; without it a test source
+# compiles in about half the time (gcc -Og) or a third (clang -O0, under the sanitizers). Where no
+# sanitizer report needs its line table, test code has none, a sixth less time again.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  set(VEXEL_TEST_CODE_FLAGS -Og)
+else()
+  set(VEXEL_TEST_CODE_FLAGS -O0)
+endif()
+if(NOT VEXEL_SANITIZE)
+  list(APPEND VEXEL_TEST_CODE_FLAGS -g0)
+endif()
+list(TRANSFORM VEXEL_TEST_CODE_FLAGS REPLACE "^(.+)$" "$<$<CONFIG:RelWithDebInfo>:\\1>")
+
+# vexel_keep_optimisation(TARGETS <target>... | SOURCES <source>...): test code whose own loops are
+# the work its tests wait for (expected frames computed pixel by pixel, exhaustive sweeps) keeps the
+# tree's optimisation, whole targets or single sources of the calling folder's targets (which then
+# compile alone).
+function(vexel_keep_optimisation)
+  cmake_parse_arguments(ARG "" "" "TARGETS;SOURCES" ${ARGN})
+  foreach(target IN LISTS ARG_TARGETS)
+    target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo>:${VEXEL_OPTIMIZATION}>)
+  endforeach()
+  if(ARG_SOURCES)
+    set_source_files_properties(${ARG_SOURCES} PROPERTIES COMPILE_OPTIONS $<$<CONFIG:RelWithDebInfo>:${VEXEL_OPTIMIZATION}>
+                                SKIP_UNITY_BUILD_INCLUSION ON)
+  endif()
+endfunction()
+
 function(vexel_target_settings target)
   target_compile_options(${target} PRIVATE ${VEXEL_COMPILE_FLAGS} ${VEXEL_SANITIZER_FLAGS})
+  string(FIND "${CMAKE_CURRENT_SOURCE_DIR}/" "${PROJECT_SOURCE_DIR}/tests/" test_folder)
+  string(FIND "${CMAKE_CURRENT_SOURCE_DIR}/" "${PROJECT_SOURCE_DIR}/tests/fuzz/" fuzz_folder)
+  if(test_folder EQUAL 0 AND NOT fuzz_folder EQUAL 0)
+    target_compile_options(${target} PRIVATE ${VEXEL_TEST_CODE_FLAGS})
+  endif()
   # In a batch every source is an included file, and gcc then reports each class that derives from
   # or holds a type of the file's anonymous namespace (every test fixture) as if a header did it.
   # Unbatched builds (-DCMAKE_UNITY_BUILD=OFF) keep the warning.
@@ -91,8 +144,8 @@ endfunction()
 # short case, so most suites share one there; the default tree runs every case in a process of its
 # own. COST is the CTest cost of each of the binary's tests: a tree that has no timings of its own
 # yet (a fresh clone) starts the costliest first, so that its long tests do not run on alone at the
-# end. The tests of suites matching TWO_CORE_SUITES keep two cores busy from start to end (a player
-# run that renders thousands of frames with the rasterizer's threads): CTest counts two of its job
+# end. The tests of suites matching TWO_CORE_SUITES keep two cores busy from start to end (two player
+# runs side by side that render thousands of frames): CTest counts two of its job
 # slots for each, so on a two-core machine nothing runs beside them to stretch them past the
 # timeout, and twice COST, so that they start first, while both slots are free.
 function(vexel_add_test name)
@@ -109,9 +162,9 @@ function(vexel_add_test name)
     set(ARG_SUITES_PER_PROCESS ".")
   endif()
   # The default tree keeps a CTest test, and a process, per case (a failure names its case and
-  # `ctest -R Suite.Case` runs one); only the sanitizer trees, whose process starts cost the most,
-  # share a process per suite.
-  if(NOT VEXEL_SANITIZE)
+  # `ctest -R Suite.Case` runs one); the sanitizer trees, whose process starts cost the most, and
+  # CI's default tree (VEXEL_TEST_PROCESS_PER_SUITE) share a process per suite.
+  if(NOT VEXEL_SANITIZE AND NOT VEXEL_TEST_PROCESS_PER_SUITE)
     set(ARG_SUITES_PER_PROCESS "^$")
   endif()
   set(ctest_file "${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake")

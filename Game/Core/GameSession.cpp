@@ -12,9 +12,9 @@
 #include "Game/Core/ScreenController.h"
 #include "Game/Core/SkyController.h"
 #include "Game/Core/SoundPlayer.h"
-#include "Game/Core/StandInCalls.h"
 #include "Game/Core/TextTable.h"
 #include "Game/World/Steps/GameCallbacks.h"
+#include "Game/World/Steps/StepRegistry.h"
 #include "ScriptApi/Coroutines/Coroutine.h"
 #include "Game/Menus/ProgressPanel.h"
 #include "Game/World/Craft/CraftDefinition.h"
@@ -132,6 +132,8 @@ namespace
         WithParameterClasses(MakeMethod<&GameSession_SetRunValue>("SetRunValue"), s_NameValue),
         WithParameterClasses(MakeMethod<&GameSession_TryGetRunValue>("TryGetRunValue", 0, &::Object_Class), s_Text),
         MakeMethod<&GameSession_CountsForSecondWorldGoal>("CountsForSecondWorldGoal", 0, &::Boolean_Class),
+        MakeMethod<&GameSession_GetStepRegistry>("GetStepRegistry", 0, &StepRegistry_Class),
+        WithParameterClasses(MakeMethod<&GameSession_WorldListRefreshRoutine>("WorldListRefreshRoutine", 0, &IEnumerator_Class), s_Int),
         WithParameterClasses(MakeMethod<&GameSession_SetAnalyticsEnabled>("SetAnalyticsEnabled"), s_Bool),
         MakeMethod<&GameSession_ApplyAnalyticsSetting>(kSaveAttachedMessage),
         MakeMethod<&GameSession_GetBuildTag>("GetBuildTag", 0, &::String_Class),
@@ -330,25 +332,29 @@ void GameSession_OnKeySequence(GameSession_Instance* self, const MethodRecord*)
         Game::Log(kKeySequenceRunMessage);
         if (WidgetKit::Alive(self->progression) && self->progress != nullptr)
             ProgressionCatalog_CompleteGoal(self->progression, self->progress, -1, nullptr);
-        return;
     }
-    if (!WidgetKit::Alive(self->menuRootObject))
-        return;
-    auto* screen = static_cast<Transform_Instance*>(Transform_Find(WidgetKit::TransformOf(self->menuRootObject), Game::Text(kLevelUpScreenName), nullptr));
-    if (!WidgetKit::Alive(screen) || GameObject_get_activeInHierarchy(WidgetKit::GameObjectOf(screen), nullptr) == 0)
-        return;
-    // The selected craft's special sound, a one-shot on the camera root's source.
-    const int32_t craftIndex = SaveData_GetInt(nullptr, Game::Text(kSaveKeySelectedCraft), 0, nullptr);
-    if (self->craftCatalog != nullptr && craftIndex >= 0 && craftIndex < int32_t(self->craftCatalog->GetLength()))
+    else
     {
-        auto* craft = ArrayElement<CraftDefinition_Instance*>(self->craftCatalog, craftIndex);
-        auto* source = WidgetKit::FindComponent<AudioSource_Instance>(self->cameraRoot, &AudioSource_Class);
-        if (craft != nullptr && WidgetKit::Alive(craft->specialSound) && WidgetKit::Alive(source))
-            AudioSource_PlayOneShot(source, craft->specialSound, nullptr);
+        if (!WidgetKit::Alive(self->menuRootObject))
+            return;
+        auto* screen = static_cast<Transform_Instance*>(Transform_Find(WidgetKit::TransformOf(self->menuRootObject), Game::Text(kLevelUpScreenName), nullptr));
+        if (!WidgetKit::Alive(screen) || GameObject_get_activeInHierarchy(WidgetKit::GameObjectOf(screen), nullptr) == 0)
+            return;
+        Game::Log(kKeySequenceMenuMessage);
+        if (WidgetKit::Alive(self->progression) && self->progress != nullptr)
+            ProgressionCatalog_LevelUp(self->progression, self->progress, nullptr);
     }
-    Game::Log(kKeySequenceMenuMessage);
-    if (WidgetKit::Alive(self->progression) && self->progress != nullptr)
-        ProgressionCatalog_LevelUp(self->progression, self->progress, nullptr);
+    // The selected craft's special sound, a one-shot on the main camera's source at the effects volume.
+    const int32_t craftIndex = SaveData_GetInt(nullptr, Game::Text(kSaveKeySelectedCraft), 0, nullptr);
+    if (self->craftCatalog == nullptr || craftIndex < 0 || craftIndex >= int32_t(self->craftCatalog->GetLength()))
+        return;
+    auto* craft = ArrayElement<CraftDefinition_Instance*>(self->craftCatalog, craftIndex);
+    Camera_Instance* camera = Camera_get_main(nullptr, nullptr);
+    GameObject_Instance* holder = WidgetKit::Alive(camera) ? WidgetKit::GameObjectOf(camera) : self->cameraRoot;
+    auto* source = WidgetKit::FindComponent<AudioSource_Instance>(holder, &AudioSource_Class);
+    auto* sound = IsInst<SoundPlayer_Instance>(AliveBehaviour(self->soundPlayer), &SoundPlayer_Class);
+    if (craft != nullptr && WidgetKit::Alive(craft->specialSound) && WidgetKit::Alive(source) && sound != nullptr)
+        SoundPlayer_PlayOneShotScaled(sound, craft->specialSound, source, 1.0f, nullptr);
 }
 
 ManagedString* GameSession_GetDataFilePath(GameSession_Instance* self, const MethodRecord*)
@@ -444,6 +450,13 @@ ManagedObjectHeader* GameSession_TryGetRunValue(GameSession_Instance* self, Mana
     ManagedObjectHeader* value = nullptr;
     Dictionary_TryGetValue<ManagedString*, ManagedObjectHeader*>(self->runValues, name, &value);
     return value;
+}
+
+StepRegistry_Instance* GameSession_GetStepRegistry(GameSession_Instance* self, const MethodRecord*)
+{
+    if (self != nullptr && WidgetKit::Alive(self->stepRegistry))
+        return self->stepRegistry;
+    return StepRegistry_FindInScene();
 }
 
 ManagedBool GameSession_CountsForSecondWorldGoal(GameSession_Instance* self, const MethodRecord*)
@@ -583,11 +596,13 @@ void DefineGameSessionClass(ManagedImage* image)
         .Field("worldEditor", offsetof(T, worldEditor), kTypeClass, &MonoBehaviour_Class, kFieldAttrPrivate)
         .Field("skyPrefab", offsetof(T, skyPrefab), kTypeClass, &Component_Class)
         .Field("soundPlayerPrefab", offsetof(T, soundPlayerPrefab), kTypeClass, &Component_Class)
+        .Field("menuMusicClip", offsetof(T, menuMusicClip), kTypeClass, &AudioClip_Class)
         .Field("startupPrefab", offsetof(T, startupPrefab), kTypeClass, &Component_Class)
         .Field("cameraRoot", offsetof(T, cameraRoot), kTypeClass, &GameObject_Class)
         .Field("worldTitleText", offsetof(T, worldTitleText), kTypeClass, &TextMesh_Class)
         .Field("namedWorldObject", offsetof(T, namedWorldObject), kTypeClass, &GameObject_Class, kFieldAttrPrivate)
         .Field("stepOwner", offsetof(T, stepOwner), kTypeClass, &Component_Class, kFieldAttrPrivate)
+        .Field("stepRegistry", offsetof(T, stepRegistry), kTypeClass, &StepRegistry_Class)
         .Field("builtInWorlds", offsetof(T, builtInWorlds), kTypeGenericInst, s_BuiltInWorldsClass, kFieldAttrPrivate)
         .Field("currentWorld", offsetof(T, currentWorld), kTypeClass, &WorldData_Class, kFieldAttrPrivate)
         .Field("currentEntry", offsetof(T, currentEntry), kTypeClass, &WorldEntry_Class, kFieldAttrPrivate)
@@ -622,4 +637,5 @@ void DefineGameSessionClass(ManagedImage* image)
     DefineGameSessionStartupRoutines(image);
     DefineGameSessionRunRoutines(image);
     DefineGameSessionScoreRoutines(image);
+    DefineGameSessionWorldListRefresh(image);
 }

@@ -12,7 +12,12 @@
 #include "ScriptApi/Math/Vector3.h"
 #include "ScriptApi/Text/TextClasses.h"
 
-// The layers of 15's statics; the craft, the pickups, the sky and the menus' previews read them.
+namespace VexelEngine
+{
+    struct AudioClip_Instance;
+}
+
+// The layers of the session's statics; the craft, the pickups, the sky and the menus' previews read them.
 constexpr int32_t kWorldLayer = 10;
 constexpr int32_t kWorldLayer2 = 12;
 constexpr int32_t kSkyLayer = 14;
@@ -116,11 +121,13 @@ struct GameSession_Instance : VexelEngine::MonoBehaviour_Instance
     VexelEngine::MonoBehaviour_Instance* worldEditor;   // the editor while the state is 3
     VexelEngine::Component_Instance* skyPrefab;          // scene
     VexelEngine::Component_Instance* soundPlayerPrefab;  // scene
+    VexelEngine::AudioClip_Instance* menuMusicClip;      // scene: the clip the sound player loops after the craft's death
     VexelEngine::Component_Instance* startupPrefab;      // scene
     VexelEngine::GameObject_Instance* cameraRoot;        // scene: the main camera's object
     VexelEngine::TextMesh_Instance* worldTitleText;      // scene
     VexelEngine::GameObject_Instance* namedWorldObject;  // found by name at start-up
     VexelEngine::Component_Instance* stepOwner;          // added at start-up; the run start event's owner
+    struct StepRegistry_Instance* stepRegistry;          // scene: the named assets steps and the sound player find
     ManagedDictionary* builtInWorlds;                    // Dictionary<string, WorldData>, filled at start-up
     struct WorldData_Instance* currentWorld;             // the world being played
     struct WorldEntry_Instance* currentEntry;            // its list entry
@@ -186,6 +193,8 @@ ManagedBool GameSession_IsMainWorldCurrent(GameSession_Instance* self, const Met
 void GameSession_SetRunValue(GameSession_Instance* self, ManagedString* name, ManagedObjectHeader* value, const MethodRecord* method);
 ManagedObjectHeader* GameSession_TryGetRunValue(GameSession_Instance* self, ManagedString* name, const MethodRecord* method);
 ManagedBool GameSession_CountsForSecondWorldGoal(GameSession_Instance* self, const MethodRecord* method);
+// The session's step registry; without one (a scene that names none) the scene's first.
+struct StepRegistry_Instance* GameSession_GetStepRegistry(GameSession_Instance* self, const MethodRecord* method);
 // 0 and 1 swap (any other value stays), stored under its key, and a save started.
 void GameSession_ToggleSetting(GameSession_Instance* self, const MethodRecord* method);
 // The two volumes as whole percentages under their keys (default 100): written and saved with
@@ -256,6 +265,8 @@ constexpr int32_t kVersionNumberStyle = 167;
 constexpr int32_t kMainWorldCount = 11;
 constexpr int32_t kDailyWorldCount = 5;
 constexpr int32_t kDailyWorldEntries[kDailyWorldCount] = {6, 7, 8, 9, 10};
+// Which main-list entries have a leaderboard (the rows of the start-up's list are checked against it).
+constexpr bool kMainWorldLeaderboards[kMainWorldCount] = {true, true, true, false, true, false, false, false, false, false, false};
 
 // Whether Start starts the start-up coroutine (true by default). A test seam: the game tests' scene
 // turns it off for sessions that only host coroutines and answer calls.
@@ -410,5 +421,14 @@ ManagedDelegate* GameSessionChallengeReceivedCallback(GameSession_Instance* sess
 ManagedDelegate* GameSessionChallengeFailedCallback(GameSession_Instance* session);
 void DefineGameSessionScoreRoutines(ManagedImage* image);
 void ResetGameSessionScoreStatics();
+
+// The world-list refresh (GameSessionWorldListRefresh.cpp), an IEnumerator: the entries of each of
+// the three location kinds (the built-in worlds folder, the player's worlds folder, the world
+// selection's template location) in the session's main and daily lists and on the world
+// selection's cards are marked not loaded, one kind a step with `frames` frames between, so their
+// cards are read again; then ProgressionCatalog_RefreshWorldList.
+constexpr int32_t kWorldListLocationKinds = 3;
+ManagedObjectHeader* GameSession_WorldListRefreshRoutine(GameSession_Instance* self, int32_t frames, const MethodRecord* method);
+void DefineGameSessionWorldListRefresh(ManagedImage* image);
 
 void DefineGameSessionClass(ManagedImage* image);

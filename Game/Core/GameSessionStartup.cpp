@@ -74,6 +74,15 @@ namespace
         {nullptr, "The deep world.", kFlagOn, kFlagOn, false, 0, false},
     };
 
+    constexpr bool RowsKeepTheLeaderboardList()
+    {
+        for (int32_t i = 0; i < kMainWorldCount; ++i)
+            if (kMainWorldRows[i].leaderboard != kMainWorldLeaderboards[i])
+                return false;
+        return true;
+    }
+    static_assert(RowsKeepTheLeaderboardList(), "a main-list row's leaderboard flag differs from kMainWorldLeaderboards");
+
     bool s_StartupEnabled = true;
 
     GameSession_Statics* Guarded()

@@ -1,4 +1,5 @@
 #include "Game/Core/GoalTrigger.h"
+#include "Game/World/Craft/PlayerCraft.h"
 #include "Game/World/Steps/Step.h"
 #include "ScriptApi/GameObjects/GameObject.h"
 #include "ScriptApi/Physics/Colliders.h"
@@ -10,7 +11,6 @@ ManagedClassRecord GoalTrigger_Class;
 namespace
 {
     ManagedClassRecord s_Reset_Class;
-    GoalTriggerReporter s_Reporter = nullptr;
 
     struct ResetRoutine : ManagedObjectHeader
     {
@@ -54,8 +54,6 @@ namespace
     MethodRecord s_ResetReset = MakeMethod<&Reset_Reset>("Reset", kMethodVirtual);
 }
 
-void SetGoalTriggerReporter(GoalTriggerReporter reporter) { s_Reporter = reporter; }
-
 void GoalTrigger_ResetTrigger(GoalTrigger_Instance* self, const MethodRecord*)
 {
     NullCheck(self);
@@ -72,8 +70,7 @@ void GoalTrigger_OnTriggerEnter(GoalTrigger_Instance* self, Component_Instance* 
         if (craftCollider != nullptr && craftCollider == other)
         {
             self->triggered = 1;
-            if (s_Reporter != nullptr)
-                s_Reporter(kGoalTriggerStatistic, 1);
+            PlayerCraft_ReportTriggerGoal(nullptr, nullptr);
         }
     }
     auto* routine = static_cast<ResetRoutine*>(NewManagedObject(&s_Reset_Class));

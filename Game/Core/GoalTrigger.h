@@ -1,5 +1,6 @@
 // GoalTrigger: a pooled world object that counts statistic 23 once when the craft passes through
-// it; every contact, by any collider, clears the flag again 3 s later.
+// it (through the craft's report, PlayerCraft::ReportTriggerGoal); every contact, by any collider,
+// clears the flag again 3 s later.
 #pragma once
 #include "Game/Core/SpawnedObject.h"
 #include "ScriptApi/Coroutines/YieldInstruction.h"
@@ -17,9 +18,4 @@ extern ManagedClassRecord GoalTrigger_Class;
 
 void GoalTrigger_OnTriggerEnter(GoalTrigger_Instance* self, VexelEngine::Component_Instance* other, const MethodRecord* method);
 void GoalTrigger_ResetTrigger(GoalTrigger_Instance* self, const MethodRecord* method);
-// The report of (statistic, value) through the craft's progress; the craft installs it when it
-// exists, until then a passage is counted by nobody.
-using GoalTriggerReporter = void (*)(int32_t statistic, int64_t value);
-void SetGoalTriggerReporter(GoalTriggerReporter reporter);
-
 void DefineGoalTriggerClass(ManagedImage* image);

@@ -401,7 +401,8 @@ PooledTask_Instance* PooledTask_TakeFromPool(void*, const MethodRecord*)
 void PooledTask_ReturnToPool(void*, PooledTask_Instance* task, const MethodRecord*)
 {
     PooledTask_Statics* statics = Guarded();
-    if (Stack_get_Count(statics->pool, nullptr) >= statics->poolCapacity)
+    // Only a pool already holding more than its capacity drops the task: it can reach capacity + 1.
+    if (Stack_get_Count(statics->pool, nullptr) > statics->poolCapacity)
         return;
     Stack_Push(statics->pool, task, nullptr);
 }

@@ -64,7 +64,7 @@ void PooledTask_StartDelayTimer(PooledTask_Instance* self, float seconds, const 
 
 // A pooled task, or a new one after logging kPooledTaskPoolEmptyMessage as an error.
 PooledTask_Instance* PooledTask_TakeFromPool(void*, const MethodRecord* method);
-// Back to the pool while it holds fewer than its capacity; otherwise dropped.
+// Back to the pool unless it already holds more than its capacity (so it can reach 7001); otherwise dropped.
 void PooledTask_ReturnToPool(void*, PooledTask_Instance* task, const MethodRecord* method);
 // Pushes the capacity's worth of new tasks.
 void PooledTask_FillPool(void*, const MethodRecord* method);

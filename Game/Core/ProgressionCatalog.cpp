@@ -5,6 +5,8 @@
 #include "Game/Core/GameSession.h"
 #include "Game/Core/SaveData.h"
 #include "Game/Core/WebPageBridge.h"
+#include "Game/Menus/WorldSelectScreen.h"
+#include "Game/World/WorldListView.h"
 #include "Game/Services/PlatformServices.h"
 #include "Game/Services/StatCategories.h"
 #include "Game/World/Steps/GameRandom.h"
@@ -85,8 +87,7 @@ namespace
         return ArrayElement<LoadoutOption_Instance*>(self->loadoutOptions, index);
     }
 
-    // The world-selection screen's list-flag refresh waits for the world-selection screen.
-    void RefreshWorldListFlags() {}
+    void RefreshWorldListFlags() { ProgressionCatalog_RefreshWorldList(nullptr, nullptr); }
 
     void ReportLevel(int32_t level)
     {
@@ -94,6 +95,19 @@ namespace
             PlatformServices_ReportStat(nullptr, Game::Text(kStatCategoryKeys[kStatCategoryLevel]), level, 1, nullptr);
     }
 
+}
+
+void ProgressionCatalog_RefreshWorldList(void*, const MethodRecord*)
+{
+    WorldSelectScreen_Instance* screen = WorldSelectScreen_OfHub();
+    if (!WidgetKit::Alive(screen) || !WidgetKit::Alive(screen->worldList))
+        return;
+    WorldSelectScreen_SetListFlags(screen, 0, 1, nullptr);
+    if (GameObject_get_activeInHierarchy(WidgetKit::GameObjectOf(screen), nullptr) == 0)
+        return;
+    screen->forceRefresh = 1;
+    WorldSelectScreen_RefreshList(screen, nullptr);
+    screen->forceRefresh = 0;
 }
 
 ProgressionCatalog_Statics* ProgressionCatalogStatics() { return WidgetKit::StaticsOf<ProgressionCatalog_Statics>(ProgressionCatalog_Class); }
@@ -570,6 +584,7 @@ namespace
         MakeMethod<&ProgressionCatalog_SyncAndSave>("SyncAndSave", kPlain),
         MakeMethod<&ProgressionCatalog_AddSaveKeys>("AddSaveKeys", kPlain),
         MakeMethod<&ProgressionCatalog_ResetProgress>("ResetProgress", kPlain),
+        MakeMethod<&ProgressionCatalog_RefreshWorldList>("RefreshWorldList", kMethodStatic),
         MakeMethod<&ProgressionCatalog_BuildItemIndex>("BuildItemIndex", kPlain),
         MakeMethod<&ProgressionCatalog_IsAtMaxLevel>("IsAtMaxLevel", kPlain, &::Boolean_Class),
         MakeMethod<&ProgressionCatalog_GetMaxLevel>("GetMaxLevel", kPlain, &::Int32_Class),

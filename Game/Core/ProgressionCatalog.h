@@ -74,6 +74,9 @@ ManagedBool ProgressionCatalog_LoadProgress(ProgressionCatalog_Instance* self, P
 void ProgressionCatalog_SyncAndSave(ProgressionCatalog_Instance* self, PlayerProgress_Instance* record, ManagedBool cloudSync, const MethodRecord* method);
 void ProgressionCatalog_AddSaveKeys(ProgressionCatalog_Instance* self, ManagedList* keys, const MethodRecord* method);
 void ProgressionCatalog_ResetProgress(ProgressionCatalog_Instance* self, PlayerProgress_Instance* record, const MethodRecord* method);
+// Static: after a progress or save change, the menu root's world selection gets its list flags
+// (false, true) and, while it is active, its list refreshed with its details redrawn.
+void ProgressionCatalog_RefreshWorldList(void*, const MethodRecord* method);
 void ProgressionCatalog_BuildItemIndex(ProgressionCatalog_Instance* self, const MethodRecord* method);
 
 // Queries.

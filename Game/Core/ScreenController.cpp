@@ -73,6 +73,7 @@ namespace
         MakeMethod<&ScreenController_CaptureScreenshot>("CaptureScreenshot", kStatic),
         WithParameterClasses(MakeMethod<&ScreenController_OpenExternalLink>("OpenExternalLink", kStatic), s_Text),
         WithParameterClasses(MakeMethod<&ScreenController_GetPageName>("GetPageName", kStatic, &::String_Class), s_Text),
+        MakeMethod<&ScreenController_Replay>("Replay", kStatic),
     };
 
     float RealTime() { return VEXEL_ICALL(Time_get_realtimeSinceStartup)(); }
@@ -503,6 +504,12 @@ void ScreenController_ClearFlash(void*, ManagedString* tag, const MethodRecord*)
 {
     if (SkyController_Instance* sky = SessionSky())
         SkyController_RemoveOverride(sky, tag, nullptr);
+}
+
+void ScreenController_Replay(void*, const MethodRecord*)
+{
+    if (GameSession_Instance* session = GameSession_GetInstance(nullptr, nullptr))
+        GameSession_Replay(session, nullptr);
 }
 
 ManagedString* ScreenController_GetPageName(void*, ManagedString* url, const MethodRecord*)

@@ -181,6 +181,8 @@ void ScreenController_CaptureScreenshot(void*, const MethodRecord* method);
 void ScreenController_OpenExternalLink(void*, ManagedString* url, const MethodRecord* method);
 // The host of the url without its scheme, path and last label ("http://a.b.com/x" gives "a.b").
 ManagedString* ScreenController_GetPageName(void*, ManagedString* url, const MethodRecord* method);
+// Static: the game manager's GameSession::Replay (nothing without a game manager).
+void ScreenController_Replay(void*, const MethodRecord* method);
 // The texture GUI code draws coloured rectangles with: one white texel, made on first request.
 VexelEngine::Object_Instance* ScreenController_GetSolidTexture(ScreenController_Instance* self, const MethodRecord* method);
 // The menu root opening its overlay clears the flag.

@@ -4,6 +4,7 @@
 #include <cmath>
 #include "Game/Core/GameSession.h"
 #include "Game/Core/ScreenTintOverlay.h"
+#include "Game/Core/SoundPlayer.h"
 #include "Game/World/Craft/PlayerCraft.h"
 #include "Runtime/Mono/ScriptingAPI/InternalCall.h"
 #include "ScriptApi/Audio/AudioClasses.h"
@@ -109,17 +110,18 @@ namespace
 
     GameSession_Instance* Session() { return GameSession_GetInstance(nullptr, nullptr); }
 
-    void PlayTurnClip(Object_Instance* clip)
+    // Through the craft's sound player on the main camera's audio source at volume 1; without a
+    // craft (a turn asked before the run set one) nothing plays.
+    void PlayTurnClip(Sky* self, Object_Instance* clip)
     {
-        if (!WidgetKit::Alive(clip))
+        if (!WidgetKit::Alive(clip) || !WidgetKit::Alive(self->craft) || !WidgetKit::Alive(self->craft->soundPlayer))
             return;
-        // Through the main camera's audio source, as the craft's sound player would.
         Camera_Instance* camera = Camera_get_main(nullptr, nullptr);
         if (!WidgetKit::Alive(camera))
             return;
         auto* source = WidgetKit::FindComponent<AudioSource_Instance>(WidgetKit::GameObjectOf(camera), &AudioSource_Class);
         if (WidgetKit::Alive(source))
-            AudioSource_PlayOneShot_Scale(source, static_cast<AudioClip_Instance*>(clip), 1.0f, nullptr);
+            SoundPlayer_PlayOneShotScaled(self->craft->soundPlayer, static_cast<AudioClip_Instance*>(clip), source, 1.0f, nullptr);
     }
 
     struct BoostRoutine : ManagedObjectHeader
@@ -302,9 +304,9 @@ void SkyController_RotateSun(Sky* self, float delta, float duration, const Metho
     self->turnRemaining = duration;
     self->turnDuration = duration;
     if (delta > 0.0f)
-        PlayTurnClip(self->forwardClip);
+        PlayTurnClip(self, self->forwardClip);
     else if (delta < 0.0f)
-        PlayTurnClip(self->backwardClip);
+        PlayTurnClip(self, self->backwardClip);
 }
 
 void SkyController_SunriseTurn(Sky* self, const MethodRecord*) { SkyController_RotateSun(self, 15.0f, 6.0f, nullptr); }
@@ -486,16 +488,19 @@ void SkyController_Update(Sky* self, const MethodRecord*)
         Camera_Instance* camera = Camera_get_main(nullptr, nullptr);
         if (WidgetKit::Alive(self->sunObject) && WidgetKit::Alive(camera))
         {
-            // The ray starts at the main camera; the session's camera root is not read here yet.
+            // The direction and length from the main camera to the sun; the ray starts at the
+            // session's camera root (the main camera's own object when it has none).
             const Vector3 cameraPosition = Transform_get_position(WidgetKit::TransformOf(camera), nullptr);
             Vector3 toSun = Vector3_op_Subtraction(nullptr, Transform_get_position(WidgetKit::TransformOf(self->sunObject), nullptr), cameraPosition, nullptr);
             const float distance = Vector3_get_magnitude(&toSun, nullptr);
-            craft->sunRay = Ray{cameraPosition, Vector3_get_normalized(&toSun, nullptr)};
+            const Vector3 origin = WidgetKit::Alive(session->cameraRoot) ? Transform_get_position(WidgetKit::TransformOf(session->cameraRoot), nullptr) : cameraPosition;
+            craft->sunRay = Ray{origin, Vector3_get_normalized(&toSun, nullptr)};
             bool shadowed = false;
             if (world->ignore_shadows == 0)
                 shadowed = Physics_Raycast(nullptr, craft->sunRay.origin, craft->sunRay.direction, distance, kSkyShadowLayers, 0, nullptr) != 0;
             const bool down = SkyController_IsSunDown(self, nullptr) != 0;
-            if (shadowed)
+            // The world editor always shows the shaded sky.
+            if (shadowed || session->state == 3)
             {
                 ambient = Color{ambient.r * 0.5f, ambient.g * 0.5f, ambient.b * 0.5f, ambient.a * 0.5f};
                 if (WidgetKit::Alive(self->sunLight))
@@ -551,7 +556,8 @@ void SkyController_Update(Sky* self, const MethodRecord*)
                 LineRenderer_SetWidth(self->streakLine, width, width, nullptr);
             }
         }
-        // The craft's sound player hears the angle once the sound player takes it (CheckSpecialTrack).
+        if (craft != nullptr && WidgetKit::Alive(craft->soundPlayer))
+            SoundPlayer_CheckSpecialTrack(craft->soundPlayer, self->sunAngle, nullptr);
     }
     if (Debug_get_isDebugBuild(nullptr, nullptr) != 0)
     {

@@ -1,8 +1,14 @@
 #include "Game/Core/SoundPlayer.h"
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include "Game/Core/GameSession.h"
+#include "Game/Core/PatternGrid.h"
 #include "Game/Core/SkyController.h"
 #include "Game/World/Craft/PlayerCraft.h"
+#include "Game/World/Steps/StepRegistry.h"
+#include "Game/World/WorldController.h"
+#include "Game/World/WorldData.h"
 #include "Platform/WidgetKit/UITools.h"
 #include "Runtime/Mono/ScriptingAPI/InternalCall.h"
 #include "ScriptApi/Coroutines/YieldInstruction.h"
@@ -20,7 +26,7 @@ namespace
     using Player = SoundPlayer_Instance;
 
     ManagedClassRecord s_Routine_Class;
-    SoundPatternCounter s_PatternCounter = nullptr;
+    ManagedClassRecord s_Region_Class;
 
     enum RoutineKind : int32_t
     {
@@ -64,17 +70,31 @@ namespace
         return session != nullptr ? session->state : 0;
     }
 
-    // The run's world: the one the session's sky shows.
-    WorldData_Instance* World()
-    {
-        GameSession_Instance* session = Session();
-        auto* sky = session != nullptr ? IsInst<SkyController_Instance>(session->sky, &SkyController_Class) : nullptr;
-        return WidgetKit::Alive(sky) ? sky->world : nullptr;
-    }
+    WorldData_Instance* World() { return SoundPlayer_GetWorldData(nullptr, nullptr); }
     bool WorldOverridesMusic()
     {
         WorldData_Instance* world = World();
         return world != nullptr && world->override_music != 0;
+    }
+    std::string Frame() { return std::to_string(VEXEL_ICALL(Time_get_frameCount)()); }
+
+    // The world controller the region music follows: the one the routine took, else the session's.
+    WorldController_Instance* Controller(Player* self)
+    {
+        if (auto* own = IsInst<WorldController_Instance>(self->worldController, &WorldController_Class); WidgetKit::Alive(own))
+            return own;
+        GameSession_Instance* session = Session();
+        return session != nullptr && WidgetKit::Alive(session->worldController) ? session->worldController : nullptr;
+    }
+    // The world controller's pattern counter (negative during the gap before a stage, 0 at its
+    // first pattern, +1 a pattern passed); false while no world runs.
+    bool PatternCounter(Player* self, int32_t* counter)
+    {
+        WorldController_Instance* controller = Controller(self);
+        if (controller == nullptr || controller->region < 0)
+            return false;
+        *counter = controller->stageBlockCounter;
+        return true;
     }
     PlayerCraft_Instance* Craft()
     {
@@ -180,9 +200,138 @@ namespace
         self->current = nullptr;
         AudioSource_set_clip(player->source1, player->specialTrack, nullptr);
         AudioSource_Play(player->source1, nullptr);
+        Game::Log(kSoundSpecialMessage + Frame());
         SoundPlayer_StartFade(player, 1, 1.0f, 1.0f, nullptr);
         return 0;
     }
+
+    // The region-music routine, as numbered resumptions.
+    struct RegionRoutine : ManagedObjectHeader
+    {
+        Player* player;
+        int32_t n;
+        int32_t state;
+        WorldData_Instance* world;
+        PlayerCraft_Instance* craft;
+        float stingLength;
+        ManagedObjectHeader* current;
+    };
+
+    enum RegionState : int32_t
+    {
+        kRegionStart = 0,
+        kRegionWaitForRun,
+        kRegionIntroPlay,
+        kRegionFollow,
+    };
+
+    // Every frame until the craft is within the sting's length of the first stage pattern: the
+    // sting then starts on source 1, the craft shows its region notice, and the routine ends. A
+    // point already passed, or the run's end, ends it silently.
+    ManagedBool RegionFollow(RegionRoutine* self)
+    {
+        Player* player = self->player;
+        self->current = nullptr;
+        if (State() != 1 || !WidgetKit::Alive(self->craft) || !WidgetKit::Alive(self->craft->controller))
+            return 0;
+        int32_t m = 0;
+        if (!PatternCounter(player, &m))
+            return 0;
+        const float w = kPatternWidth;
+        const float v = CharacterController_get_velocity(self->craft->controller, nullptr).x;
+        const float c = Transform_get_position(WidgetKit::TransformOf(self->craft), nullptr).x;
+        const float offset = c - w * std::trunc(c / w);
+        const float distance = float(-m - 1) * w + (w - offset);
+        // Only a craft moving toward the stage arrives: standing or backing off it waits.
+        if (v > 0.0f && distance / v < self->stingLength)
+        {
+            if (player->locked == 0)
+            {
+                AudioSource_set_clip(player->source1, player->arrivalSting, nullptr);
+                player->fade1 = 1.0f;
+                SoundPlayer_UpdateMusicVolume(player, nullptr);
+                AudioSource_set_loop(player->source1, 0, nullptr);
+                AudioSource_Play(player->source1, nullptr);
+                SoundPlayer_UpdateMusicVolume(player, nullptr);
+                char text[96];
+                std::snprintf(text, sizeof(text), "%s: %.3f%s%.3f%s", Frame().c_str(), double(distance), kSoundStingDistanceText, double(v), kSoundStingSpeedText);
+                Game::Log(kSoundStingMessage + std::string(text));
+            }
+            PlayerCraft_ShowRegionText(self->craft, distance / v, nullptr);
+            return 0;
+        }
+        if (distance < 0.0f)
+            return 0;
+        return 1;
+    }
+
+    ManagedBool Region_MoveNext(RegionRoutine* self, const MethodRecord*)
+    {
+        NullCheck(self);
+        Player* player = self->player;
+        switch (self->state)
+        {
+            case kRegionStart:
+                self->world = World();
+                self->state = kRegionWaitForRun;
+                [[fallthrough]];
+            case kRegionWaitForRun:
+            {
+                if (State() != 1)
+                {
+                    self->current = NewManagedObject(&WaitForEndOfFrame_Class);
+                    return 1;
+                }
+                if (!WidgetKit::Alive(IsInst<WorldController_Instance>(player->worldController, &WorldController_Class)))
+                {
+                    GameSession_Instance* session = Session();
+                    player->worldController = session != nullptr ? session->worldController : nullptr;
+                }
+                if (player->recovery != nullptr)
+                {
+                    MonoBehaviour_StopCoroutine_Enumerator(player, player->recovery, nullptr);
+                    player->recovery = nullptr;
+                }
+                if (self->world != nullptr && self->world->override_music != 0)
+                    return 0;
+                self->current = Seconds(0.5f);
+                if (WidgetKit::Alive(player->introClip) && self->n >= 1 && player->locked == 0)
+                {
+                    SoundPlayer_StartFade(player, 1, 0.0f, 1.0f, nullptr);
+                    self->state = kRegionIntroPlay;
+                    return 1;
+                }
+                self->state = kRegionFollow;
+                return 1;
+            }
+            case kRegionIntroPlay:
+                player->fade2 = 1.0f;
+                SoundPlayer_UpdateMusicVolume(player, nullptr);
+                AudioSource_set_clip(player->source2, player->introClip, nullptr);
+                AudioSource_set_loop(player->source2, 0, nullptr);
+                AudioSource_Play(player->source2, nullptr);
+                Game::Log(kSoundIntroMessage + Frame());
+                self->current = Seconds(0.5f);
+                self->state = kRegionFollow;
+                return 1;
+            default:
+                break;
+        }
+        if (self->craft == nullptr)
+        {
+            self->craft = Craft();
+            if (self->craft == nullptr || !WidgetKit::Alive(player->arrivalSting))
+                return 0;
+            self->stingLength = AudioClip_get_length(player->arrivalSting, nullptr);
+        }
+        return RegionFollow(self);
+    }
+    ManagedObjectHeader* Region_get_Current(RegionRoutine* self, const MethodRecord*)
+    {
+        NullCheck(self);
+        return self->current;
+    }
+    void Region_Reset(RegionRoutine*, const MethodRecord*) { RaiseManagedException(GetNotSupportedException()); }
 
     ManagedBool Routine_MoveNext(SoundRoutine* self, const MethodRecord*)
     {
@@ -202,7 +351,16 @@ namespace
     void Routine_Reset(SoundRoutine*, const MethodRecord*) { RaiseManagedException(GetNotSupportedException()); }
 }
 
-void SetSoundPatternCounter(SoundPatternCounter counter) { s_PatternCounter = counter; }
+WorldData_Instance* SoundPlayer_GetWorldData(Player*, const MethodRecord*)
+{
+    GameSession_Instance* session = Session();
+    if (session == nullptr)
+        return nullptr;
+    if (session->currentWorld != nullptr)
+        return session->currentWorld;
+    auto* sky = IsInst<SkyController_Instance>(session->sky, &SkyController_Class);
+    return WidgetKit::Alive(sky) ? sky->world : nullptr;
+}
 
 void SoundPlayer_Init(Player* self, const MethodRecord*)
 {
@@ -256,7 +414,9 @@ void SoundPlayer_PlayOneShotScaled(Player* self, AudioClip_Instance* clip, Audio
 {
     NullCheck(self);
     NullCheck(source);
-    AudioSource_set_volume(source, self->effectsVolume * volume, nullptr);
+    // The effects volume is the listener volume, which every effect source hears: scaling the
+    // source by it as well would square it (half the setting would give a quarter of the sound).
+    AudioSource_set_volume(source, volume, nullptr);
     AudioSource_PlayOneShot_Scale(source, clip, volume, nullptr);
 }
 
@@ -319,11 +479,15 @@ void SoundPlayer_StartRunMusic(Player* self, const MethodRecord*)
         self->startPosition = Transform_get_position(session->startMarker, nullptr);
     if (WorldOverridesMusic())
     {
-        // The world's own music comes from the step registry by its music id, which the start-up
-        // sequence holds: until then the source stays silent while it fades in.
+        // The world's own music: the step registry's music asset of its music id.
+        WorldData_Instance* world = World();
+        StepRegistry_Instance* registry = GameSession_GetStepRegistry(session, nullptr);
+        Object_Instance* found = registry != nullptr ? StepRegistry_FindMusic(registry, world->music_id, nullptr) : nullptr;
         self->fade1 = 0.0f;
         SoundPlayer_UpdateMusicVolume(self, nullptr);
+        AudioSource_set_clip(self->source1, IsInst<AudioClip_Instance>(found, &AudioClip_Class), nullptr);
         AudioSource_set_loop(self->source1, 1, nullptr);
+        AudioSource_Play(self->source1, nullptr);
         SoundPlayer_StartFade(self, 1, 1.0f, 2.0f, nullptr);
         return;
     }
@@ -342,8 +506,41 @@ void SoundPlayer_StartRegionMusic(Player* self, int32_t index, const MethodRecor
     if (index == -1)
         SoundPlayer_Init(self, nullptr);
     self->debugCounter = 0;
-    // The region-music routine (intro, arrival sting) follows the craft through the world
-    // controller's patterns: it waits for the world controller and the craft.
+    int32_t n = index + 1;
+    MonoBehaviour_StartCoroutine_NameValue(self, Game::Text(kSoundRegionRoutineName), BoxValue(&::Int32_Class, &n), nullptr);
+}
+
+ManagedObjectHeader* SoundPlayer_RegionMusicRoutine(Player* self, int32_t n, const MethodRecord*)
+{
+    NullCheck(self);
+    auto* routine = static_cast<RegionRoutine*>(NewManagedObject(&s_Region_Class));
+    routine->player = self;
+    routine->n = n;
+    return routine;
+}
+
+void SoundPlayer_Update(Player* self, const MethodRecord*)
+{
+    NullCheck(self);
+    SoundPlayer_CheckSectionCrossing(self, nullptr);
+}
+
+void SoundPlayer_CheckSectionCrossing(Player* self, const MethodRecord*)
+{
+    NullCheck(self);
+    if (!WidgetKit::Alive(IsInst<WorldController_Instance>(self->worldController, &WorldController_Class)))
+        return;
+    PlayerCraft_Instance* craft = Craft();
+    if (craft == nullptr)
+        return;
+    const float w = kPatternWidth;
+    const float step = w / float(std::max(self->subdivisionCount, 1));
+    const float c = Transform_get_position(WidgetKit::TransformOf(craft), nullptr).x;
+    const float m = c - w * std::trunc(c / w);
+    const float a = -self->startPosition.x - m;
+    const float b = -c - m;
+    if (std::trunc(a / step) != std::trunc(b / step) || (a < 0.0f && b > 0.0f))
+        SoundPlayer_SwitchRegionTrack(self, nullptr);
 }
 
 void SoundPlayer_SwitchRegionTrack(Player* self, const MethodRecord*)
@@ -352,7 +549,7 @@ void SoundPlayer_SwitchRegionTrack(Player* self, const MethodRecord*)
     if (WorldOverridesMusic())
         return;
     int32_t counter = 0;
-    if (s_PatternCounter == nullptr || !s_PatternCounter(&counter) || State() != 1)
+    if (!PatternCounter(self, &counter) || State() != 1)
         return;
     PlayerCraft_Instance* craft = Craft();
     if (craft == nullptr)
@@ -366,14 +563,23 @@ void SoundPlayer_SwitchRegionTrack(Player* self, const MethodRecord*)
         const int32_t tracks = self->regionTracks != nullptr ? self->regionTracks->GetLength() : 0;
         if (tracks > 0 && self->locked == 0)
         {
-            auto* entry = ArrayElement<RegionTrack_Instance*>(self->regionTracks, ((region % tracks) + tracks) % tracks);
+            const int32_t track = ((region % tracks) + tracks) % tracks;
+            auto* entry = ArrayElement<RegionTrack_Instance*>(self->regionTracks, track);
             if (entry != nullptr && WidgetKit::Alive(entry->clip))
+            {
                 PlayOn(self->source1, entry->clip, true);
+                Game::Log(kSoundRegionTrackMessage + std::to_string(track) + " for region " + std::to_string(region) + " at frame " + Frame() +
+                          " (pattern counter " + std::to_string(counter) + ")");
+            }
         }
     }
-    // The debug counter's text goes to the craft's message display once the craft has one.
     if (self->debug != 0)
+    {
         ++self->debugCounter;
+        const std::string format = kSoundDebugFormat;
+        const std::string text = format.substr(0, format.find("{0}")) + std::to_string(self->debugCounter);
+        PlayerCraft_ShowMessage(craft, Game::Text(text), 0, 0, -1.0f, nullptr);
+    }
 }
 
 void SoundPlayer_DuckMusic(Player* self, const MethodRecord*)
@@ -391,7 +597,14 @@ void SoundPlayer_DuckMusic(Player* self, const MethodRecord*)
 void SoundPlayer_PlayDeathMusic(Player* self, const MethodRecord*)
 {
     NullCheck(self);
-    // The game session's death clip comes with the run flow; without it nothing changes.
+    SoundPlayer_Init(self, nullptr);
+    GameSession_Instance* session = Session();
+    AudioSource_set_clip(self->source1, session != nullptr ? session->menuMusicClip : nullptr, nullptr);
+    AudioSource_set_loop(self->source1, 1, nullptr);
+    self->fade1 = 1.0f;
+    SoundPlayer_UpdateMusicVolume(self, nullptr);
+    AudioSource_Play(self->source1, nullptr);
+    Game::Log(kSoundDeathMusicMessage + Frame());
 }
 
 void SoundPlayer_CheckSpecialTrack(Player* self, float angle, const MethodRecord*)
@@ -407,8 +620,6 @@ void SoundPlayer_CheckSpecialTrack(Player* self, float angle, const MethodRecord
 
 void SoundPlayer_NotifyBoostStart(Player*, const MethodRecord*) {}
 void SoundPlayer_NotifyBoostEnd(Player*, const MethodRecord*) {}
-
-void ResetSoundPlayerStatics() { s_PatternCounter = nullptr; }
 
 namespace
 {
@@ -434,6 +645,12 @@ namespace
         MakeMethod<&SoundPlayer_NotifyBoostStart>("NotifyBoostStart"),
         MakeMethod<&SoundPlayer_NotifyBoostEnd>("NotifyBoostEnd"),
     };
+    MethodRecord s_RegionRoutine =
+        WithParameterClasses(MakeMethod<&SoundPlayer_RegionMusicRoutine>(kSoundRegionRoutineName, 0, &::IEnumerator_Class), s_Int);
+    MethodRecord s_Update = MakeMethod<&SoundPlayer_Update>("Update");
+    MethodRecord s_RegionMoveNext = MakeMethod<&Region_MoveNext>("MoveNext", kMethodVirtual, &::Boolean_Class);
+    MethodRecord s_RegionCurrent = MakeMethod<&Region_get_Current>("get_Current", kMethodVirtual, &::Object_Class);
+    MethodRecord s_RegionReset = MakeMethod<&Region_Reset>("Reset", kMethodVirtual);
     MethodRecord s_MoveNext = MakeMethod<&Routine_MoveNext>("MoveNext", kMethodVirtual, &::Boolean_Class);
     MethodRecord s_Current = MakeMethod<&Routine_get_Current>("get_Current", kMethodVirtual, &::Object_Class);
     MethodRecord s_Reset = MakeMethod<&Routine_Reset>("Reset", kMethodVirtual);
@@ -462,6 +679,20 @@ void DefineSoundPlayerClass(ManagedImage* image)
         .Virtual(int32_t(kObjectVirtualSlotCount) + kEnumeratorGetCurrent, s_Current)
         .Virtual(int32_t(kObjectVirtualSlotCount) + kEnumeratorReset, s_Reset)
         .Implements(&IEnumerator_Class, kObjectVirtualSlotCount);
+    using G = RegionRoutine;
+    ManagedClassBuilder(image, s_Region_Class, "", "SoundPlayer/<RegionMusicRoutine>", &::Object_Class, sizeof(G))
+        .Sealed()
+        .Field("player", offsetof(G, player), kTypeClass, &SoundPlayer_Class, kFieldAttrPrivate)
+        .Field("n", offsetof(G, n), kTypeI4, &::Int32_Class, kFieldAttrPrivate)
+        .Field("state", offsetof(G, state), kTypeI4, &::Int32_Class, kFieldAttrPrivate)
+        .Field("world", offsetof(G, world), kTypeClass, &WorldData_Class, kFieldAttrPrivate)
+        .Field("craft", offsetof(G, craft), kTypeClass, &PlayerCraft_Class, kFieldAttrPrivate)
+        .Field("stingLength", offsetof(G, stingLength), kTypeR4, &::Single_Class, kFieldAttrPrivate)
+        .Field("current", offsetof(G, current), kTypeObject, &::Object_Class, kFieldAttrPrivate)
+        .Virtual(int32_t(kObjectVirtualSlotCount) + kEnumeratorMoveNext, s_RegionMoveNext)
+        .Virtual(int32_t(kObjectVirtualSlotCount) + kEnumeratorGetCurrent, s_RegionCurrent)
+        .Virtual(int32_t(kObjectVirtualSlotCount) + kEnumeratorReset, s_RegionReset)
+        .Implements(&IEnumerator_Class, kObjectVirtualSlotCount);
     using T = SoundPlayer_Instance;
     ManagedClassBuilder builder(image, SoundPlayer_Class, "", "SoundPlayer", &MonoBehaviour_Class, sizeof(T));
     builder.Field("runMusic", offsetof(T, runMusic), kTypeClass, &AudioClip_Class)
@@ -489,7 +720,9 @@ void DefineSoundPlayerClass(ManagedImage* image)
         .Field("recovery", offsetof(T, recovery), kTypeObject, &::Object_Class, kFieldAttrPrivate)
         .Field("fadeOwner1", offsetof(T, fadeOwner1), kTypeObject, &::Object_Class, kFieldAttrPrivate)
         .Field("fadeOwner2", offsetof(T, fadeOwner2), kTypeObject, &::Object_Class, kFieldAttrPrivate)
-        .Method(s_Ctor);
+        .Method(s_Ctor)
+        .Method(s_RegionRoutine)
+        .Method(s_Update);
     for (MethodRecord& method : s_Methods)
         builder.Method(method);
 }

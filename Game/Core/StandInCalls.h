@@ -1,7 +1,6 @@
-// The calls the recording stand-ins receive (routines no game code provides yet: the two a closed
-// settings screen and a progress reset start, "MenuHub.SettingsClosedRoutine" and
-// "GameSession.WorldListRefreshRoutine 1"), one line each, kept in order for tests. Each stand-in's issue
-// replaces it with the real class; this file goes with the last of them.
+// The calls the recording stand-ins receive, one line each, kept in order for tests: the one
+// routine the game starts that no Part gives behaviour, the menu root's coroutine for a closed
+// settings screen ("MenuHub.SettingsClosedRoutine").
 #pragma once
 #include <string>
 #include <vector>

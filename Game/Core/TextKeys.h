@@ -22,6 +22,8 @@
     X(kTextCheer2, "cheer.2", "Superb!") \
     X(kTextTabNewWorld, "tabs.new_world", "New world") \
     X(kTextTabEditWorld, "tabs.edit_world", "Edit world") \
+    /* MessageBox: button B's caption, the way out of every box */ \
+    X(kTextBoxCancel, "box.cancel", "Cancel") \
     /* RunHudScreen: the quit question */ \
     X(kTextRunQuitTitle, "run.quit_title", "Quit run") \
     X(kTextRunQuitText, "run.quit_text", "Leave this run and go back to the menu?") \
@@ -96,6 +98,18 @@
     X(kTextSettingsActionControlsA, "settings.action.ControlsA", "Camera view") \
     X(kTextSettingsActionControlsB, "settings.action.ControlsB", "Camera turn") \
     X(kTextSettingsCloud, "settings.cloud", "Skip the iCloud copy at start") \
+    /* SettingsScreen: the names of keys and controllers it shows ("keys." + the binder's name) */ \
+    X(kTextKeyNone, "keys.NoKey", "Not set") \
+    X(kTextKeyArrowLeft, "keys.ArrowLeft", "Left arrow") \
+    X(kTextKeyArrowRight, "keys.ArrowRight", "Right arrow") \
+    X(kTextKeyArrowUp, "keys.ArrowUp", "Up arrow") \
+    X(kTextKeyArrowDown, "keys.ArrowDown", "Down arrow") \
+    X(kTextKeySpace, "keys.Space", "Space") \
+    X(kTextKeyShiftLeft, "keys.ShiftLeft", "Left shift") \
+    X(kTextKeyEscape, "keys.Escape", "Esc") \
+    X(kTextKeyReturn, "keys.Return", "Return") \
+    X(kTextKeyExtendedPad, "keys.ExtendedPad", "Game controller") \
+    X(kTextControllerNone, "settings.no_controller", "None connected") \
     X(kTextSettingsResetTitle, "settings.reset_title", "Reset progress") \
     X(kTextSettingsResetText, "settings.reset_text", "Start again from level 1? Your goals, items and scores are lost.") \
     X(kTextSettingsLevelOneTitle, "settings.level_one_title", "Level") \

@@ -128,6 +128,8 @@ void ResultsScreen_ctor(Screen* self, const MethodRecord*)
 
 ManagedString* ResultsScreen_FormatNumber(void*, int64_t value, const MethodRecord*) { return Int64_ToString_Format(&value, Game::Text(kScoreNumberFormat), nullptr); }
 
+ManagedString* ResultsScreen_FormatScore(int64_t value) { return Game::Text(GroupedScoreText(value)); }
+
 void ResultsScreen_Setup(Screen* self, ManagedString* cause, ManagedBool newBest, const MethodRecord*)
 {
     NullCheck(self);
@@ -211,7 +213,7 @@ void ResultsScreen_UpdateScore(Screen* self, MonoBehaviour_Instance*, const Meth
     NullCheck(self);
     PlayerCraft_Instance* craft = Craft();
     const int64_t score = craft != nullptr ? ScoreOf(craft) : kResultsPlaceholderScore;
-    MenuHub_SetLabelTextByName(nullptr, Game::Text(kResultsScoreLabelName), ResultsScreen_FormatNumber(nullptr, score, nullptr), nullptr);
+    MenuHub_SetLabelTextByName(nullptr, Game::Text(kResultsScoreLabelName), ResultsScreen_FormatScore(score), nullptr);
     MonoBehaviour_StartCoroutine(self, ResultsScreen_CountUpRoutine(self, score, 0.0f, kResultsCountDuration, nullptr), nullptr);
     if (craft == nullptr)
     {

@@ -132,6 +132,8 @@ ManagedObjectHeader* ResultsScreen_LevelFiveRoutine(ResultsScreen_Instance* self
 ManagedObjectHeader* ResultsScreen_DelayedMessageRoutine(ResultsScreen_Instance* self, ManagedString* text, const MethodRecord* method);
 // The score as the screen formats every number.
 ManagedString* ResultsScreen_FormatNumber(void*, int64_t value, const MethodRecord* method);
+// The score as the in-run display shows it: digits grouped in threes.
+ManagedString* ResultsScreen_FormatScore(int64_t value);
 
 // The sequence's method records and its routine class (ResultsSequence.cpp).
 void DefineResultsSequenceRoutines(ManagedImage* image);

@@ -203,10 +203,10 @@ namespace
             const float t = (self->duration - self->remaining) / self->duration;
             const float target = float(self->value);
             const float shown = t < 0.0f ? 0.0f : t > 1.0f ? target : t * target;
-            UILabel_set_text(self->label, ResultsScreen_FormatNumber(nullptr, int64_t(shown), nullptr), nullptr);
+            UILabel_set_text(self->label, ResultsScreen_FormatScore(int64_t(shown)), nullptr);
             return 1;
         }
-        UILabel_set_text(self->label, ResultsScreen_FormatNumber(nullptr, self->value, nullptr), nullptr);
+        UILabel_set_text(self->label, ResultsScreen_FormatScore(self->value), nullptr);
         return 0;
     }
 

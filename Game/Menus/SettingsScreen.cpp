@@ -150,6 +150,16 @@ namespace
         return WidgetKit::FindComponent<UILabel_Instance>(child, &UILabel_Class);
     }
 
+    // A key's or a controller's name as the player reads it: the text table's "keys." entry of
+    // the name where it has one (an unbound slot's "Not set"), the name itself otherwise.
+    ManagedString* ShownName(ManagedString* name)
+    {
+        if (name == nullptr || name->length == 0)
+            return name;
+        ManagedString* shown = TextTable_Get(nullptr, Game::Text(kSettingsKeyTextPrefix + Game::Utf8(name)), 0, nullptr);
+        return shown != nullptr ? shown : name;
+    }
+
     ManagedString* KeyText(ManagedString* action, int32_t slot)
     {
         return ControllerButtonMap_DescribeBinding(nullptr, ControlsManager_GetActiveLayout(nullptr, nullptr),
@@ -184,7 +194,7 @@ namespace
         if (InputBinder_IsListening(nullptr, nullptr) != 0)
             return 1;
         ManagedString* text = KeyText(self->action, self->slot);
-        SetLabel(self->label, text);
+        SetLabel(self->label, ShownName(text));
         Game::Log(kSettingsCapturedLog + Game::Utf8(self->action) + " " + std::to_string(self->slot) + " " + Game::Utf8(text));
         screen->captureGuard = 1;
         SetButtonCapturing(self->button, false);
@@ -467,7 +477,7 @@ void SettingsScreen_Close(Screen* self, const MethodRecord*)
         GameSession_SyncVolumeSettings(session, 1, nullptr);
         GameSession_ApplyAnalyticsSetting(session, nullptr);
     }
-    // The menu root's routine for a closed settings screen has no provider yet.
+    // The menu root's coroutine for this moment: no Part gives it behaviour, so it is recorded.
     RecordStandInCall("MenuHub.SettingsClosedRoutine");
     MenuSetActive(WidgetKit::GameObjectOf(self), false);
 }
@@ -668,8 +678,8 @@ void SettingsScreen_BuildBindingsList(Screen* self, const MethodRecord*)
         ManagedString* primary = KeyText(action, 1);
         ManagedString* secondary = KeyText(action, 2);
         ListItem_Set(row, Game::Text(kSettingsRowActionKey), Table((kSettingsActionTextPrefix + Game::Utf8(action)).c_str()), nullptr);
-        ListItem_Set(row, Game::Text(kSettingsRowPrimaryKey), primary, nullptr);
-        ListItem_Set(row, Game::Text(kSettingsRowSecondaryKey), secondary, nullptr);
+        ListItem_Set(row, Game::Text(kSettingsRowPrimaryKey), ShownName(primary), nullptr);
+        ListItem_Set(row, Game::Text(kSettingsRowSecondaryKey), ShownName(secondary), nullptr);
         if (logRows)
             Game::Log(kSettingsRowLog + std::to_string(List_get_Count(actions)) + " " + Game::Utf8(action) + " " + Game::Utf8(primary) + " " +
                       Game::Utf8(secondary));
@@ -751,7 +761,10 @@ void SettingsScreen_OnSignInChanged(Screen* self, const MethodRecord*) { Setting
 void SettingsScreen_UpdateControllerName(Screen* self, const MethodRecord*)
 {
     NullCheck(self);
-    SetLabel(self->controllerNameLabel, Game::Text(kSettingsControllerPrefix + Game::Utf8(ControllerButtonMap_GetLayoutName(nullptr, nullptr))));
+    ManagedString* layout = ControllerButtonMap_GetLayoutName(nullptr, nullptr);
+    // Without a controller the binder's no-key name stands for none: the line says so in words.
+    ManagedString* name = String_op_Equality(nullptr, layout, InputBinder_KeyName(nullptr, 0, nullptr), nullptr) != 0 ? Table(kTextControllerNone) : ShownName(layout);
+    SetLabel(self->controllerNameLabel, Game::Text(kSettingsControllerPrefix + Game::Utf8(name)));
 }
 
 void SettingsScreen_AskResetProgress(Screen* self, const MethodRecord*)
@@ -786,8 +799,7 @@ void SettingsScreen_ResetProgress(Screen* self, const MethodRecord*)
     if (session == nullptr || !WidgetKit::Alive(session->progression) || session->progress == nullptr)
         return;
     ProgressionCatalog_ResetProgress(session->progression, session->progress, nullptr);
-    // The session's world-list refresh routine comes with the world selection.
-    RecordStandInCall("GameSession.WorldListRefreshRoutine 1");
+    MonoBehaviour_StartCoroutine(session, GameSession_WorldListRefreshRoutine(session, kSettingsWorldListRefreshFrames, nullptr), nullptr);
 }
 
 void SettingsScreen_OpenLevelBox(Screen* self, const MethodRecord*)

@@ -45,6 +45,7 @@ constexpr const char* kSettingsNoRowLog = "SettingsScreen: no binding row has th
 constexpr const char* kSettingsResolutionWarning = "SettingsScreen: the screen's resolution is not offered: ";
 constexpr const char* kSettingsResolutionSeparator = " x ";
 constexpr const char* kSettingsControllerPrefix = "Controller: ";
+constexpr const char* kSettingsKeyTextPrefix = "keys.";
 constexpr const char* kSettingsSignedOutText = "Not signed in";
 constexpr const char* kSettingsSignedInText = "Signed in";
 constexpr const char* kSettingsLevelTitle = "Level";
@@ -60,6 +61,8 @@ constexpr const char* kSettingsPreviousLayoutButton = "SettingsLayoutPrevious";
 constexpr const char* kSettingsNextLayoutButton = "SettingsLayoutNext";
 constexpr const char* kSettingsResetBindingsButton = "SettingsResetControls";
 constexpr const char* kSettingsResetProgressButton = "SettingsResetProgress";
+// The session's world-list refresh after a progress reset: one frame between location kinds.
+constexpr int32_t kSettingsWorldListRefreshFrames = 1;
 
 struct SettingsScreen_Instance : MenuScreen_Instance
 {

@@ -450,7 +450,9 @@ void WorldSelectScreen_EditSelected(Screen* self, const MethodRecord*)
     }
     GameSession_EnsureWorldEditor(session, nullptr);
     auto* editor = static_cast<WorldEditor_Instance*>(session->worldEditor);
-    if (WidgetKit::Alive(editor) && WorldEditor_OpenWorld(editor, entry->location->fileName, entry->location->folder, nullptr, nullptr) != 0)
+    // Loaded as the editor's own load does: the world panel's mode comes up with it, so the first
+    // frame shows a panel to work in rather than an editor without one.
+    if (WidgetKit::Alive(editor) && WorldEditor_LoadWorld(editor, entry->location->fileName, entry->location->folder, nullptr) != 0)
     {
         GameObject_Instance* object = WidgetKit::GameObjectOf(self);
         GameObject_SetActive(object, 0, nullptr);

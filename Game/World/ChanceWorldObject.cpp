@@ -1,5 +1,6 @@
 #include "Game/World/ChanceWorldObject.h"
 #include "Game/Core/GameSession.h"
+#include "Game/World/Craft/PlayerCraft.h"
 #include "Game/World/Steps/GameRandom.h"
 #include "ScriptApi/GameObjects/Component.h"
 #include "ScriptApi/GameObjects/GameObject.h"
@@ -12,7 +13,6 @@ ManagedClassRecord ChanceWorldObject_Class;
 namespace
 {
     ChanceRunStateSource s_StateSource = nullptr;
-    ChanceTouchHandler s_TouchHandler = nullptr;
 
     ChanceRunState RunState()
     {
@@ -39,7 +39,6 @@ namespace
 }
 
 void SetChanceRunStateSource(ChanceRunStateSource source) { s_StateSource = source; }
-void SetChanceTouchHandler(ChanceTouchHandler handler) { s_TouchHandler = handler; }
 
 // The runtime runs only a class's own constructor: without this one the pooled object's defaults
 // (not pooled, no placement) would never be set.
@@ -102,8 +101,11 @@ void ChanceWorldObject_OnTriggerEnter(ChanceWorldObject_Instance* self, Componen
         return;
     GameObject_Instance* craft = Component_get_gameObject(session->craft, nullptr);
     Component_Instance* collider = GameObject_GetComponent(craft, TypeFromHandle(&Collider_Class), nullptr);
-    if (collider != nullptr && collider == other && s_TouchHandler != nullptr)
-        s_TouchHandler(self);
+    if (collider == nullptr || collider != other)
+        return;
+    if (auto* player = IsInst<PlayerCraft_Instance>(session->craft, &PlayerCraft_Class))
+        PlayerCraft_Stop(player, nullptr);
+    GameSession_StartDetour(session, nullptr);
 }
 
 void DefineChanceWorldObjectClass(ManagedImage* image)

@@ -1,7 +1,7 @@
 // ChanceWorldObject: a pooled world object that shows itself now and then. When placed it decides
 // by the region, the run distance since the last one showed and a draw of the game's random
 // source; its extra part shows only with progression item 19 unlocked; the craft touching it
-// stops the craft.
+// stops the craft and sends the session on its detour (the object is the world's portal).
 #pragma once
 #include "Game/Core/SpawnedObject.h"
 
@@ -24,9 +24,10 @@ struct ChanceWorldObject_Statics
     double lastShownDistance;  // the run distance at the latest showing
 };
 
-// What the decision reads of the run. The world controller installs the source when it exists
-// (region index, the craft's run distance, the session's suppression flags and editor, item 19
-// through the progression catalog); until then no run is known and every object shows.
+// What the decision reads of the run. The world controller installs the source at its set-up
+// (region index, the craft's run distance, the editor, item 19 through the progression catalog;
+// the session names no suppression flags); before any world is set up no run is known and every
+// object shows.
 struct ChanceRunState
 {
     bool running = false;  // the session, its craft and its world controller exist
@@ -38,11 +39,6 @@ struct ChanceRunState
 };
 using ChanceRunStateSource = void (*)(ChanceRunState* state);
 void SetChanceRunStateSource(ChanceRunStateSource source);
-// What a touch by the craft does (stop the craft, start the session's routine for it): the craft
-// installs it when it exists; until then a touch does nothing.
-using ChanceTouchHandler = void (*)(ChanceWorldObject_Instance* object);
-void SetChanceTouchHandler(ChanceTouchHandler handler);
-
 extern ManagedClassRecord ChanceWorldObject_Class;
 
 // The pooled object's construction.
@@ -54,6 +50,7 @@ ManagedBool ChanceWorldObject_ShouldAppear(ChanceWorldObject_Instance* self, Vex
 void ChanceWorldObject_OnSpawned(ChanceWorldObject_Instance* self, const MethodRecord* method);
 // The base's release (ReleaseAttached slot), then the visual hidden.
 void ChanceWorldObject_Release(ChanceWorldObject_Instance* self, const MethodRecord* method);
+// The session's craft's collider only: PlayerCraft::Stop, then GameSession::StartDetour.
 void ChanceWorldObject_OnTriggerEnter(ChanceWorldObject_Instance* self, VexelEngine::Component_Instance* other, const MethodRecord* method);
 
 void DefineChanceWorldObjectClass(ManagedImage* image);

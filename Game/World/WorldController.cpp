@@ -11,8 +11,8 @@
 #include "Game/Core/PatternGrid.h"
 #include "Game/Core/PickupSpawner.h"
 #include "Game/Core/ProgressionCatalog.h"
-#include "Game/Core/SoundPlayer.h"
 #include "Game/World/ChanceWorldObject.h"
+#include "Game/World/Craft/RunStats.h"
 #include "Game/World/Steps/GameRandom.h"
 #include "Game/World/WorldEntry.h"
 #include "Runtime/Mono/ScriptingAPI/InternalCall.h"
@@ -98,19 +98,9 @@ namespace
         return WidgetKit::Alive(current) ? current : nullptr;
     }
 
-    // The sound player's pattern counter: the block count within the stage while a stage runs.
-    bool PatternCounterOfCurrent(int32_t* counter)
-    {
-        WorldController_Instance* current = Current();
-        if (current == nullptr || current->region < 0)
-            return false;
-        *counter = current->stageBlockCounter;
-        return true;
-    }
-
-    // What the chance-gated objects decide by. The session keeps no suppression flags yet and the
-    // craft no run statistics: the run distance is the controller's total of the craft's frame
-    // distances.
+    // What the chance-gated objects decide by: the region, the craft's run distance (its run
+    // statistics'), the editor, item 19. The session's fields name no suppression flags, so nothing
+    // is suppressed.
     void ChanceStateOfCurrent(ChanceRunState* state)
     {
         WorldController_Instance* current = Current();
@@ -120,7 +110,7 @@ namespace
         state->running = true;
         state->editorOpen = session->state == kWorldEditorState;
         state->regionIndex = current->region;
-        state->runDistance = double(current->distanceRun);
+        state->runDistance = current->craft->stats != nullptr ? current->craft->stats->distance : double(current->distanceRun);
         state->extraUnlocked = session->progression != nullptr && session->progress != nullptr &&
                                ProgressionCatalog_IsUnlocked(session->progression, session->progress, kChanceExtraItem, nullptr) != 0;
     }
@@ -285,7 +275,6 @@ void WorldController_Setup(WorldController_Instance* self, WorldData_Instance* w
     else
         WorldController_NewWorld(self, world, nullptr);
     WorldControllerStatics()->current = self;
-    SetSoundPatternCounter(&PatternCounterOfCurrent);
     SetChanceRunStateSource(&ChanceStateOfCurrent);
     SetProgressWorldCounts(&ProgressCountsInCurrentEntry);
     WorldController_StartStages(self, nullptr);

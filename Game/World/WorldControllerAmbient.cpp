@@ -5,6 +5,8 @@
 #include "Game/Core/Pickup.h"
 #include "Game/Core/PickupSpawner.h"
 #include "Game/Core/ProgressionCatalog.h"
+#include "Game/Core/SkyController.h"
+#include "Game/World/AmbientBehaviour.h"
 #include "Game/World/Steps/GameRandom.h"
 #include "Game/World/WorldController.h"
 #include "Platform/ManagedRuntime/ClassLibrary/ProcessEnvironment.h"
@@ -15,6 +17,7 @@
 #include "ScriptApi/Objects/Object.h"
 #include "ScriptApi/Math/Random.h"
 #include "ScriptApi/Objects/Resources.h"
+#include "ScriptApi/Rendering/Camera.h"
 #include "ScriptApi/Rendering/Material.h"
 #include "ScriptApi/Rendering/RenderSettings.h"
 #include "ScriptApi/Rendering/Renderer.h"
@@ -277,6 +280,9 @@ void WorldController_UpdateAmbient(Controller* self, const MethodRecord*)
     const Vector3 craft = CraftPosition(self);
     Transform_set_position(WidgetKit::TransformOf(piece), Vector3{craft.x + kWorldAmbientAhead, float(height), craft.z + float(side)}, nullptr);
     Queue_Enqueue(self->activeAmbient, piece, nullptr);
+    auto* behaviour = WidgetKit::FindComponent<AmbientBehaviour_Instance>(WidgetKit::GameObjectOf(piece), &AmbientBehaviour_Class);
+    if (behaviour != nullptr && Behaviour_get_enabled(behaviour, nullptr) != 0)
+        WorldController_ConfigureAmbient(self, behaviour, nullptr, nullptr);
     MonoBehaviour_StartCoroutine(self, WorldController_FadeInAmbient(self, piece, nullptr), nullptr);
     auto* oldest = static_cast<SpawnedObject_Instance*>(Queue_Peek(self->activeAmbient, nullptr));
     if (WidgetKit::Alive(oldest) && Transform_get_position(WidgetKit::TransformOf(oldest), nullptr).x < craft.x)
@@ -369,15 +375,29 @@ void WorldController_ReturnAllAmbient(Controller* self, const MethodRecord*)
         WorldController_ReturnAmbientObject(self, static_cast<SpawnedObject_Instance*>(Queue_Dequeue(self->activeAmbient, nullptr)), nullptr);
 }
 
-void WorldController_ConfigureAmbient(Controller* self, MonoBehaviour_Instance* behaviour, GameObject_Instance*, const MethodRecord*)
+void WorldController_ConfigureAmbient(Controller* self, MonoBehaviour_Instance* behaviour, GameObject_Instance* target, const MethodRecord*)
 {
     NullCheck(self);
-    if (!WidgetKit::Alive(behaviour))
+    auto* ambient = IsInst<AmbientBehaviour_Instance>(WidgetKit::Alive(behaviour) ? behaviour : nullptr, &AmbientBehaviour_Class);
+    if (ambient == nullptr)
         return;
-    // Below the full shader level the behaviour is switched off; its camera, light and follow
-    // transform wait for the ambient behaviour's class.
+    // Below the full shader level the behaviour is switched off.
     if (self->shaderLevel < kWorldFullShaderLevel)
-        Behaviour_set_enabled(behaviour, 0, nullptr);
+    {
+        Behaviour_set_enabled(ambient, 0, nullptr);
+        return;
+    }
+    // The session's camera object when it holds one, else the main camera.
+    GameSession_Instance* session = Session();
+    Component_Instance* camera = session != nullptr ? WidgetKit::FindComponent<Component_Instance>(session->cameraRoot, &Camera_Class) : nullptr;
+    if (camera == nullptr)
+        camera = Camera_get_main(nullptr, nullptr);
+    ambient->camera = WidgetKit::Alive(camera) ? camera : nullptr;
+    auto* sky = session != nullptr ? IsInst<SkyController_Instance>(session->sky, &SkyController_Class) : nullptr;
+    ambient->light = WidgetKit::Alive(sky) && WidgetKit::Alive(sky->sunLight) ? sky->sunLight : nullptr;
+    ambient->follow = WidgetKit::Alive(self->follower) ? WidgetKit::TransformOf(self->follower) : nullptr;
+    if (target != nullptr)
+        ambient->target = target;
 }
 
 ManagedObjectHeader* WorldController_FadeInAmbient(Controller* self, SpawnedObject_Instance* piece, const MethodRecord*)

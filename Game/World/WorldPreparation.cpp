@@ -1,6 +1,7 @@
 // The world preparation: a loaded world's templates built (or a scene's prebuilt ones adopted),
 // its sky links resolved, each pattern's static pieces merged into one object, every template's
-// piece given its index and size, and the patterns counted and checked.
+// piece given its index and size and its particle systems primed, and the patterns counted and
+// checked.
 #include "Game/Core/GameSession.h"
 #include "Game/Core/PatternGrid.h"
 #include "Game/Core/SpawnedObject.h"
@@ -14,6 +15,7 @@
 #include "ScriptApi/Math/Vector3.h"
 #include "ScriptApi/Objects/Object.h"
 #include "ScriptApi/Physics/Rigidbody.h"
+#include "ScriptApi/Rendering/ParticleSystem.h"
 #include "ScriptApi/Rendering/Renderer.h"
 
 using namespace VexelEngine;
@@ -23,6 +25,8 @@ using WidgetKit::TransformOf;
 namespace
 {
     constexpr int32_t kEditorState = 3;
+    // What the preparation advances each template's particle systems by.
+    constexpr float kPrimeSeconds = 0.01f;
 
     int32_t Count(ManagedList* list) { return list != nullptr ? List_get_Count(list) : 0; }
 
@@ -244,7 +248,6 @@ void WorldFiles_LinkChildren(void*, WorldData_Instance* world, const MethodRecor
 void WorldFiles_PrepareObjectComponents(void*, WorldData_Instance* world, const MethodRecord*)
 {
     NullCheck(world);
-    // Priming particle systems waits for them.
     const bool playing = GameSession_GetInstance(nullptr, nullptr) != nullptr && Application_get_isPlaying(nullptr, nullptr) != 0;
     if (playing)
         WorldController_SetSpawnDensity(nullptr, nullptr);
@@ -269,6 +272,11 @@ void WorldFiles_PrepareObjectComponents(void*, WorldData_Instance* world, const 
         if (playing)
         {
             SpawnedObject_OnInstantiated(piece);
+            // Every particle system below the template takes a short restarting step (with its
+            // children) before the template is switched off.
+            ManagedArray* systems = GameObject_GetComponentsInChildren(definition->instance, TypeFromHandle(&ParticleSystem_Class), 0, nullptr);
+            for (int32_t p = 0; systems != nullptr && p < int32_t(systems->GetLength()); ++p)
+                ParticleSystem_Simulate_Restart(systems->At<ParticleSystem_Instance*>(uint32_t(p)), kPrimeSeconds, 1, 1, nullptr);
             SpawnedObject_SetActive(piece, 0);
         }
     }

@@ -5,6 +5,7 @@
 #include "Game/Core/SpawnedObject.h"
 #include "Game/Core/StepMover.h"
 #include "Game/Core/WorldTextLabel.h"
+#include "Game/World/AmbientBehaviour.h"
 #include "Game/World/BytesToColor32.h"
 #include "Game/World/ChanceWorldObject.h"
 #include "Game/World/PrebuiltWorld.h"
@@ -49,6 +50,7 @@ void DefineWorldRecordClasses(ManagedImage* image)
     DefineStepMoverClasses(image);
     DefineBytesToColor32Class(image);
     DefineChanceWorldObjectClass(image);
+    DefineAmbientBehaviourClass(image);
     DefinePrebuiltWorldClass(image);
     DefineSideRayScannerClass(image);
     DefinePatternGridClass(image);

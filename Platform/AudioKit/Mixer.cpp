@@ -390,7 +390,10 @@ namespace AudioKit
             Sound& sound = *ch.m_Sound;
             channels = sound.m_Channels;
             float pitch = ch.m_Group != nullptr ? ch.m_Group->EffectivePitch() : 1.0f;
-            double step = double(ch.m_Frequency) * double((ch.m_Mode & kMode3D) ? ch.m_Doppler : 1.0f) * pitch / double(m_System->m_SampleRate);
+            // The Doppler shift follows the 3D pan level, as the distance and panning do: a 2D voice
+            // (level 0) keeps its pitch however fast the listener moves.
+            const float doppler = (ch.m_Mode & kMode3D) ? 1.0f + (ch.m_Doppler - 1.0f) * ch.m_PanLevel3D : 1.0f;
+            double step = double(ch.m_Frequency) * double(doppler) * pitch / double(m_System->m_SampleRate);
             SoundStorage* storage = sound.m_Storage;
             bool sequential = ch.m_Reader != nullptr;
             if (sequential && step < 0)

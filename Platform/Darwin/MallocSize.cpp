@@ -1,5 +1,6 @@
 #include "Platform/Darwin/MallocSize.h"
 #include <cerrno>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -20,16 +21,26 @@ namespace
 
     const uint64_t kSizeMask = (uint64_t(1) << 56) - 1;
 
-    uint64_t Secret()
+    // The kernel's per-process random bytes: no allocation, usable from any allocator path.
+    uint64_t ReadSecret()
     {
-        // The kernel's per-process random bytes: no allocation, usable from any allocator path.
-        static const uint64_t secret = []
+        uint64_t value = 0x6A09E667F3BCC909ull;
+        if (const void* random = reinterpret_cast<const void*>(getauxval(AT_RANDOM)))
+            memcpy(&value, random, sizeof(value));
+        return value | 1;
+    }
+
+    // Read on every block's birth and death: kept in a plain word once read (0 until then).
+    uint64_t s_Secret = 0;
+
+    inline uint64_t Secret()
+    {
+        uint64_t secret = __atomic_load_n(&s_Secret, __ATOMIC_RELAXED);
+        if (__builtin_expect(secret == 0, 0))
         {
-            uint64_t value = 0x6A09E667F3BCC909ull;
-            if (const void* random = reinterpret_cast<const void*>(getauxval(AT_RANDOM)))
-                memcpy(&value, random, sizeof(value));
-            return value | 1;
-        }();
+            secret = ReadSecret();
+            __atomic_store_n(&s_Secret, secret, __ATOMIC_RELAXED);
+        }
         return secret;
     }
 
@@ -93,8 +104,10 @@ namespace DarwinHeap
             size = 1;
         if (size > kSizeMask - 16)
             return nullptr;
-        void* system = nullptr;
-        if (posix_memalign(&system, 16, size + 16) != 0)
+        // The system heap's own blocks are 16-aligned here, as on the device.
+        static_assert(alignof(std::max_align_t) >= 16, "malloc gives 16-byte alignment");
+        void* system = malloc(size + 16);
+        if (system == nullptr)
             return nullptr;
         return Publish(system, 4, size);
     }
@@ -103,6 +116,11 @@ namespace DarwinHeap
     {
         if (alignment < sizeof(void*) || (alignment & (alignment - 1)) != 0)
             return EINVAL;
+        if (alignment <= 16)
+        {
+            *result = Malloc(size);
+            return *result != nullptr ? 0 : ENOMEM;
+        }
         if (size == 0)
             size = 1;
         unsigned shift = ShiftFor(alignment);
@@ -130,6 +148,16 @@ namespace DarwinHeap
         memcpy(moved, ptr, old < size ? old : size);
         Free(ptr);
         return moved;
+    }
+
+    bool FreeIfBlock(void* ptr)
+    {
+        BlockHeader header;
+        if (ptr == nullptr || (reinterpret_cast<uintptr_t>(ptr) & 15) != 0 || !ReadHeader(ptr, header))
+            return false;
+        __atomic_store_n(&HeaderOf(ptr)->tag, uint64_t(0), __ATOMIC_RELAXED);
+        free(static_cast<char*>(ptr) - (size_t(1) << unsigned(header.sizeAndShift >> 56)));
+        return true;
     }
 
     void Free(void* ptr)

@@ -18,4 +18,7 @@ namespace DarwinHeap
     void* Realloc(void* ptr, size_t size);
     // Accepts only null or blocks of these entry points.
     void Free(void* ptr);
+    // Frees ptr when it starts a live block of these entry points (what malloc_size recognises);
+    // false, with nothing done, for anything else.
+    bool FreeIfBlock(void* ptr);
 }

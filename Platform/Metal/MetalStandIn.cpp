@@ -6,6 +6,7 @@
 #include <cctype>
 #include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <mutex>
@@ -214,17 +215,24 @@ namespace
     class StandInFunction : public MetalFunction
     {
     public:
-        StandInFunction(std::string name, MetalFunctionType type) : m_Name(std::move(name)), m_Type(type) {}
+        StandInFunction(std::string name, MetalFunctionType type, std::vector<uint64_t> attributes)
+            : m_Name(std::move(name)), m_Type(type), m_Attributes(std::move(attributes))
+        {
+        }
         const std::string& name() const override { return m_Name; }
         MetalFunctionType functionType() const override { return m_Type; }
+        // The vertex attributes a vertex function reads.
+        const std::vector<uint64_t>& Attributes() const { return m_Attributes; }
 
     private:
         std::string m_Name;
         MetalFunctionType m_Type;
+        std::vector<uint64_t> m_Attributes;
     };
 
     // Compiles nothing: it finds the "vertex <type> <name>(" and "fragment <type> <name>("
-    // declarations of the source by name.
+    // declarations of the source by name, and takes every "[[attribute(n)]]" of the source to be
+    // read by its vertex functions.
     class StandInLibrary : public MetalLibrary
     {
     public:
@@ -233,6 +241,9 @@ namespace
             const std::string source = WithoutComments(text);
             Scan(source, "vertex", kMetalFunctionTypeVertex);
             Scan(source, "fragment", kMetalFunctionTypeFragment);
+            static const char kAttribute[] = "[[attribute(";
+            for (size_t at = source.find(kAttribute); at != std::string::npos; at = source.find(kAttribute, at + 1))
+                m_Attributes.push_back(std::strtoull(source.c_str() + at + std::strlen(kAttribute), nullptr, 10));
         }
         MetalFunction* newFunctionWithName(const char* name) override
         {
@@ -240,7 +251,8 @@ namespace
                 return nullptr;
             for (const auto& entry : m_Functions)
                 if (entry.first == name)
-                    return new StandInFunction(entry.first, entry.second);
+                    return new StandInFunction(entry.first, entry.second,
+                                               entry.second == kMetalFunctionTypeVertex ? m_Attributes : std::vector<uint64_t>());
             return nullptr;
         }
 
@@ -289,6 +301,7 @@ namespace
         }
 
         std::vector<std::pair<std::string, MetalFunctionType>> m_Functions;
+        std::vector<uint64_t> m_Attributes;
     };
 
     class StandInPipelineState : public MetalRenderPipelineState
@@ -464,8 +477,10 @@ namespace
             if (!Usable("setFragmentBuffer"))
                 return;
             Record("setFragmentBuffer", uint64_t(uintptr_t(buffer)), offset, index);
-            if (CheckIndex("setFragmentBuffer", index, kMetalMaxBufferIndex))
-                Keep(buffer);
+            if (!CheckIndex("setFragmentBuffer", index, kMetalMaxBufferIndex))
+                return;
+            Keep(buffer);
+            m_State.fragmentBuffers[index] = {buffer, offset};
         }
         void setVertexTexture(MetalTexture* texture, uint64_t index) override
         {
@@ -1396,6 +1411,12 @@ namespace
             return "depth attachment format is not a depth format";
         if (d.stencilAttachmentPixelFormat != kMetalPixelFormatInvalid && !IsStencilFormat(d.stencilAttachmentPixelFormat))
             return "stencil attachment format is not a stencil format";
+        // Every attribute the vertex function reads needs its description.
+        if (const StandInFunction* vertex = dynamic_cast<const StandInFunction*>(d.vertexFunction()))
+            for (uint64_t attribute : vertex->Attributes())
+                if (d.vertexDescriptor() == nullptr || attribute >= kMetalMaxVertexAttributes ||
+                    d.vertexDescriptor()->attributes().objectAtIndexedSubscript(attribute) == nullptr)
+                    return "the vertex function reads attribute " + std::to_string(attribute) + ", which the vertex descriptor does not describe";
         if (const MetalVertexDescriptor* vd = d.vertexDescriptor())
             for (int i = 0; i < kMetalMaxVertexAttributes; ++i)
                 if (const MetalVertexAttributeDescriptor* a = vd->attributes().objectAtIndexedSubscript(uint64_t(i)))

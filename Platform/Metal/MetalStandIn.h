@@ -58,7 +58,7 @@ struct MetalRecordedCall
     uint64_t args[4];
 };
 
-struct MetalRecordedVertexBuffer
+struct MetalRecordedBuffer
 {
     const MetalBuffer* buffer = nullptr;
     uint64_t offset = 0;
@@ -76,7 +76,8 @@ struct MetalRecordedDraw
     MetalTriangleFillMode fillMode = kMetalTriangleFillModeFill;
     MetalViewport viewport;
     MetalScissorRect scissor;
-    MetalRecordedVertexBuffer vertexBuffers[kMetalMaxBufferIndex + 1];
+    MetalRecordedBuffer vertexBuffers[kMetalMaxBufferIndex + 1];
+    MetalRecordedBuffer fragmentBuffers[kMetalMaxBufferIndex + 1];
     const MetalTexture* fragmentTextures[32] = {};
     const MetalSamplerState* fragmentSamplers[32] = {};
     MetalPrimitiveType primitive = kMetalPrimitiveTypeTriangle;

@@ -14,10 +14,11 @@
 namespace WidgetKit
 {
     // The messages the kit sends to the objects it works on, and which the game's own
-    // components answer too: one click message (no argument), press (bool), hover (bool) and
-    // select (bool).
+    // components answer too: one click message (no argument), press (bool), drag (Vector2: how far
+    // the pressing finger moved, in pixels), hover (bool) and select (bool).
     constexpr const char* kClickMessage = "OnClick";
     constexpr const char* kPressMessage = "OnPress";
+    constexpr const char* kDragMessage = "OnDrag";
     constexpr const char* kHoverMessage = "OnHover";
     constexpr const char* kSelectMessage = "OnSelect";
 

@@ -4,6 +4,8 @@
 #include "Platform/WidgetKit/EventDelegate.h"
 #include "Platform/WidgetKit/UICamera.h"
 #include "ScriptApi/Input/TouchScreenKeyboard.h"
+#include "ScriptApi/Math/Ray.h"
+#include "ScriptApi/Rendering/Camera.h"
 
 ManagedClassRecord KitButton_Class;
 ManagedClassRecord KitSlider_Class;
@@ -61,6 +63,8 @@ namespace
             KitButton_SetState(self, over != 0 ? kKitButtonHover : kKitButtonNormal, nullptr);
     }
 
+    bool HasName(ManagedString* name) { return name != nullptr && name->length > 0; }
+
     void KitButton_OnPress(KitButton_Instance* self, ManagedBool pressed, const MethodRecord*)
     {
         NullCheck(self);
@@ -81,6 +85,33 @@ namespace
     {
         VexelEngine::MonoBehaviour_ctor(self, nullptr);
         self->onChange = NewEventDelegateList();
+    }
+
+    void KitSlider_Start(KitSlider_Instance* self, const MethodRecord*) { KitSlider_UpdateVisuals(self, nullptr); }
+
+    // A touch that goes down on the slider, and every move of it until it comes up, sets the value
+    // where the finger is along the track.
+    void FollowTouch(KitSlider_Instance* self)
+    {
+        KitTouch_Instance* touch = UICameraStatics()->currentTouch;
+        if (touch == nullptr || UICameraStatics()->inputBlocked != 0)
+            return;
+        const float value = KitSlider_ValueAtScreenPoint(self, touch->pos, nullptr);
+        if (value >= 0.0f)
+            KitSlider_set_value(self, value, nullptr);
+    }
+
+    void KitSlider_OnPress(KitSlider_Instance* self, ManagedBool pressed, const MethodRecord*)
+    {
+        NullCheck(self);
+        if (pressed != 0)
+            FollowTouch(self);
+    }
+
+    void KitSlider_OnDrag(KitSlider_Instance* self, Vector2, const MethodRecord*)
+    {
+        NullCheck(self);
+        FollowTouch(self);
     }
 
     void KitToggle_ctor(KitToggle_Instance* self, const MethodRecord*)
@@ -163,8 +194,13 @@ namespace
         WithParameterClasses(MakeMethod<&KitButton_OnPress>(WidgetKit::kPressMessage), s_Bool),
         WithParameterClasses(MakeMethod<&KitButton_OnSelect>(WidgetKit::kSelectMessage), s_Bool),
     };
+    ManagedClassRecord* const s_Vector2[] = {&Vector2_Class};
     MethodRecord s_SliderMethods[] = {
         MakeMethod<&KitSlider_ctor>(".ctor"),
+        MakeMethod<&KitSlider_Start>("Start"),
+        WithParameterClasses(MakeMethod<&KitSlider_OnPress>(WidgetKit::kPressMessage), s_Bool),
+        WithParameterClasses(MakeMethod<&KitSlider_OnDrag>(WidgetKit::kDragMessage), s_Vector2),
+        MakeMethod<&KitSlider_UpdateVisuals>("UpdateVisuals"),
         MakeMethod<&KitSlider_get_value>("get_value", 0, &::Single_Class),
         WithParameterClasses(MakeMethod<&KitSlider_set_value>("set_value"), s_Float),
         MakeMethod<&KitSlider_get_current>("get_current", kMethodStatic, &KitSlider_Class),
@@ -207,8 +243,12 @@ void KitButton_SetState(KitButton_Instance* self, int32_t state, const MethodRec
     self->state = state;
     if (KitWidget_Instance* widget = ButtonWidget(self))
     {
+        const int32_t index = std::clamp(state, 0, 3);
         const Color colors[] = {self->defaultColor, self->hoverColor, self->pressedColor, self->disabledColor};
-        KitWidget_set_color(widget, colors[std::clamp(state, 0, 3)], nullptr);
+        KitWidget_set_color(widget, colors[index], nullptr);
+        ManagedString* const sprites[] = {self->normalSprite, self->hoverSprite, self->pressedSprite, self->disabledSprite};
+        if (auto* sprite = IsInst<KitSprite_Instance>(widget, &KitSprite_Class); sprite != nullptr && HasName(sprites[index]))
+            KitSprite_set_spriteName(sprite, sprites[index], nullptr);
     }
 }
 
@@ -226,8 +266,7 @@ void KitSlider_set_value(KitSlider_Instance* self, float value, const MethodReco
     self->rawValue = value;
     if (KitSlider_get_value(self, nullptr) == before)
         return;
-    if (self->foregroundWidget != nullptr)
-        KitWidget_MarkAsChanged(self->foregroundWidget, nullptr);
+    KitSlider_UpdateVisuals(self, nullptr);
     KitSlider_Statics* statics = SliderStatics();
     if (statics->current == nullptr && WidgetKit::ActiveAndEnabled(self))
     {
@@ -237,6 +276,64 @@ void KitSlider_set_value(KitSlider_Instance* self, float value, const MethodReco
 }
 
 KitSlider_Instance* KitSlider_get_current(void*, const MethodRecord*) { return SliderStatics()->current; }
+
+void KitSlider_UpdateVisuals(KitSlider_Instance* self, const MethodRecord*)
+{
+    NullCheck(self);
+    const float value = KitSlider_get_value(self, nullptr);
+    if (self->fullSize <= 0)
+    {
+        if (WidgetKit::Alive(self->foregroundWidget))
+            KitWidget_MarkAsChanged(self->foregroundWidget, nullptr);
+        return;
+    }
+    const float left = -0.5f * float(self->fullSize);
+    if (WidgetKit::Alive(self->foregroundWidget))
+    {
+        // The fill keeps at least its minimum size; an empty one is hidden by its alpha.
+        const int32_t width = int32_t(std::lround(value * float(self->fullSize)));
+        KitWidget_set_width(self->foregroundWidget, std::max(width, kKitWidgetMinimumSize), nullptr);
+        KitWidget_set_alpha(self->foregroundWidget, width >= kKitWidgetMinimumSize ? 1.0f : 0.0f, nullptr);
+        Transform_Instance* fill = WidgetKit::TransformOf(WidgetKit::GameObjectOf(self->foregroundWidget));
+        const Vector3 at = Transform_get_localPosition(fill, nullptr);
+        Transform_set_localPosition(fill, Vector3{left + 0.5f * float(std::max(width, kKitWidgetMinimumSize)), at.y, at.z}, nullptr);
+    }
+    if (WidgetKit::Alive(self->thumb))
+    {
+        Transform_Instance* thumb = WidgetKit::TransformOf(WidgetKit::GameObjectOf(self->thumb));
+        const Vector3 at = Transform_get_localPosition(thumb, nullptr);
+        Transform_set_localPosition(thumb, Vector3{left + value * float(self->fullSize), at.y, at.z}, nullptr);
+        KitWidget_MarkAsChanged(self->thumb, nullptr);
+    }
+}
+
+float KitSlider_ValueAtScreenPoint(KitSlider_Instance* self, Vector2 point, const MethodRecord*)
+{
+    NullCheck(self);
+    UICamera_Instance* handler = UICameraStatics()->eventHandler;
+    auto* camera = WidgetKit::Alive(handler) ? WidgetKit::FindComponent<Camera_Instance>(WidgetKit::GameObjectOf(handler), &Camera_Class) : nullptr;
+    if (self->fullSize <= 0 || camera == nullptr)
+        return -1.0f;
+    // The ray meets the slider's plane (its local z = 0) where its local z crosses 0.
+    Transform_Instance* transform = WidgetKit::TransformOf(WidgetKit::GameObjectOf(self));
+    const Ray ray = Camera_ScreenPointToRay(camera, Vector3{point.x, point.y, 0.0f}, nullptr);
+    const Vector3 origin = Transform_InverseTransformPoint(transform, ray.origin, nullptr);
+    const Vector3 far = Transform_InverseTransformPoint(
+        transform, Vector3{ray.origin.x + ray.direction.x, ray.origin.y + ray.direction.y, ray.origin.z + ray.direction.z}, nullptr);
+    const float dz = far.z - origin.z;
+    if (std::fabs(dz) < 1e-6f)
+        return -1.0f;
+    const float t = -origin.z / dz;
+    const float x = origin.x + t * (far.x - origin.x);
+    return std::clamp(x / float(self->fullSize) + 0.5f, 0.0f, 1.0f);
+}
+
+void KitSlider_Nudge(KitSlider_Instance* self, int32_t direction, const MethodRecord*)
+{
+    NullCheck(self);
+    const float step = self->numberOfSteps >= 2 ? 1.0f / float(self->numberOfSteps - 1) : 0.1f;
+    KitSlider_set_value(self, KitSlider_get_value(self, nullptr) + (direction > 0 ? step : -step), nullptr);
+}
 
 ManagedBool KitToggle_get_value(KitToggle_Instance* self, const MethodRecord*)
 {
@@ -347,7 +444,11 @@ void DefineKitControlClasses(ManagedImage* image)
         .Field("disabledColor", offsetof(KitButton_Instance, disabledColor), kTypeValueType, &Color_Class)
         .Field("state", offsetof(KitButton_Instance, state), kTypeI4, &::Int32_Class, kFieldAttrPrivate)
         .Field("isEnabled", offsetof(KitButton_Instance, isEnabled), kTypeBoolean, &::Boolean_Class, kFieldAttrPrivate)
-        .Field("hovered", offsetof(KitButton_Instance, hovered), kTypeBoolean, &::Boolean_Class, kFieldAttrPrivate);
+        .Field("hovered", offsetof(KitButton_Instance, hovered), kTypeBoolean, &::Boolean_Class, kFieldAttrPrivate)
+        .Field("normalSprite", offsetof(KitButton_Instance, normalSprite), kTypeString, &::String_Class)
+        .Field("hoverSprite", offsetof(KitButton_Instance, hoverSprite), kTypeString, &::String_Class)
+        .Field("pressedSprite", offsetof(KitButton_Instance, pressedSprite), kTypeString, &::String_Class)
+        .Field("disabledSprite", offsetof(KitButton_Instance, disabledSprite), kTypeString, &::String_Class);
     for (MethodRecord& method : s_ButtonMethods)
         button.Method(method);
     ManagedClassBuilder slider(image, KitSlider_Class, "", "KitSlider", &MonoBehaviour_Class, sizeof(KitSlider_Instance));
@@ -355,6 +456,8 @@ void DefineKitControlClasses(ManagedImage* image)
         .Field("numberOfSteps", offsetof(KitSlider_Instance, numberOfSteps), kTypeI4, &::Int32_Class)
         .Field("foregroundWidget", offsetof(KitSlider_Instance, foregroundWidget), kTypeClass, &KitWidget_Class)
         .Field("onChange", offsetof(KitSlider_Instance, onChange), kTypeGenericInst, EventDelegateListClass())
+        .Field("thumb", offsetof(KitSlider_Instance, thumb), kTypeClass, &KitWidget_Class)
+        .Field("fullSize", offsetof(KitSlider_Instance, fullSize), kTypeI4, &::Int32_Class)
         .StaticField("current", offsetof(KitSlider_Statics, current), kTypeClass, &KitSlider_Class, kFieldAttrPrivate)
         .StaticSize(sizeof(KitSlider_Statics));
     for (MethodRecord& method : s_SliderMethods)

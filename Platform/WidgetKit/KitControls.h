@@ -1,6 +1,7 @@
-// The kit's controls: KitButton (enabled flag and colour state), KitSlider (0..1, stepped, with a
-// change list), KitToggle (start state and groups) and UIInput (a text field's value and focus,
-// typed on the on-screen keyboard).
+// The kit's controls: KitButton (enabled flag, colour and sprite of each state), KitSlider (0..1,
+// stepped, with a change list; its fill and thumb follow the value, a touch or drag along its track
+// sets it), KitToggle (start state and groups) and UIInput (a text field's value and focus, typed
+// on the on-screen keyboard).
 #pragma once
 #include "Platform/WidgetKit/KitWidgets.h"
 
@@ -27,14 +28,21 @@ struct KitButton_Instance : VexelEngine::MonoBehaviour_Instance
     int32_t state;  // KitButtonState
     ManagedBool isEnabled;
     ManagedBool hovered;
+    // The atlas sprite the target widget shows in each state; an empty name keeps the sprite.
+    ManagedString* normalSprite;
+    ManagedString* hoverSprite;
+    ManagedString* pressedSprite;
+    ManagedString* disabledSprite;
 };
 
 struct KitSlider_Instance : VexelEngine::MonoBehaviour_Instance
 {
     float rawValue;
     int32_t numberOfSteps;
-    KitWidget_Instance* foregroundWidget;
-    ManagedList* onChange;  // List<EventDelegate>
+    KitWidget_Instance* foregroundWidget;  // the fill: as wide as the value's share of fullSize, from the track's left end
+    ManagedList* onChange;                 // List<EventDelegate>
+    KitWidget_Instance* thumb;             // stands at the value along the track
+    int32_t fullSize;                      // the track's length in the slider's units, centred on it; 0: no fill, thumb or touch
 };
 
 struct KitSlider_Statics
@@ -88,6 +96,14 @@ float KitSlider_get_value(KitSlider_Instance* self, const MethodRecord* method);
 // slider's change list is running, runs its change list with current set to it.
 void KitSlider_set_value(KitSlider_Instance* self, float value, const MethodRecord* method);
 KitSlider_Instance* KitSlider_get_current(void*, const MethodRecord* method);
+// Places the fill and the thumb for the value read.
+void KitSlider_UpdateVisuals(KitSlider_Instance* self, const MethodRecord* method);
+// The value at a screen point (pixels, y up) seen through the kit's event camera: where the point
+// meets the slider's plane along its track, 0 at its left end and 1 at its right; -1 without a
+// track or a camera.
+float KitSlider_ValueAtScreenPoint(KitSlider_Instance* self, VexelEngine::Vector2 point, const MethodRecord* method);
+// One step of the keys or a controller: a step of a stepped slider, a tenth otherwise.
+void KitSlider_Nudge(KitSlider_Instance* self, int32_t direction, const MethodRecord* method);
 
 // Before start, the start state.
 ManagedBool KitToggle_get_value(KitToggle_Instance* self, const MethodRecord* method);

@@ -92,21 +92,25 @@ void KitGrid_Reposition(KitGrid_Instance* self, const MethodRecord*)
 {
     NullCheck(self);
     ManagedList* children = LaidOutChildren(WidgetKit::TransformOf(self), self->hideInactive != 0);
-    for (int32_t i = 0, count = List_get_Count(children); i < count; ++i)
+    const int32_t count = List_get_Count(children);
+    for (int32_t i = 0; i < count; ++i)
     {
         const int32_t along = self->maxPerLine > 0 ? i % self->maxPerLine : i;
         const int32_t across = self->maxPerLine > 0 ? i / self->maxPerLine : 0;
+        // A centred line's children shift back by half of the line's extent.
+        const int32_t inLine = self->maxPerLine > 0 ? std::min(self->maxPerLine, count - across * self->maxPerLine) : count;
+        const float shift = self->centered != 0 ? 0.5f * float(inLine - 1) : 0.0f;
         Transform_Instance* child = ChildAt(children, i);
         Vector3 position = Transform_get_localPosition(child, nullptr);
         if (self->arrangement == kKitArrangementHorizontal)
         {
-            position.x = self->cellWidth * along;
+            position.x = self->cellWidth * (float(along) - shift);
             position.y = -self->cellHeight * across;
         }
         else
         {
             position.x = self->cellWidth * across;
-            position.y = -self->cellHeight * along;
+            position.y = -self->cellHeight * (float(along) - shift);
         }
         Transform_set_localPosition(child, position, nullptr);
     }
@@ -244,7 +248,8 @@ void DefineKitLayoutClasses(ManagedImage* image)
         .Field("maxPerLine", offsetof(KitGrid_Instance, maxPerLine), kTypeI4, &::Int32_Class)
         .Field("cellWidth", offsetof(KitGrid_Instance, cellWidth), kTypeR4, &::Single_Class)
         .Field("cellHeight", offsetof(KitGrid_Instance, cellHeight), kTypeR4, &::Single_Class)
-        .Field("hideInactive", offsetof(KitGrid_Instance, hideInactive), kTypeBoolean, &::Boolean_Class);
+        .Field("hideInactive", offsetof(KitGrid_Instance, hideInactive), kTypeBoolean, &::Boolean_Class)
+        .Field("centered", offsetof(KitGrid_Instance, centered), kTypeBoolean, &::Boolean_Class);
     for (MethodRecord& method : s_GridMethods)
         grid.Method(method);
     ManagedClassBuilder table(image, KitTable_Class, "", "KitTable", &MonoBehaviour_Class, sizeof(KitTable_Instance));

@@ -17,6 +17,7 @@ struct KitGrid_Instance : VexelEngine::MonoBehaviour_Instance
     float cellWidth;
     float cellHeight;
     ManagedBool hideInactive;
+    ManagedBool centered;  // each line centred on the grid's origin rather than starting at it
 };
 
 struct KitTable_Instance : VexelEngine::MonoBehaviour_Instance

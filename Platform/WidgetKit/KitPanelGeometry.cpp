@@ -3,6 +3,7 @@
 #include <cmath>
 #include "Platform/WidgetKit/KitAtlas.h"
 #include "Platform/WidgetKit/KitBitmapFont.h"
+#include "Platform/WidgetKit/KitLabelLayout.h"
 #include "Platform/WidgetKit/UITools.h"
 #include "Runtime/Foundation/Containers/DynamicArray.h"
 #include "ScriptApi/Math/Matrix4x4.h"
@@ -140,40 +141,41 @@ namespace
 
 namespace
 {
-    // The label's glyphs, the text's block centred on the label (on whole pixels), each line from
-    // the block's left edge down by the font's line height.
+    // The label's glyphs by its layout (KitLabelLayout): the text's block centred on the label. A
+    // free label's lines start at the block's left edge, on whole pixels; a shrunk or wrapped
+    // label's lines are each centred, at the layout's scale.
     void WriteGlyphs(KitPanel_Instance* panel, int32_t& at, Matrix4x4& toPanel, UILabel_Instance* label, Color32 color)
     {
         KitBitmapFont_Instance* font = label->font;
         auto* texture = static_cast<Object_Instance*>(FontAtlas(label)->texture);
         const int32_t textureWidth = texture != nullptr ? Texture_get_width(texture, nullptr) : 0;
         const int32_t textureHeight = texture != nullptr ? Texture_get_height(texture, nullptr) : 0;
-        const Vector2 size = KitBitmapFont_CalculatePrintedSize(font, label->text, nullptr);
-        const float left = std::floor(-size.x * 0.5f);
-        float lineTop = std::floor(size.y * 0.5f);
-        float pen = left;
-        for (int32_t i = 0; i < label->text->length; ++i)
+        KitLabelLayout layout;
+        KitLabelLayout_Compute(label, layout);
+        const float scale = layout.scale;
+        const bool free = label->overflow == kKitLabelFree;
+        const float blockLeft = std::floor(-float(layout.blockWidth) * 0.5f);
+        float lineTop = free ? std::floor(float(layout.blockHeight) * 0.5f) : float(layout.blockHeight) * 0.5f * scale;
+        for (const KitLabelLine& line : layout.lines)
         {
-            const ManagedChar character = label->text->chars[i];
-            if (character == u'\n')
+            float pen = free ? blockLeft : -float(line.width) * 0.5f * scale;
+            for (int32_t i = line.begin; i < line.end; ++i)
             {
-                pen = left;
-                lineTop -= float(font->lineHeight);
-                continue;
+                KitGlyph_Instance* glyph = KitBitmapFont_GetGlyph(font, label->text->chars[i], nullptr);
+                if (glyph == nullptr)
+                    continue;
+                if (glyph->width > 0 && glyph->height > 0)
+                {
+                    const float x0 = pen + float(glyph->offsetX) * scale, top = lineTop - float(glyph->offsetY) * scale;
+                    const float xs[2] = {x0, x0 + float(glyph->width) * scale}, ys[2] = {top - float(glyph->height) * scale, top};
+                    const Rect uv = UITools_ConvertToTexCoords(nullptr, Rect{float(glyph->x), float(glyph->y), float(glyph->width), float(glyph->height)},
+                                                               textureWidth, textureHeight, nullptr);
+                    const float us[2] = {uv.x, uv.x + uv.width}, vs[2] = {uv.y, uv.y + uv.height};
+                    WriteGrid(panel, at, toPanel, xs, ys, us, vs, 2, color);
+                }
+                pen += float(glyph->advance) * scale;
             }
-            KitGlyph_Instance* glyph = KitBitmapFont_GetGlyph(font, character, nullptr);
-            if (glyph == nullptr)
-                continue;
-            if (glyph->width > 0 && glyph->height > 0)
-            {
-                const float x0 = pen + float(glyph->offsetX), top = lineTop - float(glyph->offsetY);
-                const float xs[2] = {x0, x0 + float(glyph->width)}, ys[2] = {top - float(glyph->height), top};
-                const Rect uv = UITools_ConvertToTexCoords(nullptr, Rect{float(glyph->x), float(glyph->y), float(glyph->width), float(glyph->height)},
-                                                           textureWidth, textureHeight, nullptr);
-                const float us[2] = {uv.x, uv.x + uv.width}, vs[2] = {uv.y, uv.y + uv.height};
-                WriteGrid(panel, at, toPanel, xs, ys, us, vs, 2, color);
-            }
-            pen += float(glyph->advance);
+            lineTop -= float(font->lineHeight) * scale;
         }
     }
 }

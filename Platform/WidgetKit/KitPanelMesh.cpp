@@ -79,7 +79,8 @@ namespace
         Object_set_name(mesh, StringFromUtf8("Kit Panel"), nullptr);
         Mesh_MarkDynamic(mesh, nullptr);
         MeshFilter_set_sharedMesh(filter, mesh, nullptr);
-        Renderer_set_sortingOrder(renderer, index, nullptr);
+        Renderer_set_sortingOrder(renderer, KitPanelMesh_SortingOrder(panel, index), nullptr);
+        batch->sortingOrder = KitPanelMesh_SortingOrder(panel, index);
         // Drawn once it has quads.
         Renderer_set_enabled(renderer, 0, nullptr);
         batch->mesh = mesh;
@@ -208,6 +209,12 @@ namespace
     }
 }
 
+int32_t KitPanelMesh_SortingOrder(KitPanel_Instance* panel, int32_t index)
+{
+    const int32_t depth = std::clamp(panel != nullptr ? panel->depth : 0, -255, 255);
+    return depth * kKitPanelDepthOrders + std::clamp(index, 0, kKitPanelDepthOrders - 1);
+}
+
 bool KitPanelMesh_Upload(KitPanel_Instance* panel)
 {
     NullCheck(panel);
@@ -242,6 +249,12 @@ bool KitPanelMesh_Upload(KitPanel_Instance* panel)
         {
             if (!SameQuads(panel, batch, first, count))
                 UploadBatch(panel, batch, first, count);
+            // The panel's depth may have changed since the batch was made.
+            if (const int32_t order = KitPanelMesh_SortingOrder(panel, index); batch->sortingOrder != order)
+            {
+                Renderer_set_sortingOrder(batch->renderer, order, nullptr);
+                batch->sortingOrder = order;
+            }
             batch->texture = texture;
             ShowBatch(batch, MaterialFor(panel, batch, panelTextureID));
         }
@@ -304,7 +317,8 @@ void DefineKitPanelMeshClasses(ManagedImage* image)
         .Field("triangles", offsetof(KitPanelBatch_Instance, triangles), kTypeSzArray, ArrayClassOf(&::Int32_Class), kFieldAttrPrivate)
         .Field("vertexCount", offsetof(KitPanelBatch_Instance, vertexCount), kTypeI4, &::Int32_Class, kFieldAttrPrivate)
         .Field("drawing", offsetof(KitPanelBatch_Instance, drawing), kTypeBoolean, &::Boolean_Class, kFieldAttrPrivate)
-        .Field("uploadCount", offsetof(KitPanelBatch_Instance, uploadCount), kTypeI4, &::Int32_Class, kFieldAttrPrivate);
+        .Field("uploadCount", offsetof(KitPanelBatch_Instance, uploadCount), kTypeI4, &::Int32_Class, kFieldAttrPrivate)
+        .Field("sortingOrder", offsetof(KitPanelBatch_Instance, sortingOrder), kTypeI4, &::Int32_Class, kFieldAttrPrivate);
     for (MethodRecord& method : s_BatchMethods)
         batch.Method(method);
 }

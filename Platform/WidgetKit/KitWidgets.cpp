@@ -107,6 +107,8 @@ namespace
         WithParameterClasses(MakeMethod<&UILabel_set_text>("set_text"), s_String),
         MakeMethod<&UILabel_get_font>("get_font", 0, &KitBitmapFont_Class),
         WithParameterClasses(MakeMethod<&UILabel_set_font>("set_font"), s_Font),
+        MakeMethod<&UILabel_get_overflow>("get_overflow", 0, &::Int32_Class),
+        WithParameterClasses(MakeMethod<&UILabel_set_overflow>("set_overflow"), s_Int),
     };
     MethodRecord s_SpriteMethods[] = {
         MakeMethod<&KitSprite_ctor>(".ctor"),
@@ -126,6 +128,8 @@ namespace
         MakeMethod<&KitPanel_OnDestroy>("OnDestroy"),
         MakeMethod<&KitPanel_get_alpha>("get_alpha", 0, &::Single_Class),
         WithParameterClasses(MakeMethod<&KitPanel_set_alpha>("set_alpha"), s_Float),
+        MakeMethod<&KitPanel_get_depth>("get_depth", 0, &::Int32_Class),
+        WithParameterClasses(MakeMethod<&KitPanel_set_depth>("set_depth"), s_Int),
         MakeMethod<&KitPanel_SetDirty>("SetDirty"),
         MakeMethod<&KitPanel_Rebuild>("Rebuild"),
         MakeMethod<&KitPanel_LateUpdate>("LateUpdate"),
@@ -314,6 +318,21 @@ void UILabel_set_font(UILabel_Instance* self, KitBitmapFont_Instance* value, con
     KitWidget_MarkAsChanged(self, nullptr);
 }
 
+int32_t UILabel_get_overflow(UILabel_Instance* self, const MethodRecord*)
+{
+    NullCheck(self);
+    return self->overflow;
+}
+
+void UILabel_set_overflow(UILabel_Instance* self, int32_t value, const MethodRecord*)
+{
+    NullCheck(self);
+    if (self->overflow == value)
+        return;
+    self->overflow = value;
+    KitWidget_MarkAsChanged(self, nullptr);
+}
+
 ManagedString* KitSprite_get_spriteName(KitSprite_Instance* self, const MethodRecord*)
 {
     NullCheck(self);
@@ -375,6 +394,22 @@ void KitPanel_set_alpha(KitPanel_Instance* self, float value, const MethodRecord
     if (self->alpha == value)
         return;
     self->alpha = value;
+    self->changed = 1;
+    RegisterPanel(self);
+}
+
+int32_t KitPanel_get_depth(KitPanel_Instance* self, const MethodRecord*)
+{
+    NullCheck(self);
+    return self->depth;
+}
+
+void KitPanel_set_depth(KitPanel_Instance* self, int32_t value, const MethodRecord*)
+{
+    NullCheck(self);
+    if (self->depth == value)
+        return;
+    self->depth = value;
     self->changed = 1;
     RegisterPanel(self);
 }
@@ -450,7 +485,8 @@ void DefineKitWidgetClasses(ManagedImage* image)
     ManagedClassBuilder label(image, UILabel_Class, "", "UILabel", &KitWidget_Class, sizeof(UILabel_Instance));
     label.Field("text", offsetof(UILabel_Instance, text), kTypeString, &::String_Class, kFieldAttrPrivate)
         .FieldAttribute(&SerializeField_Class)
-        .Field("font", offsetof(UILabel_Instance, font), kTypeClass, &KitBitmapFont_Class);
+        .Field("font", offsetof(UILabel_Instance, font), kTypeClass, &KitBitmapFont_Class)
+        .Field("overflow", offsetof(UILabel_Instance, overflow), kTypeI4, &::Int32_Class);
     for (MethodRecord& method : s_LabelMethods)
         label.Method(method);
     ManagedClassBuilder sprite(image, KitSprite_Class, "", "KitSprite", &KitWidget_Class, sizeof(KitSprite_Instance));
@@ -483,6 +519,7 @@ void DefineKitWidgetClasses(ManagedImage* image)
         .Field("material", offsetof(KitPanel_Instance, material), kTypeClass, &Material_Class)
         .Field("batches", offsetof(KitPanel_Instance, batches), kTypeGenericInst, WidgetKit::ListClassOf(&::Object_Class), kFieldAttrPrivate)
         .Field("uploadCount", offsetof(KitPanel_Instance, uploadCount), kTypeI4, &::Int32_Class, kFieldAttrPrivate)
+        .Field("depth", offsetof(KitPanel_Instance, depth), kTypeI4, &::Int32_Class)
         .StaticField("list", offsetof(KitPanel_Statics, list), kTypeGenericInst, WidgetKit::ListClassOf(&::Object_Class), kFieldAttrPrivate)
         .StaticSize(sizeof(KitPanel_Statics));
     for (MethodRecord& method : s_PanelMethods)

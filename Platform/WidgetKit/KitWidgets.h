@@ -25,10 +25,22 @@ struct KitWidget_Instance : VexelEngine::MonoBehaviour_Instance
 
 struct KitBitmapFont_Instance;
 
+// How a label's text meets its size: free (the text's block centred on the label, whatever its
+// size), shrunk (scaled down to fit the label's width and height when it is larger) or wrapped
+// (broken at spaces into lines no wider than the label, each centred, then shrunk when the lines
+// are taller than the label or a word alone is wider).
+enum KitLabelOverflow
+{
+    kKitLabelFree = 0,
+    kKitLabelShrink = 1,
+    kKitLabelWrap = 2
+};
+
 struct UILabel_Instance : KitWidget_Instance
 {
     ManagedString* text;
     KitBitmapFont_Instance* font;  // its glyphs, one quad each, centred on the label
+    int32_t overflow;              // KitLabelOverflow
 };
 
 struct KitSprite_Instance : KitWidget_Instance
@@ -60,6 +72,7 @@ struct KitPanel_Instance : VexelEngine::MonoBehaviour_Instance
     ManagedObjectHeader* material;        // VexelEngine.Material the batches draw with (KitPanelMesh)
     ManagedList* batches;                 // List<KitPanelBatch>: the batch objects below the panel, in draw order
     int32_t uploadCount;                  // uploads to the batches' meshes since the panel was made
+    int32_t depth;                        // panels draw (and take touches) in its order, then their widgets in theirs
 };
 
 struct KitPanel_Statics
@@ -97,6 +110,8 @@ ManagedString* UILabel_get_text(UILabel_Instance* self, const MethodRecord* meth
 void UILabel_set_text(UILabel_Instance* self, ManagedString* value, const MethodRecord* method);
 KitBitmapFont_Instance* UILabel_get_font(UILabel_Instance* self, const MethodRecord* method);
 void UILabel_set_font(UILabel_Instance* self, KitBitmapFont_Instance* value, const MethodRecord* method);
+int32_t UILabel_get_overflow(UILabel_Instance* self, const MethodRecord* method);
+void UILabel_set_overflow(UILabel_Instance* self, int32_t value, const MethodRecord* method);
 ManagedString* KitSprite_get_spriteName(KitSprite_Instance* self, const MethodRecord* method);
 // An empty or null name clears the sprite.
 void KitSprite_set_spriteName(KitSprite_Instance* self, ManagedString* value, const MethodRecord* method);
@@ -106,6 +121,9 @@ VexelEngine::Rect KitTextureWidget_get_uvRect(KitTextureWidget_Instance* self, c
 void KitTextureWidget_set_uvRect(KitTextureWidget_Instance* self, VexelEngine::Rect value, const MethodRecord* method);
 
 // Panels.
+int32_t KitPanel_get_depth(KitPanel_Instance* self, const MethodRecord* method);
+// A change rebuilds the panel, whose batches then sort at the new depth.
+void KitPanel_set_depth(KitPanel_Instance* self, int32_t value, const MethodRecord* method);
 float KitPanel_get_alpha(KitPanel_Instance* self, const MethodRecord* method);
 // Clamped to 0..1; a change marks the panel changed (its widgets fade with it).
 void KitPanel_set_alpha(KitPanel_Instance* self, float value, const MethodRecord* method);

@@ -62,13 +62,18 @@ namespace
             UICameraStatics()->eventHandler = self;
     }
 
-    // A hit object's place in the draw order: the depth of its widget (or, without one, the first
-    // widget below it, as a text field's label), below every widget when it has none.
+    // A hit object's place in the draw order: its widget's panel's depth, then the depth of its
+    // widget (or, without one, the first widget below it, as a text field's label), below every
+    // widget when it has none.
     int64_t DrawnDepth(GameObject_Instance* object)
     {
         auto* widget = static_cast<KitWidget_Instance*>(
             IsInst(Component_GetComponentInChildren(WidgetKit::TransformOf(object), TypeFromHandle(&KitWidget_Class), nullptr), &KitWidget_Class));
-        return widget != nullptr ? int64_t(widget->depth) : int64_t(INT32_MIN) - 1;
+        if (widget == nullptr)
+            return INT64_MIN;
+        KitPanel_Instance* panel = KitWidget_get_panel(widget, nullptr);
+        const int64_t panelDepth = panel != nullptr ? int64_t(panel->depth) : 0;
+        return panelDepth * (int64_t(1) << 32) + int64_t(widget->depth);
     }
 
     // The object a touch at the screen point goes to: of the colliders on the camera's ray, the one
@@ -118,6 +123,15 @@ namespace
                 record->pressed = record->current;
                 if (record->pressed != nullptr && !statics->inputBlocked)
                     NotifyBool(record->pressed, WidgetKit::kPressMessage, true);
+            }
+            else if (touch.phase == kPhaseMoved)
+            {
+                // The pressed object follows its finger; what the finger is over now does not matter.
+                if (record->pressed != nullptr && !statics->inputBlocked && (record->delta.x != 0.0f || record->delta.y != 0.0f))
+                {
+                    const Vector2 delta = record->delta;
+                    UICamera_Notify(nullptr, record->pressed, StringFromUtf8(WidgetKit::kDragMessage), BoxValue(&Vector2_Class, &delta), nullptr);
+                }
             }
             else if (touch.phase == kPhaseEnded || touch.phase == kPhaseCanceled)
             {
@@ -255,10 +269,16 @@ void UICamera_Navigate(void*, int32_t direction, const MethodRecord*)
     if (statics->inputBlocked != 0 || !WidgetKit::Alive(statics->selectedObject))
         return;
     auto* navigation = WidgetKit::FindComponent<KitKeyNavigation_Instance>(statics->selectedObject, &KitKeyNavigation_Class);
-    if (navigation == nullptr)
-        return;
-    if (GameObject_Instance* target = KitKeyNavigation_GetTarget(navigation, direction, nullptr))
+    GameObject_Instance* target = navigation != nullptr ? KitKeyNavigation_GetTarget(navigation, direction, nullptr) : nullptr;
+    if (target != nullptr)
+    {
         UICamera_set_selectedObject(nullptr, target, nullptr);
+        return;
+    }
+    // Left and right with nowhere to go move a selected slider instead.
+    if (direction == kKitNavigateLeft || direction == kKitNavigateRight)
+        if (auto* slider = WidgetKit::FindComponent<KitSlider_Instance>(statics->selectedObject, &KitSlider_Class))
+            KitSlider_Nudge(slider, direction == kKitNavigateRight ? 1 : -1, nullptr);
 }
 
 void UICamera_Submit(void*, const MethodRecord*)

@@ -105,6 +105,23 @@ std::pair<float, float> MinMaxCurve::GetValueRange() const
     return {range.first * scalar, range.second * scalar};
 }
 
+std::pair<float, float> MinMaxCurve::GetMinMaxValues() const
+{
+    std::pair<float, float> values;
+    if (minMaxState == kMinMaxConstant)
+        values = {scalar, scalar};
+    else if (minMaxState == kMinMaxRandomBetweenTwoConstants)
+        values = {FirstKeyValue(minCurve) * scalar, FirstKeyValue(maxCurve) * scalar};
+    else
+    {
+        values = GetValueRange();
+        // Curves without keys evaluate to 0.
+        if (!std::isfinite(values.first) || !std::isfinite(values.second))
+            values = {0.0f, 0.0f};
+    }
+    return {std::min(values.first, values.second), std::max(values.first, values.second)};
+}
+
 bool MinMaxCurve::CanBuildSegmentedCurves() const
 {
     return SegmentedCubicCurve::CanRepresent(maxCurve) && (!UsesMinCurve() || SegmentedCubicCurve::CanRepresent(minCurve));

@@ -46,6 +46,9 @@ struct MinMaxCurve
     // The curves' value range times the scalar, (+inf, −inf) widened; not reordered for a
     // negative scalar.
     std::pair<float, float> GetValueRange() const;
+    // The lowest and the highest value the mode can give, in order: the scalar, the two constants,
+    // or the curves' value range (0 for curves without keys).
+    std::pair<float, float> GetMinMaxValues() const;
 
     // Each mode curve needs at most eight segments.
     bool CanBuildSegmentedCurves() const;

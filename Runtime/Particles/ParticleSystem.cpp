@@ -1,6 +1,7 @@
 #include "Runtime/Particles/ParticleSystem.h"
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include "Runtime/Foundation/Logging/LogAssert.h"
 #include "Runtime/Foundation/Memory/MemoryManager.h"
 #include "Runtime/Foundation/Strings/EngineString.h"
@@ -71,6 +72,7 @@ ParticleSystem::~ParticleSystem()
     DeleteModule(m_ColorBySpeed);
     DeleteModule(m_Collision);
     DeleteModule(m_Sub);
+    m_State->subEmitterRecords.Release();
     DeleteModule(m_State);
     DeleteModule(m_Settings);
     m_Particles->Release();
@@ -94,7 +96,11 @@ void ParticleSystem::CleanupBeforeDelete()
     Super::CleanupBeforeDelete();
 }
 
-void ParticleSystem::ResetSeeds() { m_Initial->ResetSeed(*m_Settings); }
+void ParticleSystem::ResetSeeds()
+{
+    m_Initial->ResetSeed(*m_Settings);
+    m_Emission.SeedRandom(*m_Settings);
+}
 
 void ParticleSystem::AwakeAfterLoad(int mode)
 {
@@ -103,6 +109,7 @@ void ParticleSystem::AwakeAfterLoad(int mode)
     GameObject* gameObject = GetGameObjectPtr();
     if (gameObject == nullptr || !gameObject->IsActiveInHierarchy() || mode == 0)
         return;
+    UpdateTransformCache();
     m_State->proceduralBlocked = false;
     if (IsWorldPlaying && mode != 16 && m_Settings->playOnAwake)
         Play(true);
@@ -204,6 +211,7 @@ void ParticleSystem::Restart(bool autoPrewarm)
     state.time = 0.0f;
     state.loopCount = 0;
     state.proceduralBlocked = false;
+    state.proceduralPossible = CanBeProcedural();
     state.accumulatedTime = 0.0f;
     state.emissionAccumulator = EmissionAccumulator();
 }
@@ -217,7 +225,6 @@ void ParticleSystem::Stop()
 
 void ParticleSystem::Clear(bool updateBounds, bool keepPlaying)
 {
-    (void)updateBounds;
     m_Particles->Resize(0);
     m_StagingParticles.Resize(0);
     ParticleSystemPlayState& state = *m_State;
@@ -229,32 +236,53 @@ void ParticleSystem::Clear(bool updateBounds, bool keepPlaying)
         state.playing = false;
         RemoveFromManager();
     }
+    if (updateBounds)
+    {
+        UpdateBounds();
+        EndUpdate();
+    }
 }
 
 void ParticleSystem::Simulate(bool restart, float t)
 {
     ParticleSystemPlayState& state = *m_State;
-    if (restart)
-    {
-        ResetSeeds();
-        Stop();
-        Play(false);
-        if (state.time == 0.0f)
-        {
-            const float delay = state.startDelayRemaining;
-            state.startDelayRemaining = std::max(delay - t, 0.0f);
-            t = std::max(t - delay, 0.0f);
-        }
-        UpdateImmediately(t, state.proceduralPossible && !state.proceduralBlocked);
-    }
-    else
+    // A script's negative or NaN time simulates nothing.
+    if (!(t >= 0.0f))
+        t = 0.0f;
+    if (!restart)
     {
         state.playing = true;
         UpdateImmediately(t, false);
+        Pause();
+        return;
     }
-    // Paused: drawn, not advanced, until Play.
-    state.playing = false;
-    state.restartOnPlay = false;
+    ResetSeeds();
+    Stop();
+    Play(false);
+    // The start delay is evaluated here, once, so that the update does not evaluate it again over
+    // what is consumed from t below.
+    UpdateTransformCache();
+    StartInit();
+    if (state.time == 0.0f)
+    {
+        const float delay = state.startDelayRemaining;
+        state.startDelayRemaining = std::max(delay - t, 0.0f);
+        t = std::max(t - delay, 0.0f);
+    }
+    float simulateTime = 0.0f;
+    if (!CalculatePrewarmTime(t, simulateTime))
+    {
+        Stop();
+        return;
+    }
+    UpdateImmediately(simulateTime, CanRunProcedurally());
+    Pause();
+}
+
+void ParticleSystem::Pause()
+{
+    m_State->playing = false;
+    m_State->restartOnPlay = false;
     RemoveFromManager();
 }
 
@@ -263,8 +291,9 @@ void ParticleSystem::UpdateImmediately(float t, bool procedural)
     // Sub-emitter emissions of an immediate update go straight into their systems' staging
     // buffers, not into spawn records.
     m_State->preUpdatedThisFrame = false;
-    (void)t;
-    (void)procedural;
+    PreUpdate();
+    Update(t, true, procedural, int32_t(std::min<size_t>(GetParticleCount(), size_t(std::numeric_limits<int32_t>::max()))));
+    EndUpdate();
 }
 
 void ParticleSystem::AddToManager()

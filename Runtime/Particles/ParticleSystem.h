@@ -5,7 +5,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <utility>
+#include "Runtime/Foundation/Math/AABB.h"
 #include "Runtime/Objects/GameObjects/Component.h"
+#include "Runtime/Particles/EmissionModule.h"
 #include "Runtime/Particles/InitialModule.h"
 #include "Runtime/Particles/ParticleBuffer.h"
 #include "Runtime/Particles/ParticleSystemModules.h"
@@ -42,7 +44,8 @@ public:
     void Play(bool autoPrewarm);
     void Stop();
     void Clear(bool updateBounds, bool keepPlaying);
-    // Advances by t at once and leaves the system paused; restart starts the cycle over first.
+    // Advances by t at once and leaves the system paused; restart starts the cycle over first. A
+    // negative or NaN t simulates nothing.
     void Simulate(bool restart, float t);
     // The cycle time as given: neither clamped nor wrapped.
     void SetTime(float t) { m_State->time = t; }
@@ -66,6 +69,46 @@ public:
     // Appends the staging buffer's particles to the main buffer and empties it.
     void MergeStagingParticles();
 
+    // One update on the calling thread: the frame time split into steps (the time manager's Fixed
+    // Timestep with useFixedSteps, else equal steps of at most 0.03 s), the start delay, emission,
+    // the module steps, ageing and moving, then the bounds. batchProcedurally records each step's
+    // emission and evaluates it in closed form at the end instead of stepping particles.
+    void Update(float frameTime, bool useFixedSteps, bool batchProcedurally, int32_t collisionBudget);
+    // The main-thread work before an update (the emitter's previous position and transform cache,
+    // the staging particles merged) and after it (the staging particles again, the scale change
+    // notice of a read that changed the scaling mode).
+    void PreUpdate();
+    void EndUpdate();
+    // Frees this frame's sub-emitter snapshots and spawn records.
+    void ReleaseSubEmitterSnapshots();
+    // The emitter matrix of the scaling mode and its inverse, with the emitter and shape scales.
+    void UpdateTransformCache();
+    // The bounds of the last update in world space (local simulation carried by the emitter).
+    AABB GetLocalBounds() const;
+    // The particles' box in simulation space: from the particles, or in closed form from the
+    // start ranges while the system runs procedurally; with the start size's margin.
+    void UpdateBounds();
+    // Every step of a frame of dt is this long.
+    static float GetParticleStepSize(bool useFixedSteps, float dt);
+    // The emission, start values and placement come from this matrix: the emitter's
+    // local-to-world in world simulation, the identity when particles live in its local space.
+    Matrix4x4f GetEmitterMatrix() const;
+
+    // Whether the settings and modules allow catching up in closed form, and whether the system
+    // may do so now (the test's result at the last start or load, unless a read blocked it).
+    bool CanBeProcedural() const;
+    bool CanRunProcedurally() const;
+    // The part of t that Simulate with restart steps through (simulateTime), with the cycle time
+    // and emission phase it starts from; false when nothing is left alive or when the numbers lose
+    // float precision (logged).
+    bool CalculatePrewarmTime(float t, float& simulateTime);
+    // The reserve of a system joining the playing list: what its rate and bursts keep alive at
+    // once, at most 50000.
+    uint32_t EstimateParticleCount() const;
+    // The particles one frame of frameDeltaTime may hold and emit (it sizes the spawn records);
+    // draws from the emission module's generator as real emission does.
+    size_t EstimateEmission();
+
     // The first float of the generator seeded with seed: the start-time random value.
     static float RandomValueFromSeed(uint32_t seed);
 
@@ -82,6 +125,9 @@ public:
     UVModule& GetUVModule() { return *m_UV; }
     const UVModule& GetUVModule() const { return *m_UV; }
     CollisionModule& GetCollisionModule() { return *m_Collision; }
+    RotationModule& GetRotationModule() { return *m_Rotation; }
+    ExternalForcesModule& GetExternalForcesModule() { return *m_ExternalForces; }
+    SubModule& GetSubModule() { return *m_Sub; }
 
     float GetFrameDeltaTime() const { return m_FrameDeltaTime; }
     void SetFrameDeltaTime(float dt) { m_FrameDeltaTime = dt; }
@@ -97,9 +143,33 @@ private:
     void Restart(bool autoPrewarm);
     // Leaves the playing list while invisible, when it can catch up in closed form.
     void Cull();
-    // An immediate update by t on the calling thread: the slot of the simulation step, which the
-    // player README's waiting list names.
+    // The pre-update, the update by t with Fixed Timestep steps and the end of update, on the
+    // calling thread; sub-emitter emissions of it go straight into their systems.
     void UpdateImmediately(float t, bool procedural);
+    // Pauses after Simulate: drawn, not advanced, until Play.
+    void Pause();
+
+    // The first update after Play: the emitter's previous position and the start delay.
+    void StartInit();
+    void UpdateTimeSteps(float baseStep, bool batchProcedurally);
+    // The cycle time forward by dt: a looping cycle wraps once, a non-looping one stops at its end.
+    void AdvanceSystemTime(float dt);
+    // The emission module's count for the window, with its generator; 0 while it is off.
+    uint32_t CalculateEmissionCount(EmissionAccumulator& accumulator, uint32_t& spreadCount, float t0, float t1, float dt);
+    // count new particles at endTime: the first spreadCount spread over spreadLength by the
+    // accumulator, placed back along the emitter's path (stepsAfter more steps of this frame follow).
+    void StartParticles(ParticleBuffer& particles, const EmissionAccumulator& accumulator, size_t count, size_t spreadCount, float spreadLength,
+                        float endTime, float stepsAfter);
+    // New particles' directions times their start speed at cycle time time.
+    void InitializeVelocities(ParticleBuffer& particles, size_t first, size_t end, float time);
+    float StartSpeed(uint32_t particleSeed, float t) const;
+    void SimulateStep(float step, size_t first);
+    void UpdateModules(ParticleBuffer& particles, size_t first, size_t end, float dt);
+    // The optional arrays the settings and modules need, in both buffers.
+    void PrepareBuffers();
+    void RecordProceduralBatch(float emitTime, uint32_t count, uint32_t spreadCount, float step);
+    // Rebuilds the particles from the batches in closed form; batches with no survivor go.
+    void MaterializeProceduralBatches();
 
     ParticleBuffer* m_Particles;
     ParticleBuffer m_StagingParticles;
@@ -123,9 +193,5 @@ private:
     CollisionModule* m_Collision;
     SubModule* m_Sub;
     float m_FrameDeltaTime = 1.0f;
-    int32_t m_CollisionQualitySeen = 0;
-    int32_t m_CollisionFrameInterval = 0;
-    int32_t m_CollisionFramesToSkip = 0;
-    int32_t m_CollisionBudget = 0;
     int32_t m_PlayingIndex = -1;
 };

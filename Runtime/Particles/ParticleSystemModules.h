@@ -1,6 +1,6 @@
 // The module slots of a particle system that store only their enabled flag, each named and typed
-// by its class name in the system's stored form. Only the shape and emission modules start
-// enabled. InitialModule.h and UVModule.h hold the modules with fields.
+// by its class name in the system's stored form. Only the shape module starts enabled.
+// InitialModule.h, EmissionModule.h and UVModule.h hold the modules with fields.
 #pragma once
 #include "Runtime/Particles/ParticleSystemModule.h"
 
@@ -13,7 +13,6 @@
     };
 
 VEXEL_ENABLED_ONLY_PARTICLE_MODULE(ShapeModule, true)
-VEXEL_ENABLED_ONLY_PARTICLE_MODULE(EmissionModule, true)
 VEXEL_ENABLED_ONLY_PARTICLE_MODULE(SizeModule, false)
 VEXEL_ENABLED_ONLY_PARTICLE_MODULE(RotationModule, false)
 VEXEL_ENABLED_ONLY_PARTICLE_MODULE(ColorModule, false)

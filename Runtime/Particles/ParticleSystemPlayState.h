@@ -8,6 +8,7 @@
 #include "Runtime/Foundation/Containers/DynamicArray.h"
 #include "Runtime/Foundation/Math/Matrix4x4.h"
 #include "Runtime/Foundation/Math/Vector3.h"
+#include "Runtime/Particles/SubEmitterRecords.h"
 
 // The emission between time steps: the fraction of a step between consecutive new particles and
 // the fractional particle count left over. Particle k of a step is born at (k + remainder) ·
@@ -71,4 +72,6 @@ struct ParticleSystemPlayState
     float time = 0.0f;
     dynamic_array<ProceduralEmissionBatch> proceduralBatches = dynamic_array<ProceduralEmissionBatch>(kMemDynamicArray);
     EmissionAccumulator emissionAccumulator;
+    // This frame's sub-emitter snapshots and spawn records.
+    SubEmitterFrameRecords subEmitterRecords;
 };

@@ -80,6 +80,7 @@ void ParticleSystem::Transfer(TransferFunction& transfer)
         parts.CheckConsistency();
         const int32_t previousScalingMode = m_Settings->scalingMode;
         parts.AssignTo(*this);
+        m_State->proceduralPossible = CanBeProcedural();
         m_State->proceduralBlocked = true;
         if (m_Settings->scalingMode != previousScalingMode)
             m_State->scalingModeChanged = true;

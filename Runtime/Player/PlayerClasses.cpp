@@ -1,4 +1,5 @@
 #include "Runtime/Player/PlayerClasses.h"
+#include "Runtime/Animation/AnimationClassList.h"
 #include "Runtime/Audio/AudioClassList.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraTransfer.h"
@@ -42,6 +43,7 @@
     CLASS(Mesh, nullptr, nullptr, nullptr)                                                                 \
     VEXEL_AUDIO_CLASS_LIST(CLASS)                                                                          \
     VEXEL_PARTICLES_CLASS_LIST(CLASS)                                                                      \
+    VEXEL_ANIMATION_CLASS_LIST(CLASS)                                                                      \
     CLASS(TextAsset, nullptr, nullptr, nullptr)                                                            \
     VEXEL_SHADER_CLASS_LIST(CLASS)                                                                         \
     VEXEL_MATERIAL_CLASS_LIST(CLASS)                                                                       \

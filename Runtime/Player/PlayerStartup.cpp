@@ -51,6 +51,7 @@
 #include "Runtime/IMGUI/GUIStyleScriptTransfer.h"
 #include "Runtime/Mono/ScriptSerialization/ScriptTransferBuilder.h"
 #include "Runtime/Particles/ParticleSystemScriptBindings.h"
+#include "Runtime/Particles/ParticlesModule.h"
 #include "Runtime/Physics/PhysicsModule.h"
 #include "Runtime/Physics2D/Physics2DInternalCalls.h"
 #include "Runtime/Physics2D/Physics2DModule.h"
@@ -135,6 +136,7 @@ namespace
     void RegisterPlayerStaticModules(EngineModuleCallbacks& callbacks)
     {
         RegisterAudioModule(callbacks);
+        RegisterParticleSystemModule(callbacks);
         RegisterPhysicsModule(callbacks);
         RegisterPhysics2DModule(callbacks);
         RegisterTextRenderingModule(callbacks);

@@ -1,3 +1,4 @@
+#include "ScriptApi/Animation/TrackedReference.h"
 #include "ScriptApi/Math/AnimationCurve.h"
 #include "ScriptApi/Math/AnimationEvent.h"
 #include "ScriptApi/Math/Bounds.h"
@@ -25,6 +26,7 @@ namespace VexelEngine
         DefineRectOffsetClass(image);
         DefineKeyframeClass(image);
         DefineAnimationCurveClass(image);
+        DefineTrackedReferenceClasses(image);
         DefineAnimationEventClass(image);
     }
 }

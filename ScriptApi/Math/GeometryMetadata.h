@@ -12,7 +12,10 @@
     X(RectOffsetToStringFormat, "RectOffset (left {0}, right {1}, top {2}, bottom {3})") \
     X(RectOffsetMarshalMessage, "Cannot marshal field 'm_SourceStyle' of type 'RectOffset': Reference type field marshaling is not supported.") \
     X(AnimationEventMarshalMessage, \
-      "Cannot marshal field 'm_ObjectReferenceParameter' of type 'AnimationEvent': Reference type field marshaling is not supported.")
+      "Cannot marshal field 'm_ObjectReferenceParameter' of type 'AnimationEvent': Reference type field marshaling is not supported.") \
+    X(AnimationEventNoStateMessage, "AnimationEvent.animationState is set only for events a legacy Animation fires; this event has no state.") \
+    X(AnimationEventNoStateInfoMessage, "AnimationEvent.animatorStateInfo is set only for events an Animator fires; this event has none.") \
+    X(AnimationEventNoClipInfoMessage, "AnimationEvent.animatorClipInfo is set only for events an Animator fires; this event has none.")
 #define VEXEL_GEOMETRY_METADATA_CLASSES(X)
 #define VEXEL_GEOMETRY_METADATA_METHODS(X)
 #define VEXEL_GEOMETRY_METADATA_FIELDS(X)
@@ -33,4 +36,7 @@
     X(RectOffsetToString, kSlot_RectOffsetToStringFormat) \
     X(RectOffsetMarshal, kSlot_RectOffsetMarshalMessage) \
     X(AnimationEventCtor, kSlot_EmptyString) \
-    X(AnimationEventMarshal, kSlot_AnimationEventMarshalMessage)
+    X(AnimationEventMarshal, kSlot_AnimationEventMarshalMessage) \
+    X(AnimationEventAnimationState, kSlot_AnimationEventNoStateMessage) \
+    X(AnimationEventAnimatorStateInfo, kSlot_AnimationEventNoStateInfoMessage) \
+    X(AnimationEventAnimatorClipInfo, kSlot_AnimationEventNoClipInfoMessage)

@@ -74,7 +74,9 @@
 // showcase's own assets from 6 on, its scripts and then its images' files from path id 2 of the
 // global managers' assets, the files among the resources, and its physics and sound corner behind
 // the camera (ShowcasePhysicsContent.h: the clips of "sharedassets0.resource" and its meshes from
-// path id 400, its scripts after the images' files); "showcase-uncompressed" the same with its
+// path id 400, its scripts after the images' files), and its animation corner's clips and sprites
+// from path id 600 of "sharedassets0.assets", among the resources (ShowcaseAnimationContent.h);
+// "showcase-uncompressed" the same with its
 // compressed mesh written uncompressed, "showcase-gpu-skinning" the same with the player setting
 // "gpuSkinning" on, so that the skinned bar is skinned by the device's transform feedback.
 // "kit" is the cube data with the widget kit's panel, label and button under a UI camera on
@@ -137,6 +139,7 @@
 #include "Tools/ContentBuilder/BuiltinResourcesContent.h"
 #include "Tools/ContentBuilder/DrivenScriptContent.h"
 #include "Tools/ContentBuilder/GameCenterContent.h"
+#include "Tools/ContentBuilder/GameCenterDefinitionsContent.h"
 #include "Tools/ContentBuilder/GameContent.h"
 #include "Tools/ContentBuilder/GameNewsContent.h"
 #include "Tools/ContentBuilder/GameCourseContent.h"
@@ -340,7 +343,7 @@ namespace
                    WriteGlobalManagerAssets() && WriteSharedAssets() && WriteFirstLevel() &&
                    (m_Listener == nullptr || WriteSecondLevel()) && (m_Variant != kLevels || (WriteWalkerLevel(1) && WriteWalkerLevel(2))) &&
                    (m_Variant != kGame || m_GameCourse.WriteWorldScenes(m_Folder)) &&
-                   (!HasGameProbes() || WriteGameNewsFixture(m_Folder)) &&
+                   (!HasGameProbes() || WriteGameNewsFixture(m_Folder)) && (m_Variant != kGame || WriteGameCenterDefinitions(m_Folder)) &&
                    (m_Variant != kLifetime || m_Lifetime.WriteSecondLevel(m_Folder, m_Roots)) &&
                    (m_Variant != kLightmapped || (WriteLightmappedLevel(1, LightmappedScene::kSceneALightmaps, LightmappedScene::kSceneACubes) &&
                                                   WriteLightmappedLevel(2, LightmappedScene::kSceneBLightmaps, LightmappedScene::kSceneBCubes))) &&

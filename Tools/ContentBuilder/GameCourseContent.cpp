@@ -29,6 +29,7 @@
 #include "Runtime/Objects/Managers/ResourceManager.h"
 #include "Runtime/Objects/Managers/TagManager.h"
 #include "Runtime/Objects/Transform/Transform.h"
+#include "Runtime/Particles/ParticleSystem.h"
 #include "Runtime/Physics/BoxCollider.h"
 #include "Runtime/Physics/CharacterController.h"
 #include "Runtime/Physics/Rigidbody.h"
@@ -81,6 +82,27 @@ namespace
         renderer->SetMaterial(material.GetInstanceID(), 0);
         gameObject.GetTransform().SetLocalScale(Vector3f(size[0], size[1], size[2]));
         gameObject.SetLayer(kWorldLayer);
+        return true;
+    }
+
+    // The beacon's system on top of its pillar (the unit cube's top face), its +z turned up.
+    bool AddBeaconSparks(GameObject& beacon, std::vector<GameObject*>& levelObjects)
+    {
+        static const char* const kSystem[] = {"Transform", "ParticleSystem", nullptr};
+        GameObject& sparks = NewObject(GameCourse::kBeaconSparksName, &beacon, levelObjects, kSystem);
+        sparks.SetLayer(kWorldLayer);
+        sparks.GetTransform().SetLocalPosition(Vector3f(0.0f, 0.5f, 0.0f));
+        sparks.GetTransform().SetLocalRotation(EulerToQuaternion(Vector3f(-90.0f * kPI / 180.0f, 0.0f, 0.0f), kOrderZXY));
+        ParticleSystem* system = sparks.QueryComponent<ParticleSystem>();
+        if (system == nullptr)
+            return false;
+        system->GetSettings().randomSeed = GameCourse::kBeaconSparksSeed;
+        InitialModule& initial = system->GetInitialModule();
+        initial.startLifetime.scalar = GameCourse::kBeaconSparksLifetime;
+        initial.startLifetime.BuildFastCurves();
+        EmissionModule& emission = system->GetEmissionModule();
+        emission.rate.scalar = GameCourse::kBeaconSparksRate;
+        emission.rate.BuildFastCurves();
         return true;
     }
 
@@ -349,6 +371,10 @@ bool GameCourseContent::AddToFirstLevel(GameObject& camera, std::vector<GameObje
     if (!MakeSolid(pillar, cube, *m_Surface, GameCourse::kPillarSize))
         return false;
 
+    GameObject& beacon = NewObject(GameCourse::kBeaconPrefabName, &holder, levelObjects, kSolid);
+    if (!MakeSolid(beacon, cube, *m_Surface, GameCourse::kPillarSize) || !AddBeaconSparks(beacon, levelObjects))
+        return false;
+
     GameObject& gate = NewObject("Gate", &holder, levelObjects, kTransformOnly);
     gate.SetLayer(kWorldLayer);
     const float lintel[3] = {GameCourse::kGatePostSize[0], GameCourse::kGatePostSize[0], 2.0f * GameCourse::kGateHalfWidth + GameCourse::kGatePostSize[2]};
@@ -386,8 +412,9 @@ bool GameCourseContent::AddToFirstLevel(GameObject& camera, std::vector<GameObje
     sphereRenderer->SetMaterialCount(1);
     sphereRenderer->SetMaterial(m_Surface->GetInstanceID(), 0);
 
-    const std::pair<const char*, GameObject*> prefabs[] = {{"Obstacle", &obstacle}, {"Ramp", &ramp}, {"Pillar", &pillar}, {"Gate", &gate}, {"group", &group},
-                                                           {kHitSpherePrefabName, &sphere}};
+    const std::pair<const char*, GameObject*> prefabs[] = {{"Obstacle", &obstacle}, {"Ramp", &ramp},     {"Pillar", &pillar},
+                                                           {"Gate", &gate},         {"group", &group}, {kHitSpherePrefabName, &sphere},
+                                                           {GameCourse::kBeaconPrefabName, &beacon}};
     m_Prefabs.clear();
     for (const GameCourse::PrefabName& name : GameCourse::kPrefabNames)
         for (const auto& prefab : prefabs)
@@ -632,7 +659,7 @@ std::vector<ScriptFieldValue> GameCourseContent::SessionFields() const
             Value::Reference("startMarker", "Transform", m_CraftStart), Value::Reference("cameraRoot", "GameObject", m_Camera),
             Value::Reference("worldControllerPrefab", "Component", m_ControllerComponent), Value::Reference("worldTitleText", "TextMesh", m_WorldTitle),
             Value::Reference("baseObject", "GameObject", m_GroundObject), Value::Reference("secondObject", "GameObject", m_LaneStripObject),
-            Value::Reference("groundPlaneObject", "GameObject", m_GroundPlaneObject)};
+            Value::Reference("groundPlaneObject", "GameObject", m_GroundPlaneObject), Value::Reference("stepRegistry", "StepRegistry", m_RegistryComponent)};
 }
 
 void GameCourseContent::SetFields(SerializedFileWriter& writer, InstanceID stepSoundClip) const

@@ -222,9 +222,15 @@ namespace GameCourse
         const char* name;
         const char* prefab;  // the object below kWorldPrefabsObjectName
     };
+    // The beacon: the pillar with a particle system at its top, rising from it.
+    constexpr const char* kBeaconPrefabName = "Beacon";
+    constexpr const char* kBeaconSparksName = "Beacon Sparks";
+    constexpr uint32_t kBeaconSparksSeed = 4242u;
+    constexpr float kBeaconSparksRate = 20.0f;
+    constexpr float kBeaconSparksLifetime = 1.5f;
     constexpr PrefabName kPrefabNames[] = {{"Obstacle", "Obstacle"}, {"Ramp", "Ramp"},         {"Pillar", "Pillar"}, {"Gate", "Gate"},
                                            {WorldXml::kEmptyGroupPrimitive, "group"},       {"Cube", "Obstacle"},     {"Cylinder", "Pillar"},
-                                           {kHitSpherePrefabName, kHitSpherePrefabName}};
+                                           {kHitSpherePrefabName, kHitSpherePrefabName},     {kBeaconPrefabName, kBeaconPrefabName}};
 
     // The build index of the scene of built-in world entry (1 to 4 and 6 to 10), or -1 for the
     // others (the shared step world and the entries past 10 have no scene).

@@ -3,7 +3,9 @@
 #include <cstdio>
 #include <cstring>
 #include "Game/Core/MenuHub.h"
+#include "Game/Core/TextKeys.h"
 #include "Game/Menus/MessageBox.h"
+#include "Platform/WidgetKit/KitWidgets.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Graphics/Materials/Material.h"
 #include "Runtime/Objects/GameObjects/GameObject.h"
@@ -34,16 +36,26 @@ namespace
         {"UICamera", kMenuKitAssembly},     {"KitKeyNavigation", kMenuKitAssembly}, {"UIInput", kMenuKitAssembly},
         {"KitSlider", kMenuKitAssembly},    {"KitGrid", kMenuKitAssembly},          {"MessageBox", kGameAssembly},
         {"PlainMenuScreen", kGameAssembly}, {"OptionSliderScreen", kGameAssembly},  {"OptionToggleScreen", kGameAssembly},
-        {"TextInputScreen", kGameAssembly}, {"UiListBuilder", kGameAssembly},       {"ScreenshotScreen", kGameAssembly}};
+        {"TextInputScreen", kGameAssembly}, {"UiListBuilder", kGameAssembly},       {"ScreenshotScreen", kGameAssembly},
+        {"LocalizedLabel", kGameAssembly}};
     constexpr int32_t kKitHorizontal = 0;
-    // The modal boxes draw over every screen (whose buttons are at 10, their captions at 11), so a
-    // box shown over a screen is seen and touched whole.
-    constexpr int32_t kBoxDepth = 20;
+    // The modal boxes draw over every screen's widgets (the deepest, the leaderboard's, are in the
+    // fifties) and the in-run display's, so a box shown over any of them is seen and touched whole.
+    constexpr int32_t kBoxDepth = 100;
     constexpr int32_t kBoxButtonDepth = kBoxDepth + 1;
     constexpr int32_t kKitNavigationExplicitLinks = 3;
     using GameMenu::kBoxColour;
     using GameMenu::kButtonColour;
     using GameMenu::kTextColour;
+
+    // The English text of a key of the game's text table, as the table's asset holds it.
+    const char* EnglishText(const char* key)
+    {
+        for (const GameTextEntry& entry : kGameTexts)
+            if (std::strcmp(entry.key, key) == 0)
+                return entry.text;
+        return key;
+    }
 }
 
 GameMenuContent::GameMenuContent(ContentIdentifiers& identifiers, bool probes)
@@ -139,7 +151,9 @@ InstanceID GameMenuContent::AddLabel(GameObject& gameObject, const char* text, i
 {
     return m_Scripts.AddID(gameObject, kLabel,
                            KitFields::Joined(KitFields::WidgetFields(kTextColour, width, 40, depth),
-                                             {Value::String("text", text), Value::Reference("font", "KitBitmapFont", m_FontComponent)}));
+                                             {Value::String("text", text), Value::Reference("font", "KitBitmapFont", m_FontComponent),
+                                              // A text longer than its label shrinks to fit it: a caption stays inside its button.
+                                              Value::Int("overflow", kKitLabelShrink)}));
 }
 
 GameObject* GameMenuContent::AddButton(const char* name, const char* caption, GameObject& parent, float x, float y, std::vector<GameObject*>& levelObjects,
@@ -157,7 +171,8 @@ GameObject* GameMenuContent::AddButton(const char* name, const char* caption, Ga
     collider->SetSize(Vector3f(float(width), float(height), 1.0f));
     if (!AddNavigation(button))
         return nullptr;
-    AddLabel(NewObject((std::string(name) + "Caption").c_str(), &button, 0.0f, 0.0f, levelObjects), caption, width - 20, depth + 1);
+    m_LastCaption = &NewObject((std::string(name) + "Caption").c_str(), &button, 0.0f, 0.0f, levelObjects);
+    AddLabel(*m_LastCaption, caption, width - 20, depth + 1);
     return &button;
 }
 
@@ -172,6 +187,8 @@ bool GameMenuContent::AddNavigation(GameObject& object)
     m_Navigations.emplace_back(&object, navigation->GetInstanceID());
     return true;
 }
+
+void GameMenuContent::AddLocalizedLabel(GameObject& gameObject, const char* key) { m_Scripts.AddID(gameObject, kLocalizedLabel, {Value::String("key", key)}); }
 
 void GameMenuContent::SetLinks(GameObject& button, GameObject* left, GameObject* right, GameObject* up, GameObject* down)
 {
@@ -231,9 +248,9 @@ bool GameMenuContent::AddToFirstLevel(GameObject& menuRoot, Object& hub, std::ve
     GameObject& atlas = NewObject("Menu Atlas", &menuRoot, 0.0f, 0.0f, levelObjects);
     GameObject& font = NewObject("Menu Font", &menuRoot, 0.0f, 0.0f, levelObjects);
     m_AtlasComponent = m_Scripts.AddID(atlas, kAtlas, KitFields::AtlasFields(m_Bake, m_Texture->GetInstanceID()));
-    m_FontComponent = m_Scripts.AddID(font, kFont, KitFields::FontFields(m_Bake, m_AtlasComponent));
+    m_FontComponent = m_Scripts.AddID(font, kFont, KitFields::FontFields(m_Bake, m_AtlasComponent, kKitAtlasSmallFont));
     GameObject& panel = NewObject("Menu Panel", &menuRoot, 0.0f, 0.0f, levelObjects);
-    m_Scripts.AddID(panel, kPanel, {Value::Float("alpha", 1.0f), Value::Reference("material", "Material", m_Material->GetInstanceID())});
+    m_Scripts.AddID(panel, kPanel, {Value::Float("alpha", 1.0f), Value::Reference("material", "Material", m_Material->GetInstanceID()), Value::Int("depth", 0)});
     GameObject& screens = NewObject(kMenuScreensRootName, &panel, 0.0f, 0.0f, levelObjects);
     m_Panel = &panel;
     m_ScreensRoot = &screens;
@@ -256,11 +273,14 @@ bool GameMenuContent::AddToFirstLevel(GameObject& menuRoot, Object& hub, std::ve
     const InstanceID boxGrid = m_Scripts.AddID(boxButtons, kGrid,
                                                {Value::Int("arrangement", kKitHorizontal), Value::Int("maxPerLine", 0), Value::Float("cellWidth", GameMenu::kBoxButtonCell),
                                                 Value::Float("cellHeight", float(GameMenu::kButtonHeight)), Value::Bool("hideInactive", true)});
+    // The row runs A, C, B: the grid lays out its shown children in their order. B's caption is
+    // the text table's cancel text (the box never changes it); A's and C's are set at each show.
     GameObject* boxA = AddButton(GameMenu::kBoxButtonNames[0], kMessageBoxCaptions[0], boxButtons, 0.0f, 0.0f, levelObjects, kBoxButtonDepth);
-    GameObject* boxB = AddButton(GameMenu::kBoxButtonNames[1], kMessageBoxCaptions[0], boxButtons, GameMenu::kBoxButtonCell, 0.0f, levelObjects, kBoxButtonDepth);
-    GameObject* boxC = AddButton(GameMenu::kBoxButtonNames[2], kMessageBoxCaptions[0], boxButtons, 2.0f * GameMenu::kBoxButtonCell, 0.0f, levelObjects, kBoxButtonDepth);
+    GameObject* boxC = AddButton(GameMenu::kBoxButtonNames[2], kMessageBoxCaptions[2], boxButtons, GameMenu::kBoxButtonCell, 0.0f, levelObjects, kBoxButtonDepth);
+    GameObject* boxB = AddButton(GameMenu::kBoxButtonNames[1], EnglishText(kTextBoxCancel), boxButtons, 2.0f * GameMenu::kBoxButtonCell, 0.0f, levelObjects, kBoxButtonDepth);
     if (m_Scripts.Failed())
         return false;
+    AddLocalizedLabel(*m_LastCaption, kTextBoxCancel);
     // The box sets its buttons' links as its kind asks.
     for (GameObject* button : {boxA, boxB, boxC})
         SetLinks(*button, nullptr, nullptr);

@@ -52,7 +52,8 @@ namespace GameMenu
     // The test screen's buttons A, B and C (kMenuProbeButtonNames): A left, C in the middle, B right.
     constexpr float kTestButtonX[3] = {-250.0f, 250.0f, 0.0f};
     constexpr float kTestButtonY = 100.0f;
-    // The message box's button grid: its origin and cell width; the shown buttons take the cells in order.
+    // The message box's button grid: its origin and cell width; the shown buttons take the cells in
+    // the grid's child order A, C, B (the box's row left to right).
     constexpr float kBoxButtonsX = -200.0f;
     constexpr float kBoxButtonsY = -150.0f;
     constexpr float kBoxButtonCell = 200.0f;
@@ -122,9 +123,12 @@ private:
     enum Script
     {
         kAtlas, kFont, kPanel, kSprite, kLabel, kButton, kCamera, kNavigation, kInput, kSlider, kGrid,
-        kMessageBox, kPlainScreen, kSliderScreen, kToggleScreen, kTextInputScreen, kListBuilder, kScreenshotScreen, kScriptCount
+        kMessageBox, kPlainScreen, kSliderScreen, kToggleScreen, kTextInputScreen, kListBuilder, kScreenshotScreen, kLocalizedLabel, kScriptCount
     };
     static constexpr int64_t kFirstSharedPathID = 300;
+
+    // The label's text kept on the text table's entry of the key.
+    void AddLocalizedLabel(GameObject& gameObject, const char* key);
 
     // The menu probe's screen: A, B and C in a row and the list below them.
     bool AddTestScreen(GameObject& screens, std::vector<GameObject*>& levelObjects);
@@ -136,6 +140,7 @@ private:
     Object* m_Texture = nullptr;
     Object* m_Material = nullptr;
     KitAtlasBake m_Bake;
+    GameObject* m_LastCaption = nullptr;  // the caption object of the button AddButton made last
     InstanceID m_AtlasComponent = 0;
     InstanceID m_FontComponent = 0;
     GameObject* m_ScreensRoot = nullptr;

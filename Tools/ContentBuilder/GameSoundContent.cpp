@@ -143,7 +143,9 @@ std::vector<ScriptFieldValue> GameSoundContent::SessionFields() const
     // The craft catalogue's one craft (the session's craft prefab), its special sound the arrival sting.
     const InstanceID sting = m_Clips.size() > size_t(GameSound::kArrivalSting) ? m_Clips[size_t(GameSound::kArrivalSting)]->GetInstanceID() : 0;
     const std::vector<ScriptFieldValue> shape = {Value::String("name", ""), Value::Reference("specialSound", "AudioClip", 0)};
-    return {Value::Reference("soundPlayerPrefab", "Component", m_PlayerComponent),
+    // The death music loops the menu music clip.
+    const InstanceID menu = m_Clips.size() > size_t(GameSound::kMenuMusic) ? m_Clips[size_t(GameSound::kMenuMusic)]->GetInstanceID() : 0;
+    return {Value::Reference("soundPlayerPrefab", "Component", m_PlayerComponent), Value::Reference("menuMusicClip", "AudioClip", menu),
             Value::Records("craftCatalog", "CraftDefinition", shape,
                            {{Value::String("name", GameSound::kCatalogueCraftName), Value::Reference("specialSound", "AudioClip", sting)}})};
 }

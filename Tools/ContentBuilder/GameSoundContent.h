@@ -69,7 +69,7 @@ public:
     bool AddSharedAssets(SerializedFileWriter& writer, const std::string& folder);
     bool AddToFirstLevel(GameObject& camera, std::vector<GameObject*>& levelObjects, std::vector<GameObject*>& roots);
     void SetFields(SerializedFileWriter& writer) const;
-    // The session's field naming the player prefab.
+    // The session's fields naming the player prefab, the craft catalogue and the death music's clip.
     std::vector<struct ScriptFieldValue> SessionFields() const;
     // The clip the step registry lists for the step world's sound step (0 before MakeAssets).
     InstanceID StepSoundClip() const;

@@ -5,6 +5,7 @@
 #include "Game/World/WorldListView.h"
 #include "Platform/WidgetKit/KitLayout.h"
 #include "Runtime/Objects/GameObjects/GameObject.h"
+#include "Runtime/Objects/Transform/Transform.h"
 #include "Tools/ContentBuilder/GameMenuContent.h"
 #include "Tools/SerializedFileWriter/SerializedFileWriter.h"
 

@@ -172,14 +172,14 @@ bool KitSceneContent::AddToFirstLevel(GameObject& mainCamera, std::vector<GameOb
         levelObjects.push_back(gameObject);
     }
     if (!AddKitComponent(atlas, kAtlasScript, KitFields::AtlasFields(m_Bake, m_Texture->GetInstanceID())) ||
-        !AddKitComponent(font, kFontScript, KitFields::FontFields(m_Bake, m_AtlasComponent)))
+        !AddKitComponent(font, kFontScript, KitFields::FontFields(m_Bake, m_AtlasComponent, kKitAtlasSmallFont)))
         return false;
 
     GameObject& panel = CreateGameObjectWithHideFlags(kPanelName, true, 0, kTransformOnly);
     levelObjects.push_back(&panel);
     panel.SetLayer(kUILayer);
     roots.push_back(&panel);
-    if (!AddKitComponent(panel, kPanelScript, {Value::Float("alpha", m_PanelAlpha), Value::Reference("material", "Material", m_Material->GetInstanceID())}))
+    if (!AddKitComponent(panel, kPanelScript, {Value::Float("alpha", m_PanelAlpha), Value::Reference("material", "Material", m_Material->GetInstanceID()), Value::Int("depth", 0)}))
         return false;
 
     GameObject* made = nullptr;

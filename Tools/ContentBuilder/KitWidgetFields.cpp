@@ -31,12 +31,12 @@ namespace KitFields
         return {Value::Reference("texture", "Texture", texture), Value::Records("sprites", "KitAtlasSprite", AtlasSpriteRecord(KitAtlasBakedSprite{}), sprites)};
     }
 
-    ScriptFieldValues FontFields(const KitAtlasBake& bake, InstanceID atlas)
+    ScriptFieldValues FontFields(const KitAtlasBake& bake, InstanceID atlas, int32_t font)
     {
         std::vector<ScriptFieldValues> glyphs;
-        for (const KitAtlasBakedGlyph& glyph : bake.glyphs)
+        for (const KitAtlasBakedGlyph& glyph : bake.fonts[font].glyphs)
             glyphs.push_back(GlyphRecord(glyph));
-        return {Value::Reference("atlas", "KitAtlas", atlas), Value::Int("lineHeight", bake.lineHeight),
+        return {Value::Reference("atlas", "KitAtlas", atlas), Value::Int("lineHeight", bake.fonts[font].lineHeight),
                 Value::Records("glyphs", "KitGlyph", GlyphRecord(KitAtlasBakedGlyph{}), glyphs)};
     }
 

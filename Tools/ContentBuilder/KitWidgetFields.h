@@ -10,9 +10,10 @@ namespace KitFields
 {
     ScriptFieldValues AtlasSpriteRecord(const KitAtlasBakedSprite& sprite);
     ScriptFieldValues GlyphRecord(const KitAtlasBakedGlyph& glyph);
-    // KitAtlas's fields: its texture and every baked sprite; KitBitmapFont's: its atlas, line height and glyphs.
+    // KitAtlas's fields: its texture and every baked sprite; KitBitmapFont's: its atlas, line height
+    // and the glyphs of one of the bake's fonts (kKitAtlasSmallFont, ...).
     ScriptFieldValues AtlasFields(const KitAtlasBake& bake, InstanceID texture);
-    ScriptFieldValues FontFields(const KitAtlasBake& bake, InstanceID atlas);
+    ScriptFieldValues FontFields(const KitAtlasBake& bake, InstanceID atlas, int32_t font);
     // KitWidget's own fields.
     ScriptFieldValues WidgetFields(const ColorRGBA& color, int32_t width, int32_t height, int32_t depth);
     // KitButton's fields: no tween target, the colour as it is, lighter hovered, darker pressed and disabled.

@@ -9,11 +9,13 @@
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <algorithm>
 #include <lz4.h>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <set>
@@ -426,6 +428,36 @@ std::vector<uint8_t> MakeBinaryShaderRecord(uint32_t programType, const std::str
     return out;
 }
 
+bool MetalVertexInputChannels(const std::string& source, std::vector<std::pair<int32_t, int32_t>>& channels, std::string& error)
+{
+    // The builder's names of vertex inputs, by the mesh channel they read: position, normal,
+    // colour, texture coordinates 0 (a cube map's direction among them) and 1.
+    static const std::pair<const char*, int32_t> kInputNames[] = {{"position", 0}, {"normal", 1}, {"color", 2}, {"texcoord", 3},
+                                                                   {"uv", 3}, {"direction", 3}, {"lightmapUV", 4}};
+    static const char kAttribute[] = "[[attribute(";
+    channels.clear();
+    for (size_t at = source.find(kAttribute); at != std::string::npos; at = source.find(kAttribute, at + 1))
+    {
+        const int32_t input = std::atoi(source.c_str() + at + std::strlen(kAttribute));
+        size_t end = at;
+        while (end > 0 && source[end - 1] == ' ')
+            --end;
+        size_t begin = end;
+        while (begin > 0 && (std::isalnum(static_cast<unsigned char>(source[begin - 1])) || source[begin - 1] == '_'))
+            --begin;
+        const std::string name = source.substr(begin, end - begin);
+        const auto known = std::find_if(std::begin(kInputNames), std::end(kInputNames),
+                                        [&](const std::pair<const char*, int32_t>& entry) { return name == entry.first; });
+        if (known == std::end(kInputNames) || input < 0 || input > 15)
+        {
+            error = "vertex input \"" + name + "\" (attribute " + std::to_string(input) + ") reads no mesh channel the builder knows";
+            return false;
+        }
+        channels.emplace_back(known->second, 12 + input);
+    }
+    return true;
+}
+
 std::vector<uint8_t> MakeMetalShaderRecord(uint32_t programType, const std::string& code,
                                            const std::vector<MetalShaderConstant>& constants,
                                            const std::vector<MetalShaderTexture>& textures, const std::vector<std::string>& keywords)
@@ -439,8 +471,19 @@ std::vector<uint8_t> MakeMetalShaderRecord(uint32_t programType, const std::stri
     for (const std::string& keyword : keywords)
         PutString(out, keyword);
     PutString(out, code);
+    // A vertex program binds each of its inputs to the mesh channel it reads (CheckMetalSource
+    // refuses inputs of other names).
+    std::vector<std::pair<int32_t, int32_t>> channels;
+    std::string unknown;
+    if (programType == kProgramTypeMetalVertex)
+        MetalVertexInputChannels(code, channels, unknown);
     PutU32(out, 0);  // channel mask
-    PutU32(out, 0);  // channel pairs
+    PutU32(out, uint32_t(channels.size()));
+    for (const std::pair<int32_t, int32_t>& channel : channels)
+    {
+        PutU32(out, uint32_t(channel.first));
+        PutU32(out, uint32_t(channel.second));
+    }
     // Each texture binds (kind 0) at its index, with the sampler of the same index and its dimension.
     auto putTextures = [&]() {
         for (const MetalShaderTexture& t : textures)
@@ -705,10 +748,13 @@ bool CheckMetalSource(const std::string& source, bool vertex, std::string& error
     MetalLibrary* library = device->newLibraryWithSource(source.c_str(), &compileError);
     MetalFunction* function = library != nullptr ? library->newFunctionWithName("xlatMtlMain") : nullptr;
     const MetalFunctionType wanted = vertex ? kMetalFunctionTypeVertex : kMetalFunctionTypeFragment;
-    const bool ok = function != nullptr && function->functionType() == wanted;
+    bool ok = function != nullptr && function->functionType() == wanted;
     if (!ok)
         error = compileError != nullptr ? compileError->localizedFailureReason()
                                         : std::string("no ") + (vertex ? "vertex" : "fragment") + " entry point \"xlatMtlMain\"";
+    std::vector<std::pair<int32_t, int32_t>> channels;
+    if (ok && vertex)
+        ok = MetalVertexInputChannels(source, channels, error);
     MetalRelease(function);
     MetalRelease(library);
     MetalRelease(compileError);

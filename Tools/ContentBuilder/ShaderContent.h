@@ -59,12 +59,18 @@ struct MetalShaderTexture
     uint32_t dimension;
 };
 // A Metal program's record: its source, when it has constants its buffer 0 bound at index 0, and
-// its textures bound at their indices; the keywords of its variant.
+// its textures bound at their indices; the keywords of its variant. A vertex program (type 23)
+// binds each "[[attribute(n)]]" input to the mesh channel its name reads (MetalVertexInputChannels).
 std::vector<uint8_t> MakeMetalShaderRecord(uint32_t programType, const std::string& code,
                                            const std::vector<MetalShaderConstant>& constants,
                                            const std::vector<MetalShaderTexture>& textures = {},
                                            const std::vector<std::string>& keywords = {});
-// False with the reason when the Metal source lacks an "xlatMtlMain" entry of the stage.
+// The channel pairs (mesh channel, 12 + attribute index) of a Metal vertex source's inputs, named
+// as the builder names them: "position" (channel 0), "normal" (1), "color" (2), "texcoord", "uv" or
+// "direction" (3), "lightmapUV" (4). False with the reason for an input of another name.
+bool MetalVertexInputChannels(const std::string& source, std::vector<std::pair<int32_t, int32_t>>& channels, std::string& error);
+// False with the reason when the Metal source lacks an "xlatMtlMain" entry of the stage, or a
+// vertex source has an input MetalVertexInputChannels does not know.
 bool CheckMetalSource(const std::string& source, bool vertex, std::string& error);
 // The stream of a shader object: the text asset's fields (name, text, empty path), the size of the
 // decompressed blob, the LZ4 blob, the dependencies (path ids in the same file) and the baked flag.

@@ -47,6 +47,8 @@ constexpr float kRadiansPerDegree = 3.14159265358979f / 180.0f;
 constexpr int64_t kGuiScriptPathOffset = 32;
 // The particle probe's script follows it.
 constexpr int64_t kParticlesScriptPathOffset = 33;
+// The animation corner's two scripts follow that.
+constexpr int64_t kAnimationScriptPathOffset = 34;
 
 template<class T>
 T* Produce(int classID)
@@ -324,7 +326,7 @@ bool ShowcaseContent::AddAssets(SerializedFileWriter& writer, ContentIdentifiers
         return false;
     m_Assets.push_back(m_NpotMaterial);
     writer.AddObject(*m_NpotMaterial, pathID++);
-    return true;
+    return m_Animation.AddAssets(writer);
 }
 
 bool ShowcaseContent::MakeScripts(ContentIdentifiers& identifiers, const char* file, int64_t firstPathID)
@@ -337,7 +339,7 @@ bool ShowcaseContent::MakeScripts(ContentIdentifiers& identifiers, const char* f
         m_Assets.push_back(script);
         m_Scripts.push_back(script);
     }
-    if (!m_Gui.MakeScript(m_Assets) || !m_Particles.MakeScript(m_Assets))
+    if (!m_Gui.MakeScript(m_Assets) || !m_Particles.MakeScript(m_Assets) || !m_Animation.MakeAssets(identifiers, "sharedassets0.assets"))
         return false;
     int64_t pathID = firstPathID + int64_t(m_Scripts.size());
     for (int i = 0; i < 2; ++i)
@@ -364,6 +366,7 @@ bool ShowcaseContent::FillResources(Object& manager) const
             c = char(std::tolower(static_cast<unsigned char>(c)));
         resources->AddResource(path.c_str(), file->GetInstanceID());
     }
+    m_Animation.FillResources(manager);
     return true;
 }
 
@@ -379,6 +382,7 @@ void ShowcaseContent::AddScripts(SerializedFileWriter& writer, PreloadData& prel
     m_Physics.AddScripts(writer, preload, firstPathID);
     m_Gui.AddScript(writer, preload, firstPathID + kGuiScriptPathOffset);
     m_Particles.AddScript(writer, preload, firstPathID + kParticlesScriptPathOffset);
+    m_Animation.AddScripts(writer, preload, firstPathID + kAnimationScriptPathOffset);
 }
 
 bool ShowcaseContent::AddToFirstLevel(GameObject& cameraObject, std::vector<GameObject*>& levelObjects, std::vector<GameObject*>& roots)
@@ -415,7 +419,8 @@ bool ShowcaseContent::AddToFirstLevel(GameObject& cameraObject, std::vector<Game
         return false;
     Texture* checker = m_CheckerMaterial->GetTexture(PropertyNameToID("_MainTex"));
     return checker != nullptr && m_Physics.AddToFirstLevel(cameraObject, levelObjects, roots) &&
-           m_Gui.AddToFirstLevel(cameraObject, checker->GetInstanceID(), levelObjects, roots) && m_Particles.AddToFirstLevel(levelObjects, roots);
+           m_Gui.AddToFirstLevel(cameraObject, checker->GetInstanceID(), levelObjects, roots) && m_Particles.AddToFirstLevel(levelObjects, roots) &&
+           m_Animation.AddToFirstLevel(levelObjects, roots);
 }
 
 bool ShowcaseContent::AddObject(const Showcase::Placement& placement, GameObject& gameObject)

@@ -13,6 +13,7 @@
 #include "Runtime/Objects/BaseClasses/ObjectDefines.h"
 #include "Tools/ContentBuilder/ShowcasePhysicsContent.h"
 #include "Tools/ContentBuilder/ShowcaseGuiContent.h"
+#include "Tools/ContentBuilder/ShowcaseAnimationContent.h"
 #include "Tools/ContentBuilder/ShowcaseParticlesContent.h"
 
 class ContentIdentifiers;
@@ -286,4 +287,5 @@ private:
     ShowcasePhysicsContent m_Physics;
     ShowcaseGuiContent m_Gui;  // the text mesh, the GUI texture and the HUD panel
     ShowcaseParticlesContent m_Particles;  // the particles corner beside the camera
+    ShowcaseAnimationContent m_Animation;  // the animation corner beyond it
 };

@@ -29,6 +29,10 @@ namespace
         InitialModule& initial = system->GetInitialModule();
         initial.startLifetime.scalar = description.startLifetime;
         initial.startLifetime.BuildFastCurves();
+        initial.gravityModifier = description.gravityModifier;
+        EmissionModule& emission = system->GetEmissionModule();
+        emission.rate.scalar = description.rate;
+        emission.rate.BuildFastCurves();
         return system;
     }
 }

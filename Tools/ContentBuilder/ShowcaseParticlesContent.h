@@ -2,7 +2,8 @@
 // side (the cameras look along +z). "Sparks", looping with a fixed seed, carries vexel-player's
 // Driven.ParticleProbe; below it a child system "Sparks Child" and a child "Holder" without one
 // over "Hidden Sparks", which the script class's walks never reach. The layout and settings are
-// plain data the player tests compute their expectations from. Nothing draws a particle yet.
+// plain data the player tests compute their expectations from; "Sparks" falls under the physics
+// world's gravity. Nothing draws a particle yet.
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -28,20 +29,27 @@ namespace ShowcaseParticles
         float startLifetime;
         // Particles a second of the emission module.
         float rate;
+        // Multiple of the physics world's gravity.
+        float gravityModifier;
     };
-    inline const SystemDescription kSparks = {"Sparks", Vector3f(0.0f, 0.0f, 0.0f), 5.0f, true, 1234u, 5.0f, 10.0f};
-    inline const SystemDescription kSparksChild = {"Sparks Child", Vector3f(0.0f, 1.0f, 0.0f), 3.0f, true, 99u, 1.5f, 4.0f};
-    inline const SystemDescription kHiddenSparks = {"Hidden Sparks", Vector3f(0.0f, 0.5f, 0.0f), 2.0f, false, 7u, 1.0f, 2.0f};
+    inline const SystemDescription kSparks = {"Sparks", Vector3f(0.0f, 0.0f, 0.0f), 5.0f, true, 1234u, 5.0f, 10.0f, 1.0f};
+    inline const SystemDescription kSparksChild = {"Sparks Child", Vector3f(0.0f, 1.0f, 0.0f), 3.0f, true, 99u, 1.5f, 4.0f, 0.0f};
+    inline const SystemDescription kHiddenSparks = {"Hidden Sparks", Vector3f(0.0f, 0.5f, 0.0f), 2.0f, false, 7u, 1.0f, 2.0f, 0.0f};
     constexpr const char* kHolderName = "Holder";
     inline const Vector3f kHolderPosition(2.0f, 0.0f, 0.0f);
 
     // What Driven.ParticleProbe does at its start, in order; after each step it prints one data line
     // "Driven.ParticleProbe: <step>: <system>: playing <0|1> paused <0|1> time <t> length <l>
     // looping <0|1> seed <s> lifetime <l>" for every system the script class's walk from "Sparks"
-    // reaches.
-    enum ProbeStep { kProbePlay, kProbePlayAlone, kProbeSetTime, kProbeSimulate, kProbeStepCount };
-    inline const char* const kProbeSteps[kProbeStepCount] = {"Play()", "Play(false)", "time = 7", "Simulate(0, true, false)"};
+    // reaches. After the last, a restarting Simulate by kProbeSimulateTime, it also prints the
+    // receiver's particles in world space: "Driven.ParticleProbe: <step>: <system>: particles <n>
+    // bounds <min x y z> <max x y z> spread <min x y z> <max x y z>", the bounds the system reports
+    // and the box of its particles' positions (without particles the spread is all zero).
+    enum ProbeStep { kProbePlay, kProbePlayAlone, kProbeSetTime, kProbeSimulate, kProbeSimulateRestart, kProbeStepCount };
+    inline const char* const kProbeSteps[kProbeStepCount] = {"Play()", "Play(false)", "time = 7", "Simulate(0, true, false)",
+                                                             "Simulate(2, true, true)"};
     constexpr float kProbeTime = 7.0f;
+    constexpr float kProbeSimulateTime = 2.0f;
     constexpr const char* kProbeScriptClass = "ParticleProbe";
 }
 

@@ -22,6 +22,10 @@
 #include "ScriptApi/Input/Input.h"
 #include "ScriptApi/Objects/Object.h"
 #include "Runtime/Mono/ScriptingAPI/InternalCall.h"
+#include "Runtime/Mono/ScriptingAPI/ScriptingBridge.h"
+#include "Runtime/Objects/GameObjects/GameObject.h"
+#include "Runtime/Particles/ParticleSystem.h"
+#include "ScriptApi/Rendering/ParticleSystem.h"
 #include "ScriptApi/Transforms/Transform.h"
 
 using namespace VexelEngine;
@@ -97,6 +101,30 @@ namespace
         self->loading = 1;
     }
 
+    // Each particle system below the prepared world's templates, as the preparation primed it.
+    void LogPrimedSystems(WorldData_Instance* world)
+    {
+        for (int32_t d = 0; d < CountOf(world->objects); ++d)
+        {
+            auto* definition = List_get_Item<WorldObjectDef_Instance*>(world->objects, d);
+            if (definition == nullptr || !WidgetKit::Alive(definition->instance))
+                continue;
+            ManagedArray* systems = GameObject_GetComponentsInChildren(definition->instance, TypeFromHandle(&ParticleSystem_Class), 1, nullptr);
+            for (int32_t i = 0; systems != nullptr && i < int32_t(systems->GetLength()); ++i)
+            {
+                auto* managed = systems->At<ParticleSystem_Instance*>(uint32_t(i));
+                const ::ParticleSystem* system = dynamic_pptr_cast<::ParticleSystem>(IDToPointer(ScriptingObjectGetInstanceID(managed)));
+                if (system == nullptr)
+                    continue;
+                const ParticleSystemPlayState& state = system->GetState();
+                char times[64];
+                std::snprintf(times, sizeof(times), " time %.3f pending %.3f playing %d", double(state.time), double(state.accumulatedTime),
+                              state.playing ? 1 : 0);
+                Game::Log(std::string(kCourseProbeLogPrefix) + "primed " + Game::Utf8(definition->id) + " " + system->GetGameObject().GetName() + times);
+            }
+        }
+    }
+
     // Once the session's run is up: the controller it made, and the course's logs start.
     void RunUp(CourseProbe_Instance* self, GameSession_Instance* session)
     {
@@ -113,6 +141,8 @@ namespace
         WorldData_Instance* world = session->currentWorld;
         Game::Log(std::string(kCourseProbeLogPrefix) + "run up, definitions " + std::to_string(CountOf(world->objects)) + " patterns " +
                   std::to_string(world->patterns != nullptr ? CountOf(world->patterns->items) : 0));
+        if (self->craftRun != 0)
+            LogPrimedSystems(world);
     }
 
     // The camera straight above the block under the craft, over exactly that block.

@@ -16,7 +16,8 @@
 // A run that cannot start logs "Driven.CourseProbe: no run: <reason>" once.
 // With craftRun set (the craft run's probe object kCraftProbeObjectName, started by its own key)
 // it logs the craft instead of the course (the session's run starts the multiplier at the craft's
-// tier and the run's clock then):
+// tier and the run's clock then), first every particle system the world's preparation primed:
+//   Driven.CourseProbe: primed <definition> <system> time <t> pending <t> playing <0|1>   (once the world is prepared)
 //   Driven.CourseProbe: frame <n> score <score> coins <coins>     (on each change)
 //   Driven.CourseProbe: frame <n> widest swerve <units>           (once, at the end: farthest off the lane)
 //   Driven.CourseProbe: frame <n> destroyed: <cause>              (once)

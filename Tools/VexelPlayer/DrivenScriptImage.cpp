@@ -17,6 +17,7 @@
 #include "ScriptApi/Transforms/Transform.h"
 #include "Tools/VexelPlayer/CameraMover.h"
 #include "Tools/VexelPlayer/GameProbe.h"
+#include "Tools/VexelPlayer/ShowcaseAnimationScripts.h"
 #include "Tools/VexelPlayer/ShowcaseParticleScripts.h"
 #include "Tools/VexelPlayer/ShowcasePhysicsScripts.h"
 #include "Tools/VexelPlayer/InputBinderProbe.h"
@@ -141,6 +142,7 @@ namespace
         DefineShowcaseScriptClasses(image);
         DefineShowcasePhysicsScriptClasses(image);
         DefineShowcaseParticleScriptClasses(image);
+        DefineShowcaseAnimationScriptClasses(image);
         DefineInputProbeClass(image);
         DefineRenderCallbackClasses(image);
         DefineLibraryProbeClasses(image);

@@ -8,6 +8,7 @@
 #include "Runtime/GraphicsDevice/GenericDynamicVBO.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/GraphicsDevice/GfxDeviceCreation.h"
+#include "Runtime/Particles/ParticleSystemManager.h"
 
 void PlayerFrameCounters::StepStarted(long frame)
 {
@@ -21,6 +22,9 @@ void PlayerFrameCounters::StepStarted(long frame)
         m_Jobs += stepJobs;
         m_FramesUnlike += visible != stepJobs ? 1 : 0;
         m_Through = m_FrameOfStep.back();
+        // The last step's particle jobs have all ended by its particle-end hook.
+        m_ParticleUpdates = ParticleSystemManager::GetUpdateJobCount();
+        m_PlayingParticleSystems = ParticleSystemManager::GetPlayingSystemFrames();
         m_ManagedBytes = GCGetTotalAllocatedBytes();
         // The last step's frame is over: everything it borrowed from the pool is due back.
         if (const TempRenderTexturePool* pool = GetTemporaryRenderTexturePool())
@@ -78,6 +82,8 @@ void PlayerFrameCounters::Print() const
         return;
     std::printf("player: through frame %ld, %llu skin jobs for %llu visible skinned renderers, %ld frames without one job per visible renderer\n",
                 m_Through, static_cast<unsigned long long>(m_Jobs), static_cast<unsigned long long>(m_Visible), m_FramesUnlike);
+    std::printf("player: through frame %ld, %llu particle updates for %llu playing systems\n", m_Through,
+                static_cast<unsigned long long>(m_ParticleUpdates), static_cast<unsigned long long>(m_PlayingParticleSystems));
     std::printf("player: managed heap bytes allocated through frame %ld: %zu\n", m_Through, m_ManagedBytes);
     if (m_Reallocations == 0)
         std::printf("player: dynamic geometry buffers never reallocated\n");

@@ -1,5 +1,6 @@
 // FrameCounters: the engine's per-frame work that vexel-player reports at exit beside its frame
-// counts: the skin jobs against the visible skinned renderers of each frame, and when the device's
+// counts: the skin jobs against the visible skinned renderers of each frame, the particle updates
+// against the playing particle systems of each frame, and when the device's
 // dynamic geometry buffers last had to grow, the device's statistics of the last frame presented
 // before the last step, how many temporary render textures were still lent when a frame ended, and
 // the bytes the managed heap had handed out by the end of the last frame counted; the objects
@@ -30,6 +31,7 @@ private:
     std::vector<long> m_FrameOfStep;  // by the frames advanced before the step
     uint64_t m_JobsAtLastStep = 0;
     uint64_t m_Visible = 0, m_Jobs = 0;
+    uint64_t m_ParticleUpdates = 0, m_PlayingParticleSystems = 0;  // through m_Through
     long m_FramesUnlike = 0;  // steps whose skin jobs were not one per visible skinned renderer
     long m_Through = 0;       // the last frame counted
     size_t m_ManagedBytes = 0;  // the collector's bytes allocated since the start, at m_Through's end

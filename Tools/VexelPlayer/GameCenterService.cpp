@@ -111,8 +111,9 @@ namespace
 
 namespace
 {
-    // The whole file into service; false with "<file>:<line>: <reason>" in error.
-    bool ReadService(const std::filesystem::path& file, Service& service, std::string& error)
+    // The whole file into service; false with "<file>:<line>: <reason>" in error. With
+    // definitionsOnly, achievements and leaderboards are the only entries allowed.
+    bool ReadService(const std::filesystem::path& file, Service& service, std::string& error, bool definitionsOnly = false)
     {
         std::ifstream in(file);
         if (!in)
@@ -127,7 +128,11 @@ namespace
                 line.pop_back();
             if (line.empty() || line[0] == '#')
                 continue;
-            const std::string reason = ParseEntry(line, service);
+            std::string reason;
+            if (definitionsOnly && line.rfind("achievement ", 0) != 0 && line.rfind("leaderboard ", 0) != 0)
+                reason = "the app's definitions hold achievements and leaderboards only";
+            else
+                reason = ParseEntry(line, service);
             if (!reason.empty())
             {
                 error = PathForLog(file.string()) + ":" + std::to_string(number) + ": " + EscapeForLog(reason);
@@ -165,5 +170,21 @@ bool LoadGameCenterService(const std::filesystem::path& file, std::string& error
         GameKitDefineLeaderboardForTests(identifier, title);
     for (const Service::Score& score : service.scores)
         GameKitAddScoreForTests(score.leaderboard, score.player, score.value);
+    return true;
+}
+
+bool LoadAppGameCenterDefinitions(const std::filesystem::path& dataFolder, std::string& error)
+{
+    const std::filesystem::path file = dataFolder / kGameCenterDefinitionsFile;
+    std::error_code failed;
+    if (!std::filesystem::is_regular_file(file, failed))
+        return true;
+    Service service;
+    if (!ReadService(file, service, error, true))
+        return false;
+    for (const GameKitAchievementDefinition& definition : service.achievements)
+        GameKitDefineAchievementForTests(definition);
+    for (const auto& [identifier, title] : service.leaderboards)
+        GameKitDefineLeaderboardForTests(identifier, title);
     return true;
 }

@@ -1,13 +1,18 @@
 #include "Tools/VexelPlayer/MenuProbe.h"
+#include <algorithm>
+#include <cmath>
 #include <string>
+#include <vector>
 #include "Game/Core/MenuHub.h"
 #include "Game/Core/UiListBuilder.h"
+#include "Game/Menus/MessageBox.h"
 #include "Game/World/Steps/GameCallbacks.h"
 #include "Platform/ManagedRuntime/ClassLibrary/CoreLibrary.h"
 #include "Platform/ManagedRuntime/ClassLibrary/GenericCollections.h"
 #include "Platform/ManagedRuntime/ManagedClassBuilder.h"
 #include "Platform/WidgetKit/KitCommon.h"
 #include "Platform/WidgetKit/KitEventListener.h"
+#include "Platform/WidgetKit/KitWidgets.h"
 #include "Platform/WidgetKit/UICamera.h"
 #include "Runtime/Foundation/Logging/LogText.h"
 #include "Runtime/Mono/ScriptingAPI/InternalCall.h"
@@ -88,6 +93,35 @@ namespace
         return nullptr;
     }
 
+    // The shown buttons of the box left to right on screen, each "<caption>@<x>" (its x in panel
+    // units, rounded), joined by spaces.
+    std::string BoxRow(MenuHub_Instance* hub)
+    {
+        auto* box = static_cast<MessageBox_Instance*>(IsInst(hub->messageBox, &MessageBox_Class));
+        if (box == nullptr)
+            return "none";
+        struct Shown
+        {
+            float x;
+            std::string caption;
+        };
+        std::vector<Shown> shown;
+        for (GameObject_Instance* button : {box->buttonA, box->buttonB, box->buttonC})
+        {
+            if (!WidgetKit::Alive(button) || GameObject_get_activeInHierarchy(button, nullptr) == 0)
+                continue;
+            auto* label = static_cast<UILabel_Instance*>(IsInst(GameObject_GetComponentInChildren(button, TypeFromHandle(&UILabel_Class), 1, nullptr), &UILabel_Class));
+            char* utf8 = label != nullptr ? StringToUtf8(UILabel_get_text(label, nullptr)) : nullptr;
+            shown.push_back(Shown{Transform_get_localPosition(WidgetKit::TransformOf(button), nullptr).x, utf8 != nullptr ? EscapeForLog(utf8) : "-"});
+            FreeNative(utf8);
+        }
+        std::sort(shown.begin(), shown.end(), [](const Shown& a, const Shown& b) { return a.x < b.x; });
+        std::string row;
+        for (const Shown& button : shown)
+            row += (row.empty() ? "" : " ") + button.caption + "@" + std::to_string(int(std::lround(button.x)));
+        return row.empty() ? "none" : row;
+    }
+
     void BringMenusUp()
     {
         MenuHub_Instance* hub = MenuHub_GetInstance(nullptr, nullptr);
@@ -150,10 +184,13 @@ namespace
             return;
         }
         MenuHub_Instance* hub = MenuHub_GetInstance(nullptr, nullptr);
-        if (hub != nullptr && Input_GetKeyDown(nullptr, kMenuProbeBoxKey, nullptr) != 0)
-            MenuHub_ShowMessageBox(hub, ProbeText("Probe"), ProbeText("Kind 2"), 2, NewDelegate(&UiCallback_Class, nullptr, &s_Callbacks[0]),
-                                   NewDelegate(&UiCallback_Class, nullptr, &s_Callbacks[1]), NewDelegate(&UiCallback_Class, nullptr, &s_Callbacks[2]),
-                                   nullptr);
+        const int32_t kinds[] = {2, 3, 1};
+        const int32_t keys[] = {kMenuProbeBoxKey, kMenuProbeQuestionKey, kMenuProbeConfirmKey};
+        for (int32_t i = 0; i < 3; ++i)
+            if (hub != nullptr && Input_GetKeyDown(nullptr, keys[i], nullptr) != 0)
+                MenuHub_ShowMessageBox(hub, ProbeText("Probe"), ProbeText(("Kind " + std::to_string(kinds[i])).c_str()), kinds[i],
+                                       NewDelegate(&UiCallback_Class, nullptr, &s_Callbacks[0]), NewDelegate(&UiCallback_Class, nullptr, &s_Callbacks[1]),
+                                       NewDelegate(&UiCallback_Class, nullptr, &s_Callbacks[2]), nullptr);
     }
 
     void MenuProbe_LateUpdate(MonoBehaviour_Instance*, const MethodRecord*)
@@ -172,6 +209,8 @@ namespace
         {
             s_State.boxShown = shown;
             ProbeLog(std::string("box ") + (shown ? "1" : "0"));
+            if (shown)
+                ProbeLog("row " + BoxRow(hub));
         }
     }
 

@@ -317,7 +317,13 @@ bool ReadPlayerOptions(int argc, const char* const* argv, PlayerOptions& options
             if (!IsScreenshotTarget(file, error))
                 return false;
     }
-    if (!options.gameCenter.empty() && (!CheckReadableFile(options.gameCenter, error) || !LoadGameCenterService(options.gameCenter, error)))
+    if (!options.gameCenter.empty())
+    {
+        if (!CheckReadableFile(options.gameCenter, error) || !LoadGameCenterService(options.gameCenter, error))
+            return false;
+    }
+    // Without a -gamecenter file the device knows the app's own definitions.
+    else if (!LoadAppGameCenterDefinitions(options.dataFolder, error))
         return false;
     if (options.sandbox.empty())
     {

@@ -36,6 +36,31 @@ namespace
         std::fflush(stdout);
         return 0;
     }
+    // The receiver's particles after a simulation: their count, the bounds the engine reports and
+    // the box of their world positions.
+    void PrintParticles(ParticleSystem_Instance* managed)
+    {
+        ParticleSystem* system = dynamic_pptr_cast<ParticleSystem>(IDToPointer(ScriptingObjectGetInstanceID(managed)));
+        if (system == nullptr)
+            return;
+        const ParticleBuffer& particles = system->GetParticles();
+        const Matrix4x4f& localToWorld = system->GetState().localToWorld;
+        const bool local = system->GetSettings().moveWithTransform;
+        Vector3f low(0.0f, 0.0f, 0.0f), high(0.0f, 0.0f, 0.0f);
+        for (size_t i = 0; i < particles.GetParticleCount(); ++i)
+        {
+            const Vector3f at = local ? localToWorld.MultiplyPoint3(particles.position[i]) : particles.position[i];
+            low = i == 0 ? at : Min(low, at);
+            high = i == 0 ? at : Max(high, at);
+        }
+        const AABB bounds = system->GetLocalBounds();
+        const Vector3f boundsLow = bounds.GetMin(), boundsHigh = bounds.GetMax();
+        std::printf("Driven.ParticleProbe: %s: %s: particles %zu bounds %.4f %.4f %.4f %.4f %.4f %.4f spread %.4f %.4f %.4f %.4f %.4f %.4f\n", s_Step,
+                    system->GetGameObject().GetName(), particles.GetParticleCount(), boundsLow.x, boundsLow.y, boundsLow.z, boundsHigh.x,
+                    boundsHigh.y, boundsHigh.z, low.x, low.y, low.z, high.x, high.y, high.z);
+        std::fflush(stdout);
+    }
+
     ManagedClassRecord* const s_SystemParameter[] = {&ParticleSystem_Class};
     MethodRecord s_Print = WithParameterClasses(MakeMethod<&ParticleProbe_Print>("Print", kMethodStatic, &::Boolean_Class), s_SystemParameter);
 
@@ -53,10 +78,12 @@ namespace
                 case kProbePlayAlone: ParticleSystem_Play_Children(system, 0, nullptr); break;
                 case kProbeSetTime: ParticleSystem_set_time(system, kProbeTime, nullptr); break;
                 case kProbeSimulate: ParticleSystem_Simulate_Restart(system, 0.0f, 1, 0, nullptr); break;
+                case kProbeSimulateRestart: ParticleSystem_Simulate_Restart(system, kProbeSimulateTime, 1, 1, nullptr); break;
             }
             s_Step = kProbeSteps[step];
             ParticleSystem_VisitSystems(system, 1, printer, nullptr);
         }
+        PrintParticles(system);
     }
     MethodRecord s_Start = MakeMethod<&ParticleProbe_Start>("Start");
 }

@@ -5,9 +5,15 @@
 //   the same bits (times, rotations and slopes) one bit at a time.
 // - BM_StreamedReadOfTheSixSetsAgainstMemcpy: a streamed read of the six curve sets (100 records of
 //   60 keys each) against a memcpy of their key arrays.
+// - BM_StreamedReadOfAMuscleClipAgainstMemcpy: a streamed read of a muscle clip of 200 curves by 300
+//   dense frames, into a clip's fresh allocator, against a memcpy of its sample array.
+// - BM_ChainedAllocatorAgainstMalloc: 4096 pieces of mixed sizes and alignments from a
+//   ChainedAllocator, then the chain freed, against malloc of the same sizes, then free.
 // Each reports peer_ratio, the peer's time over ours, once both sides did the same work.
 #include <benchmark/benchmark.h>
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 #include "Runtime/Serialization/CacheIO/MemoryCacheReader.h"
@@ -227,4 +233,109 @@ void BM_StreamedReadOfTheSixSetsAgainstMemcpy(benchmark::State& state)
     Report(state, vexelbench::DifferentWork("key bytes", oursBytes, peerBytes), peerTime, oursTime);
 }
 VEXEL_PEER_BENCHMARK(BM_StreamedReadOfTheSixSetsAgainstMemcpy)->Unit(benchmark::kMicrosecond);
+
+void BM_StreamedReadOfAMuscleClipAgainstMemcpy(benchmark::State& state)
+{
+    MuscleClipRecords source;
+    ClipFormatSamples::MuscleClip(source, {0, 200, 300, 0});
+    const kinetra::DenseClip& dense = source.m_MuscleClip.Get()->m_Clip->m_DenseClip;
+    const size_t sampleBytes = size_t(dense.m_SampleArraySize) * sizeof(float);
+    dynamic_array<uint8_t> stored(kMemAnimation);
+    {
+        MemoryCacheWriter cacher(stored);
+        StreamedDataWriter writer;
+        writer.SetupWrite(cacher);
+        writer.Transfer(source, "Base");
+        writer.CompleteWriting();
+    }
+    // The samples read, or 0 when the clip did not come back whole.
+    auto readAll = [&stored, sampleBytes](std::vector<uint8_t>* into) -> uint64_t {
+        MuscleClipRecords read;
+        MemoryCacheReader cacher(stored);
+        StreamedDataReader reader(kNoTransferInstructionFlags, kMemAnimation);
+        reader.SetupRead(cacher, 0, stored.size());
+        reader.Transfer(read, "Base");
+        reader.EndReading();
+        const kinetra::ClipMuscleConstant* m = read.m_MuscleClip.Get();
+        if (m == nullptr || reader.IsOutOfBounds() || m->m_Clip->m_DenseClip.m_SampleArraySize * sizeof(float) != sampleBytes)
+            return 0;
+        if (into != nullptr)
+            std::memcpy(into->data(), m->m_Clip->m_DenseClip.m_SampleArray.Get(), sampleBytes);
+        benchmark::DoNotOptimize(m->m_Clip->m_DenseClip.m_SampleArray.Get());
+        return sampleBytes;
+    };
+    std::vector<uint8_t> copy(sampleBytes), readBack(sampleBytes);
+    if (readAll(&readBack) != sampleBytes || std::memcmp(readBack.data(), dense.m_SampleArray.Get(), sampleBytes) != 0)
+    {
+        state.SkipWithError("the streamed read did not give back the samples written");
+        return;
+    }
+    Clock::duration oursTime{}, peerTime{};
+    uint64_t oursBytes = 0, peerBytes = 0;
+    for (auto _ : state)
+    {
+        const Clock::time_point start = Clock::now();
+        oursBytes += readAll(nullptr);
+        const Clock::time_point middle = Clock::now();
+        std::memcpy(copy.data(), dense.m_SampleArray.Get(), sampleBytes);
+        benchmark::DoNotOptimize(copy.data());
+        const Clock::time_point end = Clock::now();
+        oursTime += middle - start;
+        peerTime += end - middle;
+        peerBytes += sampleBytes;
+    }
+    Report(state, vexelbench::DifferentWork("sample bytes", oursBytes, peerBytes), peerTime, oursTime);
+}
+VEXEL_PEER_BENCHMARK(BM_StreamedReadOfAMuscleClipAgainstMemcpy)->Unit(benchmark::kMicrosecond);
+
+void BM_ChainedAllocatorAgainstMalloc(benchmark::State& state)
+{
+    const int kPieces = 4096;
+    const uint64_t kSizes[] = {4, 12, 16, 48, 8, 100, 20, 64};
+    const uint64_t kAlignments[] = {4, 4, 16, 16, 8, 4, 4, 16};
+    std::vector<void*> pieces(kPieces);
+    Clock::duration oursTime{}, peerTime{};
+    uint64_t oursPieces = 0, peerPieces = 0, oursBytes = 0, peerBytes = 0;
+    for (auto _ : state)
+    {
+        const Clock::time_point start = Clock::now();
+        {
+            kinetra::memory::ChainedAllocator chain;
+            for (int i = 0; i < kPieces; ++i)
+            {
+                void* piece = chain.Allocate(kSizes[i % 8], kAlignments[i % 8]);
+                if (piece == nullptr)
+                    break;
+                static_cast<uint8_t*>(piece)[0] = uint8_t(i);
+                benchmark::DoNotOptimize(piece);
+                ++oursPieces;
+                oursBytes += kSizes[i % 8];
+            }
+        }
+        const Clock::time_point middle = Clock::now();
+        for (int i = 0; i < kPieces; ++i)
+        {
+            pieces[i] = std::malloc(kSizes[i % 8]);
+            if (pieces[i] == nullptr)
+            {
+                std::fill(pieces.begin() + i, pieces.end(), nullptr);
+                break;
+            }
+            static_cast<uint8_t*>(pieces[i])[0] = uint8_t(i);
+            benchmark::DoNotOptimize(pieces[i]);
+            ++peerPieces;
+            peerBytes += kSizes[i % 8];
+        }
+        for (void* piece : pieces)
+            std::free(piece);
+        const Clock::time_point end = Clock::now();
+        oursTime += middle - start;
+        peerTime += end - middle;
+    }
+    std::string mismatch = vexelbench::DifferentWork("pieces", oursPieces, peerPieces);
+    if (mismatch.empty())
+        mismatch = vexelbench::DifferentWork("bytes", oursBytes, peerBytes);
+    Report(state, mismatch, peerTime, oursTime);
+}
+VEXEL_PEER_BENCHMARK(BM_ChainedAllocatorAgainstMalloc)->Unit(benchmark::kMicrosecond);
 }

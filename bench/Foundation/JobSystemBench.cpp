@@ -1,6 +1,6 @@
 // Job system: throughput of 1M empty jobs (created in parallel by a for-each whose every index
 // schedules one job, and scheduled from the main thread), a parallel for-each over 1M items with
-// a trivial body, empty-job latency, for-each over 10,000 items at 1..8 workers, and a 100-link
+// a trivial body, a frame's worth of jobs with dependencies, empty-job latency, for-each over 10,000 items at 1..8 workers, and a 100-link
 // dependency chain.
 //
 // The throughput rows run enkiTS beside the job system in the same iteration when the peer is
@@ -143,6 +143,60 @@ double RunOursParallelFor(JobQueue& queue, std::vector<uint32_t>& items)
     return Seconds(start);
 }
 
+// A frame's worth of jobs with dependencies, as the game's frame schedules them: a for-each over
+// the transforms, a for-each over the renderers that waits for it, and eight single jobs (skin,
+// particles, audio ...) that wait for the second; the main thread waits for those eight.
+const uint32_t kFrameTransforms = 4096;
+const uint32_t kFrameRenderers = 2048;
+const uint32_t kFrameSingles = 8;
+
+struct FrameData
+{
+    std::vector<uint32_t> transforms = std::vector<uint32_t>(kFrameTransforms, 0);
+    std::vector<uint32_t> renderers = std::vector<uint32_t>(kFrameRenderers, 0);
+    std::vector<uint32_t> singles = std::vector<uint32_t>(kFrameSingles * 16, 0);
+    uint64_t lastSum = 0;
+    // Each frame adds one to every element: the work of the side that just ran is the growth.
+    uint64_t Grown()
+    {
+        uint64_t sum = 0;
+        for (const std::vector<uint32_t>* values : {&transforms, &renderers, &singles})
+            for (uint32_t value : *values)
+                sum += value;
+        const uint64_t growth = sum - lastSum;
+        lastSum = sum;
+        return growth;
+    }
+};
+
+void FrameTransform(void* userData, uint32_t index) { static_cast<FrameData*>(userData)->transforms[index] += 1; }
+void FrameRenderer(void* userData, uint32_t index) { static_cast<FrameData*>(userData)->renderers[index] += 1; }
+struct FrameSingle
+{
+    FrameData* data;
+    uint32_t which;
+};
+// A single job touches its own 16 elements (a cache line).
+void FrameSingleJob(void* userData)
+{
+    const FrameSingle* single = static_cast<const FrameSingle*>(userData);
+    for (uint32_t i = 0; i < 16; ++i)
+        single->data->singles[single->which * 16 + i] += 1;
+}
+
+double RunOursFrame(JobQueue& queue, FrameData& data, FrameSingle (&singles)[kFrameSingles])
+{
+    const auto start = std::chrono::steady_clock::now();
+    const JobSyncPoint transforms = queue.ScheduleForEach(FrameTransform, &data, kFrameTransforms, nullptr, JobSyncPoint(), kJobSubmitImmediate);
+    const JobSyncPoint renderers = queue.ScheduleForEach(FrameRenderer, &data, kFrameRenderers, nullptr, transforms, kJobSubmitImmediate);
+    JobSyncPoint fences[kFrameSingles];
+    for (uint32_t i = 0; i < kFrameSingles; ++i)
+        fences[i] = queue.ScheduleJob(FrameSingleJob, &singles[i], renderers, kJobSubmitImmediate);
+    for (const JobSyncPoint& fence : fences)
+        Sync(queue, fence);
+    return Seconds(start);
+}
+
 #if VEXEL_BENCH_PEER_ENKITS
 // ---------------------------------------------------------------------------------------------
 // The peer, in the shape of its own task-throughput example.
@@ -185,6 +239,49 @@ struct Peer
             tasks.reset(new PeerConsume[kThroughputJobs]);
     }
 };
+
+struct PeerFrameForEach : enki::ITaskSet
+{
+    JobForEachFunction body = nullptr;
+    FrameData* data = nullptr;
+    enki::Dependency dependency;
+    void ExecuteRange(enki::TaskSetPartition range, uint32_t) override
+    {
+        for (uint32_t i = range.start; i < range.end; ++i)
+            body(data, i);
+    }
+};
+
+struct PeerFrameSingle : enki::ITaskSet
+{
+    FrameSingle* single = nullptr;
+    enki::Dependency dependency;
+    void ExecuteRange(enki::TaskSetPartition, uint32_t) override { FrameSingleJob(single); }
+};
+
+double RunPeerFrame(Peer& peer, FrameData& data, FrameSingle (&singles)[kFrameSingles])
+{
+    PeerFrameForEach transforms;
+    transforms.body = FrameTransform;
+    transforms.data = &data;
+    transforms.m_SetSize = kFrameTransforms;
+    PeerFrameForEach renderers;
+    renderers.body = FrameRenderer;
+    renderers.data = &data;
+    renderers.m_SetSize = kFrameRenderers;
+    renderers.SetDependency(renderers.dependency, &transforms);
+    PeerFrameSingle tasks[kFrameSingles];
+    for (uint32_t i = 0; i < kFrameSingles; ++i)
+    {
+        tasks[i].single = &singles[i];
+        tasks[i].SetDependency(tasks[i].dependency, &renderers);
+    }
+    const auto start = std::chrono::steady_clock::now();
+    peer.scheduler.AddTaskSetToPipe(&transforms);
+    for (PeerFrameSingle& task : tasks)
+        peer.scheduler.WaitforTask(&task);
+    return Seconds(start);
+}
 
 double RunPeerCreatedInParallel(Peer& peer)
 {
@@ -321,6 +418,25 @@ void BM_ParallelForTrivialBody(benchmark::State& state)
         }
 }
 VEXEL_PEER_BENCHMARK(BM_ParallelForTrivialBody)->Arg(1)->Arg(7)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_FrameOfJobsWithDependencies(benchmark::State& state)
+{
+    const uint32_t workers = uint32_t(state.range(0));
+    JobQueue queue(workers, -1, 0, "Bench Jobs", "Bench Worker");
+    FrameData data;
+    FrameSingle singles[kFrameSingles];
+    for (uint32_t i = 0; i < kFrameSingles; ++i)
+        singles[i] = FrameSingle{&data, i};
+#if VEXEL_BENCH_PEER_ENKITS
+    Peer peer(workers + 1, false);
+    auto runPeer = [&] { return RunPeerFrame(peer, data, singles); };
+#else
+    auto runPeer = [] { return 0.0; };
+#endif
+    RunAgainstPeer(state, [&] { return RunOursFrame(queue, data, singles); }, runPeer,
+                   kFrameTransforms + kFrameRenderers + kFrameSingles, "elements updated", [&] { return data.Grown(); });
+}
+VEXEL_PEER_BENCHMARK(BM_FrameOfJobsWithDependencies)->Arg(1)->Arg(7)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void BM_EmptyJobLatency(benchmark::State& state)
 {

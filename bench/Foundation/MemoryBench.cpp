@@ -4,9 +4,12 @@
 // peer_ratio is the peer's time over ours (above 1: faster than malloc + free), once both sides
 // allocated as many bytes.
 #include <benchmark/benchmark.h>
+#include <barrier>
 #include <chrono>
 #include <cstdlib>
 #include <new>
+#include <thread>
+#include <vector>
 #include "Runtime/Foundation/Memory/MemoryManager.h"
 #include "Runtime/Foundation/Memory/StackAllocator.h"
 #include "Runtime/Foundation/Memory/TLSAllocator.h"
@@ -218,4 +221,121 @@ namespace
             [&] { return MallocFreeBatch(blocks); });
     }
     VEXEL_PEER_BENCHMARK(BM_GlobalOperatorNewDelete)->Threads(1)->Threads(8)->UseRealTime();
+
+    // The game's shape: 10,000 small blocks a round allocated and freed across 4 threads, each
+    // thread freeing (interleaved with its own allocations) the blocks its neighbour made in the
+    // round before. A coordinator times each round of ours and of malloc + free alternately, on
+    // the same 4 threads.
+    class FourThreadRounds
+    {
+    public:
+        static const int kThreads = 4;
+        static const int kPerThread = 2500;
+        typedef void* (*AllocateFunction)(size_t);
+        typedef void (*FreeFunction)(void*);
+
+        FourThreadRounds() : m_Start(kThreads + 1), m_Done(kThreads + 1)
+        {
+            for (int t = 0; t < kThreads; ++t)
+                m_Threads.emplace_back([this, t] { Work(t); });
+        }
+        ~FourThreadRounds()
+        {
+            m_Quit = true;
+            m_Start.arrive_and_wait();
+            for (std::thread& thread : m_Threads)
+                thread.join();
+        }
+        // One round with the given functions; returns its seconds.
+        double Round(AllocateFunction allocate, FreeFunction release, int side)
+        {
+            m_Allocate = allocate;
+            m_Free = release;
+            m_Side = side;
+            const auto start = std::chrono::steady_clock::now();
+            m_Start.arrive_and_wait();
+            m_Done.arrive_and_wait();
+            return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        }
+        // Frees what the last rounds of a side left.
+        void Finish(FreeFunction release, int side)
+        {
+            for (auto& round : m_Blocks[side])
+                for (auto& thread : round)
+                    for (void*& block : thread)
+                    {
+                        release(block);
+                        block = nullptr;
+                    }
+        }
+        uint64_t Bytes(int side) const { return m_Bytes[side].load(); }
+
+    private:
+        void Work(int t)
+        {
+            ThreadStackScope scope;
+            for (uint64_t round = 0;; ++round)
+            {
+                m_Start.arrive_and_wait();
+                if (m_Quit)
+                    return;
+                const int side = m_Side;
+                std::vector<void*>& mine = m_Blocks[side][m_Rounds[side] & 1][t];
+                std::vector<void*>& neighbours = m_Blocks[side][(m_Rounds[side] + 1) & 1][(t + 1) % kThreads];
+                uint64_t bytes = 0;
+                for (int i = 0; i < kPerThread; ++i)
+                {
+                    m_Free(neighbours[i]);
+                    neighbours[i] = nullptr;
+                    mine[i] = m_Allocate(SizeFor(i));
+                    bytes += mine[i] != nullptr ? SizeFor(i) : 0;
+                }
+                m_Bytes[side].fetch_add(bytes);
+                m_Done.arrive_and_wait();
+                if (t == 0)
+                    ++m_Rounds[side];
+                (void)round;
+            }
+        }
+
+        std::barrier<> m_Start;
+        std::barrier<> m_Done;
+        std::vector<std::thread> m_Threads;
+        AllocateFunction m_Allocate = nullptr;
+        FreeFunction m_Free = nullptr;
+        int m_Side = 0;
+        bool m_Quit = false;
+        uint64_t m_Rounds[2] = {0, 0};
+        std::vector<void*> m_Blocks[2][2][kThreads] = {
+            {{std::vector<void*>(kPerThread), std::vector<void*>(kPerThread), std::vector<void*>(kPerThread), std::vector<void*>(kPerThread)},
+             {std::vector<void*>(kPerThread), std::vector<void*>(kPerThread), std::vector<void*>(kPerThread), std::vector<void*>(kPerThread)}},
+            {{std::vector<void*>(kPerThread), std::vector<void*>(kPerThread), std::vector<void*>(kPerThread), std::vector<void*>(kPerThread)},
+             {std::vector<void*>(kPerThread), std::vector<void*>(kPerThread), std::vector<void*>(kPerThread), std::vector<void*>(kPerThread)}}};
+        std::atomic<uint64_t> m_Bytes[2] = {0, 0};
+    };
+
+    void* AllocateDefault(size_t size) { return AllocateWithLabel(size, 16, kMemDefault, kAllocateOptionNone, __FILE__, __LINE__); }
+    void FreeDefault(void* ptr) { FreeWithLabel(ptr, kMemDefault); }
+
+    void BM_SmallBlocksAcrossFourThreads(benchmark::State& state)
+    {
+        FourThreadRounds rounds;
+        double oursSeconds = 0.0, peerSeconds = 0.0;
+        for (auto _ : state)
+        {
+            const double ours = rounds.Round(AllocateDefault, FreeDefault, 0);
+            peerSeconds += rounds.Round(malloc, free, 1);
+            oursSeconds += ours;
+            state.SetIterationTime(ours);
+        }
+        rounds.Finish(FreeDefault, 0);
+        rounds.Finish(free, 1);
+        const std::string mismatch = vexelbench::DifferentWork("bytes allocated", rounds.Bytes(0), rounds.Bytes(1));
+        if (!mismatch.empty())
+            state.SkipWithError(mismatch.c_str());
+        else
+            state.counters["peer_ratio"] = vexelbench::PeerRatio(peerSeconds, oursSeconds);
+        state.SetItemsProcessed(state.iterations() * FourThreadRounds::kThreads * FourThreadRounds::kPerThread);
+    }
+    VEXEL_PEER_BENCHMARK(BM_SmallBlocksAcrossFourThreads)->UseManualTime();
 }

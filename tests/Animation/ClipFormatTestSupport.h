@@ -7,6 +7,7 @@
 #include <functional>
 #include <initializer_list>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include "Runtime/Serialization/CacheIO/MemoryCacheReader.h"
 #include "Runtime/Serialization/CacheIO/MemoryCacheWriter.h"
@@ -24,12 +25,14 @@ namespace ClipFormatTest
 {
     using ClipStreamLayout::StoredBytes;
 
+    // userData: what the transfer carries for the records, such as a blob allocator.
     template<class T>
-    dynamic_array<uint8_t> WriteStream(T& value, TransferInstructionFlags flags = 0)
+    dynamic_array<uint8_t> WriteStream(T& value, TransferInstructionFlags flags = 0, void* userData = nullptr)
     {
         dynamic_array<uint8_t> bytes(kMemTempAlloc);
         MemoryCacheWriter cacher(bytes);
         StreamedDataWriter writer(flags);
+        writer.SetUserData(userData);
         writer.SetupWrite(cacher);
         writer.Transfer(value, "Base");
         writer.CompleteWriting();
@@ -38,10 +41,11 @@ namespace ClipFormatTest
 
     // False when the reader went past the bytes or stopped before their end.
     template<class Reader, class T>
-    bool ReadStream(T& value, dynamic_array<uint8_t>& bytes, TransferInstructionFlags flags = 0)
+    bool ReadStream(T& value, dynamic_array<uint8_t>& bytes, TransferInstructionFlags flags = 0, void* userData = nullptr)
     {
         MemoryCacheReader cacher(bytes);
         Reader reader(flags, kMemAnimation);
+        reader.SetUserData(userData);
         reader.SetupRead(cacher, 0, bytes.size());
         reader.Transfer(value, "Base");
         return !reader.IsOutOfBounds() && reader.EndReading() == bytes.size();
@@ -55,10 +59,12 @@ namespace ClipFormatTest
     }
 
     template<class T>
-    bool MatchRead(T& value, dynamic_array<uint8_t>& bytes, const TypeTree& stored, TransferInstructionFlags flags = 0)
+    bool MatchRead(T& value, dynamic_array<uint8_t>& bytes, const TypeTree& stored, TransferInstructionFlags flags = 0,
+                   void* userData = nullptr)
     {
         MemoryCacheReader cacher(bytes);
         TypeTreeMatchReader reader(flags, kMemAnimation);
+        reader.SetUserData(userData);
         reader.SetupRead(cacher, 0, bytes.size(), stored.Root());
         reader.Transfer(value, "Base");
         reader.EndReading();
@@ -67,12 +73,12 @@ namespace ClipFormatTest
 
     // The value's own stored form (its type tree and native stream) read into target.
     template<class Stored, class T>
-    bool MatchReadStoredForm(Stored& stored, T& target, TransferInstructionFlags flags = 0)
+    bool MatchReadStoredForm(Stored& stored, T& target, TransferInstructionFlags flags = 0, void* userData = nullptr)
     {
         TypeTree tree;
         BuildTree(stored, tree);
-        dynamic_array<uint8_t> bytes = WriteStream(stored, flags);
-        return MatchRead(target, bytes, tree, flags);
+        dynamic_array<uint8_t> bytes = WriteStream(stored, flags, userData);
+        return MatchRead(target, bytes, tree, flags, userData);
     }
 
     template<class T>
@@ -162,6 +168,130 @@ namespace ClipFormatTest
         ExpectSameSet(a.m_FloatCurves, b.m_FloatCurves);
         ExpectSameSet(a.m_PPtrCurves, b.m_PPtrCurves);
         ExpectSameRecord(a.m_ClipBindingConstant, b.m_ClipBindingConstant);
+    }
+
+    // The animation runtime's blob records, field by field (their padding holds nothing).
+    inline void ExpectSameRecord(const kinetra::math::float4& a, const kinetra::math::float4& b)
+    {
+        EXPECT_EQ(std::memcmp(&a, &b, sizeof(a)), 0) << a.x << " " << a.y << " " << a.z << " " << a.w;
+    }
+    inline void ExpectSameRecord(const kinetra::math::xform& a, const kinetra::math::xform& b)
+    {
+        ExpectSameRecord(a.t, b.t);
+        ExpectSameRecord(a.q, b.q);
+        ExpectSameRecord(a.s, b.s);
+    }
+    inline void ExpectSameRecord(const kinetra::HumanGoal& a, const kinetra::HumanGoal& b)
+    {
+        ExpectSameRecord(a.m_X, b.m_X);
+        EXPECT_EQ(a.m_WeightT, b.m_WeightT);
+        EXPECT_EQ(a.m_WeightR, b.m_WeightR);
+        ExpectSameRecord(a.m_HintT, b.m_HintT);
+        EXPECT_EQ(a.m_HintWeightT, b.m_HintWeightT);
+    }
+    inline void ExpectSameRecord(const kinetra::ValueConstant& a, const kinetra::ValueConstant& b)
+    {
+        EXPECT_EQ(a.m_ID, b.m_ID);
+        EXPECT_EQ(a.m_TypeID, b.m_TypeID);
+        EXPECT_EQ(a.m_Type, b.m_Type);
+        EXPECT_EQ(a.m_Index, b.m_Index);
+    }
+    inline void ExpectSameRecord(const kinetra::ValueDelta& a, const kinetra::ValueDelta& b)
+    {
+        EXPECT_EQ(a.m_Start, b.m_Start);
+        EXPECT_EQ(a.m_Stop, b.m_Stop);
+    }
+    template<class T>
+    void ExpectSameElements(const T* a, uint32_t aCount, const T* b, uint32_t bCount)
+    {
+        ASSERT_EQ(aCount, bCount);
+        for (uint32_t i = 0; i < aCount; ++i)
+        {
+            SCOPED_TRACE(i);
+            if constexpr (std::is_arithmetic_v<T>)
+                EXPECT_EQ(a[i], b[i]);
+            else
+                ExpectSameRecord(a[i], b[i]);
+        }
+    }
+    template<class T, uint32_t N>
+    void ExpectSameElements(const kinetra::staticvector<T, N>& a, const kinetra::staticvector<T, N>& b)
+    {
+        ExpectSameElements(a.data(), N, b.data(), N);
+    }
+    inline void ExpectSameRecord(const kinetra::HandPose& a, const kinetra::HandPose& b)
+    {
+        ExpectSameRecord(a.m_GrabX, b.m_GrabX);
+        ExpectSameElements(a.m_DoFArray, b.m_DoFArray);
+        EXPECT_EQ(a.m_Override, b.m_Override);
+        EXPECT_EQ(a.m_CloseOpen, b.m_CloseOpen);
+        EXPECT_EQ(a.m_InOut, b.m_InOut);
+        EXPECT_EQ(a.m_Grab, b.m_Grab);
+    }
+    inline void ExpectSameRecord(const kinetra::HumanPose& a, const kinetra::HumanPose& b)
+    {
+        ExpectSameRecord(a.m_RootX, b.m_RootX);
+        ExpectSameRecord(a.m_LookAtPosition, b.m_LookAtPosition);
+        ExpectSameRecord(a.m_LookAtWeight, b.m_LookAtWeight);
+        ExpectSameElements(a.m_GoalArray, b.m_GoalArray);
+        ExpectSameRecord(a.m_LeftHandPose, b.m_LeftHandPose);
+        ExpectSameRecord(a.m_RightHandPose, b.m_RightHandPose);
+        ExpectSameElements(a.m_DoFArray, b.m_DoFArray);
+        ExpectSameElements(a.m_TDoFArray, b.m_TDoFArray);
+    }
+    // A null binding counts as an empty one: the writer writes it so.
+    inline void ExpectSameRecord(const kinetra::Clip& a, const kinetra::Clip& b)
+    {
+        ExpectSameElements(a.m_StreamedClip.data.Get(), a.m_StreamedClip.dataSize, b.m_StreamedClip.data.Get(), b.m_StreamedClip.dataSize);
+        EXPECT_EQ(a.m_StreamedClip.curveCount, b.m_StreamedClip.curveCount);
+        const kinetra::DenseClip& x = a.m_DenseClip;
+        const kinetra::DenseClip& y = b.m_DenseClip;
+        EXPECT_EQ(x.m_FrameCount, y.m_FrameCount);
+        EXPECT_EQ(x.m_CurveCount, y.m_CurveCount);
+        EXPECT_EQ(x.m_SampleRate, y.m_SampleRate);
+        EXPECT_EQ(x.m_BeginTime, y.m_BeginTime);
+        ExpectSameElements(x.m_SampleArray.Get(), x.m_SampleArraySize, y.m_SampleArray.Get(), y.m_SampleArraySize);
+        ExpectSameElements(a.m_ConstantClip.data.Get(), a.m_ConstantClip.dataSize, b.m_ConstantClip.data.Get(), b.m_ConstantClip.dataSize);
+        const kinetra::ValueArrayConstant empty;
+        const kinetra::ValueArrayConstant& p = a.m_Binding.IsNull() ? empty : *a.m_Binding;
+        const kinetra::ValueArrayConstant& q = b.m_Binding.IsNull() ? empty : *b.m_Binding;
+        ExpectSameElements(p.m_ValueArray.Get(), p.m_ValueArrayCount, q.m_ValueArray.Get(), q.m_ValueArrayCount);
+    }
+    inline void ExpectSameRecord(const kinetra::ClipMuscleConstant& a, const kinetra::ClipMuscleConstant& b)
+    {
+        ExpectSameRecord(a.m_DeltaPose, b.m_DeltaPose);
+        ExpectSameRecord(a.m_StartX, b.m_StartX);
+        ExpectSameRecord(a.m_LeftFootStartX, b.m_LeftFootStartX);
+        ExpectSameRecord(a.m_RightFootStartX, b.m_RightFootStartX);
+        ExpectSameRecord(a.m_AverageSpeed, b.m_AverageSpeed);
+        const kinetra::Clip empty;
+        ExpectSameRecord(a.m_Clip.IsNull() ? empty : *a.m_Clip, b.m_Clip.IsNull() ? empty : *b.m_Clip);
+        EXPECT_EQ(a.m_StartTime, b.m_StartTime);
+        EXPECT_EQ(a.m_StopTime, b.m_StopTime);
+        EXPECT_EQ(a.m_OrientationOffsetY, b.m_OrientationOffsetY);
+        EXPECT_EQ(a.m_Level, b.m_Level);
+        EXPECT_EQ(a.m_CycleOffset, b.m_CycleOffset);
+        EXPECT_EQ(a.m_AverageAngularSpeed, b.m_AverageAngularSpeed);
+        ExpectSameElements(a.m_IndexArray, b.m_IndexArray);
+        ExpectSameElements(a.m_ValueArrayDelta.Get(), a.m_ValueArrayDeltaCount, b.m_ValueArrayDelta.Get(), b.m_ValueArrayDeltaCount);
+        ExpectSameElements(a.m_ValueArrayReferencePose.Get(), a.m_ValueArrayReferencePoseCount, b.m_ValueArrayReferencePose.Get(),
+                           b.m_ValueArrayReferencePoseCount);
+        const bool flagsA[] = {a.m_Mirror, a.m_LoopTime, a.m_LoopBlend, a.m_LoopBlendOrientation, a.m_LoopBlendPositionY,
+                               a.m_LoopBlendPositionXZ, a.m_KeepOriginalOrientation, a.m_KeepOriginalPositionY, a.m_KeepOriginalPositionXZ,
+                               a.m_HeightFromFeet};
+        const bool flagsB[] = {b.m_Mirror, b.m_LoopTime, b.m_LoopBlend, b.m_LoopBlendOrientation, b.m_LoopBlendPositionY,
+                               b.m_LoopBlendPositionXZ, b.m_KeepOriginalOrientation, b.m_KeepOriginalPositionY, b.m_KeepOriginalPositionXZ,
+                               b.m_HeightFromFeet};
+        for (int i = 0; i < 10; ++i)
+            EXPECT_EQ(flagsA[i], flagsB[i]) << "flag " << i;
+    }
+
+    inline uint32_t BlockCount(const kinetra::memory::ChainedAllocator& chain)
+    {
+        uint32_t count = 0;
+        for (const kinetra::memory::ChainedAllocator::Block* block = chain.GetHead(); block != nullptr; block = block->next)
+            ++count;
+        return count;
     }
 
     // A table of named checks, each run under its name.

@@ -1,10 +1,11 @@
 // A clip's records as the stream form lays them out, written by hand in either byte order: the
-// fixtures the readers must take and the bytes the writer must produce, and the big-endian seeds
-// of the clip fuzzer. Numbers in the chosen order; strings and byte arrays as a 32-bit count, the
+// fixtures the readers must take and the bytes the writer must produce, and the seeds of the clip
+// fuzzer. Numbers in the chosen order; strings and byte arrays as a 32-bit count, the
 // bytes and zero padding to 4; references outside a file as the instance id and a path id of 0.
 #pragma once
 #include <cstdint>
 #include <cstring>
+#include "Runtime/Animation/AnimationClip.h"
 #include "tests/Common/ClipFormatRecords.h"
 
 namespace ClipStreamLayout
@@ -97,6 +98,119 @@ public:
         Set(clip.m_RotationCurves).Set(clip.m_CompressedRotationCurves).Set(clip.m_EulerCurves).Set(clip.m_PositionCurves);
         Set(clip.m_ScaleCurves).Set(clip.m_FloatCurves).Set(clip.m_PPtrCurves);
         return Record(clip.m_ClipBindingConstant);
+    }
+
+    // The animation runtime's blob records: a vector or staticvector as its count and elements, an
+    // offset pointer as its target inline (a null one as the writer's default target).
+    StoredBytes& Float4(const kinetra::math::float4& v) { return F32(v.x).F32(v.y).F32(v.z).F32(v.w); }
+    StoredBytes& Xform(const kinetra::math::xform& x) { return Float4(x.t).Float4(x.q).Float4(x.s); }
+    template<class T, class Each>
+    StoredBytes& Elements(const T* elements, uint32_t count, Each each)
+    {
+        U32(count);
+        for (uint32_t i = 0; i < count; ++i)
+            (this->*each)(elements[i]);
+        return *this;
+    }
+    StoredBytes& Record(const kinetra::HumanGoal& g)
+    {
+        return Xform(g.m_X).F32(g.m_WeightT).F32(g.m_WeightR).Float4(g.m_HintT).F32(g.m_HintWeightT);
+    }
+    StoredBytes& Record(const kinetra::HandPose& h)
+    {
+        Xform(h.m_GrabX).Elements(h.m_DoFArray.data(), h.m_DoFArray.size(), &StoredBytes::F32);
+        return F32(h.m_Override).F32(h.m_CloseOpen).F32(h.m_InOut).F32(h.m_Grab);
+    }
+    StoredBytes& Record(const kinetra::HumanPose& p)
+    {
+        Xform(p.m_RootX).Float4(p.m_LookAtPosition).Float4(p.m_LookAtWeight);
+        U32(p.m_GoalArray.size());
+        for (const kinetra::HumanGoal& goal : p.m_GoalArray)
+            Record(goal);
+        Record(p.m_LeftHandPose).Record(p.m_RightHandPose).Elements(p.m_DoFArray.data(), p.m_DoFArray.size(), &StoredBytes::F32);
+        return Elements(p.m_TDoFArray.data(), p.m_TDoFArray.size(), &StoredBytes::Float4);
+    }
+    StoredBytes& Record(const kinetra::ValueArrayConstant* binding)
+    {
+        if (binding == nullptr)
+            return U32(0);
+        U32(binding->m_ValueArrayCount);
+        for (uint32_t i = 0; i < binding->m_ValueArrayCount; ++i)
+        {
+            const kinetra::ValueConstant& v = binding->m_ValueArray[i];
+            U32(v.m_ID).U32(v.m_TypeID).U32(v.m_Type).U32(v.m_Index);
+        }
+        return *this;
+    }
+    StoredBytes& Record(const kinetra::Clip* clip)
+    {
+        if (clip == nullptr)
+        {
+            for (int word = 0; word < 8; ++word)
+                U32(0);
+            return U32(0);
+        }
+        const kinetra::DenseClip& dense = clip->m_DenseClip;
+        Elements(clip->m_StreamedClip.data.Get(), clip->m_StreamedClip.dataSize, &StoredBytes::U32).U32(clip->m_StreamedClip.curveCount);
+        I32(dense.m_FrameCount).U32(dense.m_CurveCount).F32(dense.m_SampleRate).F32(dense.m_BeginTime);
+        Elements(dense.m_SampleArray.Get(), dense.m_SampleArraySize, &StoredBytes::F32);
+        Elements(clip->m_ConstantClip.data.Get(), clip->m_ConstantClip.dataSize, &StoredBytes::F32);
+        return Record(clip->m_Binding.Get());
+    }
+    // A clip's "m_MuscleClipSize" and "m_MuscleClip".
+    StoredBytes& MuscleClip(uint32_t storedSize, const kinetra::ClipMuscleConstant& m)
+    {
+        U32(storedSize).Record(m.m_DeltaPose).Xform(m.m_StartX).Xform(m.m_LeftFootStartX).Xform(m.m_RightFootStartX);
+        Float4(m.m_AverageSpeed).Record(m.m_Clip.Get());
+        F32(m.m_StartTime).F32(m.m_StopTime).F32(m.m_OrientationOffsetY).F32(m.m_Level).F32(m.m_CycleOffset).F32(m.m_AverageAngularSpeed);
+        Elements(m.m_IndexArray.data(), m.m_IndexArray.size(), &StoredBytes::I32);
+        U32(m.m_ValueArrayDeltaCount);
+        for (uint32_t i = 0; i < m.m_ValueArrayDeltaCount; ++i)
+            F32(m.m_ValueArrayDelta[i].m_Start).F32(m.m_ValueArrayDelta[i].m_Stop);
+        Elements(m.m_ValueArrayReferencePose.Get(), m.m_ValueArrayReferencePoseCount, &StoredBytes::F32);
+        for (bool flag : {m.m_Mirror, m.m_LoopTime, m.m_LoopBlend, m.m_LoopBlendOrientation, m.m_LoopBlendPositionY, m.m_LoopBlendPositionXZ,
+                          m.m_KeepOriginalOrientation, m.m_KeepOriginalPositionY, m.m_KeepOriginalPositionXZ, m.m_HeightFromFeet})
+            U8(flag ? 1 : 0);
+        return Align();
+    }
+
+    // A clip's muscle clip with its size (a default one for a clip without), then its binding table.
+    StoredBytes& Record(const MuscleClipRecords& clip)
+    {
+        const kinetra::ClipMuscleConstant defaults;
+        const kinetra::ClipMuscleConstant* record = clip.m_MuscleClip.GetRecord();
+        MuscleClip(clip.m_MuscleClip.GetStoredSize(), record != nullptr ? *record : defaults);
+        return Record(clip.m_ClipBindingConstant);
+    }
+
+    StoredBytes& Record(const AnimationEvent& e)
+    {
+        F32(e.time).Text(e.functionName).Text(e.data).Reference(e.objectReferenceParameter.GetInstanceID());
+        return F32(e.floatParameter).I32(e.intParameter).I32(e.messageOptions);
+    }
+    template<class List>
+    StoredBytes& Events(const List& events)
+    {
+        I32(int32_t(events.size()));
+        for (const AnimationEvent& e : events)
+            Record(e);
+        return *this;
+    }
+
+    // A whole clip as the stream form lays it out, its rotation curves uncompressed (the clip's
+    // own, and an empty compressed list): the name, the flags, the seven lists, the settings, the
+    // muscle clip (a default one for a clip without), the binding table and the events.
+    StoredBytes& WholeClip(const AnimationClip& clip)
+    {
+        const AnimationClipStoredFields& s = clip.GetStored();
+        Text(std::string(clip.GetName()));
+        U8(s.m_Legacy ? 1 : 0).U8(s.m_Compressed ? 1 : 0).U8(s.m_UseHighQualityCurve ? 1 : 0).Align();
+        Set(s.m_RotationCurves).I32(0).Set(s.m_EulerCurves).Set(s.m_PositionCurves).Set(s.m_ScaleCurves).Set(s.m_FloatCurves).Set(s.m_PPtrCurves);
+        F32(s.m_SampleRate).I32(s.m_WrapMode).Vector(s.m_Bounds.m_Center).Vector(s.m_Bounds.m_Extent);
+        const kinetra::ClipMuscleConstant defaults;
+        const kinetra::ClipMuscleConstant* record = s.m_MuscleClip.GetRecord();
+        MuscleClip(s.m_MuscleClip.GetStoredSize(), record != nullptr ? *record : defaults);
+        return Record(s.m_ClipBindingConstant).Events(s.m_Events);
     }
 
     dynamic_array<uint8_t>& Bytes() { return m_Bytes; }

@@ -25,6 +25,8 @@
     CLASS(PhysicsProbe, 321, Component)                                            \
     /* physics2d_tests */                                                          \
     CLASS(Physics2DProbe, 321, Component)                                          \
+    /* animation_tests */                                                          \
+    CLASS(ClipUserProbe, 321, Component)                                           \
     /* camera_tests */                                                             \
     CLASS(CameraProbe, 321, Component)                                             \
     /* the fuzzer, the benchmarks and the host executables */                      \

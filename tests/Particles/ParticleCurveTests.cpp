@@ -112,7 +112,9 @@ TEST(FastCubicCurve, WhichCurvesItRepresentsAndWhereItSplits)
         untouched.split = 0.25f;
         EXPECT_EQ(untouched.Build(cases[i].curve, 1.0f), cases[i].fast) << i;
         if (!cases[i].fast)
+        {
             EXPECT_EQ(untouched.split, 0.25f) << i;
+        }
         SegmentedCubicCurve segments;
         EXPECT_EQ(segments.Build(cases[i].curve, 1.0f), cases[i].segmented) << i;
         EXPECT_LE(segments.segmentCount, int(SegmentedCubicCurve::kMaxSegments)) << i;

@@ -19,6 +19,19 @@ using namespace VexelEngine;
 
 namespace
 {
+    // The runtime this suite starts goes down before the binary's own runtime does, so its
+    // finalizer thread never runs on through the memory manager's cleanup.
+    class ScriptRuntimeShutdown : public testing::Environment
+    {
+    public:
+        void TearDown() override
+        {
+            if (ManagedRuntimeIsRunning())
+                ManagedRuntimeShutdown();
+        }
+    };
+    testing::Environment* const s_ScriptRuntimeShutdown = testing::AddGlobalTestEnvironment(new ScriptRuntimeShutdown);
+
     class ParticleSystemScriptTest : public ParticleSystemTest
     {
     protected:
@@ -108,7 +121,9 @@ TEST_F(ParticleSystemScriptTest, PlayAndSimulateWalkTheUnbrokenChainsOfSystems)
         // Time 7 is kept wherever the cycle did not restart; Play continues a paused system.
         for (ParticleSystem* system : All())
             if (c.restarted.count(system->GetGameObject().GetName()) == 0)
+            {
                 EXPECT_EQ(system->GetState().time, 7.0f) << c.what << " " << system->GetGameObject().GetName();
+            }
     }
     // The receiver's own answer does not stop the child walk, and the engine answers false.
     EXPECT_EQ(ParticleSystem_VisitSystems(Managed(*a), 1, ParticleSystemStatics()->cachedPlayVisitor, nullptr), 0);

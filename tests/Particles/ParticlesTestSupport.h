@@ -1,6 +1,7 @@
 // What the particle tests share: the player's class list started once per process (the playing
-// list's manager and the particle system's transform handler with it), and a scene of game objects
-// with particle systems that is destroyed with the fixture.
+// list's manager and the particle system's transform handler with it), a scene of game objects
+// with particle systems that is destroyed with the fixture, a physics module that answers only the
+// gravity, and the instance ids that logged messages named.
 #pragma once
 #include <gtest/gtest.h>
 #include <algorithm>
@@ -8,11 +9,45 @@
 #include "Runtime/Objects/GameObjects/GameObject.h"
 #include "Runtime/Objects/GameObjects/GameObjectUtility.h"
 #include "Runtime/Objects/Lifetime/DestroyObject.h"
+#include "Runtime/Objects/Modules/ModuleInterfaces.h"
+#include "Runtime/Objects/Modules/ModuleRegistry.h"
 #include "Runtime/Objects/Transform/Transform.h"
 #include "Runtime/Particles/ParticleSystem.h"
 #include "Runtime/Particles/ParticleSystemManager.h"
 #include "Runtime/Player/PlayerClasses.h"
 #include "tests/Foundation/Logging/LogCapture.h"
+
+// Published as the physics module while it lives: the gravity is its only answer.
+class GravityOnlyPhysics : public IPhysics
+{
+public:
+    explicit GravityOnlyPhysics(const Vector3f& gravity) : m_Gravity(gravity), m_Previous(GetIPhysics()) { SetIPhysics(this); }
+    ~GravityOnlyPhysics() override { SetIPhysics(m_Previous); }
+    Vector3f GetGravity() override { return m_Gravity; }
+    void* CreateCookedShape(Mesh*, CookedShapeKind, const Matrix4x4f&, uint32_t) override { return nullptr; }
+    void ReleaseTriangleMeshShape(void*) override {}
+    void ReleaseConvexShape(void*) override {}
+
+private:
+    Vector3f m_Gravity;
+    IPhysics* m_Previous;
+};
+
+// The instance ids and modes of the messages logged while it lives.
+struct LoggedObjects
+{
+    static inline std::vector<std::pair<int32_t, int32_t>> seen;
+    PreLogHook previous = GetPreLogHook();
+    LoggedObjects()
+    {
+        seen.clear();
+        SetPreLogHook([](std::string&, std::string&, std::string&, int32_t, std::string&, int32_t*, int32_t mode, int32_t instanceID) {
+            seen.push_back({instanceID, mode});
+            return 0;
+        });
+    }
+    ~LoggedObjects() { SetPreLogHook(previous); }
+};
 
 class ParticleSystemTest : public testing::Test
 {
@@ -46,6 +81,14 @@ protected:
         GameObject& gameObject = CreateGameObjectWithHideFlags(name, true, 0, kComponents);
         Adopt(gameObject, parent);
         return gameObject;
+    }
+
+    // One frame of dt as the manager's job runs it, with the main-thread work around it.
+    static void Frame(ParticleSystem& system, float dt)
+    {
+        system.PreUpdate();
+        system.Update(dt, false, false, 0);
+        system.EndUpdate();
     }
 
     static size_t PlayingCount()

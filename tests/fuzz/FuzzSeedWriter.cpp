@@ -332,7 +332,69 @@ namespace
 
 #ifdef VEXEL_FUZZ_ANIMATION_SEEDS
     // ---- Clips: a clip's records, none, and one compressed curve whose slope count does not fit its
-    // keys, laid out in the byte order each reader expects, for every reader.
+    // keys, laid out in the byte order each reader expects, for every reader; and muscle clips.
+
+    // A muscle clip's two fields and the binding table after them: a default muscle clip of size 0,
+    // one with every store, and one whose dense store holds fewer samples than its frames need, for
+    // every reader.
+    bool WriteMuscleClipSeeds(const std::string& folder)
+    {
+        MuscleClipRecords empty, full, malformed;
+        empty.m_MuscleClip.GetOrCreateRecord();
+        ClipFormatSamples::MuscleClip(full, {3, 2, 4, 2});
+        ClipFormatSamples::MuscleClip(malformed, {2, 2, 3, 1});
+        malformed.m_MuscleClip.GetRecord()->m_Clip->m_DenseClip.m_SampleArraySize = 5;
+        const std::pair<const char*, MuscleClipRecords*> samples[] = {
+            {"muscle-empty", &empty}, {"muscle", &full}, {"muscle-malformed", &malformed}};
+        bool ok = true;
+        for (const auto& sample : samples)
+            for (uint8_t mode = kClipFuzzMuscleClip; mode < kClipFuzzMuscleClip + 4; ++mode)
+            {
+                ClipStreamLayout::StoredBytes stored((mode & kClipFuzzSwapped) != 0);
+                stored.Record(*sample.second);
+                Bytes seed{mode};
+                seed.insert(seed.end(), stored.Bytes().begin(), stored.Bytes().end());
+                ok = ok && Save(folder, std::string(sample.first) + "-" + std::to_string(mode), seed);
+            }
+        return ok;
+    }
+
+    // Whole clips: an empty one, and one with every list, a muscle clip and events.
+    bool WriteWholeClipSeeds(const std::string& folder)
+    {
+        AnimationClip empty(kMemAnimation, kNoRegistration), full(kMemAnimation, kNoRegistration);
+        empty.SetName("Empty");
+        full.SetName("Full");
+        AnimationClipStoredFields& s = full.GetStored();
+        const ClipFormatRecords records = ClipFormatSamples::Clip(2, 3);
+        s.m_RotationCurves = records.m_RotationCurves;
+        s.m_PositionCurves = records.m_PositionCurves;
+        s.m_FloatCurves = records.m_FloatCurves;
+        s.m_PPtrCurves = records.m_PPtrCurves;
+        MuscleClipRecords muscle;
+        ClipFormatSamples::MuscleClip(muscle, {2, 1, 3, 1});
+        s.m_MuscleClip.Swap(muscle.m_MuscleClip);
+        s.m_ClipBindingConstant = records.m_ClipBindingConstant;
+        for (float time : {0.25f, 0.5f, 2.0f})
+        {
+            AnimationEvent event;
+            event.time = time;
+            event.functionName = "Step";
+            event.data = "dust";
+            s.m_Events.push_back(event);
+        }
+        bool ok = true;
+        for (const auto& sample : {std::make_pair("whole-empty", &empty), std::make_pair("whole", &full)})
+            for (uint8_t mode = kClipFuzzWholeClip; mode < kClipFuzzWholeClip + 4; ++mode)
+            {
+                ClipStreamLayout::StoredBytes stored((mode & kClipFuzzSwapped) != 0);
+                stored.WholeClip(*sample.second);
+                Bytes seed{mode};
+                seed.insert(seed.end(), stored.Bytes().begin(), stored.Bytes().end());
+                ok = ok && Save(folder, std::string(sample.first) + "-" + std::to_string(mode), seed);
+            }
+        return ok;
+    }
 
     bool WriteClipSeeds(const std::string& folder)
     {
@@ -350,7 +412,7 @@ namespace
                 seed.insert(seed.end(), stored.Bytes().begin(), stored.Bytes().end());
                 ok = ok && Save(folder, std::string(sample.first) + "-" + std::to_string(mode), seed);
             }
-        return ok;
+        return ok && WriteMuscleClipSeeds(folder) && WriteWholeClipSeeds(folder);
     }
 #endif
 
@@ -376,6 +438,15 @@ namespace
                 system->GetInitialModule().maxNumParticles = 64;
                 system->GetUVModule().enabled = true;
                 system->GetUVModule().tilesX = 4;
+                InitialModule& initial = system->GetInitialModule();
+                initial.gravityModifier = 1.0f;
+                initial.rotation3D = true;
+                initial.startSpeed.minMaxState = kMinMaxRandomBetweenTwoConstants;
+                EmissionModule& emission = system->GetEmissionModule();
+                emission.rate.scalar = 40.0f;
+                emission.m_BurstCount = 2;
+                emission.burstTime[1] = 0.5f;
+                emission.burstMaxCount[1] = 50;
             }
             for (uint8_t mode = 0; mode < 4; ++mode)
                 ok = ok && Save(folder, "system" + std::to_string(variant) + "-" + std::to_string(mode), ParticleFuzzSeed(*system, mode));

@@ -1,6 +1,11 @@
 // Feeds a serialized particle system to its readers (ParticleSystemFuzz.h gives the input form) and
 // touches what was accepted: its curves' values, forms and ranges, its colours packed and blended,
-// and particles added under its limit and aged.
+// particles added under its limit and aged, the emission module's counts over steps, wraps and
+// distance, the initial module's start values and gravity, frames of the simulation, a restarting
+// Simulate and the estimates. The run is kept small: the particle limit at most 64, no prewarm (a
+// stored lifetime of 100000 s would make the prewarm count millions of skipped steps) and the
+// speed at most 100.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include "Runtime/Foundation/RuntimeInitialize.h"
@@ -58,6 +63,42 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         particles.invStartLifetime[i] = 1.0f / initial.startLifetime.scalar;
     }
     particles.Integrate(first, 0.5f);
+
+    // The emission module's counts: steps inside the cycle, one over its end, by distance.
+    const EmissionModule& emission = system->GetEmissionModule();
+    const float length = stored.GetSettings().lengthInSec;
+    ParticleRandom random(7);
+    EmissionAccumulator accumulator;
+    uint32_t rateCount = 0;
+    for (float t0 : {0.0f, 0.25f * length, 0.9f * length})
+        (void)EmissionModule::CalculateEmissionCount(accumulator, rateCount, random, emission, Vector3f(0.0f, 0.0f, 0.0f), t0, t0 + 0.03f, 0.03f,
+                                                     length);
+    (void)EmissionModule::CalculateEmissionCount(accumulator, rateCount, random, emission, Vector3f(0.0f, 2.0f, 0.0f), 0.95f * length, 0.05f,
+                                                 0.1f, length);
+    (void)system->EstimateParticleCount();
+
+    // Start values and frames, bounded: at most 64 particles, no prewarm, at most 100 times the
+    // time (each frame then steps at most a few dozen times).
+    InitialModule& start = system->GetInitialModule();
+    start.maxNumParticles = std::min(start.maxNumParticles, 64);
+    system->GetSettings().prewarm = false;
+    system->GetSettings().speed = std::min(system->GetSettings().speed, 100.0f);
+    particles.Resize(0);
+    if (particles.Resize(8))
+        start.Start(stored.GetSettings(), stored.GetState(), particles, Matrix4x4f(), 0, 0.5f);
+    start.Update(stored.GetSettings(), stored.GetState(), particles, 0, particles.GetParticleCount(), true, 0.02f);
+    (void)start.GetGravity(stored.GetSettings(), stored.GetState());
+    system->GetState().playing = true;
+    for (float frame : {0.02f, 0.1f, 0.5f})
+    {
+        system->SetFrameDeltaTime(frame);
+        (void)system->EstimateEmission();
+        system->PreUpdate();
+        system->Update(frame, false, false, 0);
+        system->EndUpdate();
+    }
+    system->Simulate(true, 0.5f);
+    (void)system->GetLocalBounds();
     Object::DeleteObject(system);
     return 0;
 }

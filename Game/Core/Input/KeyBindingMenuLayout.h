@@ -2,6 +2,7 @@
 // cells, from the screen size, the window's maximum size, the skin and the allowed pages. Plain
 // arithmetic, so that the player tests compute the frame they expect from the same rectangles.
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include "ScriptApi/Math/Rect.h"
 #include "ScriptApi/Math/Vector2.h"
@@ -100,9 +101,15 @@ inline KeyBindingMenuLayout ComputeKeyBindingMenuLayout(int32_t screenWidth, int
         layout.cellX[f] = L.x + L.width * kBindingMenuColumnFractions[f] - kBindingMenuCellWidth * 0.5f;
         layout.headers[f] = VexelEngine::Rect{layout.cellX[f], L.y, kBindingMenuCellWidth, kBindingMenuCellHeight};
     }
-    layout.scrollPosition = VexelEngine::Rect{W / 3.0f, (H / 9.0f) * 3.0f, (W / 1.8f) * 1.1f, H * 0.58f};
-    // Up to five bindings the content's height is zero or less, so the list does not scroll.
-    layout.scrollContent = VexelEngine::Rect{W / 3.0f, 0.0f, W / 1.8f, float(bindingCount - 5) * 60.0f};
+    // The view reaches from the name cells' left end (left of a third of the window on narrow
+    // screens) to past the secondary cells' right end, within the window, so that every cell of a
+    // row is inside it and none is clipped.
+    const float viewLeft = std::max(0.0f, std::min(W / 3.0f, layout.cellX[0]));
+    const float viewRight = std::min(W, std::max(W / 3.0f + (W / 1.8f) * 1.1f, layout.cellX[2] + kBindingMenuCellWidth));
+    layout.scrollPosition = VexelEngine::Rect{viewLeft, (H / 9.0f) * 3.0f, viewRight - viewLeft, H * 0.58f};
+    // Up to five bindings the content's height is zero or less, so the list does not scroll. The
+    // content starts where the view does: the cells' x are the window's.
+    layout.scrollContent = VexelEngine::Rect{viewLeft, 0.0f, std::min(W / 1.8f, viewRight - viewLeft), float(bindingCount - 5) * 60.0f};
     return layout;
 }
 

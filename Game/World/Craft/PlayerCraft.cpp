@@ -3,11 +3,11 @@
 #include <cmath>
 #include "Game/Core/SoundPlayer.h"
 #include "Game/Core/SpawnedObject.h"
-#include "Game/Core/StandInCalls.h"
 #include "Game/Core/TextTable.h"
 #include "Game/Menus/RunHudScreen.h"
 #include "Game/Core/AnalyticsTracker.h"
 #include "Game/Core/GameSession.h"
+#include "Game/Core/HintMessages.h"
 #include "Game/Core/Input/ControlActions.h"
 #include "Game/Core/Input/ControlsManager.h"
 #include "Game/Core/Input/TouchJoystick.h"
@@ -19,7 +19,9 @@
 #include "Game/World/Craft/PlayerCraftRunParts.h"
 #include "Game/World/Craft/RunStats.h"
 #include "Game/Core/SkyController.h"
+#include "Game/World/AmbientBehaviour.h"
 #include "Game/World/WorldController.h"
+#include "Game/World/WorldData.h"
 #include "Game/World/WorldObjectDef.h"
 #include "Game/Core/ProgressionRecords.h"
 #include "Game/World/Steps/StepRunner.h"
@@ -129,6 +131,7 @@ namespace
         MakeMethod<&PlayerCraft_StartHitRecover>("StartHitRecover"),
         WithParameterClasses(MakeMethod<&PlayerCraft_OnPauseChanged>("OnPauseChanged"), s_Bool),
         MakeMethod<&PlayerCraft_Stop>("Stop"),
+        MakeMethod<&PlayerCraft_ReportTriggerGoal>("ReportTriggerGoal", kMethodStatic),
         WithParameterClasses(MakeMethod<&PlayerCraft_CanCollectPickup>("CanCollectPickup", 0, &::Boolean_Class), s_Int),
         MakeMethod<&PlayerCraft_RunDebugKeys>("RunDebugKeys"),
         MakeMethod<&PlayerCraft_RefreshJumpRow>("RefreshJumpRow"),
@@ -364,6 +367,19 @@ namespace
             self->jumpRequested = 0;
         }
 
+        // The hint, once a run, when the in-run display stays hidden past 500 units: sent every
+        // step it would keep restarting the display's message and never let it expire.
+        if (self->hintSent == 0 && RunDistance(self) > kCraftHintDistance && WidgetKit::Alive(self->hud) &&
+            GameObject_get_activeInHierarchy(WidgetKit::GameObjectOf(self->hud), nullptr) == 0)
+        {
+            CraftSendToMenu(kRunHudPauseHintMessage);
+            ProgressionCatalog_Instance* catalog = PlayerCraft_GetProgressionCatalog(nullptr, nullptr);
+            PlayerProgress_Instance* progress = PlayerCraft_GetPlayerProgress(nullptr, nullptr);
+            if (catalog != nullptr && progress != nullptr && ProgressionCatalog_GetStat(catalog, progress, kCraftRunStartedEvent, 1, nullptr) <= 1)
+                HintMessages_Show(nullptr, 0, nullptr);
+            self->hintSent = 1;
+        }
+
         if (RunDistance(self) > 5.0 && CharacterController_get_velocity(self->controller, nullptr).x < PlayerCraft_GetStallSpeed(self, nullptr) &&
             self->invulnerable == 0 && self->frozenByShield == 0 && self->destroyed == 0 && self->targetPower > 0.0f)
         {
@@ -424,6 +440,13 @@ void PlayerCraft_Setup(Craft* self, CraftSettings_Instance* settings, const Meth
 
     if (WidgetKit::Alive(self->groundEffectPrefab))
         self->groundEffect = IsInst<GameObject_Instance>(Object_Instantiate(nullptr, self->groundEffectPrefab, nullptr), &GameObject_Class);
+
+    // 7. The craft's ambient behaviour, pointed at the scene or switched off by graphics tier.
+    WorldData_Instance* world = CraftCurrentWorld();
+    if (world != nullptr && world->showBaseObject != 0)
+        if (WorldController_Instance* controller = CraftOwnWorldController())
+            WorldController_ConfigureAmbient(controller, WidgetKit::FindComponent<MonoBehaviour_Instance>(WidgetKit::GameObjectOf(self), &AmbientBehaviour_Class),
+                                             IsInst<GameObject_Instance>(self->effectTarget, &GameObject_Class), nullptr);
 
     const float height = CharacterController_get_height(self->controller, nullptr);
     self->controllerGrowth = settings->player_scale * height * 0.5f - height * 0.5f;
@@ -556,9 +579,9 @@ void PlayerCraft_ApplyModelScale(Craft* self, float scale, const MethodRecord*)
 void PlayerCraft_SelectBankEffectSet(Craft* self, const MethodRecord*)
 {
     NullCheck(self);
-    // The alternate set follows the current world's useAlternateBase once the world controller
-    // answers it; until then the first set is in use.
-    ManagedArray* from = self->bankEffectsA;
+    // Set B when the world controller's current world uses its alternate base, else set A.
+    WorldData_Instance* world = CraftCurrentWorld();
+    ManagedArray* from = world != nullptr && world->useAlternateBase != 0 ? self->bankEffectsB : self->bankEffectsA;
     NullCheck(from);
     NullCheck(self->bankEffects);
     for (int32_t i = 0; i < 2; ++i)
@@ -784,6 +807,8 @@ void PlayerCraft_OnControllerColliderHit(Craft* self, ControllerColliderHit_Inst
                 WorldObjectDef_Instance* definition = world != nullptr ? WorldController_FindDefinitionOf(world, other, nullptr) : nullptr;
                 PlayerCraft_Crash(self, definition != nullptr ? definition->name : nullptr, nullptr);
                 PlayClip(self, self->crashClip);
+                // A white flash of the whole screen, fading out over 1.5 s.
+                PlayerCraft_RequestColorOverride(nullptr, nullptr, 1.0f, 1.0f, 1.0f, 1.0f, 0.0f, 0.0f, 1.5f, nullptr);
                 bounce = false;
             }
         }

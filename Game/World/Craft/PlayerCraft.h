@@ -41,6 +41,10 @@ constexpr float kCraftBankEffectAngle = 40.5f;
 constexpr int32_t kCraftHoverLayers = (1 << 10) | (1 << 12);
 constexpr int32_t kCraftCrashLayers = 1 << 10;
 constexpr int32_t kCraftHandlingItem = 14;
+// The flight's hint: sent once a run past this distance while the in-run display is hidden, with
+// the first-run hint while at most one run was ever started (goal event 6).
+constexpr double kCraftHintDistance = 500.0;
+constexpr int32_t kCraftRunStartedEvent = 6;
 constexpr int32_t kCraftLeftShiftKey = 304;
 constexpr const char* kCraftScrapeEvent = "CraftScrape";
 constexpr const char* kCraftDestroyedScrapeEvent = "CraftScrapeDestroyed";
@@ -283,6 +287,8 @@ void PlayerCraft_HideMessagePanel(PlayerCraft_Instance* self, const MethodRecord
 void PlayerCraft_StartHitRecover(PlayerCraft_Instance* self, const MethodRecord* method);
 void PlayerCraft_OnPauseChanged(PlayerCraft_Instance* self, ManagedBool paused, const MethodRecord* method);
 void PlayerCraft_Stop(PlayerCraft_Instance* self, const MethodRecord* method);
+// Static: goal event 23 with 1, the report of a goal trigger the craft passed through.
+void PlayerCraft_ReportTriggerGoal(void*, const MethodRecord* method);
 // Whether a pickup of the type may be spawned: never while destroyed; jumps and shields up to
 // their item capacity; every other type, in range or not.
 ManagedBool PlayerCraft_CanCollectPickup(PlayerCraft_Instance* self, int32_t type, const MethodRecord* method);

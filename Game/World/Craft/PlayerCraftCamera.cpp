@@ -7,6 +7,7 @@
 #include "Game/Core/GameSession.h"
 #include "Game/Core/SkyController.h"
 #include "Game/World/Craft/PlayerCraft.h"
+#include "Game/World/Craft/PlayerCraftRunParts.h"
 #include "Game/World/Craft/RunStats.h"
 #include "Game/World/Steps/StepRunner.h"
 #include "Game/World/Vector3Data.h"
@@ -65,9 +66,11 @@ namespace
 
     Transform_Instance* CameraOf(Craft* craft) { return WidgetKit::Alive(craft->cameraTransform) ? craft->cameraTransform : nullptr; }
 
-    // The world of the run as the sky was set up with it, until the world controller answers it.
+    // The world of the run: the world controller's, else the one the sky shows.
     WorldData_Instance* CurrentWorld()
     {
+        if (WorldData_Instance* world = CraftCurrentWorld())
+            return world;
         GameSession_Instance* session = Session();
         auto* sky = session != nullptr ? IsInst<SkyController_Instance>(session->sky, &SkyController_Class) : nullptr;
         return sky != nullptr ? sky->world : nullptr;

@@ -14,10 +14,10 @@
 #include "Game/Core/ProgressionRecords.h"
 #include "Game/Core/SkyController.h"
 #include "Game/Core/SoundPlayer.h"
-#include "Game/Core/StandInCalls.h"
 #include "Game/Core/TextTable.h"
 #include "Game/Services/PlatformServices.h"
 #include "Game/World/Craft/PlayerCraft.h"
+#include "Game/World/AmbientBehaviour.h"
 #include "Game/World/Craft/RunStats.h"
 #include "Runtime/Mono/ScriptingAPI/InternalCall.h"
 #include "ScriptApi/Coroutines/YieldInstruction.h"
@@ -398,7 +398,10 @@ void PlayerCraft_SetModelVisible(Craft* self, ManagedBool visible, const MethodR
     auto* shadow = WidgetKit::FindComponent<PlanarShadow_Instance>(WidgetKit::GameObjectOf(self), &PlanarShadow_Class);
     if (shadow != nullptr && PlanarShadow_get_hasShadow(shadow, nullptr) != 0)
         PlanarShadow_SetVisible(shadow, visible, nullptr);
-    // The craft's ambient behaviour follows once the world controller's ambient side joins the craft.
+    // The craft's ambient behaviour, once pointed at a target, shows and hides with the model.
+    auto* ambient = WidgetKit::FindComponent<AmbientBehaviour_Instance>(WidgetKit::GameObjectOf(self), &AmbientBehaviour_Class);
+    if (ambient != nullptr && ambient->target != nullptr)
+        Behaviour_set_enabled(ambient, visible, nullptr);
 }
 
 void PlayerCraft_SetRendererGroupAEnabled(Craft* self, ManagedBool enabled, const MethodRecord*)

@@ -7,17 +7,19 @@
 #include <cstdio>
 #include "Game/Core/GameSession.h"
 #include "Game/Core/ColorOverride.h"
+#include "Game/Core/GoalTrigger.h"
 #include "Game/Core/HintMessages.h"
+#include "Game/Core/PatternGrid.h"
 #include "Game/Core/Input/InputBinder.h"
 #include "Game/Core/Input/TouchJoystick.h"
 #include "Game/Core/ProgressionCatalog.h"
 #include "Game/Core/ProgressionRecords.h"
+#include "Game/Core/ScoreFormat.h"
 #include "Game/Core/SkyController.h"
 #include "Game/Core/PickupSpawner.h"
 #include "Game/World/WorldController.h"
 #include "Game/Core/SoundPlayer.h"
 #include "Game/Core/SpawnedObject.h"
-#include "Game/Core/StandInCalls.h"
 #include "Game/Core/AnalyticsTracker.h"
 #include "Game/Menus/RunHudScreen.h"
 #include "Platform/WidgetKit/KitWidgets.h"
@@ -27,6 +29,7 @@
 #include "Game/World/Craft/PlayerCraftRunParts.h"
 #include "Game/World/Craft/RunStats.h"
 #include "Game/World/Vector3Data.h"
+#include "Game/World/WorldData.h"
 #include "Game/World/Steps/StepRunner.h"
 #include "Runtime/Mono/ScriptingAPI/InternalCall.h"
 #include "ScriptApi/Input/Input.h"
@@ -87,15 +90,6 @@ namespace
     {
         GameSession_Instance* session = Session();
         return session != nullptr && WidgetKit::Alive(session->sky) ? static_cast<SkyController_Instance*>(session->sky) : nullptr;
-    }
-
-    // Digits in groups of three: 1,234,567.
-    std::string ScoreText(int64_t score)
-    {
-        std::string digits = std::to_string(score < 0 ? -score : score);
-        for (int i = int(digits.size()) - 3; i > 0; i -= 3)
-            digits.insert(size_t(i), ",");
-        return score < 0 ? "-" + digits : digits;
     }
 
     void OnPickupType(Craft* self, int32_t type, float& pitch)
@@ -197,6 +191,20 @@ WorldController_Instance* CraftWorldController()
     return WidgetKit::Alive(current) ? current : nullptr;
 }
 
+WorldController_Instance* CraftOwnWorldController()
+{
+    GameSession_Instance* session = Session();
+    if (session != nullptr && WidgetKit::Alive(session->worldController))
+        return session->worldController;
+    return CraftWorldController();
+}
+
+WorldData_Instance* CraftCurrentWorld()
+{
+    WorldController_Instance* controller = CraftOwnWorldController();
+    return controller != nullptr ? controller->world : nullptr;
+}
+
 void CraftAddLooseObject(GameObject_Instance* object)
 {
     if (WorldController_Instance* controller = CraftWorldController())
@@ -261,7 +269,12 @@ void PlayerCraft_Reset(Craft* self, RunStats_Instance* stats, CraftSettings_Inst
     Transform_set_rotation(own, rotation, nullptr);
     if (WidgetKit::Alive(self->model))
         Transform_set_localRotation(self->model, Quaternion_get_identity(nullptr, nullptr), nullptr);
-    // 3. The skip-intro move waits for the world controller (it knows the world and its grid).
+    // 3. A world that skips its intro starts two patterns further on.
+    if (WorldData_Instance* world = CraftCurrentWorld(); world != nullptr && world->skip_intro != 0)
+    {
+        position.x += 2.0f * kPatternWidth;
+        Transform_set_position(own, position, nullptr);
+    }
     // 4. Camera at rest; its mount from the settings.
     if (WidgetKit::Alive(self->cameraTransform))
     {
@@ -333,7 +346,9 @@ void PlayerCraft_Reset(Craft* self, RunStats_Instance* stats, CraftSettings_Inst
     // 11.
     self->controlsEnabled = 1;
     self->targetSpeed = settings->max_speed;
-    // 12. The display's optional child waits for the session flag that shows it (the menus' issue).
+    // 12. The display's flag object shows while the world counts toward the second world's goal.
+    if (RunHudScreen_Instance* hud = Hud(self); hud != nullptr && WidgetKit::Alive(hud->sessionFlagObject))
+        GameObject_SetActive(hud->sessionFlagObject, session->secondWorldGoal != 0 ? 1 : 0, nullptr);
     // 13.
     Indicate(self->shieldIndicator, stats->shields > 0);
     Indicate(self->jumpIndicator, stats->jumps > 0);
@@ -407,7 +422,7 @@ void PlayerCraft_Update(Craft* self, const MethodRecord*)
             {
                 if (self->scoreLabel == nullptr || self->shownScore != stats->score)
                 {
-                    self->scoreLabel = Game::Text(ScoreText(stats->score));
+                    self->scoreLabel = Game::Text(GroupedScoreText(stats->score));
                     self->shownScore = stats->score;
                 }
                 if (WidgetKit::Alive(hud->scoreLabel))
@@ -598,7 +613,7 @@ void PlayerCraft_OnRegionReached(Craft* self, int32_t region, const MethodRecord
         if (WidgetKit::Alive(self->soundPlayer))
             SoundPlayer_StartRegionMusic(self->soundPlayer, region - 1, nullptr);
     };
-    // 2. The session's start-stage bonus flag comes with the session's run flow; it is clear.
+    // 2. The session's fields name no start-stage bonus flag: it counts as clear.
     if (limit >= region)
     {
         music();
@@ -663,6 +678,8 @@ void PlayerCraft_Stop(Craft* self, const MethodRecord*)
     self->controlsEnabled = 0;
     self->stopped = 1;
 }
+
+void PlayerCraft_ReportTriggerGoal(void*, const MethodRecord*) { CraftReportGoal(kGoalTriggerStatistic, 1); }
 
 ManagedBool PlayerCraft_CanCollectPickup(Craft* self, int32_t type, const MethodRecord*)
 {

@@ -8,6 +8,10 @@
 void CraftReportGoal(int32_t kind, int32_t count);
 // The running world's controller; null between runs.
 struct WorldController_Instance* CraftWorldController();
+// The world controller that made or runs the craft (the session's, else the running one) and its
+// world; null without one.
+struct WorldController_Instance* CraftOwnWorldController();
+struct WorldData_Instance* CraftCurrentWorld();
 // Hands an object made during the run to the world controller, which removes it with the world.
 void CraftAddLooseObject(VexelEngine::GameObject_Instance* object);
 void CraftFireStepEvent(PlayerCraft_Instance* self, const char* name, bool warn);

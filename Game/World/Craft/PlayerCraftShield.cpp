@@ -7,7 +7,6 @@
 #include <limits>
 #include "Game/Core/GameSession.h"
 #include "Game/Core/ProgressionCatalog.h"
-#include "Game/Core/StandInCalls.h"
 #include "Game/World/Craft/PlayerCraft.h"
 #include "Game/World/Craft/RunStats.h"
 #include "Runtime/Mono/ScriptingAPI/InternalCall.h"

@@ -8,6 +8,8 @@
 #include "Game/World/Steps/StepRoutine.h"
 #include "ScriptApi/Audio/AudioClasses.h"
 #include "ScriptApi/GameObjects/GameObject.h"
+#include "ScriptApi/Objects/Object.h"
+#include "Runtime/Mono/ScriptingAPI/InternalCall.h"
 
 using namespace VexelEngine;
 
@@ -30,7 +32,7 @@ namespace
     void Play(StepRoutine* self)
     {
         auto* step = static_cast<SoundStep_Instance*>(self->step);
-        StepRegistry_Instance* registry = StepRegistry_FindInScene();
+        StepRegistry_Instance* registry = GameSession_GetStepRegistry(GameSessionStatics()->instance, nullptr);
         Object_Instance* found = registry != nullptr ? StepRegistry_FindSound(registry, step->audioReferenceName, nullptr) : nullptr;
         auto* clip = WidgetKit::Alive(found) && IsInstClass(found, &AudioClip_Class) != nullptr ? static_cast<AudioClip_Instance*>(found) : nullptr;
         if (!WidgetKit::Alive(clip))
@@ -57,13 +59,17 @@ namespace
             AudioSource_set_clip(source, clip, nullptr);
             AudioSource_set_volume(source, step->volume, nullptr);
             AudioSource_Play(source, nullptr);
-            return;
         }
-        GameSession_Instance* session = GameSessionStatics()->instance;
-        if (WidgetKit::Alive(session) && WidgetKit::Alive(session->soundPlayer))
-            SoundPlayer_PlayOneShotScaled(static_cast<SoundPlayer_Instance*>(session->soundPlayer), clip, source, step->volume, nullptr);
         else
-            AudioSource_PlayOneShot_Scale(source, clip, step->volume, nullptr);
+        {
+            GameSession_Instance* session = GameSessionStatics()->instance;
+            if (WidgetKit::Alive(session) && WidgetKit::Alive(session->soundPlayer))
+                SoundPlayer_PlayOneShotScaled(static_cast<SoundPlayer_Instance*>(session->soundPlayer), clip, source, step->volume, nullptr);
+            else
+                AudioSource_PlayOneShot_Scale(source, clip, step->volume, nullptr);
+        }
+        Game::Log(kSoundStepPlayedMessage + Game::Utf8(step->audioReferenceName) + " on " + Game::Utf8(Object_get_name(target, nullptr)) + " at frame " +
+                  std::to_string(VEXEL_ICALL(Time_get_frameCount)()));
     }
 
     ManagedBool Routine_MoveNext(StepRoutine* self, const MethodRecord*)

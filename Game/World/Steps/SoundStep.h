@@ -8,6 +8,8 @@
 
 constexpr const char* kSoundStepUnknownSoundMessage = "SoundStep: no sound named ";
 constexpr const char* kSoundStepNoTargetMessage = "SoundStep: no target to play on, kind ";
+// Each sound played: "SoundStep: played <sound> on <target object> at frame <Time.frameCount>".
+constexpr const char* kSoundStepPlayedMessage = "SoundStep: played ";
 
 struct SoundStep_Instance : Step_Instance
 {

@@ -147,8 +147,12 @@ GameObject_Instance* Step_ResolveTarget(void*, StepTarget_Instance* target, Game
             found = StepCraftObject();
             break;
         case kTargetCameraObject:
-            // The session keeps no camera object in this build: the target resolves to nothing.
+        {
+            // The session's camera object: the main camera's root, with its effects and its source.
+            GameSession_Instance* session = GameSessionStatics()->instance;
+            found = WidgetKit::Alive(session) ? session->cameraRoot : nullptr;
             break;
+        }
         case kTargetNamedObject:
             found = GameObject_Find(nullptr, Game::Text(Game::Utf8(target->optionalObjectName) + std::to_string(contextId)), nullptr);
             break;

@@ -21,6 +21,15 @@ class AtomicTaggedPointer
 public:
     void Clear() { AtomicExchangeDoubleWord(&m_Cell, AtomicWord128{0, 0}); }
     void Store(void* pointer, uint64_t tag) { AtomicExchangeDoubleWord(&m_Cell, MakeTaggedWord(pointer, tag)); }
+    // The same for a cell that no other thread changes meanwhile (a job group between its
+    // creation and its submission): the pointer, then the tag, each a release store, so that a
+    // reader that sees the new tag sees the new pointer. Readers may see the old tag with the
+    // new pointer, which every reader of such a cell tolerates.
+    void StoreUnshared(void* pointer, uint64_t tag)
+    {
+        __atomic_store_n(&m_Cell.lo, uint64_t(reinterpret_cast<uintptr_t>(pointer)), __ATOMIC_RELEASE);
+        __atomic_store_n(&m_Cell.hi, tag, __ATOMIC_RELEASE);
+    }
     void* GetPointer() { return reinterpret_cast<void*>(uintptr_t(LoadDoubleWordPointer(&m_Cell))); }
     uint64_t GetTag() { return LoadDoubleWordTag(&m_Cell); }
     // Both halves as the cell held them at one moment.

@@ -32,6 +32,16 @@ struct WorkerIdentity
 };
 thread_local WorkerIdentity t_Worker;
 
+// 1, 2, 3 ... per thread in the order threads first ask: the owner of a queue's host list.
+uint32_t CurrentJobThreadNumber()
+{
+    static std::atomic<uint32_t> s_Next{1};
+    static thread_local uint32_t t_Number = 0;
+    if (t_Number == 0)
+        t_Number = s_Next.fetch_add(1, std::memory_order_relaxed);
+    return t_Number;
+}
+
 // Each thread's waiter record, made on first need and freed when the thread ends.
 struct WaiterRecordSlot
 {
@@ -108,7 +118,7 @@ JobQueue::JobQueue(uint32_t workerCount, int32_t firstProcessor, uint32_t, const
       m_QueueName(queueName), m_ThreadName(threadName)
 {
     AcquireJobFreeLists();
-    m_ReadyListCount = m_WorkerCount + 1;
+    m_ReadyListCount = m_WorkerCount + 2;
     m_ReadyLists = static_cast<ReadyList*>(VEXEL_MALLOC_ALIGNED(kMemThread, sizeof(ReadyList) * m_ReadyListCount, alignof(ReadyList)));
     for (uint32_t i = 0; i < m_ReadyListCount; ++i)
         new (&m_ReadyLists[i]) ReadyList();
@@ -224,8 +234,9 @@ JobGroup* JobQueue::CreateGroup(uint32_t count, const JobSyncPoint& dependsOn)
         previous = node;
     }
     group->lastJob = previous;
-    // The tag stays: a recycled group keeps counting up from where it was.
-    group->state.Store(first, group->state.GetTag());
+    // The tag stays: a recycled group keeps counting up from where it was. Nobody else changes
+    // the cell before the group is submitted: fences of its coming version do not exist yet.
+    group->state.StoreUnshared(first, group->state.GetTag());
     return group;
 }
 
@@ -264,32 +275,69 @@ void JobQueue::WakeWorkers(uint32_t jobs)
         m_WakeCounter.Release(int32_t(std::min(m_WorkerCount, jobs)));
 }
 
-uint32_t JobQueue::GetOwnReadyList() const
+uint32_t JobQueue::GetOwnReadyList()
 {
-    return t_Worker.queue == this ? t_Worker.list : 0;
+    if (t_Worker.queue == this)
+        return t_Worker.list;
+    // The first other thread to ask owns the host list for the queue's life.
+    const uint32_t me = CurrentJobThreadNumber();
+    uint32_t host = m_HostThread.load(std::memory_order_relaxed);
+    if (host == 0 && m_HostThread.compare_exchange_strong(host, me, std::memory_order_relaxed))
+        host = me;
+    return host == me ? m_ReadyListCount - 1 : 0;
 }
 
 void JobQueue::PushReady(JobNode* first, JobNode* last, uint32_t count)
 {
-    // The push is a full barrier, which orders it before the wake counter's load.
-    m_ReadyLists[GetOwnReadyList()].stack.PushAll(&first->link, &last->link);
+    const uint32_t own = GetOwnReadyList();
+    ReadyList& list = m_ReadyLists[own];
+    if (own != 0)
+    {
+        // One by one into the owner's deque; what does not fit goes on the list's stack.
+        for (JobNode* node = first;;)
+        {
+            JobNode* next = node != last ? AsJob(LoadNodeLink(&node->link)) : nullptr;
+            if (!list.deque.Push(node))
+            {
+                list.stack.PushAll(&node->link, &last->link);
+                break;
+            }
+            if (next == nullptr)
+                break;
+            node = next;
+        }
+        // Orders the pushes before the wake counter's load, as the stack's swap does.
+        std::atomic_thread_fence(std::memory_order_seq_cst);
+    }
+    else
+    {
+        // The push is a full barrier, which orders it before the wake counter's load.
+        list.stack.PushAll(&first->link, &last->link);
+    }
     WakeWorkers(count);
 }
 
 JobNode* JobQueue::PopReady()
 {
     const uint32_t own = GetOwnReadyList();
-    if (LockFreeNode* node = m_ReadyLists[own].stack.Pop())
+    ReadyList& mine = m_ReadyLists[own];
+    if (own != 0)
+        if (JobNode* node = mine.deque.Pop())
+            return node;
+    if (LockFreeNode* node = mine.stack.Pop())
         return AsJob(node);
     for (uint32_t step = 1; step < m_ReadyListCount; ++step)
     {
         uint32_t other = own + step;
         if (other >= m_ReadyListCount)
             other -= m_ReadyListCount;
-        LockFreeStack& stack = m_ReadyLists[other].stack;
-        if (stack.IsEmpty())
+        ReadyList& list = m_ReadyLists[other];
+        if (other != 0 && !list.deque.LooksEmpty())
+            if (JobNode* node = list.deque.Steal())
+                return node;
+        if (list.stack.IsEmpty())
             continue;
-        if (LockFreeNode* node = stack.Pop())
+        if (LockFreeNode* node = list.stack.Pop())
             return AsJob(node);
     }
     return nullptr;
@@ -314,8 +362,9 @@ JobSyncPoint JobQueue::SubmitGroup(JobGroup* group, JobSubmitType type)
 
     if (type == kJobSubmitImmediate)
     {
-        // Started here: the chain is ours; the group cannot be scheduled by anyone else.
-        group->state.Store(nullptr, tag + 1);
+        // Started here: the chain is ours; the group cannot be scheduled by anyone else, and its
+        // fence is handed out only below.
+        group->state.StoreUnshared(nullptr, tag + 1);
         if (HasRealDependency(group))
             ChainToDependency(group, first, group->lastJob, jobs);
         else
@@ -467,7 +516,19 @@ bool JobQueue::ExecuteJob(JobNode* node, uint64_t completionTag, uint32_t decrem
     // Read before the decrement: once it is done another thread may complete and reuse the group.
     const JobCombineFunction combine = group->combine;
     void* const combineUserData = group->combineUserData;
-    uint32_t remaining = group->remaining.fetch_sub(decrement, std::memory_order_seq_cst) - decrement;
+    // The count only falls while jobs run, and it is at least the number of jobs not yet done: a
+    // count equal to this job's share means every other job is done and nobody else changes it
+    // (the queued bit, when set, is in the share), so the last job of a group stores the zero
+    // without a read-modify-write (the acquire orders the other jobs' reads of the group before
+    // its reuse). Completion is published by the state exchange below.
+    uint32_t remaining;
+    if (group->remaining.load(std::memory_order_acquire) == decrement)
+    {
+        group->remaining.store(0, std::memory_order_release);
+        remaining = 0;
+    }
+    else
+        remaining = group->remaining.fetch_sub(decrement, std::memory_order_seq_cst) - decrement;
     if (combine != nullptr && (remaining & ~kJobQueuedBit) == 1)
     {
         combine(combineUserData);
@@ -577,7 +638,7 @@ void JobQueue::ProcessSubmittedGroupInline()
     JobNode* first = static_cast<JobNode*>(group->state.LoadAcquire(tag));
     // The jobs wait for the dependency when they run.
     if (first != nullptr && (tag & 1) == 0 && group->state.TakeIfUnchanged(first, tag) != nullptr)
-        m_ReadyLists[GetOwnReadyList()].stack.PushAll(&first->link, &group->lastJob->link);
+        m_ReadyLists[0].stack.PushAll(&first->link, &group->lastJob->link);
     ClearQueuedBit(group);
 }
 

@@ -3,14 +3,18 @@
 // that waits for a group runs ready jobs meanwhile. Serves the global job system and other
 // pools ("Background Workers").
 //
-// Ready jobs sit in one LIFO list per worker plus one shared by every other thread: a thread
-// pushes to and pops from its own list and takes from the others when it is empty. Idle
-// workers spin a little before they sleep, and are woken only when work waits. A for-each
-// group has one job per thread that can run it, and those jobs claim index ranges.
+// Ready jobs sit in one list per worker, one for the first other thread that schedules on the
+// queue (the main thread, as a rule) and one shared by every further thread. An owned list is a
+// work-stealing deque: its owner pushes and pops its newest jobs without a compare-and-swap and
+// the others steal its oldest, with a lock-free stack behind it for what does not fit; the shared
+// list is such a stack alone. Idle workers spin a little before they sleep, and are woken only
+// when work waits. A for-each group has one job per thread that can run it, and those jobs claim
+// index ranges.
 #pragma once
 #include <atomic>
 #include <cstdint>
 #include "Runtime/Foundation/Concurrency/LockFreeStack.h"
+#include "Runtime/Foundation/Concurrency/WorkStealingDeque.h"
 #include "Runtime/Foundation/Jobs/JobTypes.h"
 #include "Runtime/Foundation/Threads/Semaphore.h"
 
@@ -106,10 +110,13 @@ private:
     }
     struct alignas(64) ReadyList
     {
+        // Used by the list's owner only (never for the shared list).
+        WorkStealingDeque<JobNode, 4096> deque;
         LockFreeStack stack;
     };
-    // The calling thread's list: its own for a worker of this queue, else the shared one.
-    uint32_t GetOwnReadyList() const;
+    // The calling thread's list: its own for a worker of this queue or the host thread, else
+    // the shared one (0).
+    uint32_t GetOwnReadyList();
     JobNode* PopReady();
     void PushReady(JobNode* first, JobNode* last, uint32_t count);
     void WakeWorkers(uint32_t jobs);
@@ -127,6 +134,8 @@ private:
     // worker i's.
     ReadyList* m_ReadyLists = nullptr;
     uint32_t m_ReadyListCount = 0;
+    // The thread that owns the last list (0: none yet), by its job-thread number.
+    std::atomic<uint32_t> m_HostThread{0};
     std::atomic<uint32_t> m_NextWorkerList{1};
     LockFreeQueue* m_SubmitQueue = nullptr;
     LockFreeQueue* m_MainThreadQueue = nullptr;

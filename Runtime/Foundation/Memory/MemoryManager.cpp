@@ -6,6 +6,7 @@
 #include "Runtime/Foundation/Memory/IphoneNewLabelAllocator.h"
 #include "Runtime/Foundation/Memory/LowLevelAllocator.h"
 #include "Runtime/Foundation/Memory/MemoryOverview.h"
+#include "Runtime/Foundation/Memory/SmallBlockPages.h"
 #include "Runtime/Foundation/Memory/StackAllocator.h"
 #include "Runtime/Foundation/Memory/TLSAllocator.h"
 #include "Runtime/Foundation/Memory/ThreadsafeLinearAllocator.h"
@@ -76,6 +77,8 @@ MemoryManager::MemoryManager()
     m_Bootstrap = ArenaNew<BootstrapAllocator>(uint32_t(kMiB), 0, true, "ALLOC_FALLBACK");
     for (BaseAllocator*& allocator : m_Labels)
         allocator = m_Bootstrap;
+    for (std::atomic<SmallBlockHeap*>& heap : m_SmallHeaps)
+        heap.store(nullptr, std::memory_order_relaxed);
 }
 
 BaseAllocator* MemoryManager::GetBootstrapAllocator() { return m_Bootstrap; }
@@ -206,6 +209,13 @@ void MemoryManager::DeallocateByPointer(void* ptr)
     }
     if (!IsInitialized())
         return;
+    // A small-block page holds no system block: what lies there is a freed block (freed twice),
+    // or one of an allocator that was destroyed.
+    if (SmallBlockPages::Contains(ptr))
+    {
+        EmitLogMessage("A block that is no longer live was freed; it is left alone", 0, __FILE__, __LINE__, kLogModeError, 0, 0, 0);
+        return;
+    }
     if (m_ThreadTempAllocator != nullptr && m_ThreadTempAllocator->IsInAnotherThreadsStack(ptr))
     {
         EmitLogMessage("A TempAlloc block was freed on a thread other than the one that allocated it; the block is not released",
@@ -337,6 +347,13 @@ void MemoryManager::InitializeAllocators()
     m_Labels[kMemTempAlloc] = threadTemp;
     RegisterAllocator(threadTemp);
 
+    // The labels of the general-purpose heaps get their small blocks inline.
+    for (int label = 0; label < kMemLabelCount; ++label)
+        for (DefaultAllocator* heap : {defaultAllocator, gameObjects, gfx, profiler})
+            if (m_Labels[label] == heap)
+                m_SmallHeaps[label].store(heap->GetSmallBlockHeap(), std::memory_order_relaxed);
+    m_SmallHeaps[kMemNewDelete].store(newDelete->GetSmallBlockHeap(), std::memory_order_relaxed);
+
     m_MainThreadAllocatorsInitialized.store(true, std::memory_order_release);
     m_Initialized.store(true, std::memory_order_release);
 }
@@ -378,6 +395,8 @@ void MemoryManager::ThreadCleanup()
     // Back to the bootstrap heap for everything that still happens during process exit. The
     // allocators are not destroyed: static destructors still free blocks of theirs, and the
     // ownership search keeps finding them, so those blocks are released instead of leaking.
+    for (std::atomic<SmallBlockHeap*>& heap : m_SmallHeaps)
+        heap.store(nullptr, std::memory_order_relaxed);
     m_Initialized.store(false, std::memory_order_release);
     m_MainThreadAllocatorsInitialized.store(false, std::memory_order_release);
     m_ThreadTempAllocator = nullptr;

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <new>
 #include "Runtime/Foundation/Memory/MemoryLabels.h"
+#include "Runtime/Foundation/Memory/SmallBlockHeap.h"
 #include "Runtime/Foundation/Memory/StackAllocator.h"
 #include "Runtime/Foundation/Threads/Mutex.h"
 
@@ -20,10 +21,11 @@ enum AllocationOptions : uint32_t
     kAllocateOptionReturnNullIfOutOfMemory = 1
 };
 
-inline void* AllocateWithLabel(size_t size, int alignment, MemoryLabel label, uint32_t options, const char* file, int line);
+// Always inlined: a call site names its label, and only that label's fast path stays.
+__attribute__((always_inline)) inline void* AllocateWithLabel(size_t size, int alignment, MemoryLabel label, uint32_t options, const char* file, int line);
 void* NewWithLabel(size_t size, MemoryLabel label, int alignment, const char* file, int line);
 void* ReallocateWithLabel(void* ptr, size_t size, int alignment, MemoryLabel label, uint32_t options, const char* file, int line);
-inline void FreeWithLabel(void* ptr, MemoryLabel label);
+__attribute__((always_inline)) inline void FreeWithLabel(void* ptr, MemoryLabel label);
 void DeleteWithLabel(void* ptr, MemoryLabel label) noexcept;
 
 // Maps every label to its allocator, gives each thread a temporary stack, serves requests made
@@ -70,6 +72,9 @@ public:
     int GetRegisteredAllocatorCount() const { return m_NumAllocators; }
     BaseAllocator* GetRegisteredAllocator(int index) const { return index >= 0 && index < m_NumAllocators ? m_Allocators[index] : nullptr; }
     BaseAllocator* GetBootstrapAllocator();
+    // The small-block heap of a named label's allocator when it has one (the general-purpose
+    // heaps and the new/delete allocator) and the manager is initialised; null otherwise.
+    SmallBlockHeap* GetSmallBlockHeap(MemoryLabel label) const { return m_SmallHeaps[label].load(std::memory_order_relaxed); }
     TLSAllocator<StackAllocator>* GetThreadTempAllocator() const { return m_ThreadTempAllocator; }
 
     // Prints and logs the out-of-memory report with the memory overview.
@@ -93,6 +98,7 @@ private:
     std::atomic<uintptr_t> m_CustomAllocators[kCustomAllocatorSlots];
     uintptr_t m_FirstFreeCustomSlot;
     BaseAllocator* m_Labels[kMemLabelCount];
+    std::atomic<SmallBlockHeap*> m_SmallHeaps[kMemLabelCount];
 };
 
 MemoryManager& CreateMemoryManager();
@@ -107,11 +113,22 @@ inline MemoryManager& GetMemoryManager()
     return CreateMemoryManager();
 }
 
-// TempAlloc's common cases are served inline from the calling thread's stack: a request of
-// alignment up to 16 that fits, and freeing the top block. Everything else goes through the
+// The common cases are served inline: a small block of a label whose allocator has a small-block
+// heap from the calling thread's cache, and TempAlloc from the calling thread's stack (a request
+// of alignment up to 16 that fits, and freeing the top block). Everything else goes through the
 // manager, which gives the same result for those cases too.
+// The labels whose allocator never has a small-block heap.
+constexpr bool IsLabelOutsideSmallBlockHeaps(MemoryLabel label)
+{
+    return label == kMemTempAlloc || label == kMemTempJobAlloc || unsigned(label) >= unsigned(kMemLabelCount);
+}
+
 inline void* AllocateWithLabel(size_t size, int alignment, MemoryLabel label, uint32_t options, const char* file, int line)
 {
+    if (size - 1 < SmallBlockHeap::kMaxSize && alignment <= 16 && !IsLabelOutsideSmallBlockHeaps(label))
+        if (SmallBlockHeap* heap = GetMemoryManager().GetSmallBlockHeap(label))
+            if (void* ptr = heap->Allocate(size))
+                return ptr;
     if (label == kMemTempAlloc && alignment <= 16 && size != 0)
         if (StackAllocator* stack = StackAllocator::t_ThreadStack)
             if (GetMemoryManager().IsInitialized())
@@ -122,9 +139,14 @@ inline void* AllocateWithLabel(size_t size, int alignment, MemoryLabel label, ui
 
 inline void FreeWithLabel(void* ptr, MemoryLabel label)
 {
+    if (!IsLabelOutsideSmallBlockHeaps(label))
+        if (SmallBlockHeap* heap = GetMemoryManager().GetSmallBlockHeap(label))
+            if (heap->TryFree(ptr) == SmallBlockHeap::kFreed)
+                return;
+    // The top block of the calling thread's own stack is its own, before and after shutdown.
     if (label == kMemTempAlloc)
         if (StackAllocator* stack = StackAllocator::t_ThreadStack)
-            if (GetMemoryManager().IsInitialized() && stack->DeallocateTopInline(ptr))
+            if (stack->DeallocateTopInline(ptr))
                 return;
     GetMemoryManager().Deallocate(ptr, label);
 }

@@ -18,9 +18,11 @@ extern const char g_OperatorNewDeleteReplaced = 1;
 
 namespace
 {
+    // The labelled calls serve the small blocks inline, and everything else (and a failure)
+    // through the manager.
     inline void* NewBlock(size_t size, size_t alignment, const char* file)
     {
-        return GetMemoryManager().Allocate(size, int(alignment < 16 ? 16 : alignment), kMemNewDelete, kAllocateOptionNone, file, 0);
+        return AllocateWithLabel(size, int(alignment < 16 ? 16 : alignment), kMemNewDelete, kAllocateOptionNone, file, 0);
     }
 
     // The manager has printed the out-of-memory report (or the overflow message); this line needs
@@ -39,7 +41,7 @@ namespace
         StopWithoutMemory(size, file);
     }
 
-    inline void DeleteBlock(void* ptr) noexcept { GetMemoryManager().Deallocate(ptr, kMemNewDelete); }
+    inline void DeleteBlock(void* ptr) noexcept { FreeWithLabel(ptr, kMemNewDelete); }
 }
 
 void* operator new(size_t size) { return NewBlockOrStop(size == 0 ? 4 : size, 16, "Overloaded New"); }

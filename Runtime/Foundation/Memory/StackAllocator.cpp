@@ -76,7 +76,7 @@ void* StackAllocator::Allocate(size_t size, int alignment, MemoryLabel label, ui
             WriteHeader(user, m_Last, size);
             m_Last = user;
             m_TopEnd = user + size;
-            AddLiveBlockWithoutBookKeeping(size);
+            AddLive(size);
             return user;
         }
     }
@@ -190,7 +190,7 @@ void* StackAllocator::Reallocate(void* ptr, size_t size, int alignment, MemoryLa
             m_TopEnd = static_cast<char*>(ptr) + size;
         else if (size < oldSize)
             m_TopEndFromBelow = true;
-        AddUsed(ptrdiff_t(size) - ptrdiff_t(oldSize));
+        ResizeLive(oldSize, size);
         return ptr;
     }
     void* moved = Allocate(size, int(align), label, options, file, line);

@@ -22,6 +22,9 @@ public:
     size_t GetPtrSize(const void* ptr) override;
     // 16 bytes per live stack block.
     size_t GetBookKeepingMemorySize() const override { return size_t(GetNumberOfAllocations()) * kHeaderSize; }
+    size_t GetAllocatedMemorySize() const override { return size_t(m_Live.load(std::memory_order_relaxed) & (kCountUnit - 1)); }
+    size_t GetPeakAllocatedMemorySize() const override { return m_PeakUsed.load(std::memory_order_relaxed); }
+    int32_t GetNumberOfAllocations() const override { return int32_t(m_Live.load(std::memory_order_relaxed) >> kCountShift); }
     // Grows the block after a frame that overflowed, once nothing is outstanding.
     void FrameMaintenance(bool cleanup) override;
 
@@ -54,19 +57,19 @@ public:
         WriteHeader(user, m_Last, size);
         m_Last = user;
         m_TopEnd = user + size;
-        AddLiveBlockWithoutBookKeeping(size);
+        AddLive(size);
         return user;
     }
+    // Only for the calling thread's own stack: its top block is then its own and live (frees
+    // below the top never move it, and a freed top is popped at once).
     bool DeallocateTopInline(void* ptr)
     {
         if (ptr != m_Last || ptr == nullptr)
             return false;
         Header* header = HeaderOf(ptr);
         const uint32_t word = header->sizeAndFreed;
-        if (header->threadTag != AllocatorThreadLane::CurrentThreadTag() || (word & 1) != 0)
-            return false;
         header->sizeAndFreed = word | 1;
-        RemoveLiveBlockWithoutBookKeeping(word >> 1);
+        RemoveLive(word >> 1);
         char* below = header->previous;
         m_Last = below;
         if (below == nullptr)
@@ -87,6 +90,25 @@ public:
 private:
     static const size_t kHeaderSize = 16;
     static const size_t kMaxStackBlock = 0x7fffffff;
+    // The live block count and the requested bytes share one word (count above bit 40), so that
+    // an allocation and its free each update one counter. Only the owning thread writes it.
+    static const int kCountShift = 40;
+    static const uint64_t kCountUnit = uint64_t(1) << kCountShift;
+
+    void AddLive(size_t size)
+    {
+        const uint64_t live = m_Live.load(std::memory_order_relaxed) + kCountUnit + size;
+        m_Live.store(live, std::memory_order_relaxed);
+        if (size_t(live & (kCountUnit - 1)) > m_PeakUsed.load(std::memory_order_relaxed))
+            m_PeakUsed.store(size_t(live & (kCountUnit - 1)), std::memory_order_relaxed);
+    }
+    void RemoveLive(size_t size) { m_Live.store(m_Live.load(std::memory_order_relaxed) - kCountUnit - size, std::memory_order_relaxed); }
+    // A block resized in place.
+    void ResizeLive(size_t oldSize, size_t newSize)
+    {
+        RemoveLive(oldSize);
+        AddLive(newSize);
+    }
 
     // 16 bytes before every user pointer: previous top, size x 2 | freed, allocating thread.
     struct Header
@@ -110,7 +132,7 @@ private:
     }
     void MarkFreed(Header* header)
     {
-        RemoveLiveBlockWithoutBookKeeping(header->sizeAndFreed >> 1);
+        RemoveLive(header->sizeAndFreed >> 1);
         header->sizeAndFreed |= 1;
     }
     // After the top block was marked freed: the top moves down past every freed block.
@@ -140,4 +162,6 @@ private:
     bool m_TopEndFromBelow;
     size_t m_OverflowInUse;
     size_t m_OverflowPeak;
+    std::atomic<uint64_t> m_Live{0};
+    std::atomic<size_t> m_PeakUsed{0};
 };

@@ -46,7 +46,7 @@ ThreadsafeLinearAllocator::ThreadsafeLinearAllocator(int blockSize, int maxBlock
     }
     m_Blocks = reinterpret_cast<Block*>((reinterpret_cast<uintptr_t>(m_BlockTable) + alignof(Block) - 1) & ~uintptr_t(alignof(Block) - 1));
     for (int i = 0; i < m_MaxBlocks; ++i)
-        new (&m_Blocks[i]) Block{{nullptr}, {0}, {0}};
+        new (&m_Blocks[i]) Block{{nullptr}, {0}, {0}, {0}, {-1}};
     // The first block, current for the constructing thread.
     Mutex::AutoLock lock(m_Mutex);
     SelectBlock(CurrentLane());
@@ -81,17 +81,18 @@ int ThreadsafeLinearAllocator::GetFrameLiveAllocations(int slot) const
     return total - m_FrameBase[slot & 3].load();
 }
 
-bool ThreadsafeLinearAllocator::IsCurrentInAnyLane(int index) const
-{
-    for (const Lane& lane : m_Lanes)
-        if (lane.current.load() == index)
-            return true;
-    return false;
-}
+bool ThreadsafeLinearAllocator::IsCurrentInAnyLane(int index) const { return m_Blocks[index].currentLane.load() >= 0; }
 
 void ThreadsafeLinearAllocator::SetCurrent(Lane& lane, int32_t index)
 {
     int32_t previous = lane.current.exchange(index);
+    if (previous != index)
+    {
+        if (previous >= 0)
+            m_Blocks[previous].currentLane.store(-1);
+        if (index >= 0)
+            m_Blocks[index].currentLane.store(int32_t(&lane - m_Lanes));
+    }
     if (previous == kNoBlock && index != kNoBlock)
         m_LanesWithoutBlock.fetch_sub(1);
     else if (previous != kNoBlock && index == kNoBlock)
@@ -157,37 +158,50 @@ void* ThreadsafeLinearAllocator::Allocate(size_t size, int alignment, MemoryLabe
             if (index < 0)
                 break;
             Block& block = m_Blocks[index];
-            if (block.live.fetch_add(1) + 1 <= 0)
-            {
-                // Being recycled right now: retry with a fresh current index.
-                block.live.fetch_sub(1);
-                continue;
-            }
-            // A lane of its own is the only writer of its current block's fill: a block is
-            // current in one lane at most, and recycled only when current in none.
-            int32_t used = 0;
             if (laneIndex != AllocatorThreadLane::kSharedLane)
             {
-                used = block.used.load(std::memory_order_relaxed) + int32_t(needed);
+                // A lane of its own is the only writer of its current block's fill and pending
+                // count: a block is current in one lane at most, and recycled by another only
+                // when current in none.
+                const int32_t used = block.used.load(std::memory_order_relaxed) + int32_t(needed);
                 if (used <= m_BlockSize)
+                {
                     block.used.store(used, std::memory_order_relaxed);
+                    block.pending.store(block.pending.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+                    region = block.memory.load(std::memory_order_relaxed) + (used - int32_t(needed));
+                    break;
+                }
+                // Full. When every allocation of it is freed already (the usual case for memory
+                // that lives a frame at most), the lane starts the block over in place, without
+                // the lock; otherwise it moves on.
+                const bool empty = block.Outstanding() == 0;
+                block.Publish();
+                if (empty && TryRecycle(index, lane))
+                    continue;
             }
             else
             {
-                used = block.used.fetch_add(int32_t(needed)) + int32_t(needed);
+                if (block.live.fetch_add(1) + 1 <= 0)
+                {
+                    // Being recycled right now: retry with a fresh current index.
+                    block.live.fetch_sub(1);
+                    continue;
+                }
+                const int32_t used = block.used.fetch_add(int32_t(needed)) + int32_t(needed);
+                if (used <= m_BlockSize)
+                {
+                    region = block.memory.load(std::memory_order_relaxed) + (used - int32_t(needed));
+                    break;
+                }
+                block.live.fetch_sub(1);
             }
-            if (used <= m_BlockSize)
-            {
-                region = block.memory.load(std::memory_order_relaxed) + (used - int32_t(needed));
-                break;
-            }
-            block.live.fetch_sub(1);
             Mutex::AutoLock lock(m_Mutex);
             if (lane.current.load() == index && !SelectBlock(lane))
             {
                 int32_t expected = index;
                 if (lane.current.compare_exchange_strong(expected, kNoBlock))
                 {
+                    m_Blocks[index].currentLane.store(-1);
                     m_LanesWithoutBlock.fetch_add(1);
                     index = -1;
                     break;
@@ -255,7 +269,23 @@ void ThreadsafeLinearAllocator::Deallocate(void* ptr)
         return;
     }
     int index = int(word & 0xFF);
-    if (m_Blocks[index].live.fetch_sub(1) - 1 == 0 && m_LanesWithoutBlock.load() > 0)
+    Block& block = m_Blocks[index];
+    if (laneIndex != AllocatorThreadLane::kSharedLane && block.currentLane.load(std::memory_order_relaxed) == int32_t(laneIndex))
+    {
+        // The lane's own current block: every allocation still in it was counted in the lane's
+        // pending count (older ones were all freed before the block became current), so the
+        // free takes one from there without an atomic read-modify-write. A block that empties
+        // starts over in place, so that the next allocations reuse memory still in the cache.
+        const int32_t pending = block.pending.load(std::memory_order_relaxed) - 1;
+        block.pending.store(pending, std::memory_order_relaxed);
+        if (pending + block.live.load() == 0)
+        {
+            block.Publish();
+            TryRecycle(index, m_Lanes[laneIndex]);
+        }
+        return;
+    }
+    if (block.live.fetch_sub(1) - 1 == 0 && m_LanesWithoutBlock.load() > 0)
     {
         // The emptied block goes to a lane without one: the freeing thread's own if it is such.
         Mutex::AutoLock lock(m_Mutex);
@@ -324,7 +354,7 @@ size_t ThreadsafeLinearAllocator::GetAllocatedMemorySize() const
     size_t total = 0;
     int count = m_BlockCount.load();
     for (int i = 0; i < count; ++i)
-        if (m_Blocks[i].live.load() > 0)
+        if (m_Blocks[i].Outstanding() > 0)
             total += size_t(m_Blocks[i].used.load());
     return total;
 }
@@ -345,7 +375,7 @@ void ThreadsafeLinearAllocator::FrameMaintenance(bool cleanup)
     int count = m_BlockCount.load();
     for (int i = 0; i < count; ++i)
     {
-        if (m_Blocks[i].live.load() > 0)
+        if (m_Blocks[i].Outstanding() > 0)
         {
             EmitLogMessage("There are remaining Allocations on the JobTempAlloc. This is a leak, and will impact performance", 0, __FILE__, __LINE__, kLogModeError, 0, 0, 0);
             return;

@@ -46,6 +46,23 @@ private:
         std::atomic<char*> memory;
         std::atomic<int32_t> used;
         std::atomic<int32_t> live;
+        // Allocations of the lane whose own current block this is, not yet added to live: the
+        // lane counts them without an atomic read-modify-write and adds them when it leaves the
+        // block. Live blocks are live + pending; frees, on any thread, only subtract from live.
+        std::atomic<int32_t> pending;
+        // The lane whose current block this is, or -1 (changed with the lane's current index).
+        std::atomic<int32_t> currentLane;
+        int32_t Outstanding() const { return live.load() + pending.load(std::memory_order_relaxed); }
+        // By the lane that owns the block as its current one.
+        void Publish()
+        {
+            const int32_t count = pending.load(std::memory_order_relaxed);
+            if (count != 0)
+            {
+                pending.store(0, std::memory_order_relaxed);
+                live.fetch_add(count);
+            }
+        }
     };
 
     // A lane's current block index, or one of these.
@@ -76,8 +93,11 @@ private:
     std::atomic<int32_t> m_OverflowCount;
     int32_t m_BlockSize;
     int32_t m_MaxBlocks;
-    Mutex m_Mutex;
-    std::atomic<int32_t> m_FrameSlot;
+    // A line of its own: threads changing blocks take it while every allocation reads the
+    // fields around it.
+    alignas(64) Mutex m_Mutex;
+    // Read by every allocation: a line of its own, away from the mutex.
+    alignas(64) std::atomic<int32_t> m_FrameSlot;
     // What the lanes' sum of a slot counted when frame maintenance cleared that slot; only the
     // lanes' owners write the lanes.
     std::atomic<int32_t> m_FrameBase[4];

@@ -1,16 +1,18 @@
-// The general-purpose heap ("ALLOC_DEFAULT" and friends): system blocks with a size header and
-// an ownership bitmap over the address space, so that Contains needs no global map. The bitmap
-// is changed with atomic bit operations and read without a lock: nodes are created with a
-// compare-and-swap and kept, once created, for the allocator's life, so a reader never meets a
-// node that is being freed. The usage counters are spread over per-thread lanes.
+// The general-purpose heap ("ALLOC_DEFAULT" and friends). Blocks of up to 8,184 bytes at
+// alignment 16 come from the allocator's own small-block heap: per-thread caches by size class in
+// front of pages whose headers answer ownership. Larger or more aligned blocks are system blocks
+// with a size header and an ownership bitmap over the address space, changed with atomic bit
+// operations and read without a lock: nodes are created with a compare-and-swap and kept, once
+// created, for the allocator's life, so a reader never meets a node that is being freed. Both
+// kinds count in the small-block heap's per-thread counters.
 #pragma once
 #include <atomic>
 #include <cstdint>
 #include <cstring>
 #include "Runtime/Foundation/Logging/LogAssert.h"
-#include "Runtime/Foundation/Memory/AllocatorThreadLane.h"
 #include "Runtime/Foundation/Memory/BaseAllocator.h"
 #include "Runtime/Foundation/Memory/HeapBlockHeader.h"
+#include "Runtime/Foundation/Memory/SmallBlockHeap.h"
 #include "Runtime/Foundation/Threads/Mutex.h"
 
 template<class LLAlloc>
@@ -18,7 +20,7 @@ class VexelDefaultAllocator : public BaseAllocator
 {
 public:
     explicit VexelDefaultAllocator(const char* name);
-    // Releases the bitmap; blocks still live are not released.
+    // Releases the bitmap and the emptied pages; blocks still live are not released.
     ~VexelDefaultAllocator() override;
 
     void* Allocate(size_t size, int alignment, MemoryLabel label, uint32_t options, const char* file, int line) override;
@@ -28,13 +30,22 @@ public:
     // Clearing the block's bit is the ownership test: no separate Contains.
     bool TryDeallocate(void* ptr) override;
     bool Contains(const void* ptr) override;
-    size_t GetPtrSize(const void* ptr) override { return HeapBlockHeader::GetSize(ptr); }
+    size_t GetPtrSize(const void* ptr) override
+    {
+        return SmallBlockPages::Contains(ptr) ? SmallBlockHeap::GetBlockSize(ptr) : HeapBlockHeader::GetSize(ptr);
+    }
 
     size_t GetAllocatedMemorySize() const override;
+    // The pages of the small blocks, and every system block's size and bookkeeping.
     size_t GetReservedMemorySize() const override;
-    size_t GetPeakAllocatedMemorySize() const override { return m_PeakUsed.load(std::memory_order_relaxed); }
+    size_t GetPeakAllocatedMemorySize() const override { return m_Small.GetPeakUsedBytes(); }
     size_t GetBookKeepingMemorySize() const override;
     int32_t GetNumberOfAllocations() const override;
+    // The ending thread's cached small blocks go back to the pages.
+    void ThreadCleanup() override { m_Small.FlushCurrentThread(); }
+
+    // The small blocks, which the memory manager serves inline for the labels of this allocator.
+    SmallBlockHeap* GetSmallBlockHeap() { return &m_Small; }
 
     // Number of 4 GiB address regions that the bitmap covers (a region is kept once used).
     int GetRegionCount();
@@ -52,12 +63,6 @@ private:
         std::atomic<uint64_t> key;       // high word + 1; 0 = free slot
         std::atomic<uintptr_t> root;
     };
-    struct alignas(64) Lane
-    {
-        std::atomic<int64_t> live;
-        std::atomic<int64_t> used;
-        std::atomic<int64_t> highWater;  // highest used seen in this lane: below it the peak cannot grow
-    };
     // A block that the bitmap could not mark (no memory for a node, or every region slot
     // taken): kept in a list under the mutex so that it is still found and freed.
     struct Unmarked
@@ -72,6 +77,8 @@ private:
     // Clears the block's mark; false when the block is not one of this allocator's.
     bool Unregister(const void* user);
     void CountBlock(int64_t blocks, int64_t bytes);
+    static bool IsSmallRequest(size_t size, size_t align) { return align == 16 && size <= SmallBlockHeap::kMaxSize; }
+    void* ReallocateSmall(void* ptr, size_t size, int alignment, MemoryLabel label, uint32_t options, const char* file, int line);
     uintptr_t* RegionRoot(uint32_t high, bool create);
     uintptr_t* Child(uintptr_t* node, unsigned index, size_t childSlots, bool create);
     // The word and bit of an address; null word when the path does not exist (or cannot be made).
@@ -81,9 +88,11 @@ private:
     bool FindUnmarked(const void* user, bool remove);
 
     Region m_Regions[kRegionSlots];
-    Lane m_Lanes[AllocatorThreadLane::kLaneCount];
+    SmallBlockHeap m_Small;
     std::atomic<size_t> m_NodeBytes;
-    std::atomic<size_t> m_PeakUsed;
+    // System blocks: how many are live and the bytes they reserve.
+    std::atomic<int64_t> m_SystemBlocks;
+    std::atomic<size_t> m_SystemBytes;
     std::atomic<int> m_UnmarkedCount;
     Unmarked* m_Unmarked;
     Mutex m_Mutex;
@@ -91,18 +100,12 @@ private:
 
 template<class LLAlloc>
 VexelDefaultAllocator<LLAlloc>::VexelDefaultAllocator(const char* name)
-    : BaseAllocator(name), m_NodeBytes(0), m_PeakUsed(0), m_UnmarkedCount(0), m_Unmarked(nullptr)
+    : BaseAllocator(name), m_NodeBytes(0), m_SystemBlocks(0), m_SystemBytes(0), m_UnmarkedCount(0), m_Unmarked(nullptr)
 {
     for (Region& region : m_Regions)
     {
         region.key.store(0, std::memory_order_relaxed);
         region.root.store(0, std::memory_order_relaxed);
-    }
-    for (Lane& lane : m_Lanes)
-    {
-        lane.live.store(0, std::memory_order_relaxed);
-        lane.used.store(0, std::memory_order_relaxed);
-        lane.highWater.store(0, std::memory_order_relaxed);
     }
 }
 
@@ -145,6 +148,8 @@ template<class LLAlloc>
 void* VexelDefaultAllocator<LLAlloc>::Allocate(size_t size, int alignment, MemoryLabel, uint32_t, const char*, int)
 {
     size_t align = HeapBlockHeader::NormalizeAlignment(alignment);
+    if (IsSmallRequest(size, align))
+        return m_Small.Allocate(size);
     size_t systemSize = 0;
     if (!HeapBlockHeader::SystemSize(size, align, systemSize))
         return nullptr;
@@ -161,6 +166,8 @@ void* VexelDefaultAllocator<LLAlloc>::Reallocate(void* ptr, size_t size, int ali
 {
     if (ptr == nullptr)
         return Allocate(size, alignment, label, options, file, line);
+    if (SmallBlockPages::Contains(ptr))
+        return ReallocateSmall(ptr, size, alignment, label, options, file, line);
     size_t align = HeapBlockHeader::NormalizeAlignment(alignment);
     size_t systemSize = 0;
     if (!HeapBlockHeader::SystemSize(size, align, systemSize))
@@ -184,9 +191,23 @@ void* VexelDefaultAllocator<LLAlloc>::Reallocate(void* ptr, size_t size, int ali
     return user;
 }
 
+// A small block moves unless its class stays; the old block is kept when the new one cannot be had.
+template<class LLAlloc>
+void* VexelDefaultAllocator<LLAlloc>::ReallocateSmall(void* ptr, size_t size, int alignment, MemoryLabel label, uint32_t options, const char* file, int line)
+{
+    if (!m_Small.Contains(ptr))
+        return nullptr;
+    if (IsSmallRequest(size, HeapBlockHeader::NormalizeAlignment(alignment)) && m_Small.ResizeInPlace(ptr, size))
+        return ptr;
+    return m_Small.FinishMove(ptr, Allocate(size, alignment, label, options, file, line), size);
+}
+
 template<class LLAlloc>
 bool VexelDefaultAllocator<LLAlloc>::TryDeallocate(void* ptr)
 {
+    const SmallBlockHeap::FreeResult small = m_Small.TryFree(ptr);
+    if (small != SmallBlockHeap::kNotInPages)
+        return small == SmallBlockHeap::kFreed;
     if (ptr == nullptr || !Unregister(ptr))
         return false;
     size_t size = HeapBlockHeader::GetSize(ptr);
@@ -210,6 +231,8 @@ bool VexelDefaultAllocator<LLAlloc>::Contains(const void* ptr)
     uintptr_t address = reinterpret_cast<uintptr_t>(ptr);
     if (ptr == nullptr || (address & 15) != 0)
         return false;
+    if (SmallBlockPages::Contains(ptr))
+        return m_Small.Contains(ptr);
     uint64_t bit = 0;
     uint64_t* word = BitFor(address, bit, false);
     if (word != nullptr && (__atomic_load_n(word, __ATOMIC_ACQUIRE) & bit) != 0)
@@ -220,33 +243,32 @@ bool VexelDefaultAllocator<LLAlloc>::Contains(const void* ptr)
 template<class LLAlloc>
 size_t VexelDefaultAllocator<LLAlloc>::GetAllocatedMemorySize() const
 {
-    int64_t used = 0;
-    for (const Lane& lane : m_Lanes)
-        used += lane.used.load(std::memory_order_relaxed);
+    const int64_t used = m_Small.GetUsedBytes();
     return used > 0 ? size_t(used) : 0;
 }
 
 template<class LLAlloc>
 int32_t VexelDefaultAllocator<LLAlloc>::GetNumberOfAllocations() const
 {
-    int64_t live = 0;
-    for (const Lane& lane : m_Lanes)
-        live += lane.live.load(std::memory_order_relaxed);
+    const int64_t live = m_Small.GetLiveBlocks();
     return live > 0 ? int32_t(live) : 0;
 }
 
-// Every block reserves its size plus its bookkeeping; the bookkeeping is the blocks' share
-// plus the bitmap's nodes.
+// A system block reserves its size plus its bookkeeping; small blocks reserve their pages.
 template<class LLAlloc>
 size_t VexelDefaultAllocator<LLAlloc>::GetReservedMemorySize() const
 {
-    return GetAllocatedMemorySize() + size_t(GetNumberOfAllocations()) * kBlockBookKeeping;
+    return m_Small.GetPageBytes() + m_SystemBytes.load(std::memory_order_relaxed);
 }
 
+// The system blocks' share and the bitmap's nodes, and the small blocks' headers.
 template<class LLAlloc>
 size_t VexelDefaultAllocator<LLAlloc>::GetBookKeepingMemorySize() const
 {
-    return m_NodeBytes.load(std::memory_order_relaxed) + size_t(GetNumberOfAllocations()) * kBlockBookKeeping;
+    const int64_t system = m_SystemBlocks.load(std::memory_order_relaxed);
+    const int64_t small = int64_t(GetNumberOfAllocations()) - system;
+    return m_NodeBytes.load(std::memory_order_relaxed) + size_t(system > 0 ? system : 0) * kBlockBookKeeping
+        + size_t(small > 0 ? small : 0) * 8;
 }
 
 template<class LLAlloc>
@@ -258,23 +280,13 @@ int VexelDefaultAllocator<LLAlloc>::GetRegionCount()
     return count;
 }
 
+// A system block: counted with the small blocks, and its reservation on its own.
 template<class LLAlloc>
 void VexelDefaultAllocator<LLAlloc>::CountBlock(int64_t blocks, int64_t bytes)
 {
-    unsigned index = AllocatorThreadLane::CurrentLane();
-    Lane& lane = m_Lanes[index];
-    AllocatorThreadLane::Add(lane.live, blocks, index);
-    AllocatorThreadLane::Add(lane.used, bytes, index);
-    int64_t used = lane.used.load(std::memory_order_relaxed);
-    if (__builtin_expect(used <= lane.highWater.load(std::memory_order_relaxed), 1))
-        return;
-    // This lane is above anything it reached before, so the total may be a new peak.
-    lane.highWater.store(used, std::memory_order_relaxed);
-    size_t total = GetAllocatedMemorySize();
-    size_t peak = m_PeakUsed.load(std::memory_order_relaxed);
-    while (total > peak && !m_PeakUsed.compare_exchange_weak(peak, total, std::memory_order_relaxed))
-    {
-    }
+    m_Small.Count(blocks, bytes);
+    m_SystemBlocks.fetch_add(blocks, std::memory_order_relaxed);
+    m_SystemBytes.fetch_add(size_t(bytes + blocks * int64_t(kBlockBookKeeping)), std::memory_order_relaxed);
 }
 
 template<class LLAlloc>

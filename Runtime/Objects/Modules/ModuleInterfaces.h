@@ -251,6 +251,8 @@ class IParticleSystem
 {
 public:
     virtual ~IParticleSystem() {}
+    // Waits for the particle jobs and the geometry reading the particles.
+    virtual void SyncParticleJobs() = 0;
 };
 
 // Slots that nothing publishes in this system; only their calling points exist.

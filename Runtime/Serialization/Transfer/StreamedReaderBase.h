@@ -135,10 +135,6 @@ public:
 
     void Align() { m_Cache.Align(); }
 
-protected:
-    Derived& Self() { return static_cast<Derived&>(*this); }
-
-
     // Reads a stored element count and checks that count elements of at least minElementBytes
     // each fit in what remains; a count that cannot be right reports the corrupted file and is 0.
     size_t ReadCount(size_t minElementBytes)
@@ -155,6 +151,10 @@ protected:
             return 0;
         return size_t(count);
     }
+
+protected:
+    Derived& Self() { return static_cast<Derived&>(*this); }
+
 
     BlockCacheReader m_Cache;
     dynamic_array<uint8_t>* m_ResourceImages[3] = {nullptr, nullptr, nullptr};

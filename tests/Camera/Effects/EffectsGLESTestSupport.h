@@ -1,31 +1,29 @@
 // Image effects and blits on Mesa: the GLES device with a 16 x 8 display, the player's classes, the
-// content builder's built-in shaders loaded as the player loads them and named in a script mapper
-// (with the tests' own shaders beside them), the temporary pool, the render loops' table and a
-// camera that is the current one. Textures are filled by clears (a scissor for part of one) and
-// read back bottom-up. Scenes are made of game objects drawing a quad that faces the camera.
+// camera's render environment (CameraRenderEnvironment.h: the content builder's built-in shaders
+// loaded as the player loads them and named in a script mapper, with the tests' own shaders beside
+// them, the temporary pool and the render loops' table) and a camera that is the current one.
+// Textures are filled by clears (a scissor for part of one) and read back bottom-up. Scenes are
+// made of game objects drawing a quad that faces the camera.
 #pragma once
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/Effects/Blit.h"
 #include "Runtime/Camera/Effects/TempRenderTexturePool.h"
-#include "Runtime/Camera/RenderLoops/RenderLoop.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Graphics/Materials/Material.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Graphics/Renderers/MeshFilter.h"
 #include "Runtime/Graphics/Renderers/MeshRenderer.h"
 #include "Runtime/GraphicsDevice/FastPropertyName.h"
-#include "Runtime/Graphics/Texture/RenderSurfaceMap.h"
 #include "Runtime/Graphics/Texture/RenderTexture.h"
 #include "Runtime/Objects/GameObjects/GameObject.h"
 #include "Runtime/Objects/GameObjects/GameObjectUtility.h"
 #include "Runtime/Objects/Lifetime/DestroyObject.h"
-#include "Runtime/Objects/Screen/ScreenManager.h"
 #include "Runtime/Objects/Transform/Transform.h"
-#include "Runtime/Player/PlayerClasses.h"
-#include "tests/Graphics/Shaders/ShaderResourcesTestSupport.h"
+#include "tests/Camera/CameraRenderEnvironment.h"
 #include "tests/GraphicsDevice/GLES/ExpectedImageGLES.h"
 #include "tests/GraphicsDevice/GLES/GLESBackEndTestSupport.h"
 
@@ -91,43 +89,22 @@ inline std::vector<uint8_t> InvertShaderStream()
     return MakeShaderObjectStream("Test/Invert", kInvertText, uint32_t(blob.size()), CompressShaderBlob(blob), {}, true);
 }
 
-class DisplayScreen : public ScreenManager
-{
-public:
-    int GetWidth() const override { return 16; }
-    int GetHeight() const override { return 8; }
-};
-
 class EffectsGLES : public glestest::BackEndTest
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        static const bool started = (RegisterPlayerClasses(), Object::CallInitializeClassCallbacks(),
-                                     Object::CallPostInitializeClassCallbacks(), true);
-        (void)started;
-    }
+    static void SetUpTestSuite() { CameraRenderEnvironment::RegisterPlayerClassesOnce(); }
     void SetUp() override
     {
         BackEndTest::SetUp();
         if (HasFatalFailure())
             return;
-        SetScreenManagerFactory([]() -> ScreenManager* { return VEXEL_NEW(DisplayScreen, kMemManager); });
-        InitScreenManager();
-        CreateRenderSurfaceMap();
-        CreateTemporaryRenderTexturePool();
-        InstallCameraRenderLoop();
-        m_Resources = new BuiltinShaderResources();
-        std::vector<std::pair<int64_t, std::vector<uint8_t>>> shaders = ExtraShaders();
+        CameraRenderEnvironment::ShaderStreams shaders = ExtraShaders();
         shaders.push_back({kInvertShaderPathID, InvertShaderStream()});
-        ASSERT_TRUE(m_Resources->WriteAndLoad(shaders, [this](SerializedFileWriter& writer) { AddObjects(writer); }));
-        ObjectsWritten();
-        m_Mapper = static_cast<ScriptMapper*>(Object::Produce(ScriptMapper::kClassID, 0, kMemBaseObject, kRegisterLocking));
-        m_Resources->DeleteAtEnd(m_Mapper);
-        SetManagerInContext(kScriptMapper, m_Mapper);
-        for (const BuiltinShaderContent& shader : MakeBuiltinShaders())
-            if (Shader* loaded = m_Resources->Load(shader.pathID))
-                m_Mapper->GetShaders().Add(PPtr<Shader>(loaded), shader.name);
+        m_Environment = std::make_unique<CameraRenderEnvironment>(
+            16, 8, shaders, [this](SerializedFileWriter& writer) { AddObjects(writer); }, [this] { ObjectsWritten(); });
+        ASSERT_TRUE(m_Environment->IsReady());
+        m_Resources = &m_Environment->Resources();
+        m_Mapper = &m_Environment->Mapper();
         m_Invert = m_Resources->Load(kInvertShaderPathID);
         ASSERT_NE(m_Invert, nullptr);
         static const char* const kComponents[] = {"Transform", "Camera", nullptr};
@@ -155,14 +132,8 @@ protected:
                     Object::DeleteObject(material);
             GetRenderManager().SetCurrentCamera(nullptr);
             DestroyObjectHighLevel(m_CameraObject);
-            DestroyAllTemporaryRenderTextures();
-            delete m_Resources;
-            DestroyTemporaryRenderTexturePool();
-            UninstallCameraRenderLoop();
-            DestroyRenderSurfaceMap();
-            ReleaseScreenManager();
-            SetScreenManagerFactory(nullptr);
         }
+        m_Environment.reset();
         BackEndTest::TearDown();
     }
 
@@ -240,6 +211,7 @@ protected:
         return std::vector<uint8_t>(pixels.begin() + at, pixels.begin() + at + 4);
     }
 
+    std::unique_ptr<CameraRenderEnvironment> m_Environment;
     BuiltinShaderResources* m_Resources = nullptr;
     ScriptMapper* m_Mapper = nullptr;
     Shader* m_Invert = nullptr;

@@ -173,3 +173,118 @@ TEST(AllocatorStress, OwnershipAnswersStayRightWhileEightThreadsAllocate)
     EXPECT_EQ(failures.count.load(), 0) << failures.first;
     EXPECT_GT(answers.load(), 0);
 }
+
+namespace
+{
+    // A ring of blocks handed from one thread to the next, one producer and one consumer.
+    struct Handoff
+    {
+        static const uint32_t kCapacity = 1024;
+        struct Entry
+        {
+            void* ptr;
+            MemoryLabel label;
+        };
+        Entry entries[kCapacity];
+        std::atomic<uint32_t> head{0};
+        std::atomic<uint32_t> tail{0};
+        bool Push(const Entry& entry)
+        {
+            const uint32_t t = tail.load(std::memory_order_relaxed);
+            if (t - head.load(std::memory_order_acquire) == kCapacity)
+                return false;
+            entries[t % kCapacity] = entry;
+            tail.store(t + 1, std::memory_order_release);
+            return true;
+        }
+        bool Pop(Entry& entry)
+        {
+            const uint32_t h = head.load(std::memory_order_relaxed);
+            if (h == tail.load(std::memory_order_acquire))
+                return false;
+            entry = entries[h % kCapacity];
+            head.store(h + 1, std::memory_order_release);
+            return true;
+        }
+    };
+}
+
+TEST(AllocatorStress, EveryLabelsCountsReturnAfterAMillionBlocksFreedOnOtherThreads)
+{
+    MemoryManager& manager = GetMemoryManager();
+    const int kThreads = 8;
+    const int kPerThread = 1000000 / kThreads;
+    const MemoryLabel labels[] = {kMemDefault, kMemString, kMemTexture, kMemVertexData, kMemBaseObject, kMemProfiler,
+                                  kMemNewDelete, kMemTempJobAlloc, kMemSTL};
+    // The counts of every allocator behind these labels (TempJobAlloc's and new/delete's keep none).
+    std::vector<BaseAllocator*> counted;
+    for (MemoryLabel label : labels)
+    {
+        if (label == kMemTempJobAlloc || label == kMemNewDelete)
+            continue;
+        BaseAllocator* allocator = manager.GetAllocator(label);
+        bool seen = false;
+        for (BaseAllocator* other : counted)
+            seen = seen || other == allocator;
+        if (!seen)
+            counted.push_back(allocator);
+    }
+    std::vector<int32_t> liveBefore;
+    std::vector<size_t> usedBefore;
+    for (BaseAllocator* allocator : counted)
+    {
+        liveBefore.push_back(allocator->GetNumberOfAllocations());
+        usedBefore.push_back(allocator->GetAllocatedMemorySize());
+    }
+
+    static Handoff rings[kThreads];
+    std::atomic<int> producing{kThreads};
+    std::atomic<int> failures{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&, t] {
+            manager.ThreadInitialize(0);
+            Handoff& out = rings[t];
+            Handoff& in = rings[(t + kThreads - 1) % kThreads];
+            auto freeSome = [&](int most) {
+                Handoff::Entry entry;
+                for (int i = 0; i < most && in.Pop(entry); ++i)
+                {
+                    // The block carries its label in its first byte: it arrived whole.
+                    if (*static_cast<unsigned char*>(entry.ptr) != uint8_t(entry.label))
+                        failures.fetch_add(1);
+                    FreeWithLabel(entry.ptr, entry.label);
+                }
+            };
+            uint32_t random = 0x2545F491u * uint32_t(t + 1);
+            for (int i = 0; i < kPerThread; ++i)
+            {
+                random = random * 1664525u + 1013904223u;
+                const MemoryLabel label = labels[(random >> 24) % (sizeof(labels) / sizeof(labels[0]))];
+                // Mostly small blocks, every 64th beyond the small-block heap.
+                const size_t size = (random & 63) == 0 ? 9000 + (random >> 8) % 4000 : 1 + (random >> 8) % 600;
+                void* block = AllocateWithLabel(size, 16, label, kAllocateOptionNone, __FILE__, __LINE__);
+                if (block == nullptr)
+                {
+                    failures.fetch_add(1);
+                    continue;
+                }
+                *static_cast<unsigned char*>(block) = uint8_t(label);
+                while (!out.Push({block, label}))
+                    freeSome(64);
+                freeSome(2);
+            }
+            producing.fetch_sub(1);
+            while (producing.load() > 0 || in.head.load() != in.tail.load())
+                freeSome(1 << 30);
+            manager.ThreadCleanup();
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(failures.load(), 0);
+    for (size_t i = 0; i < counted.size(); ++i)
+    {
+        EXPECT_EQ(counted[i]->GetNumberOfAllocations(), liveBefore[i]) << counted[i]->GetName();
+        EXPECT_EQ(counted[i]->GetAllocatedMemorySize(), usedBefore[i]) << counted[i]->GetName();
+    }
+}

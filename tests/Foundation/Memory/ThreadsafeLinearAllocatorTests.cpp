@@ -166,3 +166,41 @@ TEST(ThreadsafeLinearAllocator, BlocksHandedBetweenThreadsAreAccountedOnce)
         live += allocator.GetFrameLiveAllocations(slot);
     EXPECT_EQ(live, 0);
 }
+
+// A current block whose allocations are all freed starts over in place, whichever thread freed
+// them, and its counts end at zero; one still holding an allocation keeps filling.
+TEST(ThreadsafeLinearAllocator, EmptiedCurrentBlockStartsOverInPlace)
+{
+    ThreadsafeLinearAllocator allocator(kBlock, 4, "ALLOC_TEST");
+    const int block = allocator.GetCurrentBlock();
+    struct Case
+    {
+        const char* name;
+        bool freeFirstOnAnotherThread;
+    };
+    for (const Case& c : {Case{"freed here", false}, Case{"one freed on another thread", true}})
+    {
+        SCOPED_TRACE(c.name);
+        void* first = Take(allocator, 100);
+        void* second = Take(allocator, 200);
+        EXPECT_EQ(allocator.GetAllocatedMemorySize(), size_t(100 + 31 + 200 + 31));
+        if (c.freeFirstOnAnotherThread)
+            std::thread([&] { allocator.Deallocate(first); }).join();
+        else
+            allocator.Deallocate(first);
+        // One allocation left: the block goes on from where it was.
+        void* third = Take(allocator, 100);
+        EXPECT_GT(third, second);
+        allocator.Deallocate(second);
+        allocator.Deallocate(third);
+        EXPECT_EQ(allocator.GetAllocatedMemorySize(), 0u);
+        EXPECT_EQ(allocator.GetCurrentBlock(), block);
+        void* again = Take(allocator, 100);
+        EXPECT_EQ(again, first);
+        allocator.Deallocate(again);
+    }
+    EXPECT_EQ(allocator.GetBlockCount(), 1);
+    CapturedOutput output;
+    allocator.FrameMaintenance(true);
+    EXPECT_EQ(output.Take(), "");
+}

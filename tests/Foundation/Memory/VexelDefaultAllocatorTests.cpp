@@ -38,6 +38,9 @@ namespace
         static void WaitBeforeRetry(int) {}
     };
 
+    // Above the small-block heap: a system block with the size header and the bitmap.
+    const size_t kSystemBlock = SmallBlockHeap::kMaxSize + 1000;
+
     uint64_t HeaderWord(const void* user)
     {
         uint64_t header;
@@ -52,7 +55,7 @@ TEST(VexelDefaultAllocator, BlockLayoutFollowsTheSystemAddress)
 
     // A 16-aligned system block: 8 bytes of padding, the header, then the data at +16.
     PlacedLowLevelAllocator::nextOffset = 0;
-    unsigned char* user = static_cast<unsigned char*>(allocator.Allocate(40, 16, kMemDefault, 0, __FILE__, __LINE__));
+    unsigned char* user = static_cast<unsigned char*>(allocator.Allocate(kSystemBlock, 16, kMemDefault, 0, __FILE__, __LINE__));
     unsigned char* system = static_cast<unsigned char*>(PlacedLowLevelAllocator::lastBlock);
     EXPECT_EQ(user, system + 16);
     for (int i = 0; i < 4; ++i)
@@ -60,24 +63,24 @@ TEST(VexelDefaultAllocator, BlockLayoutFollowsTheSystemAddress)
     uint32_t padding;
     memcpy(&padding, system + 4, 4);
     EXPECT_EQ(padding, 8u);
-    EXPECT_EQ(HeaderWord(user), (40u << 1) | 1u);
-    EXPECT_EQ(allocator.GetPtrSize(user), 40u);
+    EXPECT_EQ(HeaderWord(user), (kSystemBlock << 1) | 1u);
+    EXPECT_EQ(allocator.GetPtrSize(user), kSystemBlock);
     EXPECT_EQ(HeapBlockHeader::GetSystemBlock(user), system);
 
     // A system block at 8 modulo 16 needs no padding.
-    PlacedLowLevelAllocator::nextOffset = 1024 + 8;
-    unsigned char* plain = static_cast<unsigned char*>(allocator.Allocate(40, 16, kMemDefault, 0, __FILE__, __LINE__));
+    PlacedLowLevelAllocator::nextOffset = 16384 + 8;
+    unsigned char* plain = static_cast<unsigned char*>(allocator.Allocate(kSystemBlock, 16, kMemDefault, 0, __FILE__, __LINE__));
     EXPECT_EQ(plain, static_cast<unsigned char*>(PlacedLowLevelAllocator::lastBlock) + 8);
     EXPECT_EQ(HeaderWord(plain) & 1, 0u);
     EXPECT_EQ(HeapBlockHeader::GetSystemBlock(plain), PlacedLowLevelAllocator::lastBlock);
 
     EXPECT_EQ(allocator.GetNumberOfAllocations(), 2);
-    EXPECT_EQ(allocator.GetAllocatedMemorySize(), 80u);
+    EXPECT_EQ(allocator.GetAllocatedMemorySize(), 2 * kSystemBlock);
     allocator.Deallocate(user);
     allocator.Deallocate(plain);
     EXPECT_EQ(allocator.GetNumberOfAllocations(), 0);
     EXPECT_EQ(allocator.GetAllocatedMemorySize(), 0u);
-    EXPECT_EQ(allocator.GetPeakAllocatedMemorySize(), 80u);
+    EXPECT_EQ(allocator.GetPeakAllocatedMemorySize(), 2 * kSystemBlock);
 }
 
 TEST(VexelDefaultAllocator, ContainsOnlyItsOwnBlockStarts)
@@ -101,11 +104,11 @@ TEST(VexelDefaultAllocator, AnEmptiedRangeKeepsItsNodesForTheNextBlock)
 {
     VexelDefaultAllocator<LowLevelAllocator> allocator("ALLOC_TEST");
     size_t before = allocator.GetBookKeepingMemorySize();
-    void* block = allocator.Allocate(64, 16, kMemDefault, 0, __FILE__, __LINE__);
+    void* block = allocator.Allocate(kSystemBlock, 16, kMemDefault, 0, __FILE__, __LINE__);
     // Four nodes (root, second, third, leaf) plus the block's own bookkeeping.
     const size_t nodes = (129 + 129 + 33 + 17) * 8;
     EXPECT_EQ(allocator.GetBookKeepingMemorySize(), before + nodes + 23);
-    void* neighbour = allocator.Allocate(64, 16, kMemDefault, 0, __FILE__, __LINE__);
+    void* neighbour = allocator.Allocate(kSystemBlock, 16, kMemDefault, 0, __FILE__, __LINE__);
     // The neighbour may lie in the next leaf's range and add a leaf of its own.
     size_t withBoth = allocator.GetBookKeepingMemorySize();
     allocator.Deallocate(block);
@@ -121,7 +124,7 @@ TEST(VexelDefaultAllocator, AnEmptiedRangeKeepsItsNodesForTheNextBlock)
     EXPECT_EQ(allocator.GetRegionCount(), 1);
 
     // A block in the same range reuses them.
-    void* again = allocator.Allocate(64, 16, kMemDefault, 0, __FILE__, __LINE__);
+    void* again = allocator.Allocate(kSystemBlock, 16, kMemDefault, 0, __FILE__, __LINE__);
     if ((reinterpret_cast<uintptr_t>(again) >> 13) == (reinterpret_cast<uintptr_t>(block) >> 13))
     {
         EXPECT_EQ(allocator.GetBookKeepingMemorySize(), withBoth - 23);
@@ -133,23 +136,24 @@ TEST(VexelDefaultAllocator, AnEmptiedRangeKeepsItsNodesForTheNextBlock)
 TEST(VexelDefaultAllocator, ReallocateKeepsTheBytesWhenThePaddingChanges)
 {
     VexelDefaultAllocator<PlacedLowLevelAllocator> allocator("ALLOC_TEST");
-    PlacedLowLevelAllocator::nextOffset = 4096;          // 16-aligned: padded
-    unsigned char* user = static_cast<unsigned char*>(allocator.Allocate(100, 16, kMemDefault, 0, __FILE__, __LINE__));
-    for (int i = 0; i < 100; ++i)
+    const size_t kSize = kSystemBlock;
+    PlacedLowLevelAllocator::nextOffset = 0;             // 16-aligned: padded
+    unsigned char* user = static_cast<unsigned char*>(allocator.Allocate(kSize, 16, kMemDefault, 0, __FILE__, __LINE__));
+    for (size_t i = 0; i < kSize; ++i)
         user[i] = uint8_t(i * 7);
-    PlacedLowLevelAllocator::nextOffset = 8192 + 8;      // the move lands unpadded
-    unsigned char* grown = static_cast<unsigned char*>(allocator.Reallocate(user, 300, 16, kMemDefault, 0, __FILE__, __LINE__));
+    PlacedLowLevelAllocator::nextOffset = 20480 + 8;     // the move lands unpadded
+    unsigned char* grown = static_cast<unsigned char*>(allocator.Reallocate(user, kSize + 300, 16, kMemDefault, 0, __FILE__, __LINE__));
     EXPECT_EQ(HeaderWord(grown) & 1, 0u);
-    for (int i = 0; i < 100; ++i)
+    for (size_t i = 0; i < kSize; ++i)
         ASSERT_EQ(grown[i], uint8_t(i * 7)) << i;
     EXPECT_TRUE(allocator.Contains(grown));
     EXPECT_FALSE(allocator.Contains(user));
-    EXPECT_EQ(allocator.GetAllocatedMemorySize(), 300u);
+    EXPECT_EQ(allocator.GetAllocatedMemorySize(), kSize + 300);
 
-    PlacedLowLevelAllocator::nextOffset = 12288;         // and back to padded, shrinking
-    unsigned char* shrunk = static_cast<unsigned char*>(allocator.Reallocate(grown, 50, 16, kMemDefault, 0, __FILE__, __LINE__));
+    PlacedLowLevelAllocator::nextOffset = 40960;         // and back to padded, shrinking
+    unsigned char* shrunk = static_cast<unsigned char*>(allocator.Reallocate(grown, kSize - 50, 16, kMemDefault, 0, __FILE__, __LINE__));
     EXPECT_EQ(HeaderWord(shrunk) & 1, 1u);
-    for (int i = 0; i < 50; ++i)
+    for (size_t i = 0; i < kSize - 50; ++i)
         ASSERT_EQ(shrunk[i], uint8_t(i * 7)) << i;
     allocator.Deallocate(shrunk);
     EXPECT_EQ(allocator.GetNumberOfAllocations(), 0);
@@ -186,7 +190,13 @@ namespace
         static void* Malloc(size_t) { return next; }
         static void* Calloc(size_t count, size_t size) { return calloc(count, size); }
         static void* Realloc(void*, size_t, size_t) { return nullptr; }
-        static void Free(void*, size_t) {}
+        // The blocks are the mapped pages, which stay; the bitmap's nodes came from calloc.
+        static void Free(void* ptr, size_t)
+        {
+            const uintptr_t region = reinterpret_cast<uintptr_t>(ptr) >> 32;
+            if (region < 0x5000 || region >= 0x5000 + 256)
+                free(ptr);
+        }
         static void WaitBeforeRetry(int) {}
     };
 }
@@ -205,7 +215,7 @@ TEST(VexelDefaultAllocator, AnyNumberOfAddressRegionsIsTracked)
         for (void* page : regions.pages)
         {
             RegionLowLevelAllocator::next = page;
-            blocks.push_back(allocator.Allocate(32, 16, kMemDefault, 0, __FILE__, __LINE__));
+            blocks.push_back(allocator.Allocate(kSystemBlock, 16, kMemDefault, 0, __FILE__, __LINE__));
         }
         EXPECT_EQ(CountOccurrences(output.Take(), "Could not extend the memory ownership map"), kRegions - 64);
     }

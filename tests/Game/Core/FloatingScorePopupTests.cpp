@@ -1,4 +1,4 @@
-// The score popup on a real label (a TextMesh with its renderer) and the stand-in craft named by a
+// The score popup on a real label (a TextMesh with its renderer) and the player craft named by a
 // session: its set-up (text, rotation, scale, callbacks), the pass callback at each crossing of the
 // value (not at equality), the fade that advances only within 5,000 units and resumes where it
 // stopped, the follow toward its place ahead of the craft, and a popup without craft or label.

@@ -10,6 +10,7 @@
 #include "Game/Core/MenuHub.h"
 #include "Game/Core/ProgressionCatalog.h"
 #include "Game/Core/SaveData.h"
+#include "Game/Core/ScreenController.h"
 #include "Game/Core/SkyController.h"
 #include "Game/Core/SoundPlayer.h"
 #include "Game/Menus/MessageBox.h"
@@ -396,6 +397,24 @@ TEST_F(GameSessionRunTest, TheRunEndsOnceReplaysAndReturnsToTheMenusWithTheirMus
     EXPECT_FALSE(WidgetKit::Alive(m_Session->worldController));
     EXPECT_EQ(m_Session->currentWorld, nullptr);
     EXPECT_EQ(AudioSource_get_clip(m_Sound->source1, nullptr), m_Sound->menuMusic);
+    EXPECT_EQ(RunErrors(), Lines{});
+}
+
+// The screen controller's Replay is the game manager's: after the craft's end it restarts the run
+// of the same world, and during the run it does nothing.
+TEST_F(GameSessionRunTest, TheScreenControllersReplayRestartsTheRunAfterTheCrash)
+{
+    PlayHome();
+    ScreenController_Replay(nullptr, nullptr);
+    EXPECT_EQ(m_Session->runCount, 1) << "no replay during the run";
+    GameSession_OnCraftDestroyed(m_Session, nullptr);
+    ASSERT_EQ(m_Session->state, 2);
+    RunStats_Instance* first = m_Session->runRecord;
+    ScreenController_Replay(nullptr, nullptr);
+    EXPECT_EQ(m_Session->state, 1);
+    EXPECT_EQ(m_Session->currentWorld, m_Home);
+    EXPECT_NE(m_Session->runRecord, first);
+    EXPECT_EQ(m_Session->runCount, 2);
     EXPECT_EQ(RunErrors(), Lines{});
 }
 

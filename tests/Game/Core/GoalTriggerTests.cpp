@@ -1,11 +1,16 @@
-// The goal trigger on a real trigger collider of the physics scene: the session's craft, a
-// kinematic body, passes through it at chosen times; each pass that finds the flag clear reports
-// the goal statistic once through the reporter hook. Every contact, by any collider, clears the
-// flag 3 s after it, so a second pass within 3 s counts nothing and one after counts again.
+// The goal trigger on a real trigger collider of the physics scene: the session's craft (the real
+// PlayerCraft on a kinematic body) passes through it at chosen times; each pass that finds the
+// flag clear counts statistic 23 once in the session's progress, through the craft's report. Every
+// contact, by any collider, clears the flag 3 s after it, so a second pass within 3 s counts
+// nothing and one after counts again.
 #include <cmath>
 #include <gtest/gtest.h>
 #include "Game/Core/GameSession.h"
 #include "Game/Core/GoalTrigger.h"
+#include "Game/Core/ProgressionCatalog.h"
+#include "Game/Core/ProgressionRecords.h"
+#include "Game/Core/SaveData.h"
+#include "Game/World/Craft/PlayerCraft.h"
 #include "Runtime/Objects/Lifetime/DestroyObject.h"
 #include "Runtime/Objects/Managers/ManagerTable.h"
 #include "Runtime/Physics/PhysicsManager.h"
@@ -24,15 +29,6 @@ namespace
     constexpr double kGoalFrameSeconds = 0.1;
     const Vector3 kGoalOutside{0.0f, 0.0f, -10.0f};
     const Vector3 kGoalInside{0.0f, 0.0f, 0.0f};
-
-    // The pass each report came in (-1 outside every pass), and the statistic and value reported.
-    int s_GoalPass = -1;
-    std::vector<std::string> s_GoalReports;
-    void RecordGoalReport(int32_t statistic, int64_t value)
-    {
-        s_GoalReports.push_back("pass " + std::to_string(s_GoalPass) + " statistic " + std::to_string(statistic) + " value " +
-                                std::to_string(value));
-    }
 
     class GoalTriggerTest : public GameSceneTest
     {
@@ -55,12 +51,9 @@ namespace
             PhysicsManager::CleanupPhysics();
         }
 
-        // The goal, the craft, a rock and the session that names the craft, with a fresh reporter.
+        // The goal, the craft, a rock and the session that names the craft and holds the progress.
         void MakeScene()
         {
-            s_GoalPass = -1;
-            s_GoalReports.clear();
-            SetGoalTriggerReporter(&RecordGoalReport);
 
             // The goal: a 4 x 4 x 1 trigger box at the origin.
             GameObject_Instance* goal = NewObject("Goal", kGoalInside);
@@ -79,15 +72,31 @@ namespace
             ASSERT_NE(session, nullptr);
             Behaviour_set_enabled(session, 0, nullptr);
             GameSessionStatics()->instance = session;
-            session->craft = GameObject_GetComponent(m_Craft, TypeFromHandle(&Collider_Class), nullptr);
-            ASSERT_NE(session->craft, nullptr);
+            auto* craft = static_cast<PlayerCraft_Instance*>(GameObject_AddComponent(m_Craft, TypeFromHandle(&PlayerCraft_Class), nullptr));
+            ASSERT_NE(craft, nullptr);
+            Behaviour_set_enabled(craft, 0, nullptr);
+            session->craft = craft;
+            auto* catalog = static_cast<ProgressionCatalog_Instance*>(
+                GameObject_AddComponent(WidgetKit::GameObjectOf(session), TypeFromHandle(&ProgressionCatalog_Class), nullptr));
+            catalog->levels = NewManagedArray(ArrayClassOf(&LevelEntry_Class), 0);
+            catalog->goals = NewManagedArray(ArrayClassOf(&GoalDefinition_Class), 0);
+            catalog->items = NewManagedArray(ArrayClassOf(&ItemDefinition_Class), 0);
+            catalog->loadoutOptions = NewManagedArray(ArrayClassOf(&LoadoutOption_Class), 0);
+            session->progression = catalog;
+            SaveData_Init(nullptr, nullptr);
+            SaveData_Attach(nullptr, NewSaveValueMap(), nullptr);
+            m_Progress = NewPlayerProgress();
+            ProgressionCatalog_InitProgress(catalog, m_Progress, nullptr);
+            session->progress = m_Progress;
         }
+
+        int64_t Passages() const { return ArrayElement<int64_t>(m_Progress->eventCounts, kGoalTriggerStatistic); }
 
         // Destroys the scene's objects, the goal's running resets with them.
         void ClearScene()
         {
-            SetGoalTriggerReporter(nullptr);
             GameSessionStatics()->instance = nullptr;
+            m_Progress = nullptr;
             for (GameObject_Instance* object : m_Objects)
                 Object_DestroyImmediate(nullptr, object, nullptr);
             m_Objects.clear();
@@ -127,6 +136,7 @@ namespace
         PhysicsManager* m_Manager = nullptr;
         GameObject_Instance* m_Craft = nullptr;
         GameObject_Instance* m_Rock = nullptr;
+        PlayerProgress_Instance* m_Progress = nullptr;
         std::vector<GameObject_Instance*> m_Objects;
     };
 }
@@ -162,22 +172,25 @@ TEST_F(GoalTriggerTest, PassesWithinThreeSecondsCountOnceAndEachContactClearsThe
         if (HasFatalFailure())
             return;
         int frame = 0;
+        std::vector<int> counted;
         for (size_t i = 0; i < c.passes.size(); ++i)
         {
             const int passFrame = int(std::lround(c.passes[i].at / kGoalFrameSeconds));
             for (; frame < passFrame; ++frame)
                 StepWith(m_Craft, kGoalOutside);
             GameObject_Instance* mover = c.passes[i].rock ? m_Rock : m_Craft;
-            s_GoalPass = int(i);
+            const int64_t before = Passages();
             StepWith(mover, kGoalInside);
             StepWith(mover, kGoalOutside);
-            s_GoalPass = -1;
             frame += 2;
+            // A pass counts one, or nothing.
+            ASSERT_LE(Passages() - before, 1) << "pass " << i;
+            if (Passages() > before)
+                counted.push_back(int(i));
         }
-        std::vector<std::string> expected;
-        for (int pass : c.counted)
-            expected.push_back("pass " + std::to_string(pass) + " statistic " + std::to_string(kGoalTriggerStatistic) + " value 1");
-        EXPECT_EQ(s_GoalReports, expected);
+        EXPECT_EQ(counted, c.counted);
+        EXPECT_EQ(Passages(), int64_t(c.counted.size()));
+        EXPECT_EQ(ArrayElement<int64_t>(m_Progress->lifetimeEventCounts, kGoalTriggerStatistic), int64_t(c.counted.size()));
         EXPECT_TRUE(Errors().empty()) << Errors().front();
     }
 }

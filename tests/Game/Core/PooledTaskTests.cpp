@@ -135,14 +135,19 @@ TEST_F(PooledTaskTest, ThePoolHoldsItsCapacityAndAnEmptyPoolSaysSo)
     for (int32_t i = 0; i < kPooledTaskPoolCapacity; ++i)
         PooledTask_ReturnToPool(nullptr, NewTask("pooled", 0, false), nullptr);
     EXPECT_EQ(PoolCount(), kPooledTaskPoolCapacity);
-    // The 7001st is dropped.
+    // A pool at its capacity still takes one more: it can reach 7001.
     PooledTask_ReturnToPool(nullptr, spare, nullptr);
-    EXPECT_EQ(PoolCount(), kPooledTaskPoolCapacity);
-    EXPECT_NE(Stack_Peek(PooledTaskStatics()->pool, nullptr), spare);
+    EXPECT_EQ(PoolCount(), kPooledTaskPoolCapacity + 1);
+    EXPECT_EQ(Stack_Peek(PooledTaskStatics()->pool, nullptr), spare);
+    // With 7001 tasks in the pool a further returned task is dropped.
+    PooledTask_Instance* dropped = NewTask("dropped", 0, false);
+    PooledTask_ReturnToPool(nullptr, dropped, nullptr);
+    EXPECT_EQ(PoolCount(), kPooledTaskPoolCapacity + 1);
+    EXPECT_NE(Stack_Peek(PooledTaskStatics()->pool, nullptr), dropped);
     // Taking from a full pool logs nothing.
     PooledTask_TakeFromPool(nullptr, nullptr);
     EXPECT_EQ(Errors().size(), 1u);
-    EXPECT_EQ(PoolCount(), kPooledTaskPoolCapacity - 1);
+    EXPECT_EQ(PoolCount(), kPooledTaskPoolCapacity);
 }
 
 TEST_F(PooledTaskTest, TheRunnerIsMadeOnceAndAgainAfterItIsGone)

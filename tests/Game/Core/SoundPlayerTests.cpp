@@ -7,6 +7,7 @@
 #include "Game/Core/SkyController.h"
 #include "Game/Core/SoundPlayer.h"
 #include "Game/World/Craft/PlayerCraft.h"
+#include "Game/World/WorldController.h"
 #include "Platform/WidgetKit/UITools.h"
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Mono/ScriptingAPI/InternalCall.h"
@@ -30,13 +31,6 @@ namespace
     }
     void RecordListenerVolume(float volume) { ListenerVolumes().push_back(volume); }
 
-    int32_t s_SoundCounter = 0;
-    bool SoundTestPatternCounter(int32_t* counter)
-    {
-        *counter = s_SoundCounter;
-        return true;
-    }
-
     class SoundPlayerTest : public GameSceneTest
     {
     protected:
@@ -45,7 +39,6 @@ namespace
             GameSceneTest::SetUp();
             RegisterInternalCallDouble<InternalCalls::AudioListener_set_volume>(&RecordListenerVolume);
             ListenerVolumes().clear();
-            s_SoundCounter = 0;
             m_SessionObject = NewObject("Session");
             m_Session = static_cast<GameSession_Instance*>(GameObject_AddComponent(m_SessionObject, TypeFromHandle(&GameSession_Class), nullptr));
             Behaviour_set_enabled(m_Session, 0, nullptr);
@@ -88,6 +81,19 @@ namespace
             m_Session->craft = craft;
             return craft;
         }
+        // The session's world controller in its first stage, at the pattern counter.
+        WorldController_Instance* Controller(int32_t counter)
+        {
+            if (m_Controller == nullptr)
+            {
+                m_Controller = static_cast<WorldController_Instance*>(GameObject_AddComponent(m_SessionObject, TypeFromHandle(&WorldController_Class), nullptr));
+                Behaviour_set_enabled(m_Controller, 0, nullptr);
+                m_Session->worldController = m_Controller;
+            }
+            m_Controller->region = 0;
+            m_Controller->stageBlockCounter = counter;
+            return m_Controller;
+        }
         // A sky showing a world, for the music override flag.
         WorldData_Instance* World(bool overrideMusic)
         {
@@ -118,6 +124,7 @@ namespace
         GameObject_Instance* m_SkyObject = nullptr;
         GameSession_Instance* m_Session = nullptr;
         SoundPlayer_Instance* m_Player = nullptr;
+        WorldController_Instance* m_Controller = nullptr;
         std::vector<::AudioClip*> m_Clips;
     };
 }
@@ -134,11 +141,13 @@ TEST_F(SoundPlayerTest, TheSettingsGiveTheMusicAndEffectsVolumes)
     EXPECT_FLOAT_EQ(UITools_get_soundVolume(nullptr, nullptr), 0.75f);
     SoundPlayer_SetMusicVolume(m_Player, 1.0f, nullptr);
     EXPECT_FLOAT_EQ(Volume1(), 0.4f);
-    // A one-shot at half volume with effects at 0.75.
+    // A one-shot at half volume with effects at 0.75: the source keeps the half, the listener
+    // (at 0.75) applies the effects volume once.
     GameObject_Instance* other = NewObject("Other");
     auto* source = static_cast<AudioSource_Instance*>(GameObject_AddComponent(other, TypeFromHandle(&AudioSource_Class), nullptr));
     SoundPlayer_PlayOneShotScaled(m_Player, Clip(), source, 0.5f, nullptr);
-    EXPECT_FLOAT_EQ(AudioSource_get_volume(source, nullptr), 0.375f);
+    EXPECT_FLOAT_EQ(AudioSource_get_volume(source, nullptr), 0.5f);
+    EXPECT_EQ(ListenerVolumes(), std::vector<float>{0.75f});
     Object_DestroyImmediate(nullptr, other, nullptr);
 }
 
@@ -185,7 +194,7 @@ TEST_F(SoundPlayerTest, TheRegionPicksItsTrackAndAWorldWithItsOwnMusicSwitchesNo
     }
     Craft(7);
     m_Session->state = 1;
-    SetSoundPatternCounter(&SoundTestPatternCounter);
+    Controller(0);
     // A world with its own music: nothing switches.
     World(true);
     m_Player->fade1 = 0.5f;
@@ -202,7 +211,7 @@ TEST_F(SoundPlayerTest, TheRegionPicksItsTrackAndAWorldWithItsOwnMusicSwitchesNo
     EXPECT_FLOAT_EQ(m_Player->fade1, 1.0f);
     EXPECT_EQ(m_Player->lastRegion, 7);
     // Intro patterns (a negative counter) switch nothing.
-    s_SoundCounter = -2;
+    Controller(-2);
     IsInst<PlayerCraft_Instance>(m_Session->craft, &PlayerCraft_Class)->regionIndex = 8;
     SoundPlayer_SwitchRegionTrack(m_Player, nullptr);
     EXPECT_EQ(AudioSource_get_clip(m_Player->source1, nullptr), tracks[1]);
@@ -226,7 +235,7 @@ TEST_F(SoundPlayerTest, TheSpecialTrackLocksTheClipButRegionsStillRaiseTheFade)
     EXPECT_NEAR(m_Player->fade1, 1.0f, 1e-5f);
     Craft(3);
     m_Session->state = 1;
-    SetSoundPatternCounter(&SoundTestPatternCounter);
+    Controller(0);
     m_Player->fade1 = 0.4f;
     SoundPlayer_SwitchRegionTrack(m_Player, nullptr);
     EXPECT_EQ(AudioSource_get_clip(m_Player->source1, nullptr), m_Player->specialTrack);

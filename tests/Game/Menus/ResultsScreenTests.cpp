@@ -1,6 +1,7 @@
 // The results screen and its sequence on a small results scene under the menu root: the root
 // shows and stacks the screen at a run's end and the sequence runs once per run over; the score's
-// count-up (5,000,000 and 0) over 2.0 s ending exactly on the score; the placeholder score and
+// count-up (5,000,000 and 0) over 2.0 s ending exactly on the score, grouped in threes as the
+// in-run display shows it; the placeholder score and
 // texts without a craft; the rank messages; the buttons ready 1.0 s and a few frames after the
 // screen shows (the replay button focused unless the highlight was dismissed, the touch button
 // hidden without touch pressure); the level-five reveal on a crossing of level 5 only; three
@@ -243,18 +244,22 @@ TEST_F(ResultsScreenTest, TheScoreCountsUpOverTwoSecondsAndEndsExactlyOnIt)
     {
         int64_t score;
         const char* shown;
-    } cases[] = {{5000000, "5000000"}, {0, "0"}};
+    } cases[] = {{5000000, "5,000,000"}, {0, "0"}};
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.shown);
         AddSession(true, c.score);
         GameSession_SetState(m_Session, 2, nullptr);
         // The label each frame for 2.5 s: the first counted step shows at once.
-        std::vector<int64_t> shown = {std::stoll(Shows(m_Score))};
+        auto number = [](std::string text) {
+            text.erase(std::remove(text.begin(), text.end(), ','), text.end());
+            return std::stoll(text);
+        };
+        std::vector<int64_t> shown = {number(Shows(m_Score))};
         for (int frame = 0; frame < 150; ++frame)
         {
             RunFrame(kFrame);
-            shown.push_back(std::stoll(Shows(m_Score)));
+            shown.push_back(number(Shows(m_Score)));
         }
         size_t first = 0;
         while (first < shown.size() && shown[first] != c.score)
@@ -287,7 +292,7 @@ TEST_F(ResultsScreenTest, WithoutACraftTheScoreShowsThePlaceholderAndTheStatisti
     UILabel_set_text(m_Results->newBestLabel, Text("untouched"), nullptr);
     GameSession_SetState(m_Session, 2, nullptr);
     Run(2.5);
-    EXPECT_EQ(Shows(m_Score), "12121212");
+    EXPECT_EQ(Shows(m_Score), "12,121,212");
     ASSERT_NE(m_Results->statsLines, nullptr);
     ASSERT_EQ(m_Results->statsLines->GetLength(), 4u);
     for (int32_t i = 0; i < 4; ++i)

@@ -18,6 +18,7 @@
 #include "Game/Core/TextTable.h"
 #include "Game/Core/UiListBuilder.h"
 #include "Game/Menus/SettingsScreen.h"
+#include "Game/World/WorldEntry.h"
 #include "Platform/WidgetKit/KitControls.h"
 #include "Platform/WidgetKit/KitEventListener.h"
 #include "Platform/WidgetKit/KitLayout.h"
@@ -280,7 +281,7 @@ TEST_F(SettingsScreenTest, ALayoutChangeRebuildsTheRowsWithTheLayoutsButtonNames
 {
     Open();
     const int32_t row = Row("CraftAction");
-    ASSERT_EQ(Caption(RowButton(row, kSettingsSecondaryButtonName)), Utf8(InputBinder_KeyName(nullptr, 0, nullptr)));
+    ASSERT_EQ(Caption(RowButton(row, kSettingsSecondaryButtonName)), "Not set");
     ManagedArray* keys = ControllerButtonMap_GetLayoutKeys(nullptr, nullptr);
     int32_t builtIn = -1;
     for (int32_t i = 0; i < keys->GetLength(); ++i)
@@ -295,7 +296,7 @@ TEST_F(SettingsScreenTest, ALayoutChangeRebuildsTheRowsWithTheLayoutsButtonNames
     };
     // The built-in layout's action button is its A button (Gamepad_Button14, code 344).
     const Case cases[] = {{builtIn, kBuiltInButtonNames[0], kBuiltInLayoutName},
-                          {0, Utf8(InputBinder_KeyName(nullptr, 0, nullptr)), Utf8(InputBinder_KeyName(nullptr, 0, nullptr))}};
+                          {0, "Not set", Utf8(InputBinder_KeyName(nullptr, 0, nullptr))}};
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.label);
@@ -308,6 +309,33 @@ TEST_F(SettingsScreenTest, ALayoutChangeRebuildsTheRowsWithTheLayoutsButtonNames
         EXPECT_EQ(Utf8(UILabel_get_text(m_Screen->layoutLabel, nullptr)), c.label);
         EXPECT_EQ(m_Screen->layoutIndex, c.layout);
     }
+}
+
+// The rows and the controller line show the text table's names of keys and controllers: an
+// unbound slot "Not set", an arrow key in words, a name the table lacks as the binder gives it,
+// and no controller in words rather than the binder's no-key name.
+TEST_F(SettingsScreenTest, KeyAndControllerNamesComeFromTheTextTable)
+{
+    m_Screen->controllerNameLabel = Add<UILabel_Instance>(NewObject("Controller", WidgetKit::GameObjectOf(m_Screen)), UILabel_Class);
+    Open();
+    const struct
+    {
+        const char* action;
+        const char* button;
+        std::string caption;
+    } cases[] = {
+        {"SteerLeft", kSettingsPrimaryButtonName, "Left arrow"},
+        {"SteerLeft", kSettingsSecondaryButtonName, "Not set"},
+        {"CraftAction", kSettingsPrimaryButtonName, "Space"},
+        {"CraftAction", kSettingsSecondaryButtonName, "Not set"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.action) + " " + c.button);
+        EXPECT_EQ(Caption(RowButton(Row(c.action), c.button)), c.caption) << "bound to " << Binding(c.action, c.button == kSettingsPrimaryButtonName ? 1 : 2);
+    }
+    SettingsScreen_UpdateControllerName(m_Screen, nullptr);
+    EXPECT_EQ(Utf8(UILabel_get_text(m_Screen->controllerNameLabel, nullptr)), "Controller: None connected");
 }
 
 TEST_F(SettingsScreenTest, WithAnUnknownActionBetweenKnownOnesEveryRowRebindsItsOwnAction)
@@ -344,10 +372,17 @@ TEST_F(SettingsScreenTest, WithAnUnknownActionBetweenKnownOnesEveryRowRebindsIts
 TEST_F(SettingsScreenTest, ResettingProgressAsksFirstAndARefusalChangesNothing)
 {
     AddSession(7);
+    // A loaded built-in world in the session's main list: the world-list refresh marks it to be read again.
+    WorldEntry_Instance* entry = NewWorldEntry();
+    entry->location->fileName = Text("Dunes");
+    entry->location->folder = Text(kBuiltInWorldsFolder);
+    m_Session->mainWorlds = WidgetKit::NewList(&WorldEntry_Class);
+    List_Add<WorldEntry_Instance*>(m_Session->mainWorlds, entry);
     Open();
     for (bool yes : {false, true})
     {
         SCOPED_TRACE(yes ? "yes" : "no");
+        entry->state = kWorldEntryLoaded;
         SettingsScreen_AskResetProgress(m_Screen, nullptr);
         EXPECT_EQ(m_Session->progress->level, 7) << "nothing before the answer";
         ASSERT_TRUE(Active(WidgetKit::GameObjectOf(m_Box)));
@@ -355,6 +390,7 @@ TEST_F(SettingsScreenTest, ResettingProgressAsksFirstAndARefusalChangesNothing)
         yes ? MessageBox_OnButtonA(m_Box, nullptr, nullptr) : MessageBox_OnButtonB(m_Box, nullptr, nullptr);
         RunFrame();
         EXPECT_EQ(m_Session->progress->level, yes ? 1 : 7);
-        EXPECT_EQ(TakeStandInCalls(), yes ? std::vector<std::string>{"GameSession.WorldListRefreshRoutine 1"} : std::vector<std::string>{});
+        EXPECT_EQ(entry->state, yes ? kWorldEntryNotLoaded : kWorldEntryLoaded) << "the session's world-list refresh runs after a reset only";
+        EXPECT_EQ(TakeStandInCalls(), std::vector<std::string>{});
     }
 }

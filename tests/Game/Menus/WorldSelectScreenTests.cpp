@@ -1,11 +1,16 @@
 // World selection over scripted platform services: the worlds of a mode asked for once per mode,
 // the badges of mode 0, create, copy and delete writing and removing world files (a copy clears
 // the share id, leaves its source alone and, unwritten, adds nothing), names the world rules
-// refuse, the rating box, the quiet read of the selection and the return target of a hidden screen.
+// refuse, the rating box, the quiet read of the selection and the return target of a hidden screen;
+// a progress reset with the screen open sets its list flags and redraws its items, and the
+// session's world-list refresh reads every world's card again.
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include "Game/Core/GameSession.h"
 #include "Game/Core/MenuHub.h"
+#include "Game/Core/ProgressionCatalog.h"
+#include "Game/Core/ProgressionRecords.h"
 #include "Game/Core/SaveData.h"
 #include "Game/Menus/MessageBox.h"
 #include "Game/Menus/OptionScreens.h"
@@ -185,6 +190,58 @@ TEST_F(WorldSelectScreenTest, TheRatingBoxStartsAtThreeWithTheFiveValuesOneToFiv
     FloatCallback_Invoke(m_Slider->onConfirm, 4.0f, nullptr);
     RunFrame();
     EXPECT_EQ(PlatformCalls("Operation43"), 1u);
+}
+
+TEST_F(WorldSelectScreenTest, AProgressResetSetsTheListFlagsRedrawsAnOpenListAndTheRefreshRoutineReadsEveryCardAgain)
+{
+    auto* session = GameSessionStatics()->instance;
+    auto* catalog = Add<ProgressionCatalog_Instance>(m_SessionObject, ProgressionCatalog_Class);
+    catalog->levels = NewManagedArray(ArrayClassOf(&LevelEntry_Class), 0);
+    catalog->goals = NewManagedArray(ArrayClassOf(&GoalDefinition_Class), 0);
+    catalog->items = NewManagedArray(ArrayClassOf(&ItemDefinition_Class), 0);
+    catalog->loadoutOptions = NewManagedArray(ArrayClassOf(&LoadoutOption_Class), 0);
+    session->progression = catalog;
+    session->progress = NewPlayerProgress();
+    ProgressionCatalog_InitProgress(catalog, session->progress, nullptr);
+    WorldEntry_Instance* builtIn = Entry("Dunes", kBuiltInWorldsFolder, kWorldEntryLoaded);
+    WorldEntry_Instance* own = Entry("Mine", m_WorldsFolder.c_str(), kWorldEntryLoaded);
+    Listed({builtIn, own});
+    session->mainWorlds = WidgetKit::NewList(&WorldEntry_Class);
+    List_Add<WorldEntry_Instance*>(session->mainWorlds, builtIn);
+
+    // Closed: the flags are set, nothing is drawn.
+    WorldSelectScreen_OpenInMode(Screen(), 0, nullptr);
+    GameObject_SetActive(WidgetKit::GameObjectOf(Screen()), 0, nullptr);
+    WorldListView_SetFlags(m_Worlds.view, 0, 0, nullptr);
+    const size_t details = PlatformCalls("BuildWorldTabRows");
+    ProgressionCatalog_ResetProgress(catalog, session->progress, nullptr);
+    EXPECT_EQ(m_Worlds.view->refreshRequests, 0);
+    EXPECT_EQ(m_Worlds.view->refreshCards, 1);
+    EXPECT_EQ(PlatformCalls("BuildWorldTabRows"), details) << "a closed list is not redrawn";
+
+    // Open: the flags, then the list refreshed with its details drawn again for the same entry.
+    WorldSelectScreen_OpenInMode(Screen(), 0, nullptr);
+    WorldListView_SetFlags(m_Worlds.view, 0, 0, nullptr);
+    const size_t before = PlatformCalls("BuildWorldTabRows");
+    ProgressionCatalog_ResetProgress(catalog, session->progress, nullptr);
+    EXPECT_EQ(m_Worlds.view->refreshCards, 1);
+    EXPECT_EQ(PlatformCalls("BuildWorldTabRows"), before + 1) << "the shown entry's details are drawn again";
+    EXPECT_EQ(Screen()->forceRefresh, 0);
+
+    // The refresh routine: one location kind a step, a frame apart, then the list: every card is
+    // read again from the platform (the built-in one first, the player's own a step later).
+    const size_t previews = PlatformCalls("LoadWorldPreview");
+    MonoBehaviour_StartCoroutine(session, GameSession_WorldListRefreshRoutine(session, 1, nullptr), nullptr);
+    EXPECT_EQ(builtIn->state, kWorldEntryNotLoaded);
+    EXPECT_EQ(own->state, kWorldEntryLoaded);
+    for (int i = 0; i < 2 * kWorldListLocationKinds; ++i)
+        RunFrame();
+    EXPECT_EQ(PlatformCalls("LoadWorldPreview"), previews + 2);
+    for (int i = 0; i < 3; ++i)
+        RunFrame();
+    EXPECT_EQ(builtIn->state, kWorldEntryLoaded) << "its preview came back";
+    EXPECT_EQ(own->state, kWorldEntryLoaded);
+    EXPECT_EQ(Errors(), Lines{});
 }
 
 TEST_F(WorldSelectScreenTest, TheQuietReadLeavesTheReadFlagAsItFoundItAndTheHubReadsOnlyAnOpenScreen)

@@ -1,7 +1,8 @@
 // The shader layer's services to the threaded device client, and what they let the client do on
-// Mesa: the builder's quad drawn with "Unlit/Color" over a clear, and level0's frame (its camera
-// and two cubes), each once on the OpenGL ES device directly and once through a threaded client
-// whose render thread drives that device, read back pixel for pixel.
+// Mesa: the builder's quad drawn with "Unlit/Color" over a clear, once on the OpenGL ES device
+// directly and once through a threaded client whose render thread drives that device, read back
+// pixel for pixel. Level0's frame through its camera is drawn the same two ways in
+// tests/Camera/RenderLoops/Level0FrameThreadedGLESTests.cpp.
 #include <gtest/gtest.h>
 #include <cstdlib>
 #include <string>
@@ -23,7 +24,6 @@
 #include "Runtime/GraphicsDevice/Threaded/ThreadedDisplayList.h"
 #include "Tools/ContentBuilder/MeshContent.h"
 #include "Tools/ContentBuilder/ShaderContent.h"
-#include "tests/Graphics/Shaders/Level0FrameDrawing.h"
 #include "tests/Graphics/Shaders/ThreadedGLESTestSupport.h"
 
 namespace
@@ -31,20 +31,11 @@ namespace
 class ClientShaderServicesGLES : public glestest::ThreadedOrDirectTest
 {
 protected:
-    enum Scene
+    // One frame of the 16 x 8 quad scene: drawn, read back, presented.
+    std::vector<uint8_t> DrawScene(bool threaded)
     {
-        kQuadScene,    // 16 x 8: the quad with one colour over the clear
-        kLevel0Scene   // 64 x 48: level0's frame
-    };
-    static int32_t WidthOf(Scene scene) { return scene == kQuadScene ? 16 : 64; }
-    static int32_t HeightOf(Scene scene) { return scene == kQuadScene ? 8 : 48; }
-
-    // One frame: drawn, read back, presented.
-    std::vector<uint8_t> DrawScene(bool threaded, Scene scene = kQuadScene)
-    {
-        const int32_t width = WidthOf(scene), height = HeightOf(scene);
-        std::vector<uint8_t> pixels(size_t(width * height * 4), 7);
-        GfxDevice* device = BeginScene(threaded, width, height);
+        std::vector<uint8_t> pixels(size_t(16 * 8 * 4), 7);
+        GfxDevice* device = BeginScene(threaded, 16, 8);
         if (device == nullptr)
         {
             EndScene();
@@ -55,16 +46,8 @@ protected:
         Tincture::ShaderErrorList errors;
         Tincture::ParsedShader* shader = Build("Unlit/Color", errors, renderer);
         EXPECT_NE(shader, nullptr);
-        Mesh* quad = scene == kQuadScene ? MakeBuiltinQuadMesh() : MakeBuiltinCubeMesh();
-        if (shader != nullptr && quad != nullptr && scene == kLevel0Scene)
-        {
-            device->BeginFrame();
-            level0test::DrawLevel0Frame(*device, *shader, *quad, width, height);
-            EXPECT_TRUE(device->ReadPixels(0, 0, width, height, pixels.data()));
-            device->PresentFrame();
-            device->EndFrame();
-        }
-        else if (shader != nullptr && quad != nullptr)
+        Mesh* quad = MakeBuiltinQuadMesh();
+        if (shader != nullptr && quad != nullptr)
         {
             device->BeginFrame();
             device->SetViewport(RectInt{0, 0, 16, 8});
@@ -143,31 +126,6 @@ TEST_P(ClientShaderServicesGLES, TheSceneDrawnThreadedMatchesItDrawnDirectly)
     EXPECT_TRUE(PixelNear(direct, 8, 4, {255, 128, 64, 255}));
     EXPECT_TRUE(PixelNear(direct, 0, 0, {51, 102, 153, 255}));
     EXPECT_EQ(threaded, direct);
-}
-
-// The pixels within one step per channel of an 8-bit colour.
-size_t CountNear(const std::vector<uint8_t>& pixels, const ColorRGBA& color)
-{
-    const int want[3] = {int(color.r * 255.0f + 0.5f), int(color.g * 255.0f + 0.5f), int(color.b * 255.0f + 0.5f)};
-    size_t count = 0;
-    for (size_t at = 0; at + 3 < pixels.size(); at += 4)
-        if (std::abs(pixels[at] - want[0]) <= 1 && std::abs(pixels[at + 1] - want[1]) <= 1 && std::abs(pixels[at + 2] - want[2]) <= 1)
-            ++count;
-    return count;
-}
-
-TEST_P(ClientShaderServicesGLES, Level0sFrameDrawnThreadedMatchesItDrawnDirectly)
-{
-    const std::vector<uint8_t> direct = DrawScene(false, kLevel0Scene);
-    const std::vector<uint8_t> threaded = DrawScene(true, kLevel0Scene);
-    // What the frame is: both cubes in their colours over the background, which fills the corners.
-    const size_t background = CountNear(direct, CubeScene::kBackground);
-    const size_t far = CountNear(direct, CubeScene::kCubes[0].color), near = CountNear(direct, CubeScene::kCubes[1].color);
-    EXPECT_TRUE(PixelNear(direct, 0, 0, {51, 102, 153, 255}));
-    EXPECT_GT(far, 50u);
-    EXPECT_GT(near, 50u);
-    EXPECT_EQ(background + far + near, direct.size() / 4) << "flat colours only: no pixel is left of the clear's 7s";
-    EXPECT_TRUE(threaded == direct) << "the threaded frame differs from the direct one";
 }
 
 INSTANTIATE_TEST_SUITE_P(API, ClientShaderServicesGLES, ::testing::Values(3, 2));

@@ -78,9 +78,13 @@ public:
     BuiltinShaderResources& operator=(const BuiltinShaderResources&) = delete;
 
     // Writes the built-in shaders and the extra objects (raw shader streams by path id, then what
-    // addObjects adds), then loads the file as the built-in resources.
+    // addObjects adds), then loads the file as the built-in resources. writeOtherFiles writes files
+    // of the test's own into the folder it is given (PathInFolder) with the same identifiers, so
+    // that their references to the built-in resources resolve; false fails the whole write.
+    typedef std::function<bool(ContentIdentifiers& identifiers, const std::string& folder)> OtherFilesWriter;
     bool WriteAndLoad(const std::vector<std::pair<int64_t, std::vector<uint8_t>>>& extra = {},
-                      const std::function<void(SerializedFileWriter&)>& addObjects = {})
+                      const std::function<void(SerializedFileWriter&)>& addObjects = {},
+                      const OtherFilesWriter& writeOtherFiles = {})
     {
         {
             ContentIdentifiers identifiers;
@@ -92,6 +96,7 @@ public:
             if (addObjects)
                 addObjects(writer);
             written = written && writer.WriteToFile(m_File.c_str());
+            written = written && (!writeOtherFiles || writeOtherFiles(identifiers, m_Folder));
             SetIPersistentManager(nullptr);
             if (!written)
                 return false;
@@ -104,10 +109,11 @@ public:
         return true;
     }
 
-    // Through the name the built-in resource table uses, so that both find the same objects.
-    Shader* Load(int64_t pathID) const
+    // Through the name the built-in resource table uses, so that both find the same objects: a
+    // shader unless another class is named (the built-in meshes a test adds).
+    template<class T = Shader> T* Load(int64_t pathID) const
     {
-        return PPtr<Shader>(m_Manager->GetInstanceIDOfPath(kBuiltinResourcesReferencePath, pathID)).Get();
+        return PPtr<T>(m_Manager->GetInstanceIDOfPath(kBuiltinResourcesReferencePath, pathID)).Get();
     }
 
     // A shader made at run time from its text.
@@ -118,6 +124,12 @@ public:
         shader->SetScript(EngineString(text.c_str()));
         return shader;
     }
+
+    // A file of the test's own beside the built-in resources, removed with them.
+    std::string PathInFolder(const std::string& name) const { return m_Folder + "/" + name; }
+    // References to the file name `name` (as the player data's files name each other) open the
+    // file of that name in the folder.
+    void MapNameToFolder(const std::string& name) const { m_Manager->SetPathRemap(name, PathInFolder(name)); }
 
     // An object of the test's own, deleted before the shader module is cleaned up.
     void DeleteAtEnd(Object* object) { m_Created.push_back(object); }

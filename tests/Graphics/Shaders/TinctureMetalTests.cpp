@@ -1,10 +1,13 @@
 // The builder's built-in shaders on the Metal device over the stand-in: parsed for Metal, only their
-// "metal " programs kept and compiled, a keyword variant picked by its keyword, and a pass applied
-// before a draw puts the material's colour and the built-in matrix into the draw's constant blocks.
+// "metal " programs kept and compiled, a keyword variant picked by its keyword, a pass applied
+// before a draw puts the material's colour and the built-in matrix into the draw's constant blocks,
+// and every pass with Metal programs draws the builder's cube.
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <string>
 #include <vector>
+#include "Runtime/Graphics/Mesh/Mesh.h"
+#include "Runtime/Graphics/Mesh/MeshBuffers.h"
 #include "Runtime/GraphicsDevice/FastPropertyName.h"
 #include "Runtime/Graphics/Shaders/GlobalShaderState.h"
 #include "Runtime/Graphics/Shaders/ShaderErrorList.h"
@@ -13,6 +16,7 @@
 #include "Runtime/Graphics/Shaders/ShaderPropertySheet.h"
 #include "Runtime/Graphics/Shaders/Tincture/TinctureBuild.h"
 #include "Runtime/GraphicsDevice/GfxDeviceCreation.h"
+#include "Tools/ContentBuilder/MeshContent.h"
 #include "Tools/ContentBuilder/ShaderContent.h"
 #include "tests/GraphicsDevice/Metal/MetalDeviceTestSupport.h"
 
@@ -170,4 +174,69 @@ TEST_F(TinctureMetal, TheSpriteShaderPicksTheExternalAlphaVariantByItsKeyword)
         ShaderKeywordSet vertexActual;
         EXPECT_NE(vertex->GetSubProgram(requested, vertexActual, status), nullptr);
     }
+}
+
+// Every pass of the built-in shaders that has Metal programs (of those that build on their own)
+// draws the builder's cube through the Metal device: each vertex program's inputs are bound to the
+// mesh's channels (or the device's default stream), so the stand-in, which refuses a pipeline
+// without the description of an attribute its vertex function reads, makes every pipeline and no
+// draw is skipped.
+TEST_F(TinctureMetal, EveryMetalPassOfTheBuiltinShadersDrawsTheCube)
+{
+    Mesh* cube = MakeBuiltinCubeMesh();
+    ASSERT_NE(cube, nullptr);
+    const SubMesh subMesh = cube->GetSubMesh(0, false);
+    Frame();
+    MetalStandInClearRecording();
+    int32_t drawn = 0;
+    std::vector<std::string> withoutPasses;
+    for (const BuiltinShaderContent& content : MakeBuiltinShaders())
+    {
+        Tincture::ParsedShader* shader = Build(content.name);
+        // A shader that takes a pass of another builds only with that one at hand, and one without
+        // Metal programs (the game's image effects) does not build for Metal at all.
+        if (shader == nullptr)
+        {
+            EXPECT_TRUE(content.text.find("UsePass") != std::string::npos || content.text.find("SubProgram \"metal ") == std::string::npos)
+                << content.name << " has Metal programs and does not build for Metal";
+            continue;
+        }
+        Tincture::SubShader* sub = shader->GetSubShader(0);
+        int32_t shaderDraws = 0;
+        for (int32_t p = 0; sub != nullptr && p < sub->GetPassCount(); ++p)
+        {
+            SCOPED_TRACE(content.name + " pass " + std::to_string(p));
+            if (sub->GetPass(p)->GetState().GetProgram(kProgramStageVertex) == nullptr)
+                continue;
+            ShaderPropertySheet material;
+            GlobalShaderState context;
+            const ChannelAssigns* channels = sub->GetPass(p)->ApplyPass(0, &material, context, shader, p);
+            if (channels == nullptr)
+                continue;
+            MeshBuffers buffers;
+            ASSERT_TRUE(cube->PrepareDrawBuffers(*device, buffers, channels->sourceMask));
+            DrawRange range;
+            range.topology = kPrimitiveTriangles;
+            range.firstIndexByte = subMesh.firstByte;
+            range.indexCount = subMesh.indexCount;
+            range.vertexCount = cube->GetVertexCount();
+            device->DrawBuffers(buffers.indexBuffer, buffers.streams, buffers.streamCount, &range, 1, buffers.declaration, *channels);
+            ++shaderDraws;
+        }
+        if (shaderDraws == 0)
+            withoutPasses.push_back(content.name);
+        drawn += shaderDraws;
+        VEXEL_DELETE(m_Shader, kMemShader);
+        m_Shader = nullptr;
+    }
+    EXPECT_EQ(device->GetSkippedDrawCount(), 0);
+    int32_t recorded = 0;
+    for (const MetalRecordedPass& pass : Passes())
+        recorded += int32_t(pass.draws.size());
+    EXPECT_EQ(recorded, drawn);
+    // The colour shader is among the shaders drawn.
+    EXPECT_GT(drawn, 0);
+    EXPECT_EQ(std::count(withoutPasses.begin(), withoutPasses.end(), "Unlit/Color"), 0);
+    FinishFrame();
+    Object::DeleteObject(cube);
 }

@@ -127,6 +127,11 @@ TEST_F(MetalPrograms, TypeTwentyThreeIsVertexTypeTwentyFourFragmentEachBindingIt
     // Blocks are 256-byte aligned within the draw's area.
     EXPECT_EQ(vertexBinding.second % 256, 0u);
     EXPECT_EQ(fragmentBinding.second, vertexBinding.second + 256);
+    // The draw's state holds both bindings.
+    EXPECT_EQ(LastDraw().vertexBuffers[0].buffer, vertexBinding.first);
+    EXPECT_EQ(LastDraw().vertexBuffers[0].offset, vertexBinding.second);
+    EXPECT_EQ(LastDraw().fragmentBuffers[0].buffer, fragmentBinding.first);
+    EXPECT_EQ(LastDraw().fragmentBuffers[0].offset, fragmentBinding.second);
     float written[4];
     std::memcpy(written, At(fragmentBinding), sizeof(written));
     EXPECT_EQ(std::memcmp(written, tint, sizeof(tint)), 0);

@@ -283,7 +283,9 @@ namespace
         {
             float sourceSpeed, listenerSpeed;  // along +z, the source being ahead at z = 10
             double factor;
-        } cases[] = {{34.0f, 0.0f, 340.0 / 374.0}, {-34.0f, 0.0f, 340.0 / 306.0}, {0.0f, 34.0f, 374.0 / 340.0}, {0.0f, 0.0f, 1.0}};
+            float panLevel = 1.0f;  // the shift scales with it: a 2D voice keeps its pitch
+        } cases[] = {{34.0f, 0.0f, 340.0 / 374.0}, {-34.0f, 0.0f, 340.0 / 306.0}, {0.0f, 34.0f, 374.0 / 340.0}, {0.0f, 0.0f, 1.0},
+                     {0.0f, 600.0f, 1.0, 0.0f}, {0.0f, 34.0f, 1.0 + (374.0 / 340.0 - 1.0) * 0.5, 0.5f}};
         for (const Case& c : cases)
         {
             Vector listenerVelocity{0, 0, c.listenerSpeed};
@@ -291,11 +293,12 @@ namespace
             Channel* channel = Play(sound);
             Vector position{0, 0, 10}, velocity{0, 0, c.sourceSpeed};
             ASSERT_EQ(kOk, channel->set3DAttributes(&position, &velocity));
+            ASSERT_EQ(kOk, channel->set3DPanLevel(c.panLevel));
             ASSERT_EQ(kOk, m_System->update());
             ASSERT_EQ(kOk, Capture().Render(2560));
             uint32_t frames = 0;
             ASSERT_EQ(kOk, channel->getPosition(&frames, kTimeUnitPCM));
-            EXPECT_NEAR(2560.0 * c.factor, double(frames), 1.0) << c.sourceSpeed << " " << c.listenerSpeed;
+            EXPECT_NEAR(2560.0 * c.factor, double(frames), 1.0) << c.sourceSpeed << " " << c.listenerSpeed << " " << c.panLevel;
             channel->stop();
             m_System->update();
         }

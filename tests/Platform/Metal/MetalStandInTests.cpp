@@ -2,6 +2,7 @@
 #include <cstring>
 #include <functional>
 #include <thread>
+#include <vector>
 #include "Platform/Metal/MetalStandIn.h"
 
 namespace
@@ -243,6 +244,39 @@ TEST_F(MetalStandIn, PipelineDescriptorsAreValidated)
         MetalRelease(error);
         d->release();
     }
+    // A vertex function that reads attributes 0 and 2 needs both described.
+    MetalLibrary* reading = device->newLibraryWithSource(
+        "struct In { float4 p [[attribute(0)]]; float2 t [[attribute(2)]]; };\nvertex float4 w(In i [[stage_in]]) {}", nullptr);
+    MetalFunction* w = reading->newFunctionWithName("w");
+    for (const bool describeBoth : {false, true})
+    {
+        MetalRenderPipelineDescriptor* d = New<MetalRenderPipelineDescriptor>("MTLRenderPipelineDescriptor");
+        d->setVertexFunction(w);
+        for (uint64_t index : describeBoth ? std::vector<uint64_t>{0, 2} : std::vector<uint64_t>{0})
+        {
+            MetalVertexAttributeDescriptor* a = New<MetalVertexAttributeDescriptor>("MTLVertexAttributeDescriptor");
+            a->setFormat(kMetalVertexFormatFloat4);
+            a->setBufferIndex(1);
+            d->vertexDescriptor()->attributes().setObject(a, index);
+            a->release();
+        }
+        MetalVertexBufferLayoutDescriptor* l = New<MetalVertexBufferLayoutDescriptor>("MTLVertexBufferLayoutDescriptor");
+        l->setStride(16);
+        d->vertexDescriptor()->layouts().setObject(l, 1);
+        l->release();
+        MetalError* error = nullptr;
+        MetalRenderPipelineState* state = device->newRenderPipelineStateWithDescriptor(d, &error);
+        EXPECT_EQ(state != nullptr, describeBoth);
+        if (error != nullptr)
+        {
+            EXPECT_NE(error->localizedFailureReason().find("reads attribute 2"), std::string::npos) << error->localizedFailureReason();
+        }
+        MetalRelease(state);
+        MetalRelease(error);
+        d->release();
+    }
+    w->release();
+    reading->release();
     v->release();
     f->release();
     library->release();

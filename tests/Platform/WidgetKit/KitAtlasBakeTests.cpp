@@ -1,6 +1,7 @@
-// The kit atlas the content builder bakes: its boxes, icons and glyphs in rectangles of their own
-// inside the texture, the frame's nine-slice rim, the glyphs' placement on the line, and a label in
-// the baked font sampling exactly its glyphs' texels from the texture as stored (y flipped).
+// The kit atlas the content builder bakes: its boxes, icons, menu shapes and the glyphs of each of
+// its fonts in rectangles of their own inside the texture, the frame's nine-slice rim, the shapes'
+// rims and middles, the glyphs' placement on the line, and a label in the baked font sampling
+// exactly its glyphs' texels from the texture as stored (y flipped).
 #include <algorithm>
 #include <cmath>
 #include <set>
@@ -32,9 +33,9 @@ namespace
 
     uint8_t AlphaAt(const KitAtlasBake& bake, int32_t x, int32_t y) { return bake.rgba[(size_t(y) * kKitAtlasWidth + size_t(x)) * 4 + 3]; }
 
-    const KitAtlasBakedGlyph* GlyphOf(const KitAtlasBake& bake, int32_t character)
+    const KitAtlasBakedGlyph* GlyphOf(const KitAtlasBake& bake, int32_t character, int32_t font = kKitAtlasSmallFont)
     {
-        for (const KitAtlasBakedGlyph& glyph : bake.glyphs)
+        for (const KitAtlasBakedGlyph& glyph : bake.fonts[font].glyphs)
             if (glyph.character == character)
                 return &glyph;
         return nullptr;
@@ -57,10 +58,11 @@ TEST(KitAtlasBake, EveryRectangleIsItsOwnInsideTheTexture)
     std::vector<Area> areas;
     for (const KitAtlasBakedSprite& sprite : bake.sprites)
         areas.push_back(Area{sprite.name, sprite.x, sprite.y, sprite.width, sprite.height});
-    for (const KitAtlasBakedGlyph& glyph : bake.glyphs)
-        if (glyph.width > 0 && glyph.height > 0)
-            areas.push_back(Area{"glyph " + std::to_string(glyph.character), glyph.x, glyph.y, glyph.width, glyph.height});
-    ASSERT_GT(areas.size(), 90u);
+    for (int32_t font = 0; font < kKitAtlasFontCount; ++font)
+        for (const KitAtlasBakedGlyph& glyph : bake.fonts[font].glyphs)
+            if (glyph.width > 0 && glyph.height > 0)
+                areas.push_back(Area{"font " + std::to_string(font) + " glyph " + std::to_string(glyph.character), glyph.x, glyph.y, glyph.width, glyph.height});
+    ASSERT_GT(areas.size(), 3u * 90u);
     for (size_t i = 0; i < areas.size(); ++i)
     {
         const Area& a = areas[i];
@@ -77,6 +79,7 @@ TEST(KitAtlasBake, EveryRectangleIsItsOwnInsideTheTexture)
 TEST(KitAtlasBake, BoxesAndIconsAreWhiteShapesAndTheFrameHasANineSliceRim)
 {
     const KitAtlasBake& bake = Baked();
+    const std::set<std::string> plain = {kKitAtlasBoxSprite, kKitAtlasFrameSprite, kKitAtlasIconSprites[0], kKitAtlasIconSprites[1], kKitAtlasIconSprites[2]};
     std::set<std::string> names;
     for (const KitAtlasBakedSprite& sprite : bake.sprites)
     {
@@ -87,7 +90,11 @@ TEST(KitAtlasBake, BoxesAndIconsAreWhiteShapesAndTheFrameHasANineSliceRim)
             for (int32_t x = sprite.x; x < sprite.x + sprite.width; ++x)
             {
                 const uint8_t* p = &bake.rgba[(size_t(y) * kKitAtlasWidth + size_t(x)) * 4];
-                EXPECT_TRUE(p[0] == 255 && p[1] == 255 && p[2] == 255) << "white, for the widget's colour to tint";
+                EXPECT_TRUE(p[0] == p[1] && p[1] == p[2]) << "grey, for the widget's colour to tint";
+                if (plain.count(sprite.name) != 0)
+                {
+                    EXPECT_EQ(255, p[0]) << "a plain sprite is white";
+                }
                 opaque += p[3] == 255 ? 1 : 0;
                 clear += p[3] == 0 ? 1 : 0;
             }
@@ -102,16 +109,66 @@ TEST(KitAtlasBake, BoxesAndIconsAreWhiteShapesAndTheFrameHasANineSliceRim)
             EXPECT_EQ(255, AlphaAt(bake, sprite.x + sprite.width / 2, sprite.y + sprite.height - 1));
             EXPECT_EQ(64, AlphaAt(bake, sprite.x + sprite.width / 2, sprite.y + sprite.height / 2));
         }
-        else
+        else if (plain.count(sprite.name) != 0 || sprite.borderLeft == 0)
         {
             EXPECT_GT(opaque, 0) << "an icon has a shape";
             EXPECT_GT(clear, 0) << "and room around it";
             EXPECT_EQ(0, sprite.borderLeft + sprite.borderRight + sprite.borderTop + sprite.borderBottom);
         }
+        else
+        {
+            // A bordered shape: rounded, so its corner texel is clear while its edges' middles are covered.
+            EXPECT_EQ(0, AlphaAt(bake, sprite.x, sprite.y)) << "a rounded corner";
+            EXPECT_EQ(255, AlphaAt(bake, sprite.x, sprite.y + sprite.height / 2));
+            EXPECT_EQ(255, AlphaAt(bake, sprite.x + sprite.width / 2, sprite.y + sprite.height - 1));
+        }
     }
-    EXPECT_EQ((std::set<std::string>{kKitAtlasBoxSprite, kKitAtlasFrameSprite, kKitAtlasIconSprites[0], kKitAtlasIconSprites[1],
-                                     kKitAtlasIconSprites[2]}),
-              names);
+    std::set<std::string> expected = plain;
+    for (const char* name : {kKitAtlasPanelSprite, kKitAtlasTrackSprite, kKitAtlasThumbSprite, kKitAtlasCheckBoxSprite, kKitAtlasCheckSprite,
+                             kKitAtlasPipSprite, kKitAtlasPipFillSprite})
+        expected.insert(name);
+    for (const char* name : kKitAtlasButtonSprites)
+        expected.insert(name);
+    EXPECT_EQ(expected, names);
+}
+
+// The panel and the button states: a white rim round a grey middle, the focused button's rim the
+// widest and its middle the brightest, the pressed and disabled ones darker than the normal one.
+TEST(KitAtlasBake, PanelAndButtonStatesHaveTheirRimAndMiddle)
+{
+    const KitAtlasBake& bake = Baked();
+    auto sprite = [&bake](const char* name) -> const KitAtlasBakedSprite* {
+        for (const KitAtlasBakedSprite& s : bake.sprites)
+            if (s.name == name)
+                return &s;
+        return nullptr;
+    };
+    auto grey = [](const KitAtlasBake& b, int32_t x, int32_t y) { return b.rgba[(size_t(y) * kKitAtlasWidth + size_t(x)) * 4]; };
+    // The rim's width along the middle row, in texels of white.
+    auto rim = [&](const KitAtlasBakedSprite& s) {
+        int32_t width = 0;
+        while (width < s.width / 2 && grey(bake, s.x + width, s.y + s.height / 2) == 255)
+            ++width;
+        return width;
+    };
+    const KitAtlasBakedSprite* panel = sprite(kKitAtlasPanelSprite);
+    ASSERT_NE(nullptr, panel);
+    EXPECT_EQ(kKitAtlasPanelMiddle, grey(bake, panel->x + panel->width / 2, panel->y + panel->height / 2));
+    EXPECT_EQ(255, AlphaAt(bake, panel->x + panel->width / 2, panel->y + panel->height / 2)) << "a panel hides what lies below it";
+    int32_t rims[4] = {};
+    for (int32_t state = 0; state < 4; ++state)
+    {
+        SCOPED_TRACE(kKitAtlasButtonSprites[state]);
+        const KitAtlasBakedSprite* button = sprite(kKitAtlasButtonSprites[state]);
+        ASSERT_NE(nullptr, button);
+        EXPECT_EQ(kKitAtlasButtonMiddles[state], grey(bake, button->x + button->width / 2, button->y + button->height / 2));
+        rims[state] = rim(*button);
+        EXPECT_GE(rims[state], 2);
+    }
+    EXPECT_GT(rims[1], rims[0]) << "focus shows in a wider rim";
+    EXPECT_GT(kKitAtlasButtonMiddles[1], kKitAtlasButtonMiddles[0]);
+    EXPECT_LT(kKitAtlasButtonMiddles[2], kKitAtlasButtonMiddles[0]);
+    EXPECT_LT(kKitAtlasButtonMiddles[3], kKitAtlasButtonMiddles[0]);
 }
 
 // A widget stretches a sprite with filtering: the texel ring round each sprite repeats its nearest
@@ -141,8 +198,11 @@ TEST(KitAtlasBake, EachSpriteIsRingedByItsOwnEdgeTexels)
 TEST(KitAtlasBake, GlyphsSitOnTheLineAsTheFontPlacesThem)
 {
     const KitAtlasBake& bake = Baked();
-    ASSERT_EQ(size_t(kKitAtlasLastCharacter - kKitAtlasFirstCharacter + 1), bake.glyphs.size());
-    for (const KitAtlasBakedGlyph& glyph : bake.glyphs)
+    for (int32_t font = 0; font < kKitAtlasFontCount; ++font)
+    {
+    SCOPED_TRACE("font " + std::to_string(font));
+    ASSERT_EQ(size_t(kKitAtlasLastCharacter - kKitAtlasFirstCharacter + 1), bake.fonts[font].glyphs.size());
+    for (const KitAtlasBakedGlyph& glyph : bake.fonts[font].glyphs)
     {
         SCOPED_TRACE(glyph.character);
         EXPECT_GT(glyph.advance, 0);
@@ -158,15 +218,19 @@ TEST(KitAtlasBake, GlyphsSitOnTheLineAsTheFontPlacesThem)
                 inked += AlphaAt(bake, x, y) >= 128 ? 1 : 0;
         EXPECT_GT(inked, 0) << "its rectangle holds its ink";
         EXPECT_GE(glyph.offsetY, 0) << "below the line's top";
-        EXPECT_LE(glyph.offsetY + glyph.height, bake.lineHeight) << "above the next line's top";
+        EXPECT_LE(glyph.offsetY + glyph.height, bake.fonts[font].lineHeight) << "above the next line's top";
     }
     // Down from the line's top: a lower-case letter starts lower than a capital, a descender ends
     // lower than a letter on the baseline.
-    const KitAtlasBakedGlyph *x = GlyphOf(bake, 'x'), *capital = GlyphOf(bake, 'X'), *g = GlyphOf(bake, 'g'), *o = GlyphOf(bake, 'o');
+    const KitAtlasBakedGlyph *x = GlyphOf(bake, 'x', font), *capital = GlyphOf(bake, 'X', font), *g = GlyphOf(bake, 'g', font), *o = GlyphOf(bake, 'o', font);
     ASSERT_TRUE(x && capital && g && o);
     EXPECT_GT(x->offsetY, capital->offsetY);
     EXPECT_GT(g->offsetY + g->height, o->offsetY + o->height);
     EXPECT_EQ(capital->offsetY + capital->height, x->offsetY + x->height) << "both on the baseline";
+    }
+    // Each font larger than the last: the title's line is taller than the body's, the body's than the small one's.
+    EXPECT_LT(bake.fonts[kKitAtlasSmallFont].lineHeight, bake.fonts[kKitAtlasBodyFont].lineHeight);
+    EXPECT_LT(bake.fonts[kKitAtlasBodyFont].lineHeight, bake.fonts[kKitAtlasTitleFont].lineHeight);
 }
 
 TEST_F(KitAtlasBakeTest, ALabelInTheBakedFontSamplesItsGlyphsFromTheStoredTexture)
@@ -182,8 +246,8 @@ TEST_F(KitAtlasBakeTest, ALabelInTheBakedFontSamplesItsGlyphsFromTheStoredTextur
     ASSERT_TRUE(panel && atlas && font);
     atlas->texture = reinterpret_cast<ManagedObjectHeader*>(GetManagedWrapper(texture));
     font->atlas = atlas;
-    font->lineHeight = bake.lineHeight;
-    for (const KitAtlasBakedGlyph& glyph : bake.glyphs)
+    font->lineHeight = bake.fonts[kKitAtlasSmallFont].lineHeight;
+    for (const KitAtlasBakedGlyph& glyph : bake.fonts[kKitAtlasSmallFont].glyphs)
         KitBitmapFont_AddGlyph(font, glyph.character, glyph.x, glyph.y, glyph.width, glyph.height, glyph.offsetX, glyph.offsetY, glyph.advance,
                                nullptr);
     auto* label = Add<UILabel_Instance>(MakeObject("Caption", root), &UILabel_Class);

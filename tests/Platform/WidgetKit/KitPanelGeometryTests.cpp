@@ -1,8 +1,12 @@
 // A panel's vertex array: quads in panel space ordered by depth, nine slices for bordered sprites,
-// the drawn alpha in the colours, and no collector allocation on a frame where nothing changed.
+// the drawn alpha in the colours, and no collector allocation on a frame where nothing changed. A
+// label's overflow mode: free text keeps its size, a shrinking label scales its block down to fit,
+// a wrapping one breaks at spaces into centred lines and shrinks only what is still too tall.
+#include <vector>
 #include "Platform/ManagedRuntime/GarbageCollector.h"
 #include "Platform/WidgetKit/KitAtlas.h"
 #include "Platform/WidgetKit/KitBitmapFont.h"
+#include "Platform/WidgetKit/KitLabelLayout.h"
 #include "Platform/WidgetKit/KitPanelGeometry.h"
 #include "Platform/WidgetKit/KitTestDriver.h"
 #include "ScriptApi/Math/Color.h"
@@ -187,4 +191,65 @@ TEST_F(KitPanelGeometryTest, ALabelGivesAQuadPerGlyphOfItsFont)
     UILabel_set_font(label, nullptr, nullptr);
     KitTestDriver::Step(0.0f, 0.0f);
     EXPECT_EQ(rebuilds, KitTestDriver::RebuildCount(panel)) << "the same font changes nothing";
+}
+
+TEST_F(KitPanelGeometryTest, ALabelShrinksOrWrapsItsTextAsItsOverflowSays)
+{
+    GameObject_Instance* root = MakeObject("Panel");
+    auto* panel = Add<KitPanel_Instance>(root, &KitPanel_Class);
+    auto* atlas = Add<KitAtlas_Instance>(root, &KitAtlas_Class);
+    auto* font = Add<KitBitmapFont_Instance>(root, &KitBitmapFont_Class);
+    ASSERT_TRUE(panel && atlas && font);
+    auto* texture = static_cast<Object_Instance*>(NewManagedObject(&Texture2D_Class));
+    Texture2D_ctor(texture, 64, 32, nullptr);
+    m_Owned.push_back(texture->m_ObjectInstanceID);
+    atlas->texture = texture;
+    font->atlas = atlas;
+    font->lineHeight = 10;
+    // Every letter 10 wide, a space 5.
+    KitBitmapFont_AddGlyph(font, 'A', 0, 0, 10, 8, 0, 1, 10, nullptr);
+    KitBitmapFont_AddGlyph(font, ' ', 0, 0, 0, 0, 0, 0, 5, nullptr);
+    auto* label = Add<UILabel_Instance>(MakeObject("Caption", root), &UILabel_Class);
+    ASSERT_NE(nullptr, label);
+    UILabel_set_font(label, font, nullptr);
+
+    struct Case
+    {
+        const char* what;
+        int32_t overflow, width, height;
+        const char* text;
+        std::vector<int32_t> lineWidths;
+        float scale;
+        float firstLeft, firstTop;  // the first glyph's quad, in panel units
+    };
+    const Case cases[] = {
+        {"free: wider than the label, drawn whole", kKitLabelFree, 20, 40, "AAAA", {40}, 1.0f, -20.0f, 4.0f},
+        {"shrink: fits already, not grown", kKitLabelShrink, 100, 40, "AAAA", {40}, 1.0f, -20.0f, 4.0f},
+        {"shrink: twice too wide, half the size", kKitLabelShrink, 20, 40, "AAAA", {40}, 0.5f, -10.0f, 2.0f},
+        {"shrink: too tall, scaled to the height", kKitLabelShrink, 100, 10, "AA\nAA", {20, 20}, 0.5f, -5.0f, 4.5f},
+        {"wrap: broken at the space into two centred lines", kKitLabelWrap, 30, 40, "AA AA", {20, 20}, 1.0f, -10.0f, 9.0f},
+        {"wrap: a long word keeps its own line, shrunk to the width", kKitLabelWrap, 30, 40, "AAAA A", {40, 10}, 0.75f, -15.0f, 6.75f},
+        {"wrap: still too tall, shrunk", kKitLabelWrap, 30, 10, "AA AA", {20, 20}, 0.5f, -5.0f, 4.5f},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        KitWidget_set_width(label, c.width, nullptr);
+        KitWidget_set_height(label, c.height, nullptr);
+        UILabel_set_overflow(label, c.overflow, nullptr);
+        UILabel_set_text(label, StringFromUtf8(c.text), nullptr);
+        KitLabelLayout layout;
+        KitLabelLayout_Compute(label, layout);
+        std::vector<int32_t> widths;
+        for (const KitLabelLine& line : layout.lines)
+            widths.push_back(line.width);
+        EXPECT_EQ(c.lineWidths, widths);
+        EXPECT_FLOAT_EQ(c.scale, layout.scale);
+        KitTestDriver::Step(0.0f, 0.0f);
+        ASSERT_GT(panel->vertexCount, 0);
+        const Vector3* positions = panel->vertices->Data<Vector3>();
+        EXPECT_FLOAT_EQ(c.firstLeft, positions[0].x);
+        EXPECT_FLOAT_EQ(c.firstTop, positions[2].y);
+        EXPECT_FLOAT_EQ(10.0f * c.scale, positions[2].x - positions[0].x) << "a glyph drawn at the scale";
+    }
 }

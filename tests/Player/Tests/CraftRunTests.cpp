@@ -3,12 +3,14 @@
 // the craft out of its lane and back before the coins; the craft takes the lane's coins and ends
 // head-on at the wall, the logged cause naming it. The run over shows the results screen on top of
 // the menus' screens, and after its count-up a scripted tap on its replay button starts a new run
-// (the session's states logged). The probe's log (score and coin changes, the end, the states)
-// matches the committed one frame for frame, and the screenshot the craft takes after its crash,
-// saved under the persistent data path about 90 frames later, equals the player's own frame of
-// that moment pixel for pixel and neither of its neighbours.
+// (the session's states logged). The world's preparation primes the beacon's particle system
+// once. The probe's log (the primed system, score and coin changes, the end, the states) matches
+// the committed one frame for frame, and the screenshot the craft takes after its crash, saved
+// under the persistent data path about 90 frames later, equals the player's own frame of that
+// moment pixel for pixel and neither of its neighbours.
 #include <gtest/gtest.h>
 #include "tests/Player/Tests/PlayerRun.h"
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -19,6 +21,7 @@
 #include "Game/World/Craft/PlayerCraft.h"
 #include "Game/Core/MenuHub.h"
 #include "Tools/ContentBuilder/CraftWorld.h"
+#include "Tools/ContentBuilder/GameCourseContent.h"
 #include "Tools/ContentBuilder/GameMenuContent.h"
 #include "Tools/ContentBuilder/GameResultsContent.h"
 #include "Tools/VexelPlayer/CourseProbe.h"
@@ -145,6 +148,14 @@ TEST(CraftRun, ThePilotsCoinsRaiseTheScoreTheWallEndsTheRunAndTheSavedScreenshot
     const int shotFrame = record.shotFrame;
     const std::string& path = record.path;
     EXPECT_EQ(CraftRunFileLines(CraftRunLogPath()), log) << r.output;
+    // The world's preparation primed the beacon's system by its restarting Simulate of 0.01 s and
+    // left it paused, before the run's first frame is logged. A Simulate steps by the Fixed
+    // Timestep (0.02 s), so the 0.01 s is received and still pending, the cycle at 0.
+    const std::string primed = std::string("primed ") + CraftWorld::kDefinitions[CraftWorld::kBeacon].id + " " + GameCourse::kBeaconSparksName +
+                               " time 0.000 pending 0.010 playing 0";
+    ASSERT_GE(log.size(), 2u) << r.output;
+    EXPECT_EQ(log[1], primed) << r.output;
+    EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const std::string& line) { return line.rfind("primed ", 0) == 0; }), 1) << r.output;
     // The run over shows the results on top of the screens; the tap on their replay button after
     // the count-up starts the next run.
     std::vector<std::pair<int, int>> states;

@@ -101,15 +101,17 @@ TEST(GameBadInputPlayer, ACutSaveIsSetAsideForTheDefaultsAndACutWorldShowsTheEdi
     EXPECT_EQ(PlayerFileBytes(world), cutWorld);
     EXPECT_EQ(BadInputFilesIn(worlds), std::vector<std::string>{std::string(kBadInputWorldName) + kWorldFileExtension});
     // The run's only error-level messages are the two reads, each with its reason, and the world's
-    // two consequences: not loaded, and not opened by the editor.
+    // consequences: not loaded, not opened by the editor, and so not loaded into it (the world
+    // selection edits through the editor's load).
     const std::vector<std::string> errors = LinesWithPrefix(ErrorLines(r.output), kPlayerConsoleErrorMarker);
-    ASSERT_EQ(errors.size(), 4u) << ErrorLines(r.output);
-    EXPECT_EQ(LinesWithPrefix(ErrorLines(r.output), "").size(), 4u) << "no assert or exception\n" << ErrorLines(r.output);
+    ASSERT_EQ(errors.size(), 5u) << ErrorLines(r.output);
+    EXPECT_EQ(LinesWithPrefix(ErrorLines(r.output), "").size(), 5u) << "no assert or exception\n" << ErrorLines(r.output);
     EXPECT_EQ(errors[0].rfind(kIosSaveUnreadableMessage + save.string() + kIosBadSaveSuffix + ": There is an error in the XML document", 0), 0u) << errors[0];
     EXPECT_EQ(errors[1].rfind(std::string(kWorldUnreadableMessage) + "System.InvalidOperationException: There is an error in the XML document", 0), 0u)
         << errors[1];
     EXPECT_EQ(errors[2], std::string(kWorldNotLoadedMessage) + kBadInputWorldName);
     EXPECT_EQ(errors[3].rfind("WorldEditor: the world cannot be opened: ", 0), 0u) << errors[3];
+    EXPECT_EQ(errors[4].rfind("WorldEditor: LoadWorld failed for folder ", 0), 0u) << errors[4];
     EXPECT_EQ(1u, CountOf(r.output, std::string(kWorldNotLoadedMessage) + kBadInputWorldName + "\n")) << r.output;
     fs::remove_all(folder);
 }

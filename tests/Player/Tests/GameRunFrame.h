@@ -84,6 +84,22 @@ inline ColorRGBA RunWallColour() { return GameCourse::kObstacleColor; }
 
 inline ExpectedFrame GameRunWallFrame(uint32_t width, uint32_t height, const RunCameraPose& pose = kWallRunCamera, const RunSunLight& sun = kWallRunSun);
 
+// The crash's white flash over a frame: the craft meets the wall in the update of the frame the
+// chase camera draws last, and the flash it requests (white, blend-in 0, duration 0, blend-out
+// 1.5 s) has had the sky controller's first blend step of 0.01 s, so the screen tint lays white
+// over the whole frame at weight (1.5 - 0.01) / 1.5.
+constexpr float kCrashFlashFirstWeight = (1.5f - 0.01f) / 1.5f;
+inline ExpectedFrame UnderCrashFlash(ExpectedFrame frame)
+{
+    for (size_t i = 0; i < size_t(frame.width) * frame.height; ++i)
+        for (int c = 0; c < 3; ++c)
+        {
+            const float channel = float(frame.rgba[i * 4 + c]) / 255.0f;
+            frame.rgba[i * 4 + c] = ChannelByte(channel + (1.0f - channel) * kCrashFlashFirstWeight);
+        }
+    return frame;
+}
+
 // The frame's parts.
 namespace GameRunFrameParts
 {

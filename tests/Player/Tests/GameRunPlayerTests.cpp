@@ -15,15 +15,17 @@
 // (Data/EditedWorld.xml), which EditedWorldPlayer lists and flies. The main menu and the results
 // after their 2.0 s count-up match their layouts, and the flight's last frame before the wall (the
 // chase camera's pose as the craft logs it when the run ends) the scene's description
-// (GameRunFrame.h), within 2 a channel away from edges and glyph boxes; a second run with four job
-// workers instead of none writes the same PNG files, the results' countdown to the next daily
+// (GameRunFrame.h), within 2 a channel away from edges and glyph boxes; a second run beside it with
+// four job workers instead of none writes the same PNG files, the results' countdown to the next daily
 // challenge included (the date runs on the virtual clock).
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -360,14 +362,18 @@ TEST(GameRunPlayer, FromTheMainMenuThroughARunIntoTheWallToAWorldMadeEditedAndSa
     const int quitFrame = (edit.end - 1) * kEditorFrameStep;
     std::ofstream(folder / "input.txt") << ControllerStart() << run.text << back << AtThisFrameRate(edit.text);
     // The game's Quit ends the first run, the frame limit only a run that never gets there. Each run has a folder of its
-    // own (its sandbox starts without a save) and its job workers.
+    // own (its sandbox starts without a save) and its job workers. The two runs go side by side, each with half the
+    // rasterizer threads the test was given (CTest gives it two cores): neither waits for the other's frames.
     const std::string shots = std::to_string(kMenuShot) + "," + std::to_string(run.runShot) + "," + std::to_string(run.resultsShot);
+    const char* heldThreads = std::getenv("LP_NUM_THREADS");
+    const std::string threads = heldThreads != nullptr ? "LP_NUM_THREADS=" + std::to_string(std::max(1, std::atoi(heldThreads) / 2)) : "";
     auto play = [&](const char* processors, int frames) {
         const fs::path own = folder / (std::string("processors-") + processors);
         fs::create_directories(own);
         return RunPlayer(own, "-frames " + std::to_string(frames) + " -virtual-clock 60 -processors " + processors + " -gamecenter '" +
                                   (folder / "gamecenter.txt").string() + "' -input '" + (folder / "input.txt").string() + "' -datafolder '" +
-                                  FixtureFolder("game-wall") + "' -screenshot '" + (own / "shot.png").string() + "' -screenshot-at " + shots);
+                                  FixtureFolder("game-wall") + "' -screenshot '" + (own / "shot.png").string() + "' -screenshot-at " + shots,
+                         threads);
     };
     auto shotPath = [&](const char* processors, int frame) {
         char name[32];
@@ -378,7 +384,9 @@ TEST(GameRunPlayer, FromTheMainMenuThroughARunIntoTheWallToAWorldMadeEditedAndSa
         uint32_t width = 0, height = 0;
         return ReadRGBAPNG(shotPath(processors, frame).string(), width, height, rgba) && int(width) == MenuScreenWidth() && int(height) == MenuScreenHeight();
     };
-    // No job worker here, four in the second run below.
+    // Four job workers draw the same frames, byte for byte (compared below); that run ends once it has drawn them.
+    std::future<ChildProcessResult> fourWorkers = std::async(std::launch::async, [&] { return play("5", run.resultsShot + 2); });
+    // No job worker here.
     const ChildProcessResult r = play("1", quitFrame + 4 * kFramesPerSecond);
     ASSERT_EQ(0, r.status) << r.output;
     EXPECT_EQ(ErrorLines(r.output), "") << r.output;
@@ -491,15 +499,14 @@ TEST(GameRunPlayer, FromTheMainMenuThroughARunIntoTheWallToAWorldMadeEditedAndSa
     ASSERT_TRUE(shot("1", run.resultsShot, results));
     EXPECT_EQ(CountPixelsUnlikeTheFrame(MainMenuFrame(), menu, 2), 0u) << "pixels of the main menu unlike its layout";
     const ExpectedFrame scene = GameRunWallFrame(uint32_t(MenuScreenWidth()), uint32_t(MenuScreenHeight()));
-    EXPECT_EQ(CountPixelsUnlikeTheFrame(scene, flight, 2), 0u) << "pixels of the flight's last frame unlike the scene";
+    EXPECT_EQ(CountPixelsUnlikeTheFrame(UnderCrashFlash(scene), flight, 2), 0u) << "pixels of the flight's last frame unlike the scene under the crash's first flash";
     ExpectTheFlightReads(scene, flight);
     EXPECT_EQ(CountPixelsUnlikeTheFrame(ResultsScreenFrame(uint32_t(MenuScreenWidth()), uint32_t(MenuScreenHeight()), true), results, 2), 0u)
         << "pixels of the results unlike their layout";
 
-    // Four job workers draw the same frames, byte for byte; that run ends once it has drawn them.
-    // The results' line of the time to the next daily challenge reads the date, which the virtual
-    // clock governs as well: it is the same in both runs, however long apart they run.
-    const ChildProcessResult four = play("5", run.resultsShot + 2);
+    // The run with four job workers drew the same frames. The results' line of the time to the next daily challenge
+    // reads the date, which the virtual clock governs as well: it is the same in both runs, however they run.
+    const ChildProcessResult four = fourWorkers.get();
     ASSERT_EQ(0, four.status) << four.output;
     // That run ends by its frame limit, so its exit report counts: the lit world behind the
     // results drew through the lit shader's forward base pass in the last frame counted, and it

@@ -26,7 +26,7 @@ namespace
         std::string error;
         EXPECT_TRUE(BakeKitAtlas(bake, error)) << error;
         auto glyphOf = [&bake](char c) -> const KitAtlasBakedGlyph* {
-            for (const KitAtlasBakedGlyph& glyph : bake.glyphs)
+            for (const KitAtlasBakedGlyph& glyph : bake.fonts[kKitAtlasSmallFont].glyphs)
                 if (glyph.character == c)
                     return &glyph;
             return nullptr;
@@ -35,7 +35,7 @@ namespace
         for (const char* c = KitScene::kLabelText; *c != 0; ++c)
             if (const KitAtlasBakedGlyph* glyph = glyphOf(*c))
                 textWidth += glyph->advance;
-        const float left = std::floor(-float(textWidth) * 0.5f), top = std::floor(float(bake.lineHeight) * 0.5f);
+        const float left = std::floor(-float(textWidth) * 0.5f), top = std::floor(float(bake.fonts[kKitAtlasSmallFont].lineHeight) * 0.5f);
         std::vector<KitSceneFrame::Box> boxes;
         float pen = left;
         for (const char* c = KitScene::kLabelText; *c != 0; ++c)

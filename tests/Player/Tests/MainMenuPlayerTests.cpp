@@ -235,9 +235,8 @@ TEST(MainMenuPlayer, WithoutANewsAddressTheServerHearsNothing)
 // scripts/run's player run (scripts/run-player, what scripts/run does once it has built) on the
 // build's own data, the shipped game, with only a sandbox and a screenshot path of the test's: it
 // ends with status 0, logs no line of vexel-player's probes ("Driven."), and its last frame is the
-// ready main menu, matching the menu's expected image. Without a -gamecenter file the stand-in's
-// service defines no leaderboard, so the only error-level messages are the engine's answers to the
-// session's look-ups of the scored worlds' boards.
+// ready main menu, matching the menu's expected image. Without a -gamecenter file the stand-in
+// knows the app's Game Center definitions from the data, so nothing is logged at the error level.
 TEST(MainMenuPlayer, ScriptsRunEndsOnTheReadyMainMenu)
 {
     namespace fs = std::filesystem;
@@ -251,10 +250,8 @@ TEST(MainMenuPlayer, ScriptsRunEndsOnTheReadyMainMenu)
     EXPECT_EQ(CountOf(r.output, "scripts/run: last frame: " + shot.string()), 1u) << r.output;
     EXPECT_EQ(CountOf(r.output, "GameSession: isReady at 4.000000 s"), 1u) << r.output;
     EXPECT_EQ(CountOf(r.output, "Driven."), 0u) << r.output;
-    std::string boardsNotFound;
-    for (size_t i = 0; i < std::size(kScoredWorldIds); ++i)
-        boardsNotFound += std::string(kPlayerConsoleErrorMarker) + "Failed to load scores The requested leaderboard could not be found.\n";
-    EXPECT_EQ(ErrorLines(r.output), boardsNotFound) << r.output;
+    // Without -gamecenter the stand-in knows the app's boards from the data: every look-up finds its board.
+    EXPECT_EQ(ErrorLines(r.output), "") << r.output;
 
     std::vector<uint8_t> rgba;
     uint32_t width = 0, height = 0;

@@ -44,7 +44,8 @@ namespace
     // The lane's first coin comes at about frame 585, the next 6 frames on; the last by 605.
     constexpr int kHudFirstPopupShotFrame = 588;
     constexpr int kHudPopupsShotFrame = 600;
-    constexpr int kHudPopupsGoneShotFrame = 700;
+    // Read once the crash's white flash (1.5 s from about frame 620) has faded out.
+    constexpr int kHudPopupsGoneShotFrame = 715;
     // Pixels either side of a box's edge that the rasteriser and the atlas's filtering may draw either way.
     constexpr int kHudEdge = 2;
 

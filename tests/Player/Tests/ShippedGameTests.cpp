@@ -39,7 +39,7 @@ namespace
     // The probes' keys: the editor probe's letters, the menu probe's, the sky probe's run key (F9),
     // the course probes' (F10 to F12), the save probe's (F13), the session probe's (F14) and the
     // input-binding probe's (F15).
-    const int kProbeKeys[] = {kEditorProbeOpenKey, kMenuProbeStartKey, kMenuProbeBoxKey, kEditorProbeBudgetKey, kEditorProbeCoverKey,
+    const int kProbeKeys[] = {kEditorProbeOpenKey, kMenuProbeStartKey, kMenuProbeBoxKey, kMenuProbeQuestionKey, kMenuProbeConfirmKey, kEditorProbeBudgetKey, kEditorProbeCoverKey,
                               kEditorProbeFarEdgeKey, kEditorProbeReloadKey, GameSky::kRunKey, CourseRun::kRunKey, CourseRun::kCraftRunKey,
                               CourseRun::kStepRunKey, kSaveProbeStartKey, kSessionProbePlayKey,
                               kInputBinderProbeRebindKey};

@@ -195,6 +195,8 @@ struct FrameWorkReport
     unsigned long long reallocations = 0;
     long lastReallocationFrame = -1;  // -1: none
     bool reallocationLine = false;
+    long particleThrough = -1;  // -1: no particle line
+    unsigned long long particleUpdates = 0, playingParticleSystems = 0;
 };
 
 FrameWorkReport ReadFrameWorkReport(const std::string& output)
@@ -204,9 +206,22 @@ FrameWorkReport ReadFrameWorkReport(const std::string& output)
     std::string line;
     while (std::getline(lines, line))
     {
-        if (std::sscanf(line.c_str(), "player: through frame %ld, %llu skin jobs for %llu visible skinned renderers, %ld frames without", &report.through,
-                        &report.skinJobs, &report.visibleSkinned, &report.framesUnlike) == 4)
+        // Both the skinning and the particle lines begin alike: a line counts only when all of it matched.
+        FrameWorkReport read;
+        if (std::sscanf(line.c_str(), "player: through frame %ld, %llu skin jobs for %llu visible skinned renderers, %ld frames without", &read.through,
+                        &read.skinJobs, &read.visibleSkinned, &read.framesUnlike) == 4)
+        {
+            report.through = read.through, report.skinJobs = read.skinJobs, report.visibleSkinned = read.visibleSkinned;
+            report.framesUnlike = read.framesUnlike;
             continue;
+        }
+        if (std::sscanf(line.c_str(), "player: through frame %ld, %llu particle updates for %llu playing systems", &read.particleThrough,
+                        &read.particleUpdates, &read.playingParticleSystems) == 3)
+        {
+            report.particleThrough = read.particleThrough, report.particleUpdates = read.particleUpdates;
+            report.playingParticleSystems = read.playingParticleSystems;
+            continue;
+        }
         if (line == "player: dynamic geometry buffers never reallocated")
             report.reallocationLine = true;
         else if (std::sscanf(line.c_str(), "player: dynamic geometry buffers reallocated %llu times, the last in frame %ld", &report.reallocations,
@@ -252,6 +267,9 @@ TEST(Showcase, SkinsTheBarOnceAFrameAndStopsReallocatingDynamicBuffersOnceTheGeo
             EXPECT_EQ(0, report.framesUnlike) << run.output;
             EXPECT_EQ(30 * c.skinnedPerFrame, report.visibleSkinned) << run.output;
             EXPECT_EQ(report.visibleSkinned, report.skinJobs) << run.output;
+            // Every playing particle system got its one update a frame from the jobs.
+            EXPECT_EQ(29, report.particleThrough) << run.output;
+            EXPECT_EQ(report.playingParticleSystems, report.particleUpdates) << run.output;
             ASSERT_TRUE(report.reallocationLine) << run.output;
             // Something was drawn through them: the first frames give the buffers their sizes.
             EXPECT_GT(report.reallocations, 0u) << run.output;

@@ -9,7 +9,9 @@
 #include <gtest/gtest.h>
 #include "tests/Player/Tests/PlayerRun.h"
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <cstring>
 #include <fstream>
 #include <map>
@@ -17,6 +19,7 @@
 #include <string>
 #include <vector>
 #include "Game/World/Steps/SoundStep.h"
+#include "Tools/ContentBuilder/GameSoundContent.h"
 #include "Game/World/Steps/Step.h"
 #include "Tools/ContentBuilder/StepWorld.h"
 #include "Tools/VexelPlayer/CourseProbe.h"
@@ -79,7 +82,66 @@ namespace
                                      (folder / "gamecenter.txt").string() + "' -input '" +
                                      std::string(VEXEL_PLAYER_TEST_DATA_DIR) + "/StepWorldPilot.txt' -device-profile '" + (folder / "profile.txt").string() +
                                      "' -screenshot '" + (folder / "shot.png").string() + "' -screenshot-at " + std::to_string(kStepShotBefore) + "," +
-                                     std::to_string(kStepShotDuring) + "," + std::to_string(kStepShotAfter) + " -datafolder '" + FixtureFolder("game") + "'");
+                                     std::to_string(kStepShotDuring) + "," + std::to_string(kStepShotAfter) + " -audio-capture '" +
+                                     (folder / "sound.wav").string() + "' -datafolder '" + FixtureFolder("game") + "'");
+    }
+
+    // The capture's first channel.
+    std::vector<float> CapturedLeft(const fs::path& wave)
+    {
+        std::ifstream in(wave, std::ios::binary);
+        const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::vector<float> left;
+        uint16_t format = 0, channels = 0;
+        if (bytes.size() < 44 || std::memcmp(bytes.data(), "RIFF", 4) != 0)
+            return left;
+        std::memcpy(&format, &bytes[20], 2);
+        std::memcpy(&channels, &bytes[22], 2);
+        if (format != 3 || channels == 0)
+            return left;
+        for (size_t at = 44; at + 4 * size_t(channels) <= bytes.size(); at += 4 * size_t(channels))
+        {
+            float sample = 0.0f;
+            std::memcpy(&sample, &bytes[at], 4);
+            left.push_back(sample);
+        }
+        return left;
+    }
+
+    // The RMS of the chime's tone (the step's clip) over the presented frames [first, last).
+    double ChimeRms(const std::vector<float>& left, int first, int last)
+    {
+        const GameSound::Clip& chime = GameSound::kClips[GameSound::kIntroChime];
+        const size_t share = GameSound::kRate / 60;
+        const double w = 2.0 * M_PI * double(chime.cycles) / double(chime.frames);
+        double re = 0.0, im = 0.0;
+        const size_t begin = size_t(first) * share, end = std::min(left.size(), size_t(last) * share);
+        for (size_t i = begin; i < end; ++i)
+        {
+            re += double(left[i]) * std::cos(w * double(i));
+            im -= double(left[i]) * std::sin(w * double(i));
+        }
+        return end > begin ? 2.0 * std::hypot(re, im) / double(end - begin) / std::sqrt(2.0) : -1.0;
+    }
+
+    // The step world's first sound step: logged with its frame on the session's camera object,
+    // silent before that frame and heard through the clip's quarter second after it, at least at the
+    // effects volume (the listener's 0.75 x the setting of 1) and the centre of the 3D pan (cos 45 degrees).
+    void ExpectTheFirstSoundStepHeard(const fs::path& wave, const std::string& output)
+    {
+        const std::vector<std::string> played = LinesWithPrefix(output, kSoundStepPlayedMessage);
+        ASSERT_FALSE(played.empty()) << output;
+        const size_t at = played.front().find(" at frame ");
+        ASSERT_NE(at, std::string::npos) << played.front();
+        const int frame = std::atoi(played.front().c_str() + at + 10);
+        const std::vector<float> left = CapturedLeft(wave);
+        ASSERT_GT(left.size(), size_t(frame + 20) * (GameSound::kRate / 60));
+        const int clipFrames = int(GameSound::kClips[GameSound::kIntroChime].frames * 60 / GameSound::kRate);
+        const double expected = double(GameSound::kToneAmplitude) * 0.75 * std::cos(M_PI / 4.0) / std::sqrt(2.0);
+        // Each block's stepper plays its chime: those of the same frame add up, so at least one
+        // whole chime is heard.
+        EXPECT_LT(ChimeRms(left, frame - 30, frame - 1), 0.1 * expected) << played.front();
+        EXPECT_GT(ChimeRms(left, frame + 1, frame + clipFrames - 1), 0.9 * expected) << played.front();
     }
 
     // The run in the folder and its log lines: it ended well and logged.
@@ -100,11 +162,11 @@ TEST(StepWorldRun, TheLaneCoinIsTakenAtSpeedTheWallsCoinStaysEveryStepRunsOnceIn
     ASSERT_NO_FATAL_FAILURE(RunStepWorldAndReadLog(folder, r, log));
     EXPECT_EQ(StepWorldFileLines(StepWorldLogPath()), log) << r.output;
     EXPECT_EQ(r.output.find(kSoundStepUnknownSoundMessage), std::string::npos) << "the step registry lists the sound step's clip";
-    // The run's one known error-level message, still to be mended: a step whose target is the
-    // camera object does not find it. Every other message stays below the error level.
-    const std::string cameraTargetNotFound = std::string(kPlayerConsoleErrorMarker) + kStepTargetMissingMessage + "CameraObject ";
-    for (const std::string& line : LinesWithPrefix(ErrorLines(r.output), ""))
-        EXPECT_EQ(line, cameraTargetNotFound) << r.output;
+    // Every step finds its target (the camera object's sound step too): nothing at the error level.
+    EXPECT_EQ(ErrorLines(r.output), "") << r.output;
+    EXPECT_EQ(r.output.find(kStepTargetMissingMessage), std::string::npos) << r.output;
+    // The first sound step plays its chime on the camera object, heard from its frame on.
+    ExpectTheFirstSoundStepHeard(folder / "sound.wav", r.output);
 
     // The coin: taken once, the score up by its worth, the craft's speed on that frame not below
     // the frame before's (its trigger does not hold the craft back). The wall's coin is never taken.

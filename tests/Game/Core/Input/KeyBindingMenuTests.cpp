@@ -6,6 +6,7 @@
 // release, the secondary starts on keyboard activation, and neither starts within 0.15 s of real
 // time after a capture, also while the game is paused at time scale 0. The drawing itself is the
 // player's test on the touch-controls data.
+#include <string>
 #include <gtest/gtest.h>
 #include "Game/Core/Input/KeyBindingMenu.h"
 #include "Game/World/Steps/GameCallbacks.h"
@@ -220,6 +221,32 @@ TEST_F(KeyBindingMenuTest, LayoutFitsAndCentresTheWindowAndFiveBindingsDoNotScro
     EXPECT_FLOAT_EQ(layout.Cell(2, 1).y, 70.0f);
     EXPECT_FLOAT_EQ(layout.headers[2].x, listX + listWidth * 0.8f - 76.8f);
     EXPECT_FLOAT_EQ(layout.headers[0].y, 600.0f / 9.0f * 2.2f);
+}
+
+// Every cell of a row lies inside the scroll view that clips them, on a wide window, the
+// device's screens in either orientation and the GUI units of a scaled narrow screen.
+TEST(KeyBindingMenuLayout, EveryCellOfARowLiesInsideTheScrollView)
+{
+    const struct
+    {
+        int32_t width, height;
+    } screens[] = {{1024, 600}, {750, 1334}, {1334, 750}, {450, 801}};
+    for (const auto& screen : screens)
+    {
+        SCOPED_TRACE(std::to_string(screen.width) + " x " + std::to_string(screen.height));
+        const KeyBindingMenuLayout layout = ComputeKeyBindingMenuLayout(screen.width, screen.height, VexelEngine::Vector2{1024.0f, 600.0f}, false, false, false, 12);
+        const VexelEngine::Rect& view = layout.scrollPosition;
+        EXPECT_GE(view.x, 0.0f);
+        EXPECT_LE(view.x + view.width, layout.window.width + 0.01f) << "inside the window";
+        for (int32_t column = 0; column < 3; ++column)
+        {
+            const VexelEngine::Rect cell = layout.Cell(3, column);
+            EXPECT_GE(cell.x, view.x) << "column " << column << " starts inside the view";
+            EXPECT_LE(cell.x + cell.width, view.x + view.width + 0.01f) << "column " << column << " ends inside the view";
+            EXPECT_FLOAT_EQ(cell.x, layout.headers[column].x) << "under its header";
+        }
+        EXPECT_FLOAT_EQ(layout.scrollContent.x, view.x) << "the content starts where the view does";
+    }
 }
 
 TEST_F(KeyBindingMenuTest, SlotClicksWaitForTheButtonReleaseAndTheRealTimeGuardEvenWhenPaused)

@@ -64,6 +64,7 @@ namespace
         primitives[CraftWorld::kWall] = kBuilderCubeA;
         primitives[CraftWorld::kCoin] = kBuilderSpawner;
         primitives[CraftWorld::kRamp] = kBuilderCubeB;
+        primitives[CraftWorld::kBeacon] = kBuilderCubeB;
         for (int32_t d = 0; d < CraftWorld::kDefinitionCount; ++d)
         {
             Definition(world, d)->primitive_id = Text(primitives[d]);

@@ -191,6 +191,30 @@ TEST_F(PlayerCraftFlightTest, AHeadOnCrashIsCausedByTheWallsWorldDefinitionName)
     EXPECT_EQ(Game::Utf8(PlayerCraft_GetDeathCause(m_Craft, nullptr)), "Pylon");
 }
 
+// A head-on crash flashes the whole screen white once: one colour override on the session's sky,
+// white, shown at once and faded out over 1.5 s; flying on after it pushes no other.
+TEST_F(PlayerCraftFlightTest, AHeadOnCrashPushesOneWhiteFlashFadingOverOneAndAHalfSeconds)
+{
+    auto* sky = static_cast<SkyController_Instance*>(GameObject_AddComponent(NewObject("Sky"), TypeFromHandle(&SkyController_Class), nullptr));
+    Behaviour_set_enabled(sky, 0, nullptr);
+    m_Session->sky = sky;
+    StartRun(100.0, 3.4f);
+    Fly(30, 0.0f);
+    EXPECT_TRUE(sky->overrides == nullptr || List_get_Count(sky->overrides) == 0) << "no flash before the crash";
+    Box("Wall", Vector3{Position().x + 60.0f, 3.4f, 0.0f}, Vector3{2.0f, 20.0f, 40.0f}, true);
+    Fly(30, 0.0f);
+    ASSERT_NE(m_Craft->destroyed, 0);
+    ASSERT_NE(sky->overrides, nullptr);
+    ASSERT_EQ(List_get_Count(sky->overrides), 1);
+    ColorOverride_Instance* flash = List_get_Item<ActiveOverride_Instance*>(sky->overrides, 0)->request;
+    EXPECT_NE(flash->override_screencolor, 0);
+    for (int32_t channel : {flash->screencolor->r, flash->screencolor->g, flash->screencolor->b, flash->screencolor->a})
+        EXPECT_EQ(channel, 255);
+    EXPECT_EQ(flash->blendintime, 0.0f);
+    EXPECT_EQ(flash->duration, 0.0f);
+    EXPECT_EQ(flash->blendouttime, 1.5f);
+}
+
 TEST_F(PlayerCraftFlightTest, AWallMetHeadOnIsAnObstacleByItsOwnTagOrAsASpawnedCoursePiece)
 {
     // The world controller gives every piece it spawns its template tag in place of the prefab's,

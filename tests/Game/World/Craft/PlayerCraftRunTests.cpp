@@ -14,6 +14,7 @@
 #include "Game/Core/TextKeys.h"
 #include "Game/Core/TextTable.h"
 #include "Game/Menus/RunHudScreen.h"
+#include "Game/World/ChanceWorldObject.h"
 #include "Game/Services/PlatformServices.h"
 #include "Platform/ManagedRuntime/GarbageCollector.h"
 #include "Platform/WidgetKit/KitWidgets.h"
@@ -776,4 +777,92 @@ TEST_F(PlayerCraftRunTest, ASteadyFlyingFrameMakesNoCollectorGarbage)
         EXPECT_EQ(Game::Utf8(m_Craft->scoreLabel), std::to_string(m_Craft->shownScore)) << c.stick << " " << c.progression;
         EXPECT_EQ(m_Craft->destroyed, 0) << c.stick << " " << c.progression;
     }
+}
+
+// The flight's hint: past 500 units with the in-run display hidden the craft sends the pause hint
+// to the menus once a run, with the steering hint (hint 0) only while at most one run was started;
+// a shown display, or a run short of 500 units, sends nothing.
+TEST_F(PlayerCraftRunTest, AHiddenDisplayPastFiveHundredUnitsSendsTheHintOnceWithTheSteeringHintOnAFirstRun)
+{
+    const struct
+    {
+        double distance;
+        bool hidden;
+        int64_t runsStarted;
+        size_t hints;
+        int32_t shown;  // messages the craft showed
+    } cases[] = {{501.0, true, 1, 1, 1}, {501.0, true, 4, 1, 0}, {400.0, true, 1, 0, 0}, {501.0, false, 1, 0, 0}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.distance) + (c.hidden ? " hidden " : " shown ") + std::to_string(c.runsStarted));
+        StartScoring(1);
+        m_Craft->hintSent = 0;  // as a reset leaves it: a new run
+        m_Craft->stats->distance = c.distance;
+        ArrayElement<int64_t>(m_Progress->lifetimeEventCounts, kCraftRunStartedEvent) = c.runsStarted;
+        GameObject_SetActive(WidgetKit::GameObjectOf(m_Hud), c.hidden ? 0 : 1, nullptr);
+        MenuMessages();
+        const int32_t serial = m_Craft->messageSerial;
+        for (int frame = 0; frame < 4; ++frame)
+        {
+            m_Craft->stats->distance = c.distance;
+            Fly(1, 0.0f);
+        }
+        EXPECT_EQ(CountOf(MenuMessages(), kRunHudPauseHintMessage), c.hints);
+        EXPECT_EQ(m_Craft->messageSerial - serial, c.shown);
+        GameObject_SetActive(WidgetKit::GameObjectOf(m_Hud), 1, nullptr);
+    }
+}
+
+// The world controller's world decides the reset's start and the bank effects: a world that skips
+// its intro starts two patterns (1,920 units) past the spawn point, and one with the alternate
+// base banks with set B.
+TEST_F(PlayerCraftRunTest, ASkipIntroWorldStartsTwoPatternsOnAndAnAlternateBaseWorldBanksWithSetB)
+{
+    GameObject_Instance* effects[4];
+    for (int i = 0; i < 4; ++i)
+        effects[i] = NewObject(("BankEffect" + std::to_string(i)).c_str());
+    m_Craft->bankEffectsB = NewManagedArray(ArrayClassOf(&GameObject_Class), 2);
+    for (int i = 0; i < 2; ++i)
+    {
+        ArrayStoreReference(m_Craft->bankEffectsA, i, effects[i]);
+        ArrayStoreReference(m_Craft->bankEffectsB, i, effects[2 + i]);
+    }
+    WorldController_Instance* controller = CraftTests::MakeRunningWorld(NewObject("RunningWorld"));
+    controller->world = NewWorldData();
+    m_Session->startPosition = Vector3{5.0f, 7.0f, -2.0f};
+    m_Session->startRotation = Quaternion_Euler(nullptr, 0.0f, 90.0f, 0.0f, nullptr);
+    const struct
+    {
+        bool skipIntro, alternateBase;
+    } cases[] = {{false, false}, {true, false}, {false, true}, {true, true}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.skipIntro ? "skip_intro " : "") + (c.alternateBase ? "useAlternateBase" : ""));
+        controller->world->skip_intro = c.skipIntro ? 1 : 0;
+        controller->world->useAlternateBase = c.alternateBase ? 1 : 0;
+        StartScoring(1);
+        for (int i = 0; i < 2; ++i)
+            EXPECT_EQ(ArrayElement<GameObject_Instance*>(m_Craft->bankEffects, i), effects[(c.alternateBase ? 2 : 0) + i]) << i;
+        PlayerCraft_Reset(m_Craft, NewRunStats(), m_Settings, nullptr);
+        Vector3 start;
+        Quaternion rotation;
+        GameSession_GetStartPose(m_Session, &start, &rotation, nullptr);
+        EXPECT_FLOAT_EQ(Position().x, start.x + (c.skipIntro ? 1920.0f : 0.0f));
+        EXPECT_FLOAT_EQ(Position().z, start.z);
+    }
+}
+
+// A chance object the craft flies into stops the craft; another collider touching it changes nothing.
+TEST_F(PlayerCraftRunTest, TheCraftTouchingAChanceObjectStops)
+{
+    StartScoring(1);
+    ASSERT_EQ(m_Session->craft, m_Craft);
+    GameObject_Instance* portal = NewObject("Portal");
+    auto* chance = static_cast<ChanceWorldObject_Instance*>(GameObject_AddComponent(portal, TypeFromHandle(&ChanceWorldObject_Class), nullptr));
+    ASSERT_NE(chance, nullptr);
+    GameObject_Instance* rock = Box("Rock", Vector3{0.0f, 0.0f, 50.0f}, Vector3{1.0f, 1.0f, 1.0f}, false);
+    ChanceWorldObject_OnTriggerEnter(chance, WidgetKit::FindComponent<Collider_Instance>(rock, &Collider_Class), nullptr);
+    EXPECT_EQ(m_Craft->stopped, 0) << "only the craft's own collider counts";
+    ChanceWorldObject_OnTriggerEnter(chance, m_Controller, nullptr);
+    EXPECT_NE(m_Craft->stopped, 0);
 }

@@ -1,0 +1,7 @@
+#include "Runtime/Animation/Motion.h"
+
+void Motion::CleanupBeforeDelete()
+{
+    m_ObjectUsers.DisconnectAll();
+    Super::CleanupBeforeDelete();
+}

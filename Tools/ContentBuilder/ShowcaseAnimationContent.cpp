@@ -1,0 +1,305 @@
+#include "Tools/ContentBuilder/ShowcaseAnimationContent.h"
+#include <cctype>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <string>
+#include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Animation/Clip.h"
+#include "Runtime/Graphics/Sprites/Sprite.h"
+#include "Runtime/Objects/GameObjects/GameObject.h"
+#include "Runtime/Objects/GameObjects/GameObjectUtility.h"
+#include "Runtime/Objects/Lifetime/DestroyObject.h"
+#include "Runtime/Objects/Managers/ResourceManager.h"
+#include "Runtime/Objects/Transform/Transform.h"
+#include "Runtime/Serialization/Preload/PreloadData.h"
+#include "Tools/ContentBuilder/DrivenScriptContent.h"
+#include "Tools/ContentBuilder/ScriptManagerContent.h"
+#include "Tools/SerializedFileWriter/ContentIdentifiers.h"
+#include "Tools/SerializedFileWriter/SerializedFileWriter.h"
+
+namespace
+{
+using namespace ShowcaseAnimation;
+
+constexpr int64_t kSpriteAPathID = kFirstAssetPathID + kClipCount;
+constexpr int64_t kSpriteBPathID = kSpriteAPathID + 1;
+
+template<class T>
+T* Produce(int classID)
+{
+    T* object = static_cast<T*>(Object::Produce(classID, 0, kMemBaseObject, kRegisterLocking));
+    if (object != nullptr)
+        object->SetDefaultValues();
+    return object;
+}
+
+std::string ResourcePath(const char* clipName)
+{
+    std::string path = std::string(kResourceFolder) + "/" + clipName;
+    for (char& c : path)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    return path;
+}
+
+// A stepped key: it holds its value until the next one.
+KeyframeTpl<float> Step(float time, float value)
+{
+    KeyframeTpl<float> key(time, value);
+    key.inSlope = key.outSlope = std::numeric_limits<float>::infinity();
+    return key;
+}
+
+FloatCurve SteppedCurve(const char* path, const char* attribute, int classID, float offTime)
+{
+    FloatCurve curve;
+    curve.path = path;
+    curve.attribute = attribute;
+    curve.classID = classID;
+    curve.curve.GetKeys().push_back(Step(0.0f, 1.0f));
+    curve.curve.GetKeys().push_back(Step(offTime, 0.0f));
+    return curve;
+}
+
+void FillGlide(AnimationClipStoredFields& stored, Object& loggerScript, Object& spriteA, Object& spriteB)
+{
+    // Along x through kGlideX, each key's slopes the secants to its neighbours.
+    Vector3Curve position;
+    const float step = kGlideDuration / 2.0f;
+    for (int i = 0; i < 3; ++i)
+    {
+        KeyframeTpl<Vector3f> key(step * float(i), Vector3f(kGlideX[i], 0.0f, 0.0f));
+        const float in = i > 0 ? (kGlideX[i] - kGlideX[i - 1]) / step : (kGlideX[1] - kGlideX[0]) / step;
+        const float out = i < 2 ? (kGlideX[i + 1] - kGlideX[i]) / step : in;
+        key.inSlope = Vector3f(in, 0.0f, 0.0f);
+        key.outSlope = Vector3f(out, 0.0f, 0.0f);
+        position.curve.GetKeys().push_back(key);
+    }
+    stored.m_PositionCurves.push_back(position);
+
+    FloatCurve color;
+    color.attribute = "material._Color.r";
+    color.classID = kClassID_MeshRenderer;
+    const float slope = (kColorTo - kColorFrom) / kGlideDuration;
+    for (const auto& [time, value] : {std::pair(0.0f, kColorFrom), std::pair(kGlideDuration, kColorTo)})
+    {
+        KeyframeTpl<float> key(time, value);
+        key.inSlope = key.outSlope = slope;
+        color.curve.GetKeys().push_back(key);
+    }
+    stored.m_FloatCurves.push_back(color);
+    stored.m_FloatCurves.push_back(SteppedCurve(kBadgeName, "m_IsActive", kClassID_GameObject, kSwitchOffTime));
+    FloatCurve enabled = SteppedCurve("", "m_Enabled", kClassID_MonoBehaviour, kSwitchOffTime);
+    enabled.script = PPtr<MonoScript>(loggerScript.GetInstanceID());
+    stored.m_FloatCurves.push_back(enabled);
+
+    PPtrCurve sprite;
+    sprite.path = kBadgeName;
+    sprite.attribute = "m_Sprite";
+    sprite.classID = kClassID_SpriteRenderer;
+    for (const auto& [time, target] : {std::pair(0.0f, &spriteA), std::pair(kSpriteSwitchTime, &spriteB)})
+    {
+        PPtrKeyframe key;
+        key.time = time;
+        key.value = PPtr<Object>(target);
+        sprite.curve.push_back(key);
+    }
+    stored.m_PPtrCurves.push_back(sprite);
+
+    for (const GlideEvent& glide : kGlideEvents)
+    {
+        AnimationEvent event;
+        event.time = glide.event.time;
+        event.functionName = glide.event.functionName;
+        event.data = glide.event.stringParameter;
+        event.floatParameter = glide.event.floatParameter;
+        event.intParameter = glide.event.intParameter;
+        if (glide.event.objectName != nullptr)
+            event.objectReferenceParameter = PPtr<Object>(std::strcmp(glide.event.objectName, kSpriteA) == 0 ? &spriteA : &spriteB);
+        stored.m_Events.push_back(event);
+    }
+}
+
+// A quarter turn about z: the half angle's sine and cosine at the end.
+void FillTurn(AnimationClipStoredFields& stored)
+{
+    QuaternionCurve turn;
+    const float half = 0.25f * 3.14159265358979f;
+    turn.curve.GetKeys().push_back(KeyframeTpl<Quaternionf>(0.0f, Quaternionf(0.0f, 0.0f, 0.0f, 1.0f)));
+    turn.curve.GetKeys().push_back(KeyframeTpl<Quaternionf>(kTurnDuration, Quaternionf(0.0f, 0.0f, std::sin(half), std::cos(half))));
+    stored.m_RotationCurves.push_back(turn);
+}
+
+uint32_t FloatWord(float value)
+{
+    uint32_t word;
+    std::memcpy(&word, &value, sizeof(word));
+    return word;
+}
+
+template<class T>
+void FillArray(uint32_t& count, kinetra::OffsetPtr<T>& data, const std::vector<T>& values, kinetra::memory::Allocator& allocator)
+{
+    kinetra::ResizeOffsetPtrArray(count, data, uint32_t(values.size()), allocator);
+    for (size_t i = 0; i < values.size(); ++i)
+        data[i] = values[i];
+}
+
+// A muscle clip of one curve in each store: a streamed ramp from 0 to 1 over the clip, a dense
+// blink sampled at the clip's rate (open, shut in the middle, open) and a constant.
+void FillBlink(AnimationClipStoredFields& stored)
+{
+    using namespace kinetra;
+    MuscleClipBlob& blob = stored.m_MuscleClip;
+    memory::ChainedAllocator& allocator = blob.GetAllocator();
+    ClipMuscleConstant& muscle = blob.GetOrCreateRecord();
+    muscle.m_StartTime = 0.0f;
+    muscle.m_StopTime = kBlinkDuration;
+    muscle.m_LoopTime = true;
+    kinetra::Clip* clip = NewBlobRecord<kinetra::Clip>(allocator);
+    muscle.m_Clip = clip;
+
+    // One key at 0 (value u / duration), then the closing frame.
+    const std::vector<uint32_t> stream = {FloatWord(0.0f), 1u, 0u, FloatWord(0.0f), FloatWord(0.0f), FloatWord(1.0f / kBlinkDuration),
+                                          FloatWord(0.0f), FloatWord(std::numeric_limits<float>::infinity()), 0u};
+    FillArray(clip->m_StreamedClip.dataSize, clip->m_StreamedClip.data, stream, allocator);
+    clip->m_StreamedClip.curveCount = 1;
+
+    DenseClip& dense = clip->m_DenseClip;
+    dense.m_FrameCount = kBlinkDenseFrames;
+    dense.m_CurveCount = 1;
+    dense.m_SampleRate = kBlink.sampleRate;
+    dense.m_BeginTime = 0.0f;
+    std::vector<float> samples;
+    for (int f = 0; f < kBlinkDenseFrames; ++f)
+        samples.push_back(std::fabs(2.0f * float(f) / float(kBlinkDenseFrames - 1) - 1.0f));
+    FillArray(dense.m_SampleArraySize, dense.m_SampleArray, samples, allocator);
+    FillArray(clip->m_ConstantClip.dataSize, clip->m_ConstantClip.data, std::vector<float>{1.0f}, allocator);
+
+    // The blob's bytes: every piece at its alignment from a 16-aligned start, as a reader lays them.
+    uint64_t at = 0;
+    auto add = [&at](uint64_t size, uint64_t alignment) {
+        if (size != 0)
+            at = (at + alignment - 1) / alignment * alignment + size;
+    };
+    add(sizeof(ClipMuscleConstant), 16);
+    add(sizeof(kinetra::Clip), 8);
+    add(4 * uint64_t(stream.size()), 4);
+    add(4 * uint64_t(samples.size()), 4);
+    add(4, 4);
+    add(sizeof(ValueArrayConstant), 8);
+    blob.SetStoredSize(uint32_t(at));
+}
+
+// A sprite over the whole of no texture: only its name matters here, as the object "Glide" switches to.
+Sprite* MakeSprite(const char* name)
+{
+    Sprite* sprite = Produce<Sprite>(kClassID_Sprite);
+    if (sprite != nullptr)
+        sprite->SetName(name);
+    return sprite;
+}
+}
+
+ShowcaseAnimationContent::~ShowcaseAnimationContent()
+{
+    for (Object* object : m_Owned)
+        DestroyObjectHighLevel(object);
+}
+
+bool ShowcaseAnimationContent::MakeAssets(ContentIdentifiers& identifiers, const char* sharedAssets)
+{
+    if ((m_ProbeScript = ::MakeScript("Driven", kProbeScriptClass, kDrivenScriptAssembly)) == nullptr)
+        return false;
+    m_Owned.push_back(m_ProbeScript);
+    if ((m_LoggerScript = ::MakeScript("Driven", kLoggerScriptClass, kDrivenScriptAssembly)) == nullptr)
+        return false;
+    m_Owned.push_back(m_LoggerScript);
+    for (int i = 0; i < kClipCount; ++i)
+    {
+        AnimationClip* clip = Produce<AnimationClip>(kClassID_AnimationClip);
+        if ((m_Clips[i] = clip) == nullptr)
+            return false;
+        m_Owned.push_back(clip);
+        clip->SetName(kClips[i]->name);
+        identifiers.SetObjectLocation(clip->GetInstanceID(), sharedAssets, kFirstAssetPathID + i);
+    }
+    return true;
+}
+
+void ShowcaseAnimationContent::FillResources(Object& manager) const
+{
+    ResourceManager* resources = dynamic_pptr_cast<ResourceManager>(&manager);
+    if (resources == nullptr)
+        return;
+    for (int i = 0; i < kClipCount; ++i)
+        if (m_Clips[i] != nullptr)
+            resources->AddResource(ResourcePath(kClips[i]->name).c_str(), m_Clips[i]->GetInstanceID());
+}
+
+void ShowcaseAnimationContent::AddScripts(SerializedFileWriter& writer, PreloadData& preload, int64_t pathID)
+{
+    for (Object* script : {m_ProbeScript, m_LoggerScript})
+    {
+        if (script == nullptr)
+            continue;
+        preload.m_Assets.push_back(PPtr<Object>(script));
+        writer.AddObject(*script, pathID++);
+    }
+}
+
+bool ShowcaseAnimationContent::AddAssets(SerializedFileWriter& writer)
+{
+    if (m_LoggerScript == nullptr)
+        return false;
+    Sprite* spriteA = MakeSprite(kSpriteA);
+    if (spriteA == nullptr)
+        return false;
+    m_Owned.push_back(spriteA);
+    Sprite* spriteB = MakeSprite(kSpriteB);
+    if (spriteB == nullptr)
+        return false;
+    m_Owned.push_back(spriteB);
+    for (int i = 0; i < kClipCount; ++i)
+    {
+        AnimationClip* clip = static_cast<AnimationClip*>(m_Clips[i]);
+        if (clip == nullptr)
+            return false;
+        const ClipDescription& description = *kClips[i];
+        AnimationClipStoredFields& stored = clip->GetStored();
+        stored.m_Legacy = description.legacy;
+        stored.m_Compressed = description.compressed;
+        stored.m_SampleRate = description.sampleRate;
+        stored.m_WrapMode = description.wrapMode;
+        switch (i)
+        {
+            case kGlideClip: FillGlide(stored, *m_LoggerScript, *spriteA, *spriteB); break;
+            case kTurnClip: FillTurn(stored); break;
+            case kBlinkClip: FillBlink(stored); break;
+        }
+        writer.AddObject(*clip, kFirstAssetPathID + i);
+    }
+    writer.AddObject(*spriteA, kSpriteAPathID);
+    writer.AddObject(*spriteB, kSpriteBPathID);
+    return true;
+}
+
+bool ShowcaseAnimationContent::AddToFirstLevel(std::vector<GameObject*>& levelObjects, std::vector<GameObject*>& roots)
+{
+    if (m_ProbeScript == nullptr || m_LoggerScript == nullptr)
+        return false;
+    static const char* const kTransformOnly[] = {"Transform", nullptr};
+    GameObject& probe = CreateGameObjectWithHideFlags(kProbeName, true, 0, kTransformOnly);
+    levelObjects.push_back(&probe);
+    roots.push_back(&probe);
+    probe.GetTransform().SetLocalPosition(kCorner);
+    GameObject& listener = CreateGameObjectWithHideFlags(kListenerName, true, 0, kTransformOnly);
+    levelObjects.push_back(&listener);
+    listener.GetTransform().SetParent(probe.GetTransformPtr(), Transform::kNoSetParentOptions);
+    listener.GetTransform().SetLocalPosition(kListenerPosition);
+    GameObject& badge = CreateGameObjectWithHideFlags(kBadgeName, true, 0, kTransformOnly);
+    levelObjects.push_back(&badge);
+    badge.GetTransform().SetParent(listener.GetTransformPtr(), Transform::kNoSetParentOptions);
+    badge.GetTransform().SetLocalPosition(kBadgePosition);
+    return AddScriptComponent(listener, *m_LoggerScript) != nullptr && AddScriptComponent(probe, *m_ProbeScript) != nullptr;
+}
