@@ -805,6 +805,11 @@ void PlayerCraft_OnControllerColliderHit(Craft* self, ControllerColliderHit_Inst
                 // The cause is the name of the obstacle's world definition, when it has one.
                 WorldController_Instance* world = CraftWorldController();
                 WorldObjectDef_Instance* definition = world != nullptr ? WorldController_FindDefinitionOf(world, other, nullptr) : nullptr;
+                // The move that met the obstacle has not yet placed the craft: its camera still
+                // stands where the frame before was drawn from.
+                const std::string pose = PlayerCraft_DescribeCameraPose();
+                if (!pose.empty())
+                    Game::Log(std::string(kCraftCrashCameraMessage) + pose);
                 PlayerCraft_Crash(self, definition != nullptr ? definition->name : nullptr, nullptr);
                 PlayClip(self, self->crashClip);
                 // A white flash of the whole screen, fading out over 1.5 s.

@@ -216,35 +216,16 @@ namespace
     // frame of the flight can be checked from outside against the scene it shows.
     void LogChaseCamera()
     {
-        Camera_Instance* camera = MainCamera();
-        if (camera == nullptr)
+        const std::string pose = PlayerCraft_DescribeCameraPose();
+        if (pose.empty())
             return;
-        Transform_Instance* transform = WidgetKit::TransformOf(camera);
-        const Vector3 p = Transform_get_position(transform, nullptr);
-        const Quaternion q = Transform_get_rotation(transform, nullptr);
-        char line[192];
-        std::snprintf(line, sizeof(line), "%.4f %.4f %.4f rotation %.4f %.4f %.4f %.4f field of view %.4f (frame %d)", double(p.x), double(p.y), double(p.z),
-                      double(q.x), double(q.y), double(q.z), double(q.w), double(Camera_get_fieldOfView(camera, nullptr)), VEXEL_ICALL(Time_get_frameCount)());
-        Game::Log(std::string(kCraftEndCameraMessage) + line);
-        // And the sun it was lit by: the direction its light travels, its colour, and whether the
-        // sky found the craft in shade (which halves the sun and the ambient).
+        Game::Log(std::string(kCraftEndCameraMessage) + pose);
+        // And the light it was drawn in.
         GameSession_Instance* session = GameSession_GetInstance(nullptr, nullptr);
         auto* sky = session != nullptr ? IsInst<SkyController_Instance>(session->sky, &SkyController_Class) : nullptr;
-        if (sky == nullptr || !WidgetKit::Alive(sky->sunLight))
-            return;
-        const Vector3 along = Transform_get_forward(WidgetKit::TransformOf(sky->sunLight), nullptr);
-        const Color colour = Light_get_color(sky->sunLight, nullptr);
-        // The intensity and the ambient the sky gave the world's own, halved in shade.
-        const float share = sky->inShadow != 0 ? 0.5f : 1.0f;
-        const float intensity = sky->world != nullptr ? sky->world->sunIntensity * share : 0.0f;
-        const Color ambient = sky->world != nullptr ? ColorData_ToColor(sky->world->skyColor, nullptr) : Color{};
-        const Color fog = RenderSettings_get_fogColor(nullptr, nullptr);
-        char sun[256];
-        std::snprintf(sun, sizeof(sun), "%.4f %.4f %.4f colour %.4f %.4f %.4f intensity %.4f ambient %.4f %.4f %.4f fog %.4f %.4f %.4f density %.5f in shade %d",
-                      double(along.x), double(along.y), double(along.z), double(colour.r), double(colour.g), double(colour.b), double(intensity),
-                      double(ambient.r * share), double(ambient.g * share), double(ambient.b * share), double(fog.r), double(fog.g), double(fog.b),
-                      double(VEXEL_ICALL(RenderSettings_get_fogDensity)()), int(sky->inShadow));
-        Game::Log(std::string(kCraftEndSunMessage) + sun);
+        const std::string sun = SkyController_DescribeLight(sky);
+        if (!sun.empty())
+            Game::Log(std::string(kCraftEndSunMessage) + sun);
     }
 
     ManagedBool FinishStep(CameraRoutine* self)
@@ -453,4 +434,18 @@ void DefinePlayerCraftCameraRoutines(ManagedImage* image)
         .Virtual(int32_t(kObjectVirtualSlotCount) + kEnumeratorGetCurrent, s_Current)
         .Virtual(int32_t(kObjectVirtualSlotCount) + kEnumeratorReset, s_Reset)
         .Implements(&IEnumerator_Class, kObjectVirtualSlotCount);
+}
+
+std::string PlayerCraft_DescribeCameraPose()
+{
+    Camera_Instance* camera = MainCamera();
+    if (camera == nullptr)
+        return {};
+    Transform_Instance* transform = WidgetKit::TransformOf(camera);
+    const Vector3 p = Transform_get_position(transform, nullptr);
+    const Quaternion q = Transform_get_rotation(transform, nullptr);
+    char line[192];
+    std::snprintf(line, sizeof(line), "%.4f %.4f %.4f rotation %.4f %.4f %.4f %.4f field of view %.4f (frame %d)", double(p.x), double(p.y), double(p.z),
+                  double(q.x), double(q.y), double(q.z), double(q.w), double(Camera_get_fieldOfView(camera, nullptr)), VEXEL_ICALL(Time_get_frameCount)());
+    return line;
 }

@@ -41,6 +41,10 @@ struct RunCameraPose
 // The pose PlayerCraft logs as the run ends (kCraftEndCameraMessage), from which the chase camera
 // drew the frame before: the craft at its crash, the camera at its mount behind and above it.
 constexpr RunCameraPose kWallRunCamera = {{14866.4551f, 6.5608f, -3.4634f}, {0.0101f, 0.7070f, -0.0101f, 0.7070f}, 60.0f};
+// The pose PlayerCraft logs as the crash meets it (kCraftCrashCameraMessage), from which the
+// frame before the last was drawn: the last frame lies under the crash's white flash, this one is
+// the flight's last clear sight of the wall.
+constexpr RunCameraPose kBeforeWallRunCamera = {{14863.4512f, 6.5608f, -3.4634f}, {0.0101f, 0.7070f, -0.0101f, 0.7070f}, 60.0f};
 
 // Reads the pose and the frame from that log line (without its prefix); false when it does not parse.
 inline bool ReadRunCameraPose(const std::string& line, RunCameraPose& pose, int& frame);
@@ -363,11 +367,23 @@ inline ExpectedFrame GameRunWallFrame(uint32_t width, uint32_t height, const Run
         const float nx = px / float(width) * 2.0f - 1.0f, ny = 1.0f - py / float(height) * 2.0f;
         return Add(forward, Add(Scale(right, nx * slope * aspect), Scale(up, ny * slope)));
     };
+    // Where a ray meets the ground (-1 for none): the lane strip's top where the ray meets it inside
+    // the strip, else the plane y = 0.
+    auto groundAlong = [&](const V3& ray, bool& onLane) {
+        onLane = false;
+        if (ray.y >= 0.0f)
+            return -1.0f;
+        const float tLane = (GameCourse::kLaneStripLift - eye.y) / ray.y;
+        const float lx = eye.x + ray.x * tLane, lz = eye.z + ray.z * tLane;
+        onLane = std::fabs(lz) <= laneHalf && lx >= GameCourse::kLaneStripStart;
+        return onLane ? tLane : -eye.y / ray.y;
+    };
     // What a ray meets first: 0 the wall, 1 the ground, 2 the sky.
     auto surfaceOf = [&](const V3& ray) {
         float t = 0.0f;
         V3 normal{};
-        const float tGround = ray.y < 0.0f ? -eye.y / ray.y : -1.0f;
+        bool onLane = false;
+        const float tGround = groundAlong(ray, onLane);
         if (EnterBox(eye, ray, wallBox3, t, normal) && (tGround < 0.0f || t <= tGround) && t <= kFarPlane)
             return 0;
         return tGround > 0.0f && tGround <= kFarPlane ? 1 : 2;
@@ -387,19 +403,9 @@ inline ExpectedFrame GameRunWallFrame(uint32_t width, uint32_t height, const Run
             float tWall = 0.0f;
             V3 wallNormal{};
             const bool hitsWall = EnterBox(eye, ray, wallBox3, tWall, wallNormal);
-            // The ground: the lane strip's top where the ray meets it inside the strip, else the plane y = 0.
-            float tGround = -1.0f;
             bool onLane = false;
-            float gx = 0.0f, gz = 0.0f;
-            if (ray.y < 0.0f)
-            {
-                const float tLane = (GameCourse::kLaneStripLift - eye.y) / ray.y;
-                const float lx = eye.x + ray.x * tLane, lz = eye.z + ray.z * tLane;
-                onLane = std::fabs(lz) <= laneHalf && lx >= GameCourse::kLaneStripStart;
-                tGround = onLane ? tLane : -eye.y / ray.y;
-                gx = eye.x + ray.x * tGround;
-                gz = eye.z + ray.z * tGround;
-            }
+            const float tGround = groundAlong(ray, onLane);
+            const float gx = eye.x + ray.x * tGround, gz = eye.z + ray.z * tGround;
             ColorRGBA colour;
             // Ray lengths are in view-depth units: the ray's forward component is 1.
             if (hitsWall && (tGround < 0.0f || tWall <= tGround) && tWall <= kFarPlane)

@@ -295,26 +295,26 @@ namespace
         return std::max({std::abs(int(a[0]) - int(b[0])), std::abs(int(a[1]) - int(b[1])), std::abs(int(a[2]) - int(b[2]))});
     }
 
-    // What a player reads in the flight's last frame: the sky's top and bottom rows (in a column
+    // What a player reads in the flight's last clear frame: the sky's top and bottom rows (in a column
     // by the screen's left edge, clear of the HUD's panels: the frame's top row and the last sky
     // row above the wall) differ by at least 30 in one channel, and the craft, the pixels of the
     // craft's box that are not the wall's, differs from the wall by at least 60 in one channel
     // everywhere inside its silhouette (its one-pixel rim blends).
-    void ExpectTheFlightReads(const ExpectedFrame& scene, const std::vector<uint8_t>& shot)
+    void ExpectTheFlightReads(const ExpectedFrame& scene, const RunCameraPose& pose, const std::vector<uint8_t>& shot)
     {
         const uint32_t w = scene.width, h = scene.height, column = 10;
         const Vector2f wallTop = [&] {
             const RunWorldBox wall = LaneWallBox();
-            const float point[3] = {wall.low[0], wall.high[1], kWallRunCamera.position[2]};
+            const float point[3] = {wall.low[0], wall.high[1], pose.position[2]};
             Vector2f p;
-            EXPECT_TRUE(ProjectRunPoint(kWallRunCamera, w, h, point, p));
+            EXPECT_TRUE(ProjectRunPoint(pose, w, h, point, p));
             return p;
         }();
         const uint32_t skyBottom = uint32_t(std::max(wallTop.y - 3.0f, 1.0f));
         EXPECT_GE(MostChannelDifference(&shot[size_t(column) * 4], &shot[(size_t(skyBottom) * w + column) * 4]), 30)
             << "the sky's rows 0 and " << skyBottom;
         // The craft: inside its box, where the scene shows the wall but the shot does not.
-        const std::vector<Vector2f> box = GameRunFrameParts::ProjectedHull(kWallRunCamera, w, h, GameRunFrameParts::CraftBox(kWallRunCamera));
+        const std::vector<Vector2f> box = GameRunFrameParts::ProjectedHull(pose, w, h, GameRunFrameParts::CraftBox(pose));
         ASSERT_GE(box.size(), 3u);
         std::vector<uint8_t> craft(size_t(w) * h, 0);
         size_t craftPixels = 0;
@@ -364,7 +364,8 @@ TEST(GameRunPlayer, FromTheMainMenuThroughARunIntoTheWallToAWorldMadeEditedAndSa
     // The game's Quit ends the first run, the frame limit only a run that never gets there. Each run has a folder of its
     // own (its sandbox starts without a save) and its job workers. The two runs go side by side, each with half the
     // rasterizer threads the test was given (CTest gives it two cores): neither waits for the other's frames.
-    const std::string shots = std::to_string(kMenuShot) + "," + std::to_string(run.runShot) + "," + std::to_string(run.resultsShot);
+    const std::string shots = std::to_string(kMenuShot) + "," + std::to_string(run.runShot - 1) + "," + std::to_string(run.runShot) + "," +
+                              std::to_string(run.resultsShot);
     const char* heldThreads = std::getenv("LP_NUM_THREADS");
     const std::string threads = heldThreads != nullptr ? "LP_NUM_THREADS=" + std::to_string(std::max(1, std::atoi(heldThreads) / 2)) : "";
     auto play = [&](const char* processors, int frames) {
@@ -448,6 +449,18 @@ TEST(GameRunPlayer, FromTheMainMenuThroughARunIntoTheWallToAWorldMadeEditedAndSa
     for (int i = 0; i < 4; ++i)
         EXPECT_NEAR(pose.rotation[i], kWallRunCamera.rotation[i], 1e-3f) << cameras[0];
     EXPECT_NEAR(pose.fieldOfView, kWallRunCamera.fieldOfView, 1e-3f) << cameras[0];
+    // The pose as the crash met the craft, the frame before's.
+    const std::vector<std::string> crashCameras = LinesWithPrefix(r.output, kCraftCrashCameraMessage);
+    ASSERT_EQ(crashCameras.size(), 1u) << r.output;
+    RunCameraPose before{};
+    int beforeFrame = 0;
+    ASSERT_TRUE(ReadRunCameraPose(crashCameras[0], before, beforeFrame)) << crashCameras[0];
+    EXPECT_EQ(beforeFrame, poseFrame) << "the crash meets the craft in the frame the run ends on";
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR(before.position[i], kBeforeWallRunCamera.position[i], 1e-3f) << crashCameras[0];
+    for (int i = 0; i < 4; ++i)
+        EXPECT_NEAR(before.rotation[i], kBeforeWallRunCamera.rotation[i], 1e-3f) << crashCameras[0];
+    EXPECT_NEAR(before.fieldOfView, kBeforeWallRunCamera.fieldOfView, 1e-3f) << crashCameras[0];
     // And the light it was drawn in.
     const std::vector<std::string> suns = LinesWithPrefix(r.output, kCraftEndSunMessage);
     ASSERT_EQ(suns.size(), 1u) << r.output;
@@ -493,14 +506,18 @@ TEST(GameRunPlayer, FromTheMainMenuThroughARunIntoTheWallToAWorldMadeEditedAndSa
 
     // The main menu before the controller's first push, and the results after their count-up, match
     // their layouts (main world 1 has a leaderboard, so its button shows).
-    std::vector<uint8_t> menu, flight, results;
+    std::vector<uint8_t> menu, clear, flight, results;
     ASSERT_TRUE(shot("1", kMenuShot, menu));
+    ASSERT_TRUE(shot("1", run.runShot - 1, clear));
     ASSERT_TRUE(shot("1", run.runShot, flight));
     ASSERT_TRUE(shot("1", run.resultsShot, results));
     EXPECT_EQ(CountPixelsUnlikeTheFrame(MainMenuFrame(), menu, 2), 0u) << "pixels of the main menu unlike its layout";
-    const ExpectedFrame scene = GameRunWallFrame(uint32_t(MenuScreenWidth()), uint32_t(MenuScreenHeight()));
-    EXPECT_EQ(CountPixelsUnlikeTheFrame(UnderCrashFlash(scene), flight, 2), 0u) << "pixels of the flight's last frame unlike the scene under the crash's first flash";
-    ExpectTheFlightReads(scene, flight);
+    // The flight's last clear frame, then its last under the crash's flash (the sky's drift over one frame is below a level).
+    const ExpectedFrame sceneBefore = GameRunWallFrame(uint32_t(MenuScreenWidth()), uint32_t(MenuScreenHeight()), kBeforeWallRunCamera);
+    EXPECT_EQ(CountPixelsUnlikeTheFrame(sceneBefore, clear, 2), 0u) << "pixels of the frame before the crash unlike the scene";
+    ExpectTheFlightReads(sceneBefore, kBeforeWallRunCamera, clear);
+    EXPECT_EQ(CountPixelsUnlikeTheFrame(UnderCrashFlash(GameRunWallFrame(uint32_t(MenuScreenWidth()), uint32_t(MenuScreenHeight()))), flight, 2), 0u)
+        << "pixels of the flight's last frame unlike the scene under the crash's first flash";
     EXPECT_EQ(CountPixelsUnlikeTheFrame(ResultsScreenFrame(uint32_t(MenuScreenWidth()), uint32_t(MenuScreenHeight()), true), results, 2), 0u)
         << "pixels of the results unlike their layout";
 
@@ -520,7 +537,7 @@ TEST(GameRunPlayer, FromTheMainMenuThroughARunIntoTheWallToAWorldMadeEditedAndSa
     const std::vector<std::string> maps = LinesWithPrefix(four.output, "player: shadow maps rendered through frame ");
     ASSERT_EQ(maps.size(), 1u) << four.output;
     EXPECT_EQ(std::sscanf(maps[0].c_str(), "%ld: %llu", &statsFrame, &shadowMaps), 2) << maps[0];
-    for (int frame : {kMenuShot, run.runShot, run.resultsShot})
+    for (int frame : {kMenuShot, run.runShot - 1, run.runShot, run.resultsShot})
     {
         const std::string firstFile = PlayerFileBytes(shotPath("1", frame));
         ASSERT_FALSE(firstFile.empty()) << "frame " << frame;
