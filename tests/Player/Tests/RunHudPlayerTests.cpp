@@ -306,6 +306,8 @@ TEST(RunHudPlayer, HiddenInTheMenusShownByARunPausedWithResumeFocusedAndWithoutP
     ASSERT_GE(uncovered.size(), 2u) << "the score plate and the flash strip lie above the results";
     EXPECT_EQ(0u, CountPixelsUnlikeTheFrame(HudFrameOf(uncovered), results, 2)) << "the display under the results";
     EXPECT_TRUE(absent(pauseButton, results)) << "the pause button shows under the results";
-    std::filesystem::remove_all(folder);
+    // The folder stays for a look when a check failed.
+    if (!HasFailure())
+        std::filesystem::remove_all(folder);
 }
 #endif
