@@ -10,6 +10,7 @@
 #include "Platform/ManagedRuntime/ManagedClassBuilder.h"
 #include "Platform/ManagedRuntime/ManagedRuntime.h"
 #include "Platform/WidgetKit/KitCommon.h"
+#include "Runtime/Foundation/Logging/LogText.h"
 #include "ScriptApi/Logging/Debug.h"
 #include <string>
 
@@ -29,6 +30,10 @@ namespace Game
         FreeNative(bytes);
         return copy;
     }
+
+    // Text from outside the game (an answer, a file, another player's name) for a log line, through
+    // the engine's escape: its control bytes cannot move the console's cursor or forge a line.
+    inline std::string LogText(ManagedString* text) { return EscapeForLog(Utf8(text)); }
 
     // The engine log through VexelEngine.Debug, at its three levels.
     inline void Log(const std::string& line) { VexelEngine::Debug_Log(nullptr, Text(line), nullptr); }

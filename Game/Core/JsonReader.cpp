@@ -1,5 +1,6 @@
 #include "Game/Core/JsonReader.h"
 #include <array>
+#include <string>
 #include <string_view>
 #include "Platform/ManagedRuntime/ClassLibrary/Exceptions.h"
 #include "Platform/ManagedRuntime/ClassLibrary/NumberParsing.h"
@@ -17,6 +18,24 @@ namespace
     ManagedClassRecord* s_ArrayClass = nullptr;
 
     bool In(std::u16string_view set, ManagedChar c) { return set.find(c) != std::u16string_view::npos; }
+
+    // Counts the containers open while one is read; a text nesting deeper than the limit raises
+    // before the reader's recursion can exhaust the stack.
+    class NestingLevel
+    {
+    public:
+        explicit NestingLevel(int32_t& depth) : m_Depth(depth)
+        {
+            if (++m_Depth > kJsonMaxNestingDepth)
+                RaiseFormatException(("The JSON text nests objects and arrays deeper than " + std::to_string(kJsonMaxNestingDepth) + " levels.").c_str());
+        }
+        ~NestingLevel() { --m_Depth; }
+        NestingLevel(const NestingLevel&) = delete;
+        NestingLevel& operator=(const NestingLevel&) = delete;
+
+    private:
+        int32_t& m_Depth;
+    };
 
     class Reader
     {
@@ -122,6 +141,7 @@ namespace
 
         ManagedObjectHeader* ParseObject()
         {
+            const NestingLevel level(m_Depth);
             StringReader_Read(m_Json, nullptr);
             auto* table = static_cast<ManagedDictionary*>(CreateInstanceOfClass(s_ObjectClass));
             for (;;)
@@ -149,6 +169,7 @@ namespace
 
         ManagedObjectHeader* ParseArray()
         {
+            const NestingLevel level(m_Depth);
             StringReader_Read(m_Json, nullptr);
             auto* array = static_cast<ManagedList*>(CreateInstanceOfClass(s_ArrayClass));
             for (;;)
@@ -246,6 +267,7 @@ namespace
         }
 
         ManagedStringReader* m_Json;
+        int32_t m_Depth = 0;
     };
 
     ManagedClassRecord* const s_String[] = {&::String_Class};

@@ -4,10 +4,14 @@
 // null. Lenient: commas between elements are optional, a missing colon or an unrecognised word
 // makes the enclosing object or array null, and that null reaches the top. The text ending right
 // after a token while a container is open (or inside a \u escape, or an empty text) raises
-// FormatException toward the caller.
+// FormatException toward the caller, as does a text nesting objects and arrays deeper than
+// kJsonMaxNestingDepth.
 #pragma once
 #include "Game/GameScript.h"
 #include "Platform/ManagedRuntime/ClassLibrary/Streams.h"
+
+// The deepest nesting of objects and arrays the reader reads (the XML readers' bound too).
+constexpr int32_t kJsonMaxNestingDepth = 256;
 
 struct JsonReader_Instance : ManagedObjectHeader
 {

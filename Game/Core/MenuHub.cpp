@@ -7,6 +7,7 @@
 #include "Game/Menus/OptionScreens.h"
 #include "Game/Menus/ProgressPanel.h"
 #include "Game/Menus/RunHudScreen.h"
+#include "Game/Menus/TextInputScreen.h"
 #include "Game/Menus/WorldSelectScreen.h"
 #include "Game/World/WorldEntry.h"
 #include "Platform/WidgetKit/KitEventListener.h"
@@ -36,6 +37,36 @@ namespace
     MenuScreen_Instance* Top(ManagedList* stack) { return List_get_Item<MenuScreen_Instance*>(stack, List_get_Count(stack) - 1); }
 
     bool ScreenActive(MenuScreen_Instance* screen) { return WidgetKit::Alive(screen) && MenuObjectActive(WidgetKit::GameObjectOf(screen)); }
+
+    // A box or panel opened over a screen leaves it drawn; every other screen replaces the one
+    // below it.
+    bool IsOverlay(MenuHub_Instance* hub, MenuScreen_Instance* screen)
+    {
+        if (IsInst(screen, &MessageBox_Class) != nullptr || IsInst(screen, &TextInputScreen_Class) != nullptr)
+            return true;
+        if (hub == nullptr)
+            return false;
+        const Object_Instance* overlays[] = {hub->sliderBox, hub->thirdPanel, hub->controlsScreen, hub->progressPanel, hub->shareScreen};
+        for (const Object_Instance* overlay : overlays)
+            if (overlay != nullptr && overlay == screen)
+                return true;
+        return false;
+    }
+
+    // The screens the run's states show and hide, and a screen held inside the one pushed over it
+    // (the results' progress panel, opened as the results open), are not hidden by that push.
+    bool StaysUncovered(MenuHub_Instance* hub, MenuScreen_Instance* top, MenuScreen_Instance* pushed)
+    {
+        if (Transform_IsChildOf(WidgetKit::TransformOf(top), WidgetKit::TransformOf(pushed), nullptr) != 0)
+            return true;
+        return hub != nullptr && (SameObject(top, hub->resultsScreen) || SameObject(top, hub->pauseScreen) || SameObject(top, hub->runHud));
+    }
+
+    void Uncover(MenuScreen_Instance* screen)
+    {
+        screen->covered = 0;
+        GameObject_SetActive(WidgetKit::GameObjectOf(screen), 1, nullptr);
+    }
 
     void Send(const char* objectName) { MenuHub_SendMessageToObject(nullptr, Game::Text(objectName), nullptr); }
 
@@ -146,17 +177,36 @@ void MenuHub_ShowScreen(void*, MenuScreen_Instance* screen, ManagedBool push, co
     {
         if (List_get_Count(stack) > 0)
             if (MenuScreen_Instance* top = Top(stack); WidgetKit::Alive(top))
+            {
                 MenuScreen_RememberSelection(top, MenuHubStatics()->selectedObject, nullptr);
+                // The screen underneath is neither drawn nor touched while the new one replaces it.
+                if (top != screen && ScreenActive(top) && !IsOverlay(hub, screen) && !StaysUncovered(hub, top, screen))
+                {
+                    top->covered = 1;
+                    GameObject_SetActive(WidgetKit::GameObjectOf(top), 0, nullptr);
+                }
+            }
+        screen->covered = 0;
         List_Add<ManagedObjectHeader*>(stack, screen);
         MenuScreen_SelectDefaultControl(screen, nullptr);
         return;
     }
+    // A closed screen is no longer shown again when the screens above it close.
+    if (WidgetKit::Alive(screen))
+        screen->covered = 0;
     while (List_get_Count(stack) > 0)
     {
         MenuScreen_Instance* top = Top(stack);
         // Another live screen on top: the closed one stays until it surfaces.
         if (top != screen && ScreenActive(top))
             return;
+        // The screen the closed ones replaced comes back, with its focus.
+        if (top != screen && WidgetKit::Alive(top) && top->covered != 0)
+        {
+            Uncover(top);
+            MenuScreen_SelectDefaultControl(top, nullptr);
+            return;
+        }
         List_RemoveAt<ManagedObjectHeader*>(stack, List_get_Count(stack) - 1);
         if (List_get_Count(stack) > 0 && ScreenActive(Top(stack)))
             MenuScreen_SelectDefaultControl(Top(stack), nullptr);

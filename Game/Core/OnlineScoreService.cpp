@@ -216,7 +216,7 @@ ManagedList* OnlineScoreService_BuildRows(OnlineScoreService_Instance* self, int
         Hashtable_set_Item(row, Game::Text(kScoreRowScoreKey), scoreText, nullptr);
         Hashtable_set_Item(row, Game::Text(kScoreRowRankKey), Game::Text(kOnlineScoreRankPrefix + std::to_string(rank)), nullptr);
         ArrayList_Add(rows, row, nullptr);
-        Game::Log(kRowLogPrefix + Game::Utf8(entry->name) + kRowLogScore + Game::Utf8(scoreText));
+        Game::Log(kRowLogPrefix + Game::LogText(entry->name) + kRowLogScore + Game::Utf8(scoreText));
     }
     return rows;
 }

@@ -227,6 +227,9 @@ ManagedString* ProgressionCatalog_GetGoalText(Catalog* self, GoalDefinition_Inst
     ManagedString* key = String_Concat(nullptr, ProgressStatName(goal->stat), Game::Text(goal->usesSlotCounter != 0 ? kGoalTextSlotSuffix : kGoalTextRunSuffix),
                                        nullptr);
     ManagedString* format = TextTable_Get(nullptr, key, 1, nullptr);
+    // A missing text is logged by the table; the row then shows its key rather than failing.
+    if (format == nullptr)
+        return key;
     ManagedArray* arguments = NewManagedArray(ArrayClassOf(&::Object_Class), 1);
     ArrayStoreReference(arguments, 0, ProgressionCatalog_FormatCount(self, goal->target, nullptr));
     return String_Format(nullptr, format, arguments, nullptr);

@@ -50,6 +50,19 @@
     X(kTextShareRegion, "share.region", "I reached region {0} in Vexel Run{1}") \
     X(kTextShareScore, "share.score", "I scored {0} in Vexel Run{1}") \
     X(kTextResultsHint, "results.hint", "Finish goals to level up") \
+    /* ProgressionCatalog::GetGoalText: the game data's goals, stat name + "GoalTotal" (over runs) or "GoalRun" ({0} the target) */ \
+    X(kTextGoalRunsTotal, "RunsGoalTotal", "Fly {0} runs") \
+    X(kTextGoalLandingsTotal, "LandingsGoalTotal", "Land {0} times") \
+    X(kTextGoalPickupsRun, "PickupsGoalRun", "Collect {0} pickups in one run") \
+    X(kTextGoalDistanceTotal, "DistanceGoalTotal", "Fly {0} metres in all") \
+    X(kTextGoalBoostsRun, "BoostsGoalRun", "Boost {0} times in one run") \
+    X(kTextGoalCleanLandingsTotal, "CleanLandingsGoalTotal", "Land cleanly {0} times") \
+    X(kTextGoalWarpPickupsTotal, "WarpPickupsGoalTotal", "Collect {0} warps") \
+    X(kTextGoalBestChainRun, "BestChainGoalRun", "Chain {0} pickups in one run") \
+    X(kTextGoalJumpsTotal, "JumpsGoalTotal", "Jump {0} times") \
+    X(kTextGoalSunsetsTotal, "SunsetsGoalTotal", "Fly through {0} sunsets") \
+    X(kTextGoalGatesRun, "GatesGoalRun", "Pass {0} gates in one run") \
+    X(kTextGoalRelaysTotal, "RelaysGoalTotal", "Pass {0} relays") \
     X(kTextEditorDeletePatternTitle, "editor.delete_pattern_title", "Delete pattern") \
     X(kTextEditorDeletePatternText, "editor.delete_pattern_text", "Delete this pattern and everything placed on it?") \
     /* LoadoutScreen: the game data's loadout options (LoadoutOption::GetTitle's keys) */ \
@@ -127,7 +140,9 @@
     X(kTextWorldRemoveText, "worlds.remove_text", "Remove this world from your list?") \
     X(kTextWorldRateTitle, "worlds.rate_title", "Rate this world") \
     X(kTextWorldOpenFailedTitle, "worlds.open_failed_title", "World editor") \
-    X(kTextWorldOpenFailedText, "worlds.open_failed_text", "The world could not be opened in the editor.")
+    X(kTextWorldOpenFailedText, "worlds.open_failed_text", "The world could not be opened in the editor.") \
+    X(kTextWorldPlayFailedTitle, "worlds.play_failed_title", "Play world") \
+    X(kTextWorldPlayFailedText, "worlds.play_failed_text", "The world could not be opened.")
 
 #define VEXEL_GAME_TEXT_KEY_CONSTANT(name, key, text) constexpr const char* name = key;
 VEXEL_GAME_TEXTS(VEXEL_GAME_TEXT_KEY_CONSTANT)

@@ -181,11 +181,11 @@ void WebPageBridge_CallPageFunction(void*, ManagedString* text, int32_t value, c
 
 void WebPageBridge_LogToPage(void*, ManagedString* text, const MethodRecord*)
 {
-    Game::Log(kWebPageLogPrefix + Game::Utf8(text));
+    Game::Log(kWebPageLogPrefix + Game::LogText(text));
     WebPageBridge_CallPage(WebPageBridge_GetInstance(nullptr, nullptr), String_Concat(nullptr, Game::Text(kWebPageLogFunction), text, nullptr), nullptr, nullptr);
 }
 
-void WebPageBridge_Log(void*, ManagedString* text, const MethodRecord*) { Game::Log(Game::Utf8(text)); }
+void WebPageBridge_Log(void*, ManagedString* text, const MethodRecord*) { Game::Log(Game::LogText(text)); }
 
 void WebPageBridge_SetPageText(void*, ManagedObjectHeader* value, const MethodRecord*) { Guarded()->pageText = TextOf(value); }
 void WebPageBridge_SetPageNumber(void*, ManagedObjectHeader* value, const MethodRecord*) { Guarded()->pageNumber = TextOf(value); }

@@ -1,6 +1,8 @@
 #include "Game/Core/WebRequestRunner.h"
+#include <algorithm>
 #include "Game/Core/JsonReader.h"
 #include "Game/Core/JsonText.h"
+#include "Game/Core/OutsideLimits.h"
 #include "Runtime/Mono/ScriptingAPI/InternalCall.h"
 #include "ScriptApi/Coroutines/YieldInstruction.h"
 #include "ScriptApi/GameObjects/GameObject.h"
@@ -91,7 +93,7 @@ namespace
         ManagedString* error = done ? WWW_get_error(self->request, nullptr) : nullptr;
         if (!done || String_IsNullOrEmpty(nullptr, error, nullptr) == 0)
         {
-            Game::Log(done ? kWebListFailedLog + Game::Utf8(error) : kWebListTimedOutLog + std::to_string(self->timeout));
+            Game::Log(done ? kWebListFailedLog + Game::LogText(error) : kWebListTimedOutLog + std::to_string(self->timeout));
             Dispose(self);
             Failure(self->listener, error);
             return 0;
@@ -218,11 +220,16 @@ ManagedObjectHeader* WebRequestRunner_ImageRequest(MonoBehaviour_Instance* self,
 
 ManagedList* WebRequestRunner_ReadList(void*, ManagedString* text, const MethodRecord*)
 {
+    // Bounded before it is read: a larger answer is refused, and only the first entries are kept.
+    if (text != nullptr && text->length > kOutsideAnswerMaxLength)
+        return nullptr;
     auto* elements = static_cast<ManagedList*>(IsInst(JsonText_Parse(nullptr, text, nullptr), JsonArrayClass()));
     if (elements == nullptr)
         return nullptr;
-    const int32_t count = List_get_Count(elements);
+    const int32_t count = std::min(List_get_Count(elements), kOutsideListMaxEntries);
     ManagedList* entries = WidgetKit::NewList(&WebListEntry_Class);
+    constexpr int32_t kMaxLengths[kWebListKeyCount] = {kOutsideIdMaxLength, kOutsideTitleMaxLength, kOutsideSummaryMaxLength, kOutsideLinkMaxLength,
+                                                       kOutsideDateMaxLength};
     for (int32_t i = 0; i < count; ++i)
     {
         auto* members = static_cast<ManagedDictionary*>(IsInst(List_get_Item<ManagedObjectHeader*>(elements, i), JsonObjectClass()));
@@ -236,7 +243,11 @@ ManagedList* WebRequestRunner_ReadList(void*, ManagedString* text, const MethodR
             Dictionary_TryGetValue<ManagedString*, ManagedObjectHeader*>(members, Game::Text(kWebListKeys[key]), &value);
             if (!IsTextOrNull(value))
                 return nullptr;
-            *fields[key] = static_cast<ManagedString*>(value);
+            auto* member = static_cast<ManagedString*>(value);
+            if (fields[key] == &entry->link)
+                *fields[key] = member != nullptr && member->length > kMaxLengths[key] ? nullptr : member;
+            else
+                *fields[key] = Game::Shortened(member, kMaxLengths[key]);
         }
         List_Add<WebListEntry_Instance*>(entries, entry);
     }

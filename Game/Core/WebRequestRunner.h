@@ -64,7 +64,9 @@ ManagedObjectHeader* WebRequestRunner_ListRequest(VexelEngine::MonoBehaviour_Ins
 ManagedObjectHeader* WebRequestRunner_ImageRequest(VexelEngine::MonoBehaviour_Instance* self, int32_t index, ManagedString* address,
                                                    ManagedObjectHeader* listener, const MethodRecord* method);
 // The entries of a list answer (List<WebListEntry>), or null when the text is not a JSON array of
-// objects whose five members are texts or absent (null members count as absent).
+// objects whose five members are texts or absent (null members count as absent), or is longer
+// than the game's bound (OutsideLimits.h). Only the first kOutsideListMaxEntries entries are
+// read and kept; longer texts are shortened and a link too long is dropped.
 ManagedList* WebRequestRunner_ReadList(void*, ManagedString* text, const MethodRecord* method);
 
 void DefineWebRequestRunnerClasses(ManagedImage* image);

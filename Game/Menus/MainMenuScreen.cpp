@@ -447,6 +447,8 @@ void MainMenuScreen_OnEnable(Screen* self, const MethodRecord*)
     }
     MainMenuScreen_RefreshInfoLabel(nullptr, 0.0f, nullptr);
     self->opened = 1;
+    if (self->startPending != 0)
+        MainMenuScreen_StartRoutine(self, nullptr);
 }
 
 void MainMenuScreen_Update(Screen* self, const MethodRecord*) { MainMenuScreen_PollResetKey(self, nullptr); }
@@ -505,6 +507,13 @@ ManagedObjectHeader* MainMenuScreen_InfoLabelRoutine(Screen* self, float delay, 
 void MainMenuScreen_StartRoutine(Screen* self, const MethodRecord*)
 {
     NullCheck(self);
+    // Hidden under a screen that replaced it, the menu fills its list when it comes back.
+    if (self->covered != 0)
+    {
+        self->startPending = 1;
+        return;
+    }
+    self->startPending = 0;
     MainMenuScreen_BuildMenuList(self, nullptr);
     if (MenuObjectActive(WidgetKit::GameObjectOf(self)))
         MonoBehaviour_StartCoroutine(self, MainMenuScreen_NewsRoutine(self, nullptr), nullptr);
@@ -681,6 +690,7 @@ void DefineMainMenuScreenClasses(ManagedImage* image)
         .Field("loadingLabel", offsetof(T, loadingLabel), kTypeClass, &UILabel_Class)
         .Field("infoLabel", offsetof(T, infoLabel), kTypeClass, &UILabel_Class)
         .Field("opened", offsetof(T, opened), kTypeBoolean, &::Boolean_Class, kFieldAttrPrivate)
+        .Field("startPending", offsetof(T, startPending), kTypeBoolean, &::Boolean_Class, kFieldAttrPrivate)
         .Field("newsLoaded", offsetof(T, newsLoaded), kTypeBoolean, &::Boolean_Class, kFieldAttrPrivate)
         .Field("skipUpdateNotice", offsetof(T, skipUpdateNotice), kTypeBoolean, &::Boolean_Class)
         .Field("newsStatusLabel", offsetof(T, newsStatusLabel), kTypeClass, &UILabel_Class)
@@ -747,7 +757,7 @@ void MainMenuScreen_OnNewsLoaded(Screen* self, ManagedList* entries, const Metho
         NullCheck(entry);
         List_Add<ListItem_Instance*>(items, NewsItem(entry->title, entry->summary, entry->date));
         ArrayStoreReference(self->newsLinks, i, entry->link);
-        Game::Log(kMainMenuNewsArrivedLog + std::to_string(i) + ": " + Game::Utf8(entry->title));
+        Game::Log(kMainMenuNewsArrivedLog + std::to_string(i) + ": " + Game::LogText(entry->title));
     }
     if (WidgetKit::Alive(self->newsList))
     {
@@ -796,7 +806,7 @@ void MainMenuScreen_OnNewsItemClicked(Screen* self, GameObject_Instance* item, c
     const std::string text = Game::Utf8(link);
     if (!IsWebLink(text))
     {
-        Game::LogWarning(kMainMenuNewsLinkRefusedLog + text);
+        Game::LogWarning(kMainMenuNewsLinkRefusedLog + EscapeForLog(text));
         return;
     }
     ScreenController_OpenExternalLink(nullptr, link, nullptr);

@@ -72,6 +72,7 @@ struct MainMenuScreen_Instance : MenuScreen_Instance
     UILabel_Instance* loadingLabel;
     UILabel_Instance* infoLabel;
     ManagedBool opened;
+    ManagedBool startPending;  // the list's start came while a screen over the menu replaced it
     ManagedBool newsLoaded;
     ManagedBool skipUpdateNotice;
     UILabel_Instance* newsStatusLabel;

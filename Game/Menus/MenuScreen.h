@@ -34,6 +34,7 @@ struct MenuScreen_Instance : VexelEngine::MonoBehaviour_Instance
     ManagedBool suspendNavigation;  // true from the constructor
     VexelEngine::GameObject_Instance* defaultControl;
     ManagedString* pendingNotifyName;
+    ManagedBool covered;  // hidden by the menu root while a screen pushed over it replaces it
 };
 
 extern ManagedClassRecord MenuScreen_Class;

@@ -1,7 +1,9 @@
 #include "Game/Menus/ProgressPanel.h"
+#include <algorithm>
 #include "Game/Core/GameSession.h"
 #include "Game/Core/MenuHub.h"
 #include "Game/Core/ProgressionCatalog.h"
+#include "Game/Core/WholeFileWrite.h"
 #include "Game/Core/SoundPlayer.h"
 #include "Game/World/WorldEntry.h"
 #include "Platform/ManagedRuntime/ClassLibrary/FileSystem.h"
@@ -578,6 +580,8 @@ void ProgressPanel_UpdateLevel(Panel* self, GameSession_Instance* session, const
         GameObject_Instance* pip = ProgressPanel_CreatePip(self, self->levelPips, j < filled ? 1 : 0, nullptr);
         Object_set_name(pip, Game::Text(Name(kProgressPipPrefix, j)), nullptr);
     }
+    if (auto* grid = WidgetKit::FindComponent<KitGrid_Instance>(self->levelPips, &KitGrid_Class); grid != nullptr && total > 0)
+        grid->cellWidth = std::min(kProgressLevelPipCell, kProgressLevelPipsWidth / float(total));
     Reposition(self->levelPips);
 }
 
@@ -716,16 +720,13 @@ void ProgressPanel_ShowNextUnlock(Panel* self, const MethodRecord*)
         if (png != nullptr)
         {
             ManagedString* path = GameSession_GetSecondDataFilePath(Session(), nullptr);
-            // A write that fails (a full or unwritable disk) is logged; the presentation goes on.
-            try
-            {
-                File_WriteAllBytes(nullptr, path, png, nullptr);
+            // Replaced whole; a write that fails (a full or unwritable disk) is logged and the
+            // presentation goes on.
+            std::string error;
+            if (Game::WriteWholeFile(path, png, &error))
                 MenuHub_SendMessageToObject(nullptr, Game::Text(kProgressUnlockShownName), nullptr);
-            }
-            catch (const KavrelExceptionWrapper&)
-            {
-                Game::LogError(kProgressPictureFailed + Game::Utf8(path));
-            }
+            else
+                Game::LogError(kProgressPictureFailed + Game::Utf8(path) + ": " + error);
         }
     }
     if (self->unlockIndex >= itemCount)

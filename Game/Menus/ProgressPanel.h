@@ -41,6 +41,10 @@ constexpr const char* kProgressNumbersOpen = " (";
 constexpr const char* kProgressNumbersSeparator = "/";
 constexpr const char* kProgressNumbersClose = ")";
 constexpr int32_t kProgressDefaultPipTotal = 5;
+// The level's pips share one centred line of this width: with more of them than whole cells fit,
+// their cells narrow, so a level of many points reads as a bar inside the panel.
+constexpr float kProgressLevelPipCell = 40.0f;
+constexpr float kProgressLevelPipsWidth = 480.0f;
 constexpr int32_t kProgressDefaultPipFilled = 2;
 constexpr int32_t kProgressPlaceholderPips = 2;
 constexpr float kProgressFirstGoalDelay = 1.0f;

@@ -106,6 +106,13 @@ namespace
         {
         case 0:
             MenuSetActive(screen->levelFiveObject, false);
+            // The panel opens with the results: its rows are set up and filled before the goal
+            // animation moves their pips, and it is on screen while it does.
+            if (Panel(screen) != nullptr)
+            {
+                ProgressPanel_Open(Panel(screen), nullptr);
+                ProgressPanel_UpdateNextButton(Panel(screen), nullptr);
+            }
             MenuHub_SendMessageToObject(nullptr, Game::Text(kResultsShownTargetName), nullptr);
             ResultsScreen_UpdateScore(screen, Session(), nullptr);
             MonoBehaviour_StartCoroutine_Name(screen, Game::Text(kResultsStatsRoutineName), nullptr);

@@ -158,6 +158,7 @@ namespace
     MethodRecord s_AddWorld = MakeMethod<&WorldSelectScreen_AddWorld>("AddWorld");
     MethodRecord s_RemoveWorld = MakeMethod<&WorldSelectScreen_RemoveWorld>("RemoveWorld");
     MethodRecord s_HideUntilReturn = MakeMethod<&WorldSelectScreen_HideUntilReturn>("HideUntilReturn");
+    MethodRecord s_PlayFailed = MakeMethod<&WorldSelectScreen_PlayFailed>("PlayFailed");
     MethodRecord s_CreateWorld = WithParameterClasses(MakeMethod<&WorldSelectScreen_CreateWorld>("CreateWorld", 0, &::String_Class), s_Name);
     MethodRecord s_CopyWorld = WithParameterClasses(MakeMethod<&WorldSelectScreen_CopyWorld>("CopyWorld", 0, &::String_Class), s_Name);
     MethodRecord s_SubmitRating = WithParameterClasses(MakeMethod<&WorldSelectScreen_SubmitRating>("SubmitRating"), s_Float);
@@ -339,6 +340,9 @@ void WorldSelectScreen_Back(Screen* self, const MethodRecord*)
 void WorldSelectScreen_OnSelectionChanged(Screen* self, WorldEntry_Instance* entry, const MethodRecord*)
 {
     NullCheck(self);
+    // Each world the selection turns to is logged by its file name.
+    if (entry != self->shownEntry && entry != nullptr)
+        Game::Log(kWorldSelectShowingMessage + Game::Utf8(WorldEntry_GetFileName(entry, nullptr)));
     if (entry != self->shownEntry || self->forceRefresh != 0)
         WorldSelectScreen_ShowDetails(self, entry, nullptr);
     self->shownEntry = entry;
@@ -410,7 +414,7 @@ void WorldSelectScreen_PlaySelected(Screen* self, const MethodRecord*)
         return;
     }
     ManagedObjectHeader* routine = PlatformServices_CreateRoutine8(nullptr, entry, NewDelegate(&UiCallback_Class, self, &s_HideUntilReturn),
-                                                                   Cached(Statics()->playFailed), nullptr);
+                                                                   NewDelegate(&UiCallback_Class, self, &s_PlayFailed), nullptr);
     MonoBehaviour_StartCoroutine(self, routine, nullptr);
 }
 
@@ -419,7 +423,16 @@ void WorldSelectScreen_StartWorld(Screen* self, WorldEntry_Instance* entry, cons
     NullCheck(self);
     GameSession_Instance* session = GameSession_GetInstance(nullptr, nullptr);
     NullCheck(session);
-    GameSession_PlayWorld(session, entry, nullptr, NewDelegate(&UiCallback_Class, self, &s_HideUntilReturn), nullptr, nullptr);
+    GameSession_PlayWorld(session, entry, nullptr, NewDelegate(&UiCallback_Class, self, &s_HideUntilReturn), NewDelegate(&UiCallback_Class, self, &s_PlayFailed),
+                          nullptr);
+}
+
+// The load's failure callback: the loading boxes are gone and the screen stays; the box says the
+// world could not be opened.
+void WorldSelectScreen_PlayFailed(Screen* self, const MethodRecord*)
+{
+    NullCheck(self);
+    Box(Texts(kTextWorldPlayFailedTitle), Texts(kTextWorldPlayFailedText), 0, nullptr, nullptr);
 }
 
 void WorldSelectScreen_HideUntilReturn(Screen* self, const MethodRecord*)
@@ -649,7 +662,6 @@ void DefineWorldSelectScreenClass(ManagedImage* image)
         .Field("shownEntry", offsetof(T, shownEntry), kTypeClass, &WorldEntry_Class, kFieldAttrPrivate)
         .Field("mode", offsetof(T, mode), kTypeI4, &::Int32_Class)
         .Field("readFlag", offsetof(T, readFlag), kTypeBoolean, &::Boolean_Class, kFieldAttrPrivate)
-        .StaticField("playFailed", offsetof(S, playFailed), kTypeClass, &UiCallback_Class, kFieldAttrPrivate)
         .StaticField("deleteCancel", offsetof(S, deleteCancel), kTypeClass, &UiCallback_Class, kFieldAttrPrivate)
         .StaticField("newCancel", offsetof(S, newCancel), kTypeClass, &UiCallback_Class, kFieldAttrPrivate)
         .StaticField("copyCancel", offsetof(S, copyCancel), kTypeClass, &UiCallback_Class, kFieldAttrPrivate)
@@ -658,6 +670,7 @@ void DefineWorldSelectScreenClass(ManagedImage* image)
         .Method(s_AddWorld)
         .Method(s_RemoveWorld)
         .Method(s_HideUntilReturn)
+        .Method(s_PlayFailed)
         .Method(s_CreateWorld)
         .Method(s_CopyWorld)
         .Method(s_SubmitRating)

@@ -29,6 +29,7 @@ constexpr const char* kWorldCopyFailedText = "The copy could not be written.";
 // The fixed log texts.
 constexpr const char* kWorldSelectListedMessage = "WorldSelectScreen: listed ";
 constexpr const char* kWorldSelectRemovedMessage = "WorldSelectScreen: removed ";
+constexpr const char* kWorldSelectShowingMessage = "WorldSelectScreen: showing ";
 constexpr const char* kWorldSelectCreatedMessage = "WorldSelectScreen: created ";
 constexpr const char* kWorldSelectCopiedMessage = "WorldSelectScreen: copied ";
 constexpr const char* kWorldSelectDeletedMessage = "WorldSelectScreen: deleted ";
@@ -59,8 +60,7 @@ struct WorldSelectScreen_Instance : MenuScreen_Instance
 
 struct WorldSelectScreen_Statics
 {
-    ManagedDelegate* playFailed;   // UiCallback, each made on first use
-    ManagedDelegate* deleteCancel;
+    ManagedDelegate* deleteCancel;  // UiCallback, each made on first use
     ManagedDelegate* newCancel;
     ManagedDelegate* copyCancel;
 };
@@ -98,6 +98,8 @@ WorldEntry_Instance* WorldSelectScreen_GetSelectedWorldQuiet(WorldSelectScreen_I
 void WorldSelectScreen_PlaySelected(WorldSelectScreen_Instance* self, const MethodRecord* method);
 void WorldSelectScreen_StartWorld(WorldSelectScreen_Instance* self, WorldEntry_Instance* entry, const MethodRecord* method);
 void WorldSelectScreen_HideUntilReturn(WorldSelectScreen_Instance* self, const MethodRecord* method);
+// A world that the selection started could not be loaded: its box, the screen staying as it is.
+void WorldSelectScreen_PlayFailed(WorldSelectScreen_Instance* self, const MethodRecord* method);
 void WorldSelectScreen_EditSelected(WorldSelectScreen_Instance* self, const MethodRecord* method);
 void WorldSelectScreen_ShowLeaderboard(WorldSelectScreen_Instance* self, const MethodRecord* method);
 void WorldSelectScreen_AskRating(WorldSelectScreen_Instance* self, const MethodRecord* method);

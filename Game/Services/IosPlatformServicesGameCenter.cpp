@@ -5,6 +5,7 @@
 #include <array>
 #include <limits>
 #include "Game/Core/GameSession.h"
+#include "Game/Core/OutsideLimits.h"
 #include "Game/Core/ProgressionCatalog.h"
 #include "Game/Core/SaveData.h"
 #include "Game/Services/IosPlatformServices.h"
@@ -119,8 +120,9 @@ namespace
         NullCheck(self);
         ManagedArray* scores = BoardScores(self->board);
         ManagedList* rows = NewRows();
+        // Bounded before rows are built: one page's rows at most, each name shortened.
         const int32_t profileCount = profiles != nullptr ? int32_t(profiles->GetLength()) : 0;
-        for (int32_t p = 0; p < profileCount; ++p)
+        for (int32_t p = 0; p < profileCount && List_get_Count(rows) < kOutsideScoreMaxRows; ++p)
         {
             ManagedObjectHeader* profile = ArrayElement<ManagedObjectHeader*>(profiles, p);
             ManagedString* id = InterfaceCall<ManagedString*>(&IUserProfile_Class, kProfileId, profile);
@@ -135,7 +137,8 @@ namespace
             Hashtable_ctor(row, nullptr);
             int64_t value = ScoreValue(match);
             int32_t rank = ScoreRank(match);
-            Hashtable_set_Item(row, Game::Text(kScoreRowNameKey), InterfaceCall<ManagedString*>(&IUserProfile_Class, kProfileUserName, profile), nullptr);
+            Hashtable_set_Item(row, Game::Text(kScoreRowNameKey),
+                               Game::Shortened(InterfaceCall<ManagedString*>(&IUserProfile_Class, kProfileUserName, profile), kOutsideNameMaxLength), nullptr);
             Hashtable_set_Item(row, Game::Text(kScoreRowScoreKey), Int64_ToString_Format(&value, Game::Text(kScoreRowFormat), nullptr), nullptr);
             Hashtable_set_Item(row, Game::Text(kScoreRowRankKey), Int32_ToString(&rank, nullptr), nullptr);
             ArrayList_Add(rows, row, nullptr);
@@ -154,7 +157,7 @@ namespace
             return;
         }
         ManagedArray* scores = BoardScores(self->board);
-        const int32_t count = scores != nullptr ? int32_t(scores->GetLength()) : 0;
+        const int32_t count = scores != nullptr ? std::min(int32_t(scores->GetLength()), kOutsideScoreMaxRows) : 0;
         if (count == 0)
         {
             InvokeRows(self, NewRows());
@@ -208,7 +211,7 @@ namespace
         {
             auto* world = static_cast<WorldEntry_Instance*>(CastClass(self->entry, &WorldEntry_Class));
             NullCheck(world);
-            Game::Log(kRankLookupMessage + Game::Utf8(world->title));
+            Game::Log(kRankLookupMessage + Game::LogText(world->title));
             self->board = NewBoard(LeaderboardId(self->entry));
             FilterToLocalUser(self->board);
             self->result = NullableBool{};
@@ -317,7 +320,7 @@ void IosPlatformServices_BuildAchievementTable(IosPlatformServices_Instance* sel
         int32_t category = -1;
         if (Dictionary_TryGetValue<ManagedString*, int32_t>(lookup, goal->id, &category) == 0 || category < 0 || category >= kStatCategoryCount)
         {
-            Game::Log(kUnknownGoalMessage + Game::Utf8(goal->id));
+            Game::Log(kUnknownGoalMessage + Game::LogText(goal->id));
             continue;
         }
         ManagedString* key = Game::Text(kStatCategoryKeys[category]);
@@ -358,7 +361,7 @@ ManagedBool IosPlatformServices_ReportStat(IosPlatformServices_Instance* self, M
         if (debug)
         {
             float shown = percent;
-            Game::Log(Game::Utf8(goal->id) + kProgressLogText + Game::Utf8(Single_ToString(&shown, nullptr)));
+            Game::Log(Game::LogText(goal->id) + kProgressLogText + Game::Utf8(Single_ToString(&shown, nullptr)));
         }
         Social_ReportProgress(nullptr, goal->id, double(percent), ProgressReported(), nullptr);
     }

@@ -16,6 +16,7 @@
 #include "Game/Services/IosPlatformServices.h"
 #include "Game/Services/Plugins/CloudDocuments.h"
 #include "Game/World/Steps/GameCallbacks.h"
+#include "Platform/Darwin/FileReplacing.h"
 #include "Platform/ManagedRuntime/ClassLibrary/FileSystem.h"
 #include "ScriptApi/GameObjects/MonoBehaviour.h"
 
@@ -133,10 +134,13 @@ namespace
         int32_t state;
     };
 
-    // The file's entries; an unreadable one is set aside as "<name>.bad" and the defaults answer.
+    // The file's entries; an unreadable one is set aside under a name of its own ("<name>.bad",
+    // then "<name>.bad.2", ...), so an earlier damaged save is never replaced, and the defaults
+    // answer.
     ManagedArray* ReadSaveFile(ManagedString* path)
     {
         const std::string file = Game::Utf8(path);
+        std::string reason = "it is not a save";
         try
         {
             ManagedArray* entries = SaveData_FromXml(nullptr, File_ReadAllBytes(nullptr, path, nullptr), nullptr);
@@ -145,11 +149,13 @@ namespace
         }
         catch (const KavrelExceptionWrapper& wrapper)
         {
-            Game::LogError(kIosSaveUnreadableMessage + file + kIosBadSaveSuffix + ": " + MessageOf(wrapper));
+            reason = MessageOf(wrapper);
         }
-        const std::string bad = file + kIosBadSaveSuffix;
-        if (std::rename(file.c_str(), bad.c_str()) != 0)
-            Game::LogError(kIosSaveUnreadableMessage + bad + ": it could not be renamed, so it is read again next time");
+        std::string aside, error;
+        if (MoveFileAside(file, kIosBadSaveSuffix, &aside, &error))
+            Game::LogError(kIosSaveUnreadableMessage + aside + ": " + reason);
+        else
+            Game::LogError(kIosSaveUnreadableMessage + file + " (" + reason + "): it could not be set aside (" + error + "), so it is read again next time");
         return SaveData_GetDefaultEntries(nullptr, nullptr);
     }
 
@@ -169,6 +175,11 @@ namespace
         }
         if (DebugBuild())
             Game::Log(kSavePathMessage + Game::Utf8(owner->savePath));
+        // A run killed while it wrote the save leaves its temporary file beside it.
+        const std::string file = Game::Utf8(owner->savePath);
+        const size_t slash = file.find_last_of('/');
+        RemoveStaleReplacingFiles(slash == std::string::npos ? std::string() : file.substr(0, slash),
+                                  (slash == std::string::npos ? file : file.substr(slash + 1)) + ".");
         ManagedArray* entries = nullptr;
         if (File_Exists(nullptr, owner->savePath, nullptr) != 0)
         {
@@ -200,7 +211,6 @@ namespace
             return 0;
         self->state = 1;
         const std::string path = Game::Utf8(self->owner->savePath);
-        const std::string writing = path + kIosSaveWritingSuffix;
         try
         {
             ManagedArray* bytes = SaveData_ToXml(nullptr, self->values, nullptr);
@@ -210,18 +220,17 @@ namespace
                 Game::LogError(kPersistEmptyMessage);
                 return 0;
             }
-            // Written beside and renamed over: a write that stops part-way leaves the previous save whole.
-            File_WriteAllBytes(nullptr, Game::Text(writing), bytes, nullptr);
-            if (std::rename(writing.c_str(), path.c_str()) != 0)
+            // The whole file replaced at once: a write that stops part-way, or a killed run,
+            // leaves the previous save whole.
+            std::string error;
+            if (!WriteFileReplacing(path, bytes->Elements(), size_t(bytes->GetLength()), &error))
             {
-                std::remove(writing.c_str());
-                Game::LogError(kIosSaveWriteFailedMessage + std::string("cannot replace ") + path);
+                Game::LogError(kIosSaveWriteFailedMessage + path + ": " + error);
                 return 0;
             }
         }
         catch (const KavrelExceptionWrapper& wrapper)
         {
-            std::remove(writing.c_str());
             Game::LogError(kIosSaveWriteFailedMessage + MessageOf(wrapper));
             return 0;
         }
@@ -323,8 +332,23 @@ namespace
         int32_t localLevelProgress;
         ManagedBool force;
         ManagedBool creating;  // no cloud copy yet: the local save becomes it
-        int32_t state;  // 0 start, 1 loading, 2 writing, 3 finished
+        ManagedBool healing;   // the cloud copy is no save: kept aside, then replaced by the local save
+        int32_t state;  // 0 start, 1 loading, 2 writing, 3 finished, 4 reading the damaged copy, 5 keeping it aside
     };
+
+    // The name the damaged cloud copy is kept under: the document's with the FNV-1a hash of its
+    // bytes, so copies damaged differently each keep a name of their own and the same damage is
+    // kept once.
+    std::string CloudAsideName(ManagedArray* bytes)
+    {
+        uint64_t hash = 14695981039346656037ull;
+        const auto* data = static_cast<const uint8_t*>(bytes->Elements());
+        for (uintptr_t i = 0; i < bytes->length; ++i)
+            hash = (hash ^ data[i]) * 1099511628211ull;
+        char suffix[24];
+        std::snprintf(suffix, sizeof(suffix), "%016llx", static_cast<unsigned long long>(hash));
+        return std::string(kIosCloudDocumentName) + kIosCloudAsideInfix + suffix;
+    }
 
     void Sync_OnCloudEntries(SyncRoutine* self, ManagedArray* entries, const MethodRecord*)
     {
@@ -360,12 +384,45 @@ namespace
             self->creating = 1;
             self->merged = self->values;
         }
+        // A copy that is no save would fail every later sync: it is kept aside and this device's
+        // save replaces it.
+        if (text == kIosCloudUnreadableText)
+        {
+            self->healing = 1;
+            self->merged = self->values;
+        }
     }
 
     ManagedClassRecord* const s_EntriesParameter[] = {&::Object_Class};
     ManagedClassRecord* const s_TextParameter[] = {&::String_Class};
     MethodRecord s_SyncOnEntries = WithParameterClasses(MakeMethod<&Sync_OnCloudEntries>("OnCloudEntries"), s_EntriesParameter);
     MethodRecord s_SyncOnFailed = WithParameterClasses(MakeMethod<&Sync_OnCloudFailed>("OnCloudFailed"), s_TextParameter);
+
+    // Writes the merged values as the cloud copy (state 2 waits for it).
+    ManagedBool Sync_Upload(SyncRoutine* self)
+    {
+        self->state = 3;
+        ManagedArray* bytes = nullptr;
+        try
+        {
+            bytes = SaveData_ToXml(nullptr, self->merged, nullptr);
+        }
+        catch (const KavrelExceptionWrapper& wrapper)
+        {
+            Game::LogError(kSyncSerializeFailedMessage + MessageOf(wrapper));
+            bytes = nullptr;
+        }
+        if (bytes == nullptr || bytes->GetLength() == 0)
+        {
+            CallText(self->failed, kIosCloudWriteFailedText);
+            return 0;
+        }
+        if (self->creating != 0)
+            Game::Log(kIosCloudCreateMessage);
+        self->operation = CloudDocuments_Write(nullptr, Game::Text(kIosCloudDocumentName), bytes, nullptr);
+        self->state = 2;
+        return 1;
+    }
 
     ManagedBool Sync_MoveNext(SyncRoutine* self, const MethodRecord*)
     {
@@ -400,30 +457,42 @@ namespace
                 return 1;
             }
             case 1:
-            {
                 self->current = nullptr;
-                self->state = 3;
-                ManagedArray* bytes = nullptr;
-                try
+                if (self->healing != 0)
                 {
-                    bytes = SaveData_ToXml(nullptr, self->merged, nullptr);
+                    self->operation = CloudDocuments_Read(nullptr, Game::Text(kIosCloudDocumentName), nullptr);
+                    self->state = 4;
+                    return 1;
                 }
-                catch (const KavrelExceptionWrapper& wrapper)
+                return Sync_Upload(self);
+            case 4:
+            {
+                if (CloudOperation_Poll(self->operation, nullptr) == 0)
+                    return 1;
+                CloudOperation_Instance* read = self->operation;
+                if (read->result == 0 || read->data == nullptr)
                 {
-                    Game::LogError(kSyncSerializeFailedMessage + MessageOf(wrapper));
-                    bytes = nullptr;
-                }
-                if (bytes == nullptr || bytes->GetLength() == 0)
-                {
-                    CallText(self->failed, kIosCloudWriteFailedText);
+                    // Nothing can be kept aside, so nothing is replaced.
+                    self->state = 3;
+                    CallText(self->failed, WithErrorCode(kIosCloudReadFailedText, read));
                     return 0;
                 }
-                if (self->creating != 0)
-                    Game::Log(kIosCloudCreateMessage);
-                self->operation = CloudDocuments_Write(nullptr, Game::Text(kIosCloudDocumentName), bytes, nullptr);
-                self->state = 2;
+                const std::string aside = CloudAsideName(read->data);
+                Game::Log(kIosCloudHealMessage + aside);
+                self->operation = CloudDocuments_Write(nullptr, Game::Text(aside), read->data, nullptr);
+                self->state = 5;
                 return 1;
             }
+            case 5:
+                if (CloudOperation_Poll(self->operation, nullptr) == 0)
+                    return 1;
+                if (self->operation->result == 0)
+                {
+                    self->state = 3;
+                    CallText(self->failed, WithErrorCode(kIosCloudWriteFailedText, self->operation));
+                    return 0;
+                }
+                return Sync_Upload(self);
             case 2:
                 if (CloudOperation_Poll(self->operation, nullptr) == 0)
                     return 1;
@@ -694,6 +763,7 @@ void DefineIosPlatformServicesSaveClasses(ManagedImage* image)
             .Field("localLevelProgress", offsetof(R, localLevelProgress), kTypeI4, &::Int32_Class, kFieldAttrPrivate)
             .Field("force", offsetof(R, force), kTypeBoolean, &::Boolean_Class, kFieldAttrPrivate)
             .Field("creating", offsetof(R, creating), kTypeBoolean, &::Boolean_Class, kFieldAttrPrivate)
+            .Field("healing", offsetof(R, healing), kTypeBoolean, &::Boolean_Class, kFieldAttrPrivate)
             .Field("state", offsetof(R, state), kTypeI4, &::Int32_Class, kFieldAttrPrivate)
             .Method(s_SyncOnEntries)
             .Method(s_SyncOnFailed);

@@ -1,15 +1,13 @@
 // The fixed texts of the save file and its cloud copy (IosPlatformServicesSave.cpp): the cloud
-// document's name, the suffixes of a save set aside and of a save being written, the texts the
+// document's name, the suffix of a save set aside, the texts the
 // routines hand to their failure callbacks and the message box of the resume sync.
 #pragma once
 #include <cstdint>
 
 constexpr const char* kIosCloudDocumentName = "vexel_progress.xml";
-// An unreadable save is renamed to its name followed by this, so the next start reads defaults
-// and the bad bytes stay for a look.
+// An unreadable save is renamed to its name followed by this (and ".2", ".3", ... when earlier
+// ones are kept), so the next start reads defaults and the bad bytes stay for a look.
 constexpr const char* kIosBadSaveSuffix = ".bad";
-// A save is written here beside the file, then renamed over it.
-constexpr const char* kIosSaveWritingSuffix = ".writing";
 constexpr const char* kIosCloudErrorSeparator = " Error ";
 
 constexpr const char* kIosSaveNotInitialisedText = "The platform services are not initialised.";
@@ -25,6 +23,10 @@ constexpr const char* kIosSaveWriteFailedMessage = "IosPlatformServices: the sav
 constexpr const char* kIosCloudAdoptMessage = "IosPlatformServices: the iCloud copy is ahead; adopting the merged save.";
 constexpr const char* kIosCloudCreateMessage = "IosPlatformServices: no iCloud copy yet; creating it from this device's save.";
 constexpr const char* kIosCloudLoadFailedMessage = "IosPlatformServices: the iCloud copy was not loaded: ";
+// A cloud copy that is no save is kept aside under "<document>.bad-<hash of its bytes>" and
+// replaced by the next good save.
+constexpr const char* kIosCloudAsideInfix = ".bad-";
+constexpr const char* kIosCloudHealMessage = "IosPlatformServices: the iCloud copy is no save; replacing it with this device's save and keeping it as ";
 
 constexpr int32_t kIosResumeSyncBoxKind = 5;
 constexpr const char* kIosResumeSyncTitle = "iCloud";

@@ -3,6 +3,8 @@
 #include "Game/Core/GameSession.h"
 #include "Game/Services/PlatformServices.h"
 #include "Game/World/Steps/GameRules.h"
+#include "Game/World/WorldXmlNames.h"
+#include "Platform/Darwin/FileReplacing.h"
 #include "Platform/ManagedRuntime/ClassLibrary/FileSystem.h"
 #include "Platform/ManagedRuntime/ClassLibrary/Streams.h"
 #include "Platform/ManagedRuntime/ClassLibrary/Xml/XmlSerializer.h"
@@ -23,52 +25,21 @@ namespace
         return exception != nullptr ? Game::Utf8(VirtualCall<ManagedString*>(kSlotToString, exception)) : std::string("(no exception)");
     }
 
-    // The class library's file stream; a raise while creating or writing is a failed write.
-    bool StreamWriter(const std::string& path, const void* bytes, size_t count)
+    // The platform's whole-file replacement: the target holds its old bytes or all of the new
+    // ones, even when the run is killed half-way.
+    bool ReplacingWriter(const std::string& path, const void* bytes, size_t count)
     {
-        ManagedFileStream* stream = nullptr;
-        try
-        {
-            stream = OpenFileStream(Game::Text(path), FileMode_Create, FileAccess_Write);
-            StreamWriteBytes(stream, bytes, count);
-            StreamClose(stream);
+        std::string error;
+        if (WriteFileReplacing(path, bytes, count, &error))
             return true;
-        }
-        catch (const KavrelExceptionWrapper& wrapper)
-        {
-            Game::LogError(kWorldWriteFailedMessage + path + ": " + ExceptionText(wrapper.exception));
-            if (stream != nullptr)
-            {
-                try
-                {
-                    StreamClose(stream);
-                }
-                catch (const KavrelExceptionWrapper&)
-                {
-                }
-            }
-            return false;
-        }
+        Game::LogError(kWorldWriteFailedMessage + path + ": " + error);
+        return false;
     }
 
-    // The bytes written beside the target and renamed over it: the target is either the old file
-    // or the new one, never a part.
     bool WriteReplacing(const std::string& path, const std::string& bytes)
     {
-        const std::string temporary = path + kWorldTempSuffix;
-        const WorldFileWriter writer = s_Writer != nullptr ? s_Writer : &StreamWriter;
-        if (!writer(temporary, bytes.data(), bytes.size()))
-        {
-            std::remove(temporary.c_str());
-            return false;
-        }
-        if (std::rename(temporary.c_str(), path.c_str()) != 0)
-        {
-            Game::LogError(kWorldWriteFailedMessage + path);
-            std::remove(temporary.c_str());
-            return false;
-        }
-        return true;
+        const WorldFileWriter writer = s_Writer != nullptr ? s_Writer : &ReplacingWriter;
+        return writer(path, bytes.data(), bytes.size());
     }
 
     bool NameRefused(ManagedString* name)
@@ -112,6 +83,9 @@ namespace
 
     std::string BackupFolder() { return Game::Utf8(WorldFilesStatics()->rootFolder) + kWorldBackupFolderName; }
 
+    // The second backup takes the first's bytes, then the first the file's, each written whole
+    // through the replacement: a run killed at any point keeps every backup whole, and the file
+    // itself is not touched.
     void RotateBackups(ManagedString* path)
     {
         const std::string file = Game::Utf8(path);
@@ -120,10 +94,13 @@ namespace
         {
             Directory_CreateDirectory(nullptr, Game::Text(folder), nullptr);
             ManagedString* first = Game::Text(WorldBackupPath(path, 1));
-            ManagedString* second = Game::Text(WorldBackupPath(path, 2));
-            if (File_Exists(nullptr, first, nullptr) != 0)
-                File_Copy(nullptr, first, second, 1, nullptr);
-            File_Copy(nullptr, path, first, 1, nullptr);
+            const auto copy = [](ManagedString* from, ManagedString* to) {
+                ManagedArray* bytes = File_ReadAllBytes(nullptr, from, nullptr);
+                return WriteReplacing(Game::Utf8(to), std::string(static_cast<const char*>(bytes->Elements()), size_t(bytes->length)));
+            };
+            if (File_Exists(nullptr, first, nullptr) != 0 && !copy(first, Game::Text(WorldBackupPath(path, 2))))
+                return;
+            copy(path, first);
         }
         catch (const KavrelExceptionWrapper& wrapper)
         {
@@ -270,9 +247,13 @@ ManagedBool WorldFiles_SaveWorldFile(void*, WorldDocument_Instance* document, Ma
         Game::LogError(kWorldSaveFailedMessage + Game::Utf8(path) + ": " + ExceptionText(wrapper.exception));
         return 0;
     }
+    const std::string target = Game::Utf8(path);
+    // A run killed while it wrote this world leaves its temporary files beside the file.
+    const size_t slash = target.find_last_of('/');
+    if (slash != std::string::npos)
+        RemoveStaleReplacingFiles(target.substr(0, slash), target.substr(slash + 1) + ".");
     if (File_Exists(nullptr, path, nullptr) != 0 && !InEditor() && WorldFilesStatics()->rootFolder != nullptr)
         RotateBackups(path);
-    const std::string target = Game::Utf8(path);
     if (WriteReplacing(target, bytes))
         return 1;
     Game::Log(kWorldFallbackMessage + target + kWorldFallbackSuffix);
@@ -303,12 +284,47 @@ WorldDocument_Instance* WorldFiles_LoadWorldXml(void*, ManagedObjectHeader* stre
 
 void WorldFiles_SaveWorldXml(void*, WorldDocument_Instance* document, ManagedObjectHeader* stream, const MethodRecord*)
 {
+    NullCheck(stream);
+    auto* memory = static_cast<ManagedMemoryStream*>(NewManagedObject(&MemoryStream_Class));
+    MemoryStream_ctor_Default(memory, nullptr);
     auto* settings = static_cast<ManagedXmlWriterSettings*>(NewManagedObject(&XmlWriterSettings_Class));
     XmlWriterSettings_ctor(settings, nullptr);
     XmlWriterSettings_set_Indent(settings, 1, nullptr);
-    ManagedXmlWriter* writer = XmlWriter_Create(nullptr, stream, settings, nullptr);
+    ManagedXmlWriter* writer = XmlWriter_Create(nullptr, memory, settings, nullptr);
     XmlSerializer_Serialize_Writer(NewWorldSerializer(), writer, document, nullptr);
     XmlWriter_Close(writer, nullptr);
+    ManagedArray* written = MemoryStream_ToArray(memory, nullptr);
+    const std::string text = WithTypedRootSteps(std::string(static_cast<const char*>(written->Elements()), size_t(written->length)));
+    StreamWriteBytes(stream, text.data(), text.size());
+}
+
+std::string WithTypedRootSteps(const std::string& xml)
+{
+    // The serializer names a record's type only where it differs from the declared one, so the
+    // root event of each step collection (declared a StepEvent) comes without it. Element text
+    // and attribute values hold '<' only escaped, so "<steps>" and "<root" are tags here.
+    const std::string steps = std::string("<") + WorldXml::kSteps + ">";
+    const std::string root = std::string("<") + WorldXml::kRoot;
+    const std::string type = std::string(" ") + WorldXml::kXsiType + "=\"" + WorldXml::kStepEvent + "\"";
+    std::string out;
+    out.reserve(xml.size() + type.size());
+    size_t from = 0;
+    for (size_t at = xml.find(steps); at != std::string::npos; at = xml.find(steps, at + steps.size()))
+    {
+        const size_t element = xml.find('<', at + steps.size());
+        if (element == std::string::npos || xml.compare(element, root.size(), root) != 0 || element + root.size() >= xml.size())
+            continue;
+        const char after = xml[element + root.size()];
+        const size_t end = xml.find('>', element);
+        if ((after != ' ' && after != '>' && after != '/') || end == std::string::npos ||
+            xml.substr(element, end - element).find(std::string(WorldXml::kXsiType) + "=") != std::string::npos)
+            continue;
+        out.append(xml, from, element + root.size() - from);
+        out += type;
+        from = element + root.size();
+    }
+    out.append(xml, from, std::string::npos);
+    return out;
 }
 
 ManagedObjectHeader* WorldFiles_PublishWorld(void*, ManagedObjectHeader* context, WorldDocument_Instance* document, const MethodRecord*)

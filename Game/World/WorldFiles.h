@@ -1,8 +1,9 @@
 // WorldFiles: world names to WorldDocuments and back. Built-in worlds are text assets of the
 // resources; user worlds are files under the root folder. Saving keeps two rolling backups (kept
-// per folder relative to the root, so same-named worlds of two folders keep their own), writes a
-// temporary file beside the target and renames it over, so a failed write leaves the old file
-// whole, and falls back to a second file name when the regular one cannot be written.
+// per folder relative to the root, so same-named worlds of two folders keep their own), writes
+// every file (backups and thumbnails included) through the platform's whole-file replacement, so
+// a failed write or a killed run leaves the old file whole, and falls back to a second file name
+// when the regular one cannot be written.
 #pragma once
 #include <string>
 #include "Game/World/WorldDocument.h"
@@ -13,7 +14,6 @@ constexpr const char* kWorldBackupFolderName = "WorldBackups";
 constexpr const char* kWorldBackupSuffix1 = "_backup1";
 constexpr const char* kWorldBackupSuffix2 = "_backup2";
 constexpr const char* kWorldFallbackSuffix = ".fallback";
-constexpr const char* kWorldTempSuffix = ".saving";
 constexpr const char* kWorldThumbnailExtension = ".png";
 // Backups of a world outside the root folder go under this folder of the backup folder.
 constexpr const char* kWorldBackupExternalFolder = "_outside";
@@ -49,7 +49,8 @@ WorldDocument_Instance* WorldFiles_LoadWorldFile(void*, ManagedString* name, Man
 ManagedBool WorldFiles_WriteWorld(void*, ManagedString* name, ManagedString* folder, WorldDocument_Instance* document, const MethodRecord* method);
 ManagedBool WorldFiles_SaveWorldFile(void*, WorldDocument_Instance* document, ManagedString* path, const MethodRecord* method);
 WorldDocument_Instance* WorldFiles_LoadWorldXml(void*, ManagedObjectHeader* stream, const MethodRecord* method);
-// Raises what the serializer raises.
+// Raises what the serializer raises. Every step element names its step type with xsi:type, the
+// root event of the step collection included.
 void WorldFiles_SaveWorldXml(void*, WorldDocument_Instance* document, ManagedObjectHeader* stream, const MethodRecord* method);
 ManagedObjectHeader* WorldFiles_PublishWorld(void*, ManagedObjectHeader* context, WorldDocument_Instance* document, const MethodRecord* method);
 ManagedBool WorldFiles_WriteThumbnail(void*, ManagedArray* bytes, ManagedString* name, ManagedString* folder, const MethodRecord* method);
@@ -84,11 +85,15 @@ constexpr const char* kPrepareUnknownChildMessage = "WorldFiles: a child placeme
 constexpr const char* kPrepareMissingPlacementMessage = "WorldFiles: a child placement is missing: ";
 constexpr const char* kPrepareBadCellMessage = "WorldFiles: a pattern cell lies outside the grid and places nothing: world ";
 
+// The world XML with xsi:type="StepEvent" on the root event of each step collection that does
+// not name its type yet; the rest byte for byte as it was.
+std::string WithTypedRootSteps(const std::string& xml);
+
 // The first and second backup paths of a world file.
 std::string WorldBackupPath(ManagedString* path, int32_t which);
 
-// The write of a whole file's bytes (a test seam: a writer that fails midway). Null restores the
-// class library's file stream.
+// The replacement of a whole file by the bytes, true when the file holds them (a test seam: a
+// writer that fails or stops). Null restores the platform's whole-file replacement.
 using WorldFileWriter = bool (*)(const std::string& path, const void* bytes, size_t count);
 void SetWorldFileWriter(WorldFileWriter writer);
 

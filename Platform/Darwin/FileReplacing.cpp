@@ -177,3 +177,31 @@ int RemoveStaleReplacingFiles(const std::string& folder, const std::string& name
     closedir(directory);
     return removed;
 }
+
+bool MoveFileAside(const std::string& path, const std::string& suffix, std::string* aside, std::string* error)
+{
+    int failure = EEXIST;
+    for (int number = 1; number <= kMaxAsideNames && failure == EEXIST; ++number)
+    {
+        const std::string name = path + suffix + (number == 1 ? std::string() : "." + std::to_string(number));
+        // link() fails on an existing name, where rename() would replace it.
+        if (link(path.c_str(), name.c_str()) != 0)
+        {
+            failure = errno;
+            continue;
+        }
+        if (unlink(path.c_str()) != 0)
+        {
+            failure = errno;
+            unlink(name.c_str());
+            break;
+        }
+        SyncFolder(FolderOf(path));
+        if (aside != nullptr)
+            *aside = name;
+        return true;
+    }
+    if (error != nullptr)
+        *error = failure == EEXIST ? "every name for it is taken" : strerror(failure);
+    return false;
+}

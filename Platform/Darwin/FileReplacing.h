@@ -22,3 +22,10 @@ bool WriteFileReplacing(const std::string& path, const void* bytes, size_t size,
 // folder, the download cache and its entries, a procedural material's cache folder, the crash
 // reports.
 int RemoveStaleReplacingFiles(const std::string& folder, const std::string& namePrefix);
+// Moves the file at path aside to a name no other file has: "<path><suffix>" when that is free, else
+// "<path><suffix>.2", "<path><suffix>.3", ... (up to kMaxAsideNames names), so a file set aside
+// earlier is never replaced. The move never overwrites: it links the new name and then removes
+// path. On success aside (when not null) gets the new name; on failure path is left where it was
+// and error (when not null) gets the reason.
+constexpr int kMaxAsideNames = 1000;
+bool MoveFileAside(const std::string& path, const std::string& suffix, std::string* aside, std::string* error);

@@ -182,9 +182,25 @@ bool URLLoadingIsInsideSandbox(const std::string& path)
     }
     if (path.empty() || path[0] != '/')
         return false;
-    const std::string resolved = RealPath(path);
+    std::string resolved = RealPath(path);
     if (resolved.empty())
-        return false;
+    {
+        // A path that names nothing is inside when the deepest folder of it that exists is and
+        // the rest climbs nowhere: a missing file of the sandbox still answers "not found".
+        std::string folder = path, rest;
+        while (resolved.empty())
+        {
+            const size_t slash = folder.find_last_of('/');
+            if (slash == std::string::npos)
+                return false;
+            rest = folder.substr(slash) + rest;
+            folder.resize(slash);
+            resolved = RealPath(folder.empty() ? "/" : folder);
+        }
+        if ((rest + "/").find("/../") != std::string::npos)
+            return false;
+        resolved = resolved == "/" ? rest : resolved + rest;
+    }
     for (const std::string& root : roots)
         if (IsInside(resolved, RealPath(root)))
             return true;
@@ -561,9 +577,11 @@ void URLConnection::Run()
     {
         const std::string path = url.Path();
         struct stat info;
+        // Outside the sandbox every path answers alike, whether a file is there or not: the answer
+        // must not tell a caller which paths exist.
         if (!URLLoadingIsInsideSandbox(path))
         {
-            fail(stat(path.c_str(), &info) == 0 ? kURLErrorNoPermissionsToReadFile : kURLErrorFileDoesNotExist);
+            fail(kURLErrorNoPermissionsToReadFile);
             return;
         }
         if (stat(path.c_str(), &info) != 0)

@@ -37,9 +37,15 @@ const std::string* URLRequest::ValueForHTTPHeaderField(const std::string& field)
 
 bool URLHeaderFieldIsWellFormed(const std::string& name, const std::string& value)
 {
-    static const char kLineBytes[] = {'\r', '\n', '\0'};
-    const std::string forbidden(kLineBytes, sizeof(kLineBytes));
-    return name.find_first_of(forbidden) == std::string::npos && value.find_first_of(forbidden) == std::string::npos;
+    const auto control = [](unsigned char c) { return c < 0x20 || c == 0x7F; };
+    for (const unsigned char c : name)
+        if (control(c))
+            return false;
+    // A tab is the one control byte a value may hold: it separates words as a space does.
+    for (const unsigned char c : value)
+        if (control(c) && c != '\t')
+            return false;
+    return true;
 }
 
 HTTPURLResponse::HTTPURLResponse(const URL& url, int statusCode, const URLHeaderFields& headers)

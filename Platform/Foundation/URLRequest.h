@@ -11,8 +11,9 @@
 // Header fields in the order they were set; names compare without regard to case.
 typedef std::vector<std::pair<std::string, std::string>> URLHeaderFields;
 
-// False when a header's name or value holds a carriage return, line feed or zero byte: sent as
-// written, such a field would end the header early and add headers of its own.
+// False when a header's name or value holds a control byte (0x00-0x1F or 0x7F; a tab only in the
+// value is allowed): sent as written, a line break would end the header early and add headers of
+// its own, and other control bytes reach the server's logs and parsers raw.
 bool URLHeaderFieldIsWellFormed(const std::string& name, const std::string& value);
 
 class URLRequest

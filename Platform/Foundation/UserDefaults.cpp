@@ -6,6 +6,7 @@
 #include "Platform/Darwin/DeviceProfile.h"
 #include "Platform/Darwin/SystemLog.h"
 #include "Platform/Foundation/FileManager.h"
+#include "Platform/Foundation/Log.h"
 
 namespace
 {
@@ -95,11 +96,13 @@ void UserDefaults::LoadLocked()
     {
         if (error.empty())
             error = "not a dictionary";
-        const std::string aside = path + ".unreadable";
-        const bool moved = std::rename(path.c_str(), aside.c_str()) == 0;
-        SystemLogWrite(4, ("UserDefaults: the preferences store \"" + path + "\" cannot be read (" + error + "); " +
-                           (moved ? "it was set aside as \"" + aside + "\"" : std::string("it could not be set aside")) + " and the defaults are used")
-                              .c_str());
+        // A name of its own, so a store set aside earlier is never replaced; the console says so
+        // once, for the store is read once per run.
+        std::string aside, reason;
+        const bool moved = MoveFileAside(path, ".unreadable", &aside, &reason);
+        NSLog("%s", ("UserDefaults: the preferences store \"" + path + "\" cannot be read (" + error + "); " +
+                     (moved ? "it was set aside as \"" + aside + "\"" : "it could not be set aside (" + reason + ")") + " and the defaults are used")
+                        .c_str());
         return;
     }
     for (auto& entry : root.dictionary)

@@ -9,6 +9,7 @@
 #include "Game/World/PatternData.h"
 #include "Game/World/WorldXmlNames.h"
 #include "Platform/ManagedRuntime/ClassLibrary/NumberFormatting.h"
+#include "Tools/ContentBuilder/BuiltInWorldDesign.h"
 #include "Tools/ContentBuilder/CourseWorld.h"
 #include "Tools/ContentBuilder/CraftWorld.h"
 #include "Tools/ContentBuilder/StepWorld.h"
@@ -69,9 +70,12 @@ namespace
     // The events of a world: the shared world holds the library every world can start, the others
     // their own event (the gate's, or the craft world's wall's): a pause and, when given, a text;
     // a second event, when given, is a pause alone.
-    void Steps(pugi::xml_node world, bool shared, const char* ownEvent, const char* ownText, const char* secondEvent = nullptr)
+    bool LibrarySteps(pugi::xml_node events);
+
+    bool Steps(pugi::xml_node world, bool shared, const char* ownEvent, const char* ownText, const char* secondEvent = nullptr)
     {
         pugi::xml_node root = world.append_child(kSteps).append_child(kRoot);
+        Attribute(root, kXsiType, kStepEvent);
         Attribute(root, kEventId, kRootEventName);
         pugi::xml_node events = root.append_child(kChildren);
         pugi::xml_node first = StepElement(events, kStepEvent, shared ? "RunStart" : ownEvent);
@@ -93,13 +97,14 @@ namespace
             Attribute(second, "delayType", "Time");
         }
         if (!shared)
-            return;
+            return true;
         pugi::xml_node crash = StepElement(events, kStepEvent, "Crash");
         Attribute(crash, kRepeatCondition, kRepeatConditionNames[1]);
         Attribute(crash, kRepeat, Flag(true));
         RealAttribute(crash, kRepeatValue, 2.0f);
         pugi::xml_node message = StepElement(crash.append_child(kChildren), "MessageStep", "");
         Attribute(message, "message", "Crashed");
+        return LibrarySteps(events);
     }
 
     // The step world's events (StepWorld.h): each record's attributes and elements are its own XML
@@ -107,6 +112,7 @@ namespace
     bool StepWorldSteps(pugi::xml_node world)
     {
         pugi::xml_node root = world.append_child(kSteps).append_child(kRoot);
+        Attribute(root, kXsiType, kStepEvent);
         Attribute(root, kEventId, kRootEventName);
         pugi::xml_node events = root.append_child(kChildren);
         for (const StepWorld::EventRecord& event : StepWorld::Events())
@@ -233,13 +239,144 @@ namespace
             TestWorldPattern(items, CourseWorld::kPatterns[p], CourseWorld::PatternCells(p));
     }
 
+
+    // A record of the library's steps: its type, its name, its other attributes and its elements.
+    struct LibraryStep
+    {
+        const char* type;
+        const char* name;
+        const char* attributes;
+        const char* elements;
+    };
+    struct LibraryEvent
+    {
+        const char* name;
+        bool repeats;
+        std::vector<LibraryStep> steps;
+    };
+
+    // The shared step world's events every world can start: the moving pieces' motions (a sway
+    // across the course, a bob up and down, a turn about the upright axis, each repeated for the
+    // piece's life) and what the craft's own events show (a new stage, a boost).
+    const std::vector<LibraryEvent>& LibraryEvents()
+    {
+        static const std::vector<LibraryEvent> events = {
+            {"Sway",
+             true,
+             {{"MoveStep", "SwayOut", "", R"(<mover type="Owner"/><destination type="Owner"/><motion moveType="SmoothStep" Interpolate_Time="1.6" Acceleration="0" Accelerate_MaxSpeed="0" targetOffsetSpace="World" faceMovementDirection="false"><offset x="0" y="0" z="40"/></motion>)"},
+              {"MoveStep", "SwayBack", "", R"(<mover type="Owner"/><destination type="Owner"/><motion moveType="SmoothStep" Interpolate_Time="1.6" Acceleration="0" Accelerate_MaxSpeed="0" targetOffsetSpace="World" faceMovementDirection="false"><offset x="0" y="0" z="-40"/></motion>)"}}},
+            {"Bob",
+             true,
+             {{"MoveStep", "BobUp", "", R"(<mover type="Owner"/><destination type="Owner"/><motion moveType="SmoothStep" Interpolate_Time="1.2" Acceleration="0" Accelerate_MaxSpeed="0" targetOffsetSpace="World" faceMovementDirection="false"><offset x="0" y="14" z="0"/></motion>)"},
+              {"MoveStep", "BobDown", "", R"(<mover type="Owner"/><destination type="Owner"/><motion moveType="SmoothStep" Interpolate_Time="1.2" Acceleration="0" Accelerate_MaxSpeed="0" targetOffsetSpace="World" faceMovementDirection="false"><offset x="0" y="-14" z="0"/></motion>)"}}},
+            {"Spin",
+             true,
+             {{"RotateStep", "SpinHalf", "", R"(<rotated type="Owner"/><reference type="Owner"/><motion moveType="Linear" Interpolate_Time="2" Acceleration="0" Accelerate_MaxSpeed="0" targetOffsetSpace="World"><angles x="0" y="180" z="0"/></motion>)"}}},
+            {"CraftRegion", false, {{"TextStep", "StageText", R"(text="New stage" subtext="Faster now")", ""}}},
+            {"CraftBoost",
+             false,
+             {{"ColorOverrideStep", "BoostGlow", "",
+               R"(<override override_suncolor="false" override_skycolor="true" override_ambientcolor="false" override_screencolor="false" override_intensity="false" intensity="0.25" duration="0.6" blendweight="1" blendintime="0.2" blendouttime="0.4" priority="1" tag=""><suncolor r="0" g="0" b="0" a="255"/><skycolor r="255" g="220" b="140" a="255"/><ambientcolor r="0" g="0" b="0" a="255"/><screencolor r="0" g="0" b="0" a="0"/></override>)"}}},
+        };
+        return events;
+    }
+
+    // Appends the library's events under the root's children; false when a record's text does not parse.
+    bool LibrarySteps(pugi::xml_node events)
+    {
+        for (const LibraryEvent& event : LibraryEvents())
+        {
+            pugi::xml_node node = StepElement(events, kStepEvent, event.name);
+            // Repeated while the piece lives: the first condition, "Always", is the default.
+            if (event.repeats)
+                Attribute(node, kRepeat, Flag(true));
+            pugi::xml_node children = node.append_child(kChildren);
+            for (const LibraryStep& record : event.steps)
+            {
+                const std::string text = std::string("<") + kStep + " " + kXsiType + "=\"" + record.type + "\" " + kEventId + "=\"" + record.name + "\" " +
+                                         record.attributes + ">" + record.elements + "</" + kStep + ">";
+                pugi::xml_document fragment;
+                if (!fragment.load_string(text.c_str()))
+                    return false;
+                children.append_copy(fragment.first_child());
+            }
+        }
+        return true;
+    }
+
+    // A designed world's definitions: each its prefab in its palette material, stood on the ground
+    // at its offset across the course.
+    void DesignedObjects(pugi::xml_node objects, const WorldDesign::World& design)
+    {
+        for (const WorldDesign::Definition& definition : design.definitions)
+        {
+            pugi::xml_node node = objects.append_child(kWorldObjectDef);
+            Attribute(node, kId, definition.id);
+            Attribute(node, kPrimitiveId, definition.prefab);
+            Attribute(node, kEventName, definition.eventName);
+            if (definition.displayName != nullptr)
+                Attribute(node, kName, definition.displayName);
+            Attribute(node, kNoCollision, Flag(false));
+            const std::string material = definition.material >= 0 ? WorldDesign::MaterialName(design.entry, definition.material) : kDefaultMaterialName;
+            node.append_child(kMaterial).append_attribute(kName) = material.c_str();
+            node.append_child(kChildren);
+            Vector(node, kPosition, 0, WorldDesign::GroundHeight(definition), definition.offsetZ);
+            Vector(node, kRotation, 0, 0, 0);
+            Vector(node, kScale, definition.scale[0], definition.scale[1], definition.scale[2]);
+        }
+    }
+
+    // The world's sky colour keys (the sky controller's list): angle, sky colour and band colour.
+    void SkyKeys(pugi::xml_node list, const WorldDesign::World& design)
+    {
+        for (const WorldDesign::SkyKey& key : design.skyKeys)
+        {
+            pugi::xml_node entry = list.append_child(kColorPairEntry);
+            Text(entry, kAmount, Real(key.angle));
+            Color(entry, kFirstColor, key.sky.r, key.sky.g, key.sky.b, 255);
+            Color(entry, kSecondColor, key.band.r, key.band.g, key.band.b, key.bandAlpha);
+        }
+    }
+
+    void DesignedPatterns(pugi::xml_node world, const WorldDesign::World& design)
+    {
+        pugi::xml_node items = world.append_child(kPatterns).append_child(kItems);
+        for (const WorldDesign::Pattern& p : design.patterns)
+        {
+            pugi::xml_node pattern = items.append_child(kPatternData);
+            Attribute(pattern, kMinStage, p.minStage);
+            Attribute(pattern, kMaxStage, p.maxStage);
+            Attribute(pattern, kNextPattern, p.nextPattern);
+            RealAttribute(pattern, kStageFrequency, p.frequency);
+            pugi::xml_node cells = pattern.append_child(kCells);
+            for (const WorldDesign::Cell& c : p.cells)
+            {
+                pugi::xml_node cell = cells.append_child(kPatternCell);
+                Attribute(cell, kLoc, c.index);
+                Attribute(cell, kClass, c.definition);
+            }
+        }
+    }
+
+    // A designed world's own event: the craft's intro shows the world's name.
+    void DesignedSteps(pugi::xml_node world, const std::string& title)
+    {
+        pugi::xml_node root = world.append_child(kSteps).append_child(kRoot);
+        Attribute(root, kEventId, kRootEventName);
+        pugi::xml_node intro = StepElement(root.append_child(kChildren), kStepEvent, "CraftIntro");
+        pugi::xml_node text = StepElement(intro.append_child(kChildren), "TextStep", "Title");
+        Attribute(text, "text", title);
+        Attribute(text, "subtext", "Hold the lane");
+    }
+
     enum class Shape
     {
         kGenerated,
         kShared,
         kCourse,
         kCraft,
-        kStep
+        kStep,
+        kDesigned
     };
 
     std::string Document(const std::string& name, int entry, int patterns, int cellsPerPattern, Shape shape, bool laneWall = false)
@@ -253,24 +390,33 @@ namespace
         root.append_attribute("xmlns:xsi") = "http://www.w3.org/2001/XMLSchema-instance";
         root.append_attribute("xmlns:xsd") = "http://www.w3.org/2001/XMLSchema";
         pugi::xml_node world = root.append_child(kWorld);
+        // A designed world (and the shared step world) takes its sky, sun, fog and music from its
+        // design; the generated ones keep the values they were laid out with.
+        const bool designed = shape == Shape::kDesigned || shared;
+        const WorldDesign::World design = WorldDesign::BuiltInWorld(designed ? entry : 0);
         Attribute(world, kWorldVersion, Real(kCurrentWorldVersion));
         Attribute(world, kWorldCommunityVersion, 1);
         Attribute(world, kWorldName, name);
         Attribute(world, kWorldAuthor, "Vexel");
-        Attribute(world, kWorldDescription, shared ? "Events every world can start." : "Built-in world " + std::to_string(entry) + ".");
+        Attribute(world, kWorldDescription, designed ? design.description : "Built-in world " + std::to_string(entry) + ".");
         Attribute(world, kShareId, "");
         Attribute(world, kStageLengthOverride, 0);
         Attribute(world, kSkipIntro, Flag(false));
-        RealAttribute(world, kFogDensityPct, float(entry % 4) * 0.1f);
-        RealAttribute(world, kSunRotationUp, float(entry * 30 % 360));
+        RealAttribute(world, kFogDensityPct, designed ? design.fogAmount : float(entry % 4) * 0.1f);
+        RealAttribute(world, kSunRotationUp, designed ? design.sunYaw : float(entry * 30 % 360));
         Attribute(world, kIgnoreShadows, Flag(false));
-        Attribute(world, kOverrideMusic, Flag(false));
-        Color(world, kSkyColor, 60 + entry * 15, 127, 200 - entry * 10, 255);
+        Attribute(world, kOverrideMusic, Flag(designed && design.music != nullptr));
+        if (designed && design.music != nullptr)
+            Attribute(world, kMusicId, design.music);
+        if (designed)
+            Color(world, kSkyColor, design.ambient.r, design.ambient.g, design.ambient.b, 255);
+        else
+            Color(world, kSkyColor, 60 + entry * 15, 127, 200 - entry * 10, 255);
         Text(world, kSunIntensity, Real(0.25f));
-        Text(world, kSunStartElevation, Real(60.0f));
-        Text(world, kSunElevationOffset, Real(0.2f));
+        Text(world, kSunStartElevation, Real(designed ? design.sunStart : 60.0f));
+        Text(world, kSunElevationOffset, Real(designed ? design.sunSpeed : 0.2f));
         Text(world, kSkyValue, Real(0.2f));
-        world.append_child(kExtraList);
+        SkyKeys(world.append_child(kExtraList), design);
         world.append_child(kSkybox).append_attribute(kName) = "";
         world.append_child(kSecondaryAsset).append_attribute(kName) = "";
         Text(world, kShowBaseObject, Flag(true));
@@ -283,6 +429,8 @@ namespace
         if (shape == Shape::kGenerated)
             for (const BuiltInDefinition& definition : kBuiltInWorldDefinitions)
                 ObjectDefinition(objects, definition);
+        if (shape == Shape::kDesigned)
+            DesignedObjects(objects, design);
         if (laneWall)
             TestWorldObjects(objects, &CraftWorld::kDefinitions[CraftWorld::kWall], 1, &CraftWorld::kDisplayNames[CraftWorld::kWall]);
         if (shape == Shape::kCourse)
@@ -299,8 +447,10 @@ namespace
             Steps(world, shared, CourseWorld::kDefinitions[CourseWorld::kGate].eventName, "Through the gate");
         else if (shape == Shape::kCraft)
             Steps(world, shared, CraftWorld::kWallEventName, nullptr);
-        else
-            Steps(world, shared, "Gate", "Through the gate", laneWall ? CraftWorld::kWallEventName : nullptr);
+        else if (shape == Shape::kDesigned)
+            DesignedSteps(world, name);
+        else if (!Steps(world, shared, "Gate", "Through the gate", laneWall ? CraftWorld::kWallEventName : nullptr))
+            return std::string();
         Craft(world);
         if (shape == Shape::kCourse)
             CoursePatterns(world);
@@ -308,6 +458,8 @@ namespace
             TestWorldPattern(world.append_child(kPatterns).append_child(kItems), CraftWorld::kPattern, CraftWorld::PatternCells());
         else if (shape == Shape::kStep)
             TestWorldPattern(world.append_child(kPatterns).append_child(kItems), StepWorld::kPattern, StepWorld::PatternCells());
+        else if (shape == Shape::kDesigned)
+            DesignedPatterns(world, design);
         else
             Patterns(world, entry, shared ? 0 : patterns, cellsPerPattern, laneWall, int(std::size(kBuiltInWorldDefinitions)));
         std::ostringstream out;
@@ -343,8 +495,10 @@ std::vector<BuiltInWorldText> BuiltInWorldDocuments(bool laneWall)
     {
         const std::string name = kBuiltInWorldIds[entry - 1];
         const bool shared = entry == kSharedStepWorldEntry;
-        worlds.push_back({name, Document(name, entry, 3 + entry % 3, 20 + entry * 4, shared ? Shape::kShared : Shape::kGenerated,
-                                         laneWall && entry == LaneWall::kEntry)});
+        // The lane-wall data keeps main world 1 as the generated world its run was laid out in.
+        const bool wall = laneWall && entry == LaneWall::kEntry;
+        const Shape shape = shared ? Shape::kShared : (wall ? Shape::kGenerated : Shape::kDesigned);
+        worlds.push_back({name, Document(name, entry, 3 + entry % 3, 20 + entry * 4, shape, wall)});
     }
     return worlds;
 }

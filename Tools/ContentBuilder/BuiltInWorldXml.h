@@ -1,13 +1,15 @@
-// The built-in worlds' documents: entries 1 to 4 and 6 to 11 with their generated patterns, and
-// the shared step world (entry 5), written with pugixml from the names the game's records use
-// (Game/World/WorldXmlNames.h) in the layout the game's world files write. The content builder
-// keeps them as text assets; the game's tests and benchmarks read the same documents.
+// The built-in worlds' documents: entries 1 to 4 and 6 to 11 as BuiltInWorldDesign.h designs them,
+// and the shared step world (entry 5) with the library of events every world can start, written
+// with pugixml from the names the game's records use (Game/World/WorldXmlNames.h) in the layout the
+// game's world files write. The content builder keeps them as text assets; the game's tests and
+// benchmarks read the same documents.
 #pragma once
 #include <string>
 #include <vector>
 #include "Game/World/WorldXmlNames.h"
 
-// The definitions every generated world holds, in definition order.
+// The definitions every generated world holds, in definition order: the benchmark's dense world
+// and the "game-wall" data's main world 1 (below) are generated.
 struct BuiltInDefinition
 {
     const char* id;
@@ -22,8 +24,8 @@ struct BuiltInWorldText
     std::string xml;
 };
 
-// The "game-wall" data's change to main world 1 (entry 1, a scored world): the lane the craft
-// starts on (z = 0, column 0 of the blocks) is cleared of every pattern's pieces near it, and one
+// The "game-wall" data's change to main world 1 (entry 1, a scored world): a generated world of the
+// definitions above, whose lane the craft starts on (z = 0, column 0 of the blocks) is cleared of every pattern's pieces near it, and one
 // pattern places the craft world's wall (CraftWorld.h) across it at kLaneWallRow, so a craft
 // flying straight on meets that wall and nothing before it.
 namespace LaneWall

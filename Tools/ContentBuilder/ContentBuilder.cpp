@@ -1046,7 +1046,7 @@ namespace
                 m_GameProgress.SetFields(writer);
             }
             if (m_Variant == kGame)
-                m_GameCourse.SetFields(writer, m_GameSound.StepSoundClip());
+                m_GameCourse.SetFields(writer, m_GameSound.StepSoundClip(), m_GameSound.WorldThemeClips());
             if (m_Variant == kGame)
                 m_GameEditor.SetFields(writer);
             if (m_Variant == kEffectsFog)

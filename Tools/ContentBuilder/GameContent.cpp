@@ -181,7 +181,7 @@ bool GameContent::AddToFirstLevel(std::vector<GameObject*>& levelObjects, std::v
     return m_Worlds.AddProbe(levelObjects, roots) && m_Menus.AddToFirstLevel(menuRoot, *hub, levelObjects, roots) &&
            m_RunHud.AddToFirstLevel(m_Menus, levelObjects) && m_ProgressPanel.AddToFirstLevel(m_Menus, levelObjects) &&
            m_MainMenu.AddToFirstLevel(m_Menus, levelObjects) &&
-           m_Results.AddToFirstLevel(m_Menus, m_ProgressPanel.GetPanelComponent(), levelObjects) && m_Loadout.AddToFirstLevel(m_Menus, levelObjects) &&
+           m_Results.AddToFirstLevel(m_Menus, m_ProgressPanel.GetPanelComponent(), m_ProgressPanel.GetPanelObject(), levelObjects) && m_Loadout.AddToFirstLevel(m_Menus, levelObjects) &&
            m_Leaderboard.AddToFirstLevel(m_Menus, levelObjects) &&
            m_Settings.AddToFirstLevel(m_Menus, levelObjects) &&
            m_WorldSelect.AddToFirstLevel(m_Menus, levelObjects);

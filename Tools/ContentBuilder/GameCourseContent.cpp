@@ -1,5 +1,7 @@
 #include "Tools/ContentBuilder/GameCourseContent.h"
+#include <algorithm>
 #include <cctype>
+#include <iterator>
 #include <cstdio>
 #include "Game/Core/GameSession.h"
 #include "Game/Core/PlanarShadow.h"
@@ -36,7 +38,11 @@
 #include "Runtime/Serialization/Preload/PreloadData.h"
 #include "Runtime/Text/TextMesh.h"
 #include "Runtime/Text/TextMeshGenerator.h"
+#include "Tools/ContentBuilder/BuiltInWorldDesign.h"
 #include "Tools/ContentBuilder/BuiltInWorldXml.h"
+#include "Tools/ContentBuilder/WorldShapes.h"
+#include "Game/World/SideRayScanner.h"
+#include "Runtime/Physics/SphereCollider.h"
 #include "Tools/ContentBuilder/CourseWorld.h"
 #include "Tools/ContentBuilder/DrivenScriptContent.h"
 #include "Tools/ContentBuilder/LifetimeContent.h"
@@ -150,6 +156,95 @@ namespace
     }
 }
 
+namespace
+{
+    // The templates of a generated world's scene as the builder leaves them: the prefab's shape,
+    // named after the definition, tagged and parked at (-1000, 0, index * 1000), with a kinematic
+    // body where there is a collider and a SpawnedObject of the builder's analysis: a solid alone
+    // is static and mergeable at a tenth of its cost, the gate's event makes it dynamic at 0.2.
+    bool GeneratedTemplates(int32_t entry, bool laneWall, InstanceID cube, Object& pieceScript, const Vexel::Material& obstacle, const Vexel::Material& surface,
+                            std::vector<GameObject*>& objects, std::vector<InstanceID>& templates, std::vector<GameCourse::ComponentFields>& fields)
+    {
+        int32_t definition = 0;
+        bool built = true;
+        for (const SceneTemplate& d : SceneTemplates(entry, laneWall))
+        {
+            const bool solid = d.size[0] > 0.0f;
+            const bool dynamic = d.dynamic;
+            static const char* const kSolidBody[] = {"Transform", "MeshFilter", "MeshRenderer", "BoxCollider", "Rigidbody", nullptr};
+            GameObject& t = NewObject((std::string(d.id) + kTemplateNameSuffix).c_str(), nullptr, objects, solid ? kSolidBody : kTransformOnly);
+            if (solid)
+            {
+                built = built && MakeSolid(t, cube, d.obstacle ? obstacle : surface, d.size);
+                if (Rigidbody* body = t.QueryComponent<Rigidbody>())
+                    body->SetIsKinematic(true);
+            }
+            t.SetLayer(kWorldLayer);
+            t.SetTag(GameCourse::kTemplateTagValue);
+            t.GetTransform().SetLocalPosition(Vector3f(kTemplateParkX, 0.0f, float(definition) * kTemplateParkStep));
+            Object* piece = AddScriptComponent(t, pieceScript);
+            built = built && piece != nullptr;
+            const float cost = (solid ? 1.0f : 0.0f) + (dynamic ? 0.2f : 0.0f);
+            if (piece != nullptr)
+                fields.push_back({piece->GetInstanceID(),
+                                  {Value::Int("poolIndex", definition), Value::Bool("isDynamic", dynamic),
+                                   Value::Float("spawnCost", dynamic ? cost : cost * 0.1f), Value::Bool("isMergeable", !dynamic)}});
+            templates.push_back(t.GetInstanceID());
+            ++definition;
+        }
+        return built;
+    }
+}
+
+const Vexel::Material* GameCourseContent::WorldMaterial(const std::string& name) const
+{
+    for (const Vexel::Material* material : m_WorldMaterials)
+        if (material->GetName() == name)
+            return material;
+    return m_Surface;
+}
+
+bool GameCourseContent::DesignedTemplates(int32_t entry, std::vector<GameObject*>& objects, std::vector<InstanceID>& templates,
+                                          std::vector<ShapeFields>& fields) const
+{
+    // Each definition's template as the builder leaves it: its prefab's shape under the
+    // definition's scale in its material, named, tagged and parked at (-1000, 0, index * 1000),
+    // with a kinematic body where it collides and its piece holding the builder's analysis (an
+    // event, a chance-gated object or a spawner makes it dynamic; a plain solid is mergeable at a
+    // tenth of its cost).
+    const WorldDesign::World design = WorldDesign::BuiltInWorld(entry);
+    int32_t index = 0;
+    for (const WorldDesign::Definition& definition : design.definitions)
+    {
+        const WorldShapes::Shape* shape = WorldShapes::Find(definition.prefab);
+        if (shape == nullptr)
+            return false;
+        const Vexel::Material* material = definition.material >= 0 ? WorldMaterial(WorldDesign::MaterialName(entry, definition.material)) : m_Surface;
+        GameObject* t = MakeShape(*shape, std::string(definition.id) + kTemplateNameSuffix, nullptr, objects, true, *material);
+        if (t == nullptr)
+            return false;
+        Object* piece = AddShapeBehaviour(*shape, *t, true, fields);
+        if (piece == nullptr)
+            return false;
+        Transform& transform = t->GetTransform();
+        const Vector3f prefabScale = transform.GetLocalScale();
+        transform.SetLocalScale(Vector3f(prefabScale.x * definition.scale[0], prefabScale.y * definition.scale[1], prefabScale.z * definition.scale[2]));
+        transform.SetLocalPosition(Vector3f(kTemplateParkX, 0.0f, float(index) * kTemplateParkStep));
+        t->SetLayer(kWorldLayer);
+        t->SetTag(GameCourse::kTemplateTagValue);
+        using B = WorldShapes::Behaviour;
+        const bool dynamic = definition.eventName[0] != '\0' || shape->behaviour == B::kChance || shape->behaviour == B::kSpawner;
+        const bool solid = !shape->parts.empty();
+        const float cost = (solid ? 1.0f : 0.0f) + (dynamic ? 0.2f : 0.0f);
+        fields.push_back({piece->GetInstanceID(),
+                          {Value::Int("poolIndex", index), Value::Bool("isDynamic", dynamic), Value::Float("spawnCost", dynamic ? cost : cost * 0.1f),
+                           Value::Bool("isMergeable", !dynamic && shape->behaviour == B::kPiece)}});
+        templates.push_back(t->GetInstanceID());
+        ++index;
+    }
+    return true;
+}
+
 int32_t GameCourse::BuiltInWorldSceneIndex(int32_t entry)
 {
     if (entry < 1 || entry > 10 || entry == WorldXml::kSharedStepWorldEntry)
@@ -157,14 +252,124 @@ int32_t GameCourse::BuiltInWorldSceneIndex(int32_t entry)
     return entry < WorldXml::kSharedStepWorldEntry ? entry : entry - 1;
 }
 
+GameObject* GameCourseContent::MakeShape(const WorldShapes::Shape& shape, const std::string& name, GameObject* parent, std::vector<GameObject*>& objects,
+                                         bool withBody, const Vexel::Material& material) const
+{
+    static const char* const kDrawn[] = {"Transform", "MeshFilter", "MeshRenderer", nullptr};
+    static const char* const kSolidBody[] = {"Transform", "MeshFilter", "MeshRenderer", "BoxCollider", "Rigidbody", nullptr};
+    static const char* const kWithBody[] = {"Transform", "Rigidbody", nullptr};
+    const InstanceID cube = m_Identifiers.GetOrAssignInstanceID(kBuiltinResourcesReferencePath, kBuiltinCubeMeshPathID);
+    auto tilt = [](GameObject& object, float degrees) {
+        if (degrees != 0.0f)
+            object.GetTransform().SetLocalRotation(EulerToQuaternion(Vector3f(0.0f, 0.0f, degrees * kPI / 180.0f), kOrderZXY));
+    };
+    const bool trigger = shape.triggerSize[0] > 0.0f;
+    // One part and no trigger: the root is that solid box.
+    if (WorldShapes::RootIsThePart(shape))
+    {
+        const WorldShapes::Part& part = shape.parts[0];
+        GameObject& root = NewObject(name.c_str(), parent, objects, withBody ? kSolidBody : kSolid);
+        if (!MakeSolid(root, cube, material, part.size))
+            return nullptr;
+        tilt(root, part.tiltZ);
+        if (Rigidbody* body = root.QueryComponent<Rigidbody>())
+            body->SetIsKinematic(true);
+        return &root;
+    }
+    const bool collides = trigger || std::any_of(shape.parts.begin(), shape.parts.end(), [](const WorldShapes::Part& p) { return p.collides; });
+    GameObject& root = NewObject(name.c_str(), parent, objects, withBody && collides ? kWithBody : kTransformOnly);
+    root.SetLayer(kWorldLayer);
+    if (Rigidbody* body = root.QueryComponent<Rigidbody>())
+        body->SetIsKinematic(true);
+    if (trigger)
+    {
+        auto* box = static_cast<BoxCollider*>(AddComponentByName(root, "BoxCollider", nullptr));
+        if (box == nullptr)
+            return nullptr;
+        box->SetSize(Vector3f(shape.triggerSize[0], shape.triggerSize[1], shape.triggerSize[2]));
+        box->SetCenter(Vector3f(shape.triggerCentre[0], shape.triggerCentre[1], shape.triggerCentre[2]));
+        box->SetIsTrigger(true);
+    }
+    for (const WorldShapes::Part& part : shape.parts)
+    {
+        GameObject& piece = NewObject(part.name, &root, objects, part.collides ? kSolid : kDrawn);
+        if (part.collides)
+        {
+            if (!MakeSolid(piece, cube, material, part.size))
+                return nullptr;
+        }
+        else
+        {
+            MeshFilter* filter = piece.QueryComponent<MeshFilter>();
+            MeshRenderer* renderer = piece.QueryComponent<MeshRenderer>();
+            if (filter == nullptr || renderer == nullptr)
+                return nullptr;
+            filter->SetSharedMesh(cube);
+            renderer->SetMaterialCount(1);
+            renderer->SetMaterial(material.GetInstanceID(), 0);
+            piece.GetTransform().SetLocalScale(Vector3f(part.size[0], part.size[1], part.size[2]));
+            piece.SetLayer(kWorldLayer);
+        }
+        piece.GetTransform().SetLocalPosition(Vector3f(part.position[0], part.position[1], part.position[2]));
+        tilt(piece, part.tiltZ);
+    }
+    return &root;
+}
+
+Object* GameCourseContent::AddShapeBehaviour(const WorldShapes::Shape& shape, GameObject& root, bool asTemplate, std::vector<ShapeFields>& fields) const
+{
+    using B = WorldShapes::Behaviour;
+    Object* script = nullptr;
+    switch (shape.behaviour)
+    {
+        case B::kGoal: script = m_GoalScript; break;
+        case B::kChance: script = m_ChanceScript; break;
+        case B::kSpawner: script = m_Pickups.SpawnerScript(); break;
+        case B::kPiece:
+        case B::kScanner: script = asTemplate ? m_SpawnedObjectScript : nullptr; break;
+    }
+    // A plain prefab gets its piece from the builder; a template holds it already.
+    Object* piece = script != nullptr ? AddScriptComponent(root, *script) : static_cast<Object*>(&root);
+    if (piece == nullptr)
+        return nullptr;
+    if (shape.behaviour == B::kScanner)
+    {
+        Object* scanner = AddScriptComponent(root, *m_ScannerScript);
+        if (scanner == nullptr)
+            return nullptr;
+        // Short rays a little off the forward axis: a field piece two columns ahead of the beacon.
+        fields.push_back({scanner->GetInstanceID(), {Value::Float("rayLength", 80.0f), Value::Float("rayAngle", 20.0f), Value::Float("minSpacing", 5.0f)}});
+    }
+    if (shape.behaviour == B::kChance)
+    {
+        // The first part is the visual, the last the extra part with its collider.
+        Transform& transform = root.GetTransform();
+        if (transform.GetChildrenCount() < 2)
+            return nullptr;
+        GameObject& visual = transform.GetChild(0).GetGameObject();
+        GameObject& extra = transform.GetChild(transform.GetChildrenCount() - 1).GetGameObject();
+        BoxCollider* extraCollider = extra.QueryComponent<BoxCollider>();
+        if (extraCollider == nullptr)
+            return nullptr;
+        fields.push_back({piece->GetInstanceID(),
+                          {Value::Reference("visual", "GameObject", visual.GetInstanceID()), Value::Reference("extraVisual", "GameObject", extra.GetInstanceID()),
+                           Value::Float("chance", GameCourse::kChanceCrateChance), Value::Float("minDistanceGap", GameCourse::kChanceCrateGap),
+                           Value::Int("minRegion", 0), Value::Reference("extraCollider", "Collider", extraCollider->GetInstanceID())}});
+    }
+    return piece;
+}
+
 GameCourseContent::~GameCourseContent()
 {
-    for (Object* asset : {m_SpawnedObjectScript, m_RegistryScript, m_ControllerScript, m_ProbeScript, m_CraftScript, m_PrebuiltScript, m_ShakeScript, m_CourseWorld, m_CraftWorld,
-                          m_StepWorld, static_cast<Object*>(m_Surface),
+    for (Object* asset : {m_SpawnedObjectScript, m_RegistryScript, m_ControllerScript, m_ProbeScript, m_CraftScript, m_PrebuiltScript, m_ShakeScript, m_GoalScript,
+                          m_ChanceScript, m_ScannerScript, m_CourseWorld, m_CraftWorld, m_StepWorld, static_cast<Object*>(m_Surface),
                           static_cast<Object*>(m_Obstacle), static_cast<Object*>(m_CraftShadowMaterial), m_CraftShadowPlate, m_PlanarShadowScript,
                           static_cast<Object*>(m_GroundMaterial), static_cast<Object*>(m_LaneMaterial)})
         if (asset != nullptr)
             Object::DeleteObject(asset);
+    for (Vexel::Material* material : m_WorldMaterials)
+        if (material != nullptr)
+            Object::DeleteObject(material);
     for (Vexel::Material* material : m_CraftMaterials)
         if (material != nullptr)
             Object::DeleteObject(material);
@@ -220,11 +425,29 @@ bool GameCourseContent::MakeAssets(const std::string& assetsFile, InstanceID wor
     m_CraftScript = MakeScript("", "PlayerCraft", kGameAssembly);
     m_PrebuiltScript = MakeScript("", "PrebuiltWorld", kGameAssembly);
     m_ShakeScript = MakeScript("", "CameraShake", kGameAssembly);
+    m_GoalScript = MakeScript("", "GoalTrigger", kGameAssembly);
+    m_ChanceScript = MakeScript("", "ChanceWorldObject", kGameAssembly);
+    m_ScannerScript = MakeScript("", "SideRayScanner", kGameAssembly);
     m_Surface = MakeContentMaterial(WorldXml::kDefaultMaterialName, worldShader, {{"_Color", GameCourse::kSurfaceColor}}, {});
     m_Obstacle = MakeContentMaterial(GameCourse::kObstacleMaterialName, worldShader, {{"_Color", GameCourse::kObstacleColor}}, {});
     if (m_SpawnedObjectScript == nullptr || m_RegistryScript == nullptr || m_ControllerScript == nullptr || m_CraftScript == nullptr ||
-        m_PrebuiltScript == nullptr || m_ShakeScript == nullptr || m_Surface == nullptr || m_Obstacle == nullptr)
+        m_PrebuiltScript == nullptr || m_ShakeScript == nullptr || m_GoalScript == nullptr || m_ChanceScript == nullptr || m_ScannerScript == nullptr ||
+        m_Surface == nullptr || m_Obstacle == nullptr)
         return false;
+    m_Identifiers.SetObjectLocation(m_GoalScript->GetInstanceID(), assetsFile, GameCourse::kGoalTriggerScriptPathID);
+    m_Identifiers.SetObjectLocation(m_ChanceScript->GetInstanceID(), assetsFile, GameCourse::kChanceObjectScriptPathID);
+    m_Identifiers.SetObjectLocation(m_ScannerScript->GetInstanceID(), assetsFile, GameCourse::kSideRayScannerScriptPathID);
+    // The built-in worlds' palettes: one material of each colour, named as the worlds name them.
+    int64_t materialPathID = GameCourse::kFirstWorldMaterialPathID;
+    for (const WorldDesign::NamedColour& colour : WorldDesign::AllMaterials())
+    {
+        const ColorRGBA rgba(float(colour.colour.r) / 255.0f, float(colour.colour.g) / 255.0f, float(colour.colour.b) / 255.0f, 1.0f);
+        Vexel::Material* material = MakeContentMaterial(colour.name.c_str(), worldShader, {{"_Color", rgba}}, {});
+        if (material == nullptr)
+            return false;
+        m_WorldMaterials.push_back(material);
+        m_Identifiers.SetObjectLocation(material->GetInstanceID(), assetsFile, materialPathID++);
+    }
     m_Identifiers.SetObjectLocation(m_SpawnedObjectScript->GetInstanceID(), assetsFile, GameCourse::kSpawnedObjectScriptPathID);
     m_Identifiers.SetObjectLocation(m_RegistryScript->GetInstanceID(), assetsFile, GameCourse::kStepRegistryScriptPathID);
     m_Identifiers.SetObjectLocation(m_ControllerScript->GetInstanceID(), assetsFile, GameCourse::kWorldControllerScriptPathID);
@@ -284,9 +507,18 @@ void GameCourseContent::AddAssets(SerializedFileWriter& writer, PreloadData& pre
     writer.AddObject(*m_ShakeScript, GameCourse::kCameraShakeScriptPathID);
     writer.AddObject(*m_Surface, GameCourse::kSurfaceMaterialPathID);
     writer.AddObject(*m_Obstacle, GameCourse::kObstacleMaterialPathID);
-    for (Object* asset : {m_SpawnedObjectScript, m_RegistryScript, m_ControllerScript, m_CraftScript, m_PrebuiltScript, m_ShakeScript, static_cast<Object*>(m_Surface),
-                          static_cast<Object*>(m_Obstacle)})
+    writer.AddObject(*m_GoalScript, GameCourse::kGoalTriggerScriptPathID);
+    writer.AddObject(*m_ChanceScript, GameCourse::kChanceObjectScriptPathID);
+    writer.AddObject(*m_ScannerScript, GameCourse::kSideRayScannerScriptPathID);
+    for (Object* asset : {m_SpawnedObjectScript, m_RegistryScript, m_ControllerScript, m_CraftScript, m_PrebuiltScript, m_ShakeScript, m_GoalScript, m_ChanceScript,
+                          m_ScannerScript, static_cast<Object*>(m_Surface), static_cast<Object*>(m_Obstacle)})
         preload.m_Assets.push_back(PPtr<Object>(asset));
+    int64_t materialPathID = GameCourse::kFirstWorldMaterialPathID;
+    for (Vexel::Material* material : m_WorldMaterials)
+    {
+        writer.AddObject(*material, materialPathID++);
+        preload.m_Assets.push_back(PPtr<Object>(material));
+    }
     int64_t craftPathID = GameCourse::kCraftFirstMaterialPathID;
     for (Vexel::Material* material : m_CraftMaterials)
     {
@@ -319,6 +551,9 @@ void GameCourseContent::FillTags(Object& manager) const
         return;
     // The obstacle's, then the builder's and the controller's texts, each name once (the controller
     // names the builder's), so the template tag is the second.
+    // The world layer's name, which the beacons' side rays look for.
+    if (tags->LayerFromName(kSideRayLayerName) < 0)
+        tags->RegisterLayer(kWorldLayer, kSideRayLayerName);
     int32_t next = GameCourse::kFirstCourseTagValue;
     for (const char* name : {GameCourse::kObstacleTag, kTemplateTag, kMergedAwayTag, kEditorOnlyTag, kWorldTemplateTag, kWorldMergedAwayTag, kPickupTag,
                              kPickupParkedTag})
@@ -355,50 +590,22 @@ bool GameCourseContent::AddToFirstLevel(GameObject& camera, std::vector<GameObje
     roots.push_back(&holder);
     holder.SetActive(false);
 
-    GameObject& obstacle = NewObject("Obstacle", &holder, levelObjects, kSolid);
-    const float edge[3] = {GameCourse::kObstacleEdge, GameCourse::kObstacleEdge, GameCourse::kObstacleEdge};
-    if (!MakeSolid(obstacle, cube, *m_Obstacle, edge))
-        return false;
-    obstacle.SetTag(GameCourse::kObstacleTagValue);
-
-    GameObject& ramp = NewObject("Ramp", &holder, levelObjects, kSolid);
-    if (!MakeSolid(ramp, cube, *m_Surface, GameCourse::kRampSize))
-        return false;
-    // Tilted about z so that it rises toward +x, the way the craft flies.
-    ramp.GetTransform().SetLocalRotation(EulerToQuaternion(Vector3f(0.0f, 0.0f, GameCourse::kRampTiltDegrees * kPI / 180.0f), kOrderZXY));
-
-    GameObject& pillar = NewObject("Pillar", &holder, levelObjects, kSolid);
-    if (!MakeSolid(pillar, cube, *m_Surface, GameCourse::kPillarSize))
-        return false;
-
-    GameObject& beacon = NewObject(GameCourse::kBeaconPrefabName, &holder, levelObjects, kSolid);
-    if (!MakeSolid(beacon, cube, *m_Surface, GameCourse::kPillarSize) || !AddBeaconSparks(beacon, levelObjects))
-        return false;
-
-    GameObject& gate = NewObject("Gate", &holder, levelObjects, kTransformOnly);
-    gate.SetLayer(kWorldLayer);
-    const float lintel[3] = {GameCourse::kGatePostSize[0], GameCourse::kGatePostSize[0], 2.0f * GameCourse::kGateHalfWidth + GameCourse::kGatePostSize[2]};
-    struct Part
+    // Every world-object prefab from its shape; the spawner's is the pickups' own (below).
+    m_Prefabs.clear();
+    std::vector<std::pair<std::string, GameObject*>> prefabs;
+    for (const WorldShapes::Shape& shape : WorldShapes::All())
     {
-        const char* name;
-        const float* size;
-        Vector3f position;
-    };
-    const float postHeight = GameCourse::kGatePostSize[1];
-    const Part parts[] = {{"GatePostLeft", GameCourse::kGatePostSize, Vector3f(0.0f, postHeight * 0.5f, -GameCourse::kGateHalfWidth)},
-                          {"GatePostRight", GameCourse::kGatePostSize, Vector3f(0.0f, postHeight * 0.5f, GameCourse::kGateHalfWidth)},
-                          {"GateLintel", lintel, Vector3f(0.0f, postHeight + lintel[1] * 0.5f, 0.0f)}};
-    for (const Part& part : parts)
-    {
-        GameObject& piece = NewObject(part.name, &gate, levelObjects, kSolid);
-        const float size[3] = {part.size[0], part.size[1], part.size[2]};
-        if (!MakeSolid(piece, cube, *m_Surface, size))
+        if (shape.behaviour == WorldShapes::Behaviour::kSpawner)
+            continue;
+        GameObject* made = MakeShape(shape, shape.prefab, &holder, levelObjects, false, shape.prefab == std::string("Obstacle") ? *m_Obstacle : *m_Surface);
+        if (made == nullptr || !AddShapeBehaviour(shape, *made, false, m_ShapeFields))
             return false;
-        piece.GetTransform().SetLocalPosition(part.position);
+        if (shape.prefab == std::string("Obstacle"))
+            made->SetTag(GameCourse::kObstacleTagValue);
+        if (shape.prefab == std::string(GameCourse::kBeaconPrefabName) && !AddBeaconSparks(*made, levelObjects))
+            return false;
+        prefabs.push_back({shape.prefab, made});
     }
-
-    GameObject& group = NewObject("group", &holder, levelObjects, kTransformOnly);
-    group.SetLayer(kWorldLayer);
 
     // The hit sphere: the unit icosphere drawn in the surface colour, nothing to collide with (the
     // step tests the craft's path itself); its scale of 1 makes the step's radius its size.
@@ -412,17 +619,20 @@ bool GameCourseContent::AddToFirstLevel(GameObject& camera, std::vector<GameObje
     sphereRenderer->SetMaterialCount(1);
     sphereRenderer->SetMaterial(m_Surface->GetInstanceID(), 0);
 
-    const std::pair<const char*, GameObject*> prefabs[] = {{"Obstacle", &obstacle}, {"Ramp", &ramp},     {"Pillar", &pillar},
-                                                           {"Gate", &gate},         {"group", &group}, {kHitSpherePrefabName, &sphere},
-                                                           {GameCourse::kBeaconPrefabName, &beacon}};
-    m_Prefabs.clear();
+    prefabs.push_back({kHitSpherePrefabName, &sphere});
+    // The registry lists the test worlds' prefabs first, in the order the editor's palette has
+    // always shown them, then the spawner, then every other shape under its own name.
     for (const GameCourse::PrefabName& name : GameCourse::kPrefabNames)
         for (const auto& prefab : prefabs)
-            if (std::string(name.prefab) == prefab.first)
+            if (prefab.first == name.prefab)
                 m_Prefabs.push_back({name.name, prefab.second->GetInstanceID()});
     if (!m_Pickups.AddPrefabs(holder, cube, *m_SpawnedObjectScript, levelObjects))
         return false;
     m_Prefabs.push_back({GamePickups::kPickupSpawnerPrefabName, m_Pickups.SpawnerPrefab()});
+    for (const auto& prefab : prefabs)
+        if (std::none_of(std::begin(GameCourse::kPrefabNames), std::end(GameCourse::kPrefabNames),
+                         [&](const GameCourse::PrefabName& name) { return prefab.first == name.prefab; }))
+            m_Prefabs.push_back({prefab.first, prefab.second->GetInstanceID()});
 
     // The world controller prefab and what its scene values name.
     static const char* const kWithSound[] = {"Transform", "AudioSource", nullptr};
@@ -662,7 +872,7 @@ std::vector<ScriptFieldValue> GameCourseContent::SessionFields() const
             Value::Reference("groundPlaneObject", "GameObject", m_GroundPlaneObject), Value::Reference("stepRegistry", "StepRegistry", m_RegistryComponent)};
 }
 
-void GameCourseContent::SetFields(SerializedFileWriter& writer, InstanceID stepSoundClip) const
+void GameCourseContent::SetFields(SerializedFileWriter& writer, InstanceID stepSoundClip, const std::vector<InstanceID>& worldThemes) const
 {
     if (m_RegistryComponent == 0 || m_ControllerComponent == 0)
         return;
@@ -704,6 +914,8 @@ void GameCourseContent::SetFields(SerializedFileWriter& writer, InstanceID stepS
     for (ScriptFieldValue& value : m_Pickups.ControllerFields())
         controllerFields.push_back(std::move(value));
     writer.SetComponentScriptFields(m_ControllerComponent, ToScriptFieldData(controllerFields));
+    for (const ShapeFields& shape : m_ShapeFields)
+        writer.SetComponentScriptFields(shape.component, ToScriptFieldData(shape.values));
     m_Pickups.SetFields(writer);
     const std::vector<ScriptFieldValue> entry = {Value::String("name", ""), Value::Reference("asset", "Object", 0)};
     const std::vector<ScriptFieldValue> materialEntry = {Value::String("name", ""), Value::Reference("asset", "Object", 0),
@@ -716,28 +928,34 @@ void GameCourseContent::SetFields(SerializedFileWriter& writer, InstanceID stepS
         const char* worldName;
         int32_t viewFrame;
         bool craftRun, stepWorld;
+        int32_t watchKey;
     };
-    const ProbeFields probes[] = {{m_ProbeComponent, CourseRun::kRunKey, CourseWorld::kCourseWorldName, CourseRun::kViewFrame, false, false},
-                                  {m_CraftProbeComponent, CourseRun::kCraftRunKey, CraftWorld::kCraftWorldName, 0, true, false},
-                                  {m_StepProbeComponent, CourseRun::kStepRunKey, StepWorld::kStepWorldName, 0, true, true}};
+    const ProbeFields probes[] = {{m_ProbeComponent, CourseRun::kRunKey, CourseWorld::kCourseWorldName, CourseRun::kViewFrame, false, false, CourseRun::kWatchKey},
+                                  {m_CraftProbeComponent, CourseRun::kCraftRunKey, CraftWorld::kCraftWorldName, 0, true, false, 0},
+                                  {m_StepProbeComponent, CourseRun::kStepRunKey, StepWorld::kStepWorldName, 0, true, true, 0}};
     for (const ProbeFields& probe : probes)
         if (probe.component != 0)
             writer.SetComponentScriptFields(probe.component, ToScriptFieldData({Value::Int("runKey", probe.runKey), Value::String("worldName", probe.worldName),
                                                                                 Value::Int("viewFrame", probe.viewFrame), Value::Bool("craftRun", probe.craftRun),
-                                                                                Value::Bool("stepWorld", probe.stepWorld)}));
+                                                                                Value::Bool("stepWorld", probe.stepWorld), Value::Int("watchKey", probe.watchKey)}));
     std::vector<std::vector<ScriptFieldValue>> prefabs;
     for (const Registered& prefab : m_Prefabs)
         prefabs.push_back({Value::String("name", prefab.name), Value::Reference("asset", "Object", prefab.prefab)});
     std::vector<std::vector<ScriptFieldValue>> materials;
-    for (const Vexel::Material* material : {m_Surface, m_Obstacle})
+    std::vector<const Vexel::Material*> listed = {m_Surface, m_Obstacle};
+    listed.insert(listed.end(), m_WorldMaterials.begin(), m_WorldMaterials.end());
+    for (const Vexel::Material* material : listed)
         materials.push_back({Value::String("name", material->GetName()), Value::Reference("asset", "Object", material->GetInstanceID()),
                              Value::String("textureProperty", "_MainTex")});
     std::vector<std::vector<ScriptFieldValue>> sounds;
     if (stepSoundClip != 0)
         sounds.push_back({Value::String("name", StepWorld::kStepSoundName), Value::Reference("asset", "Object", stepSoundClip)});
+    std::vector<std::vector<ScriptFieldValue>> music;
+    for (size_t i = 0; i < worldThemes.size() && i < std::size(WorldDesign::kMusicNames); ++i)
+        music.push_back({Value::String("name", WorldDesign::kMusicNames[i]), Value::Reference("asset", "Object", worldThemes[i])});
     writer.SetComponentScriptFields(m_RegistryComponent, ToScriptFieldData({Value::Records("prefabs", "RegistryEntry", entry, prefabs),
                                                                             Value::Records("sounds", "RegistryEntry", entry, sounds),
-                                                                            Value::Records("music", "RegistryEntry", entry, {}),
+                                                                            Value::Records("music", "RegistryEntry", entry, music),
                                                                             Value::Records("materials", "MaterialRegistryEntry", materialEntry, materials)}));
 }
 
@@ -751,41 +969,12 @@ bool GameCourseContent::WriteWorldScenes(const std::string& folder) const
         const int32_t index = GameCourse::BuiltInWorldSceneIndex(entry);
         if (index <= 0)
             continue;
-        // The templates as the builder leaves them: the prefab's shape, named after the definition,
-        // tagged and parked at (-1000, 0, index * 1000), with a kinematic body where there is a
-        // collider and a SpawnedObject of the builder's analysis: a solid alone is static and
-        // mergeable at a tenth of its cost, the gate's event makes it dynamic at 0.2.
         std::vector<GameObject*> objects;
-        std::vector<std::pair<InstanceID, ScriptFieldValues>> fields;
-        int32_t definition = 0;
-        bool built = true;
-        for (const SceneTemplate& d : SceneTemplates(entry, m_LaneWall))
-        {
-            const bool solid = d.size[0] > 0.0f;
-            const bool dynamic = d.dynamic;
-            static const char* const kSolidBody[] = {"Transform", "MeshFilter", "MeshRenderer", "BoxCollider", "Rigidbody", nullptr};
-            GameObject& t = NewObject((std::string(d.id) + kTemplateNameSuffix).c_str(), nullptr, objects, solid ? kSolidBody : kTransformOnly);
-            if (solid)
-            {
-                built = built && MakeSolid(t, cube, d.obstacle ? *m_Obstacle : *m_Surface, d.size);
-                if (Rigidbody* body = t.QueryComponent<Rigidbody>())
-                    body->SetIsKinematic(true);
-            }
-            t.SetLayer(kWorldLayer);
-            t.SetTag(GameCourse::kTemplateTagValue);
-            t.GetTransform().SetLocalPosition(Vector3f(kTemplateParkX, 0.0f, float(definition) * kTemplateParkStep));
-            Object* piece = AddScriptComponent(t, *m_SpawnedObjectScript);
-            built = built && piece != nullptr;
-            const float cost = (solid ? 1.0f : 0.0f) + (dynamic ? 0.2f : 0.0f);
-            if (piece != nullptr)
-                fields.push_back({piece->GetInstanceID(),
-                                  {Value::Int("poolIndex", definition), Value::Bool("isDynamic", dynamic),
-                                   Value::Float("spawnCost", dynamic ? cost : cost * 0.1f), Value::Bool("isMergeable", !dynamic)}});
-            ++definition;
-        }
+        std::vector<ShapeFields> fields;
         std::vector<InstanceID> templates;
-        for (GameObject* t : objects)
-            templates.push_back(t->GetInstanceID());
+        bool built = m_LaneWall && entry == LaneWall::kEntry ? GeneratedTemplates(entry, m_LaneWall, cube, *m_SpawnedObjectScript, *m_Obstacle, *m_Surface, objects,
+                                                                                   templates, fields)
+                                                             : DesignedTemplates(entry, objects, templates, fields);
         GameObject& holder = NewObject(GameCourse::kPrebuiltWorldObjectName, nullptr, objects, kTransformOnly);
         Object* prebuilt = AddScriptComponent(holder, *m_PrebuiltScript);
         built = built && prebuilt != nullptr;
@@ -799,8 +988,8 @@ bool GameCourseContent::WriteWorldScenes(const std::string& folder) const
         {
             SerializedFileWriter writer(m_Identifiers, name.c_str(), true);
             writer.SetSceneFile(true);
-            for (const auto& [component, values] : fields)
-                writer.SetComponentScriptFields(component, ToScriptFieldData(values));
+            for (const ShapeFields& f : fields)
+                writer.SetComponentScriptFields(f.component, ToScriptFieldData(f.values));
             int64_t pathID = 1;
             AddSceneObjects(writer, objects, pathID);
             writer.AddObject(*settings, pathID++);
@@ -810,7 +999,12 @@ bool GameCourseContent::WriteWorldScenes(const std::string& folder) const
         for (Object* object : {static_cast<Object*>(settings), static_cast<Object*>(lightmaps)})
             if (object != nullptr)
                 Object::DeleteObject(object);
+        // The roots take their parts with them.
+        std::vector<GameObject*> roots;
         for (GameObject* object : objects)
+            if (object->GetTransform().GetParent() == nullptr)
+                roots.push_back(object);
+        for (GameObject* object : roots)
             DestroyObjectHighLevel(object);
         if (!written)
         {

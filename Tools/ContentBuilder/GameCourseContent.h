@@ -42,10 +42,15 @@
 #include "Tools/ContentBuilder/CraftWorld.h"
 #include "Tools/ContentBuilder/GamePickupContent.h"
 #include "Tools/ContentBuilder/StepWorld.h"
+#include "Tools/SerializedFileWriter/ScriptFieldValues.h"
 #include "Tools/VexelPlayer/CourseProbe.h"
 
 class ContentIdentifiers;
 class GameObject;
+namespace WorldShapes
+{
+struct Shape;
+}
 class Object;
 class PreloadData;
 class SerializedFileWriter;
@@ -68,6 +73,11 @@ namespace GameCourse
         kPlayerCraftScriptPathID = 26,
         kPrebuiltWorldScriptPathID = 27,
         kCameraShakeScriptPathID = 28,
+        kGoalTriggerScriptPathID = 29,
+        kChanceObjectScriptPathID = 30,
+        kSideRayScannerScriptPathID = 31,
+        // The built-in worlds' palette materials (BuiltInWorldDesign.h), one id each from here.
+        kFirstWorldMaterialPathID = 1200,
         // The craft's materials (kCraftMaterials' order), its shadow's material, plate mesh and script.
         kCraftFirstMaterialPathID = 150,
         kCraftShadowMaterialPathID = 155,
@@ -111,7 +121,9 @@ namespace GameCourse
     constexpr float kGatePostSize[3] = {2.0f, 16.0f, 2.0f};
     constexpr float kGateHalfWidth = 6.0f;
 
-    // The world controller prefab's scene values: rows come up this far ahead of the craft, the
+    // The world controller prefab's scene values: rows come up this far ahead of the craft (the two
+    // blocks the controller keeps assigned ahead of the one under it, so that at 600 units a second
+    // every piece is in view 3.2 s before the craft reaches it, and over 2 s at a boost's speed), the
     // gap before a stage and the stage last these many seconds at full speed; the ambient prefab is
     // a large block, the sound prefab an audio source, the alternate base a flat ground slab. The
     // gap before a later stage spans at least three blocks at its speed (600 units a second and 5%
@@ -119,7 +131,7 @@ namespace GameCourse
     // stage's first block its pattern in the frame the stage's pools start filling, before they are
     // ready. The first stage's length keeps the second stage's first patterned block (block 15 at
     // 600 units a second) where it was with a gap of two.
-    constexpr float kSpawnAhead = 300.0f;
+    constexpr float kSpawnAhead = 1920.0f;
     constexpr float kIntroSeconds = 4.0f;
     constexpr float kStageSeconds = 14.0f;
     constexpr float kAmbientSize[3] = {40.0f, 40.0f, 40.0f};
@@ -216,13 +228,18 @@ namespace GameCourse
     // it climbs away.
     constexpr float kCraftStartHeight = 3.6f;
 
-    // The registry's prefab names (the primitive ids of the definitions) and the prefabs they name.
+    // The chance-gated crates show on a draw at or below this, no nearer than the gap to the last one shown.
+    constexpr float kChanceCrateChance = 0.6f;
+    constexpr float kChanceCrateGap = 300.0f;
+
+    // The test worlds' registry names (the primitive ids of their definitions) and the prefabs
+    // they name; every other shape of WorldShapes.h is listed under its own name after them.
     struct PrefabName
     {
         const char* name;
         const char* prefab;  // the object below kWorldPrefabsObjectName
     };
-    // The beacon: the pillar with a particle system at its top, rising from it.
+    // The beacon shape (WorldShapes.h) carries a particle system rising from it.
     constexpr const char* kBeaconPrefabName = "Beacon";
     constexpr const char* kBeaconSparksName = "Beacon Sparks";
     constexpr uint32_t kBeaconSparksSeed = 4242u;
@@ -231,6 +248,13 @@ namespace GameCourse
     constexpr PrefabName kPrefabNames[] = {{"Obstacle", "Obstacle"}, {"Ramp", "Ramp"},         {"Pillar", "Pillar"}, {"Gate", "Gate"},
                                            {WorldXml::kEmptyGroupPrimitive, "group"},       {"Cube", "Obstacle"},     {"Cylinder", "Pillar"},
                                            {kHitSpherePrefabName, kHitSpherePrefabName},     {kBeaconPrefabName, kBeaconPrefabName}};
+
+    // A script component's field values, written with the level that holds it.
+    struct ComponentFields
+    {
+        InstanceID component;
+        std::vector<ScriptFieldValue> values;
+    };
 
     // The build index of the scene of built-in world entry (1 to 4 and 6 to 10), or -1 for the
     // others (the shared step world and the entries past 10 have no scene).
@@ -266,8 +290,9 @@ public:
     // camera shake on its main camera.
     bool AddToFirstLevel(GameObject& camera, std::vector<GameObject*>& levelObjects, std::vector<GameObject*>& roots);
     // The registry's, the controller's, the craft's and the probe's field values; the registry lists
-    // the step sound clip (when not 0) under the step world's sound name.
-    void SetFields(SerializedFileWriter& writer, InstanceID stepSoundClip) const;
+    // the step sound clip (when not 0) under the step world's sound name and the main worlds' music
+    // under their music names.
+    void SetFields(SerializedFileWriter& writer, InstanceID stepSoundClip, const std::vector<InstanceID>& worldThemes) const;
     // The session's field values of the course: its craft prefabs and the craft's start point.
     std::vector<struct ScriptFieldValue> SessionFields() const;
     // The craft prefab's decal projector of slot 0 (A) or 1 (B), after AddToFirstLevel.
@@ -283,6 +308,17 @@ private:
         std::string name;
         InstanceID prefab;
     };
+    using ShapeFields = GameCourse::ComponentFields;
+    // A shape's objects as a prefab below the parent (a template of a world's scene with a body
+    // and no parent), in the material.
+    GameObject* MakeShape(const WorldShapes::Shape& shape, const std::string& name, GameObject* parent, std::vector<GameObject*>& objects, bool withBody,
+                          const Vexel::Material& material) const;
+    // The shape's behaviour on its root (a template's pooled piece too); the piece component, or
+    // the root itself for a plain prefab, which the builder gives its piece.
+    Object* AddShapeBehaviour(const WorldShapes::Shape& shape, GameObject& root, bool asTemplate, std::vector<ShapeFields>& fields) const;
+    // The templates of a designed world's scene, in definition order, with their fields.
+    bool DesignedTemplates(int32_t entry, std::vector<GameObject*>& objects, std::vector<InstanceID>& templates, std::vector<ShapeFields>& fields) const;
+    const Vexel::Material* WorldMaterial(const std::string& name) const;
     // The craft's materials, its shadow's material, plate and script, at their ids in the assets file.
     bool MakeCraftAssets(const std::string& assetsFile);
     // The probes' objects on level0.
@@ -298,6 +334,11 @@ private:
     Object* m_CraftScript = nullptr;
     Object* m_PrebuiltScript = nullptr;
     Object* m_ShakeScript = nullptr;
+    Object* m_GoalScript = nullptr;
+    Object* m_ChanceScript = nullptr;
+    Object* m_ScannerScript = nullptr;
+    std::vector<Vexel::Material*> m_WorldMaterials;  // AllMaterials() order
+    std::vector<ShapeFields> m_ShapeFields;          // the level0 prefabs' script fields
     Object* m_CourseWorld = nullptr;
     Object* m_CraftWorld = nullptr;
     Object* m_StepWorld = nullptr;

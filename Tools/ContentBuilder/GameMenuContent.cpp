@@ -141,9 +141,13 @@ GameObject& GameMenuContent::StateTarget(const char* name, std::vector<GameObjec
 
 InstanceID GameMenuContent::AddSprite(GameObject& gameObject, int32_t width, int32_t height, int32_t depth, float shade)
 {
-    const ColorRGBA& base = shade < 0.0f ? kBoxColour : kButtonColour;
+    return AddSprite(gameObject, width, height, depth, shade < 0.0f ? kBoxColour : kButtonColour);
+}
+
+InstanceID GameMenuContent::AddSprite(GameObject& gameObject, int32_t width, int32_t height, int32_t depth, const ColorRGBA& colour)
+{
     return m_Scripts.AddID(gameObject, kSprite,
-                           KitFields::Joined(KitFields::WidgetFields(base, width, height, depth),
+                           KitFields::Joined(KitFields::WidgetFields(colour, width, height, depth),
                                              {Value::Reference("atlas", "KitAtlas", m_AtlasComponent), Value::String("spriteName", kKitAtlasBoxSprite)}));
 }
 

@@ -99,6 +99,7 @@ public:
     GameObject& NewObject(const char* name, GameObject* parent, float x, float y, std::vector<GameObject*>& levelObjects);
     // A shade below 0 gives the box colour, else the button colour.
     InstanceID AddSprite(GameObject& gameObject, int32_t width, int32_t height, int32_t depth, float shade);
+    InstanceID AddSprite(GameObject& gameObject, int32_t width, int32_t height, int32_t depth, const ColorRGBA& colour);
     InstanceID AddLabel(GameObject& gameObject, const char* text, int32_t width, int32_t depth);
     // The button's sprite at the depth, its caption one above; GameMenu's button size unless given.
     GameObject* AddButton(const char* name, const char* caption, GameObject& parent, float x, float y, std::vector<GameObject*>& levelObjects,

@@ -1,4 +1,5 @@
 #include "Tools/ContentBuilder/GamePickupContent.h"
+#include <iterator>
 #include "Game/GameImage.h"
 #include "Game/Core/Pickup.h"
 #include "Game/Core/PickupSpawner.h"
@@ -36,38 +37,55 @@ namespace
 
 GamePickupContent::~GamePickupContent()
 {
-    for (Object* asset : {m_PickupScript, m_SpawnerScript, static_cast<Object*>(m_Material)})
+    for (Object* asset : {m_PickupScript, m_SpawnerScript})
         if (asset != nullptr)
             Object::DeleteObject(asset);
+    for (Vexel::Material* material : m_Materials)
+        if (material != nullptr)
+            Object::DeleteObject(material);
 }
 
 bool GamePickupContent::MakeAssets(const std::string& assetsFile, InstanceID unlitColorShader)
 {
     m_PickupScript = MakeScript("", "Pickup", kGameAssembly);
     m_SpawnerScript = MakeScript("", "PickupSpawner", kGameAssembly);
-    m_Material = MakeContentMaterial(GamePickups::kPickupMaterialName, unlitColorShader, {{"_Color", GamePickups::kPickupColor}}, {});
-    if (m_PickupScript == nullptr || m_SpawnerScript == nullptr || m_Material == nullptr)
+    if (m_PickupScript == nullptr || m_SpawnerScript == nullptr)
         return false;
     m_Identifiers.SetObjectLocation(m_PickupScript->GetInstanceID(), assetsFile, GamePickups::kPickupScriptPathID);
     m_Identifiers.SetObjectLocation(m_SpawnerScript->GetInstanceID(), assetsFile, GamePickups::kPickupSpawnerScriptPathID);
-    m_Identifiers.SetObjectLocation(m_Material->GetInstanceID(), assetsFile, GamePickups::kPickupMaterialPathID);
+    // The coin's material keeps the name the pickups always had; each other kind's is named after it.
+    for (size_t i = 0; i < std::size(GamePickups::kPickupKinds); ++i)
+    {
+        const GamePickups::PickupKind& kind = GamePickups::kPickupKinds[i];
+        const std::string name = i == 0 ? std::string(GamePickups::kPickupMaterialName) : std::string(kind.name) + GamePickups::kPickupMaterialName;
+        Vexel::Material* material =
+            MakeContentMaterial(name.c_str(), unlitColorShader, {{"_Color", ColorRGBA(kind.colour[0], kind.colour[1], kind.colour[2], 1.0f)}}, {});
+        if (material == nullptr)
+            return false;
+        m_Identifiers.SetObjectLocation(material->GetInstanceID(), assetsFile, GamePickups::kPickupMaterialPathID + int64_t(i));
+        m_Materials.push_back(material);
+    }
     return true;
 }
 
 void GamePickupContent::AddAssets(SerializedFileWriter& writer, PreloadData& preload) const
 {
-    if (m_Material == nullptr)
+    if (m_Materials.empty())
         return;
     writer.AddObject(*m_PickupScript, GamePickups::kPickupScriptPathID);
     writer.AddObject(*m_SpawnerScript, GamePickups::kPickupSpawnerScriptPathID);
-    writer.AddObject(*m_Material, GamePickups::kPickupMaterialPathID);
-    for (Object* asset : {m_PickupScript, m_SpawnerScript, static_cast<Object*>(m_Material)})
+    for (Object* asset : {m_PickupScript, m_SpawnerScript})
         preload.m_Assets.push_back(PPtr<Object>(asset));
+    for (size_t i = 0; i < m_Materials.size(); ++i)
+    {
+        writer.AddObject(*m_Materials[i], GamePickups::kPickupMaterialPathID + int64_t(i));
+        preload.m_Assets.push_back(PPtr<Object>(m_Materials[i]));
+    }
 }
 
 bool GamePickupContent::AddPrefabs(GameObject& holder, InstanceID cubeMesh, Object& spawnedObjectScript, std::vector<GameObject*>& levelObjects)
 {
-    if (m_Material == nullptr)
+    if (m_Materials.size() != std::size(GamePickups::kPickupKinds))
         return false;
     // The collect effect: an object the popup pools copy, shown for their popup time (no particles
     // exist to play); its SpawnedObject is the handle the pools keep.
@@ -77,8 +95,9 @@ bool GamePickupContent::AddPrefabs(GameObject& holder, InstanceID cubeMesh, Obje
     m_Effect = effect.GetInstanceID();
     m_Prefabs.clear();
     m_Components.clear();
-    for (const GamePickups::PickupKind& kind : GamePickups::kPickupKinds)
+    for (size_t i = 0; i < std::size(GamePickups::kPickupKinds); ++i)
     {
+        const GamePickups::PickupKind& kind = GamePickups::kPickupKinds[i];
         GameObject& pickup = NewPickupObject(kind.name, holder, levelObjects, kPickupTriggerParts);
         SphereCollider* trigger = pickup.QueryComponent<SphereCollider>();
         if (trigger == nullptr)
@@ -93,8 +112,8 @@ bool GamePickupContent::AddPrefabs(GameObject& holder, InstanceID cubeMesh, Obje
             return false;
         filter->SetSharedMesh(cubeMesh);
         renderer->SetMaterialCount(1);
-        renderer->SetMaterial(m_Material->GetInstanceID(), 0);
-        block.GetTransform().SetLocalScale(Vector3f(GamePickups::kPickupBlockEdge, GamePickups::kPickupBlockEdge, GamePickups::kPickupBlockEdge));
+        renderer->SetMaterial(m_Materials[i]->GetInstanceID(), 0);
+        block.GetTransform().SetLocalScale(Vector3f(kind.size[0], kind.size[1], kind.size[2]));
         block.GetTransform().SetLocalPosition(Vector3f(0.0f, GamePickups::kPickupHeight, 0.0f));
         m_Prefabs.push_back(pickup.GetInstanceID());
         m_Components.push_back(component->GetInstanceID());

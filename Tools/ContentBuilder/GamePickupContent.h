@@ -1,7 +1,8 @@
-// The "game" data's pickups: four pickup prefabs (the coin and three more kinds), each a trigger
-// sphere with its Pickup and a small coloured block to see, the collect effect they share, the
+// The "game" data's pickups: five pickup prefabs (the coin and four more kinds), each a trigger
+// sphere with its Pickup and a block of its kind's colour and shape to see (a flat gold coin, a long
+// cyan boost, a green jump, a blue shield, a tall violet warp), the collect effect they share, the
 // pickup spawner prefab the step registry lists under kPickupSpawnerPrefabName (a world object
-// whose primitive names it places a spawner), and the world controller's four PickupDefinitions.
+// whose primitive names it places a spawner), and the world controller's five PickupDefinitions.
 // The prefabs wait below the course's inactive prefab root. Part of the course content.
 #pragma once
 #include <cstdint>
@@ -28,16 +29,14 @@ namespace GamePickups
     {
         kPickupScriptPathID = 90,
         kPickupSpawnerScriptPathID = 91,
-        kPickupMaterialPathID = 92,
+        kPickupMaterialPathID = 92,  // the coin's; the other kinds' follow
     };
     // The registry's name of the spawner prefab: a world object with this primitive id is a spawner.
     constexpr const char* kPickupSpawnerPrefabName = "PickupSpawner";
     constexpr const char* kPickupMaterialName = "PickupMaterial";
-    const ColorRGBA kPickupColor(1.0f, 0.85f, 0.1f, 1.0f);
     // The authored trigger radius (the pickup's own radius scale replaces it at its start) and the
     // block that shows where the pickup is.
     constexpr float kPickupTriggerRadius = 1.0f;
-    constexpr float kPickupBlockEdge = 4.0f;
     constexpr float kPickupHeight = 5.0f;
 
     struct PickupKind
@@ -49,14 +48,18 @@ namespace GamePickups
         int32_t lastRegion;
         int32_t item;
         float spacing;
+        float colour[3];
+        float size[3];
     };
-    // The coin is the common one, free of spacing; the boost (kind 0) waits for the day's end; the
-    // jump and the shield come later and further apart.
+    // The coin is the common one, free of spacing; the boost (kind 0) waits for the sun to climb;
+    // the jump, the warp and the shield come later and further apart (a warp also waits 20 s for
+    // the last one).
     constexpr PickupKind kPickupKinds[] = {
-        {"Coin", 2, 6.0f, 0, -1, 0, 0.0f},
-        {"Boost", 0, 1.0f, 0, -1, 0, 200.0f},
-        {"Jump", 1, 1.0f, 1, -1, 0, 300.0f},
-        {"Shield", 5, 1.0f, 2, -1, 0, 400.0f},
+        {"Coin", 2, 6.0f, 0, -1, 0, 0.0f, {1.0f, 0.85f, 0.1f}, {1.5f, 6.0f, 6.0f}},
+        {"Boost", 0, 1.0f, 0, -1, 0, 200.0f, {0.1f, 0.9f, 1.0f}, {9.0f, 2.5f, 2.5f}},
+        {"Jump", 1, 1.0f, 1, -1, 0, 300.0f, {0.3f, 1.0f, 0.3f}, {4.0f, 6.0f, 4.0f}},
+        {"Shield", 5, 1.0f, 2, -1, 0, 400.0f, {0.2f, 0.4f, 1.0f}, {5.0f, 5.0f, 5.0f}},
+        {"Warp", 4, 0.5f, 1, -1, 0, 600.0f, {0.75f, 0.3f, 1.0f}, {2.5f, 9.0f, 2.5f}},
     };
     constexpr int32_t kPickupKindCount = int32_t(sizeof(kPickupKinds) / sizeof(kPickupKinds[0]));
 }
@@ -74,6 +77,7 @@ public:
     // The prefabs below the holder; the spawner prefab's id for the registry.
     bool AddPrefabs(GameObject& holder, InstanceID cubeMesh, Object& spawnedObjectScript, std::vector<GameObject*>& levelObjects);
     InstanceID SpawnerPrefab() const { return m_SpawnerPrefab; }
+    Object* SpawnerScript() const { return m_SpawnerScript; }
     // The world controller's field values: its pickup definitions and the prefabs its popup pools read.
     std::vector<ScriptFieldValue> ControllerFields() const;
     // The pickups' own field values.
@@ -83,7 +87,7 @@ private:
     ContentIdentifiers& m_Identifiers;
     Object* m_PickupScript = nullptr;
     Object* m_SpawnerScript = nullptr;
-    Vexel::Material* m_Material = nullptr;
+    std::vector<Vexel::Material*> m_Materials;  // in kPickupKinds order
     InstanceID m_SpawnerPrefab = 0;
     InstanceID m_Effect = 0;
     std::vector<InstanceID> m_Prefabs;     // in kPickupKinds order

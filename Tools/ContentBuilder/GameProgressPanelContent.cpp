@@ -11,6 +11,7 @@
 namespace
 {
     typedef ScriptFieldValue Value;
+    using namespace GameProgress;
 
     // The scripts by GameProgressPanelContent's Script: the kit's, then the panel's.
     const ContentScriptClass kPanelScriptClasses[] = {
@@ -21,29 +22,17 @@ namespace
 
     // The panel's layout in panel units, y up: the level line and its pips at the top, the goal
     // rows below, the item slots and the next button at the bottom, the unlock popup to the right.
-    constexpr float kLevelY = 250.0f;
-    constexpr float kLevelPipsX = -120.0f;
-    constexpr float kLevelPipsY = 190.0f;
-    constexpr float kRowsX = -250.0f;
-    constexpr float kRowsY = 110.0f;
-    constexpr float kRowHeight = 80.0f;
-    constexpr float kRowPipsX = 420.0f;
-    constexpr float kPipCell = 40.0f;
-    constexpr int32_t kPipSize = 28;
-    constexpr int32_t kFillSize = 18;
-    constexpr float kSlotsY = -170.0f;
-    constexpr float kSlotsX[3] = {-200.0f, 0.0f, 200.0f};
-    constexpr int32_t kSlotSize = 90;
-    constexpr float kNextY = -270.0f;
+    // It fits inside the results screen's box, which holds it between its lines and its buttons.
+    constexpr float kSlotsY = -120.0f;
+    constexpr float kSlotsX[3] = {-190.0f, 0.0f, 190.0f};
+    constexpr int32_t kSlotSize = 80;
+    constexpr float kNextY = -205.0f;
     constexpr float kPopupX = 520.0f;
-    constexpr int32_t kPanelWidth = 760;
-    constexpr int32_t kPanelHeight = 640;
-    constexpr int32_t kLineWidth = 560;
 
-    ScriptFieldValues GridFields(int32_t arrangement, float cellWidth, float cellHeight)
+    ScriptFieldValues GridFields(int32_t arrangement, float cellWidth, float cellHeight, bool centered = false)
     {
         return {Value::Int("arrangement", arrangement), Value::Int("maxPerLine", 0), Value::Float("cellWidth", cellWidth),
-                Value::Float("cellHeight", cellHeight), Value::Bool("hideInactive", true)};
+                Value::Float("cellHeight", cellHeight), Value::Bool("hideInactive", true), Value::Bool("centered", centered)};
     }
 }
 
@@ -58,18 +47,18 @@ bool GameProgressPanelContent::AddToFirstLevel(GameMenuContent& menus, std::vect
     if (m_Scripts.Script(kPanel) == nullptr || screens == nullptr)
         return false;
     GameObject& panel = menus.NewObject("ProgressPanel", screens, 0.0f, 0.0f, levelObjects);
-    menus.AddSprite(menus.NewObject("ProgressBack", &panel, 0.0f, 0.0f, levelObjects), kPanelWidth, kPanelHeight, 1, -1.0f);
-    menus.AddLabel(menus.NewObject(kProgressLevelLabelName, &panel, 0.0f, kLevelY, levelObjects), kProgressLevelDefault, kLineWidth, 2);
-    GameObject& levelPips = menus.NewObject("LevelPips", &panel, kLevelPipsX, kLevelPipsY, levelObjects);
-    m_Scripts.AddID(levelPips, kGrid, GridFields(kKitArrangementHorizontal, kPipCell, kPipCell));
+    menus.AddSprite(menus.NewObject("ProgressBack", &panel, 0.0f, 0.0f, levelObjects), kPanelWidth, kPanelHeight, kPanelDepth, -1.0f);
+    menus.AddLabel(menus.NewObject(kProgressLevelLabelName, &panel, 0.0f, kLevelY, levelObjects), kProgressLevelDefault, kLineWidth, kPanelDepth + 1);
+    GameObject& levelPips = menus.NewObject("LevelPips", &panel, 0.0f, kLevelPipsY, levelObjects);
+    m_Scripts.AddID(levelPips, kGrid, GridFields(kKitArrangementHorizontal, kProgressLevelPipCell, kPipCell, true));
     GameObject& maxLevel = menus.NewObject("MaxLevel", &panel, 0.0f, kLevelPipsY, levelObjects);
-    menus.AddLabel(maxLevel, "Top level", kLineWidth, 2);
+    menus.AddLabel(maxLevel, "Top level", kLineWidth, kPanelDepth + 1);
 
     // Row 0 under the rows' grid; the first opening clones it twice.
     GameObject& rows = menus.NewObject("GoalRows", &panel, kRowsX, kRowsY, levelObjects);
     const InstanceID rowsGrid = m_Scripts.AddID(rows, kGrid, GridFields(kKitArrangementVertical, float(kLineWidth), kRowHeight));
     GameObject& row = menus.NewObject((std::string(kProgressRowPrefix) + "0").c_str(), &rows, 0.0f, 0.0f, levelObjects);
-    menus.AddLabel(menus.NewObject(kProgressRowLabelName, &row, 150.0f, 0.0f, levelObjects), "", kLineWidth - 200, 2);
+    menus.AddLabel(menus.NewObject(kProgressRowLabelName, &row, kRowLabelX, 0.0f, levelObjects), "", kRowLabelWidth, kPanelDepth + 1);
     GameObject& rowPips = menus.NewObject(kProgressRowPipsName, &row, kRowPipsX, 0.0f, levelObjects);
     m_Scripts.AddID(rowPips, kGrid, GridFields(kKitArrangementHorizontal, kPipCell, kPipCell));
     menus.NewObject(kProgressRowNotifyName, &row, 0.0f, 0.0f, levelObjects);
@@ -77,26 +66,27 @@ bool GameProgressPanelContent::AddToFirstLevel(GameMenuContent& menus, std::vect
     for (int32_t i = 0; i < 3; ++i)
     {
         GameObject& marker = menus.NewObject((std::string(kProgressMarkerPrefix) + std::to_string(i)).c_str(), &panel, kSlotsX[i], kSlotsY, levelObjects);
-        menus.AddSprite(marker, kSlotSize, kSlotSize, 2, 1.0f);
-        menus.AddSprite(menus.NewObject(kProgressMarkerIconName, &marker, 0.0f, 0.0f, levelObjects), kSlotSize - 30, kSlotSize - 30, 3, -1.0f);
+        menus.AddSprite(marker, kSlotSize, kSlotSize, kPanelDepth + 1, 1.0f);
+        menus.AddSprite(menus.NewObject(kProgressMarkerIconName, &marker, 0.0f, 0.0f, levelObjects), kSlotSize - 30, kSlotSize - 30, kPanelDepth + 2, -1.0f);
     }
-    GameObject* next = menus.AddButton("ProgressNext", "Next", panel, 0.0f, kNextY, levelObjects);
+    GameObject* next = menus.AddButton("ProgressNext", "Next", panel, 0.0f, kNextY, levelObjects, kPanelDepth + 1);
     if (next != nullptr)
         menus.SetLinks(*next, nullptr, nullptr);
 
     GameObject& popup = menus.NewObject(kProgressUnlockPopupName, &panel, kPopupX, 0.0f, levelObjects);
-    menus.AddSprite(popup, 260, 360, 4, -1.0f);
+    menus.AddSprite(popup, 260, 360, kPanelDepth + 3, -1.0f);
     m_Scripts.AddID(menus.NewObject(kProgressUnlockPictureName, &popup, 0.0f, 60.0f, levelObjects), kTexture,
-                    KitFields::Joined(KitFields::WidgetFields(ColorRGBA(1.0f, 1.0f, 1.0f, 1.0f), 160, 160, 5), {Value::Reference("mainTexture", "Texture", 0)}));
-    menus.AddLabel(menus.NewObject(kProgressUnlockTitleName, &popup, 0.0f, -60.0f, levelObjects), "", 240, 5);
-    menus.AddLabel(menus.NewObject(kProgressUnlockDescriptionName, &popup, 0.0f, -120.0f, levelObjects), "", 240, 5);
+                    KitFields::Joined(KitFields::WidgetFields(ColorRGBA(1.0f, 1.0f, 1.0f, 1.0f), 160, 160, kPanelDepth + 4), {Value::Reference("mainTexture", "Texture", 0)}));
+    menus.AddLabel(menus.NewObject(kProgressUnlockTitleName, &popup, 0.0f, -60.0f, levelObjects), "", 240, kPanelDepth + 4);
+    menus.AddLabel(menus.NewObject(kProgressUnlockDescriptionName, &popup, 0.0f, -120.0f, levelObjects), "", 240, kPanelDepth + 4);
 
-    // The pip template: a box with its fill, a toggle whose sprite shows while it is on.
+    // The pip template: a box in the button colour with its fill in the text colour, a toggle whose
+    // sprite shows while it is on.
     GameObject& templates = menus.NewObject("ProgressTemplates", screens, 0.0f, 0.0f, levelObjects);
     GameObject& pip = menus.NewObject("ProgressPip", &templates, 0.0f, 0.0f, levelObjects);
-    menus.AddSprite(pip, kPipSize, kPipSize, 6, -1.0f);
+    menus.AddSprite(pip, kPipSize, kPipSize, kPanelDepth + 5, GameMenu::kButtonColour);
     GameObject& fill = menus.NewObject(kProgressPipFillName, &pip, 0.0f, 0.0f, levelObjects);
-    const InstanceID fillSprite = menus.AddSprite(fill, kFillSize, kFillSize, 7, 1.0f);
+    const InstanceID fillSprite = menus.AddSprite(fill, kFillSize, kFillSize, kPanelDepth + 6, GameMenu::kTextColour);
     m_Scripts.AddID(fill, kToggle,
                     {Value::Int("group", 0), Value::Bool("startsActive", false), Value::Bool("optionCanBeNone", false),
                      Value::Reference("activeSprite", "KitWidget", fillSprite)});
@@ -113,6 +103,7 @@ bool GameProgressPanelContent::AddToFirstLevel(GameMenuContent& menus, std::vect
                                Value::Reference("levelPips", "GameObject", levelPips.GetInstanceID()), Value::Reference("hintTarget", "GameObject", rows.GetInstanceID())});
     // Hidden until it is opened; the hub holds it in its progress panel slot.
     panel.SetActive(false);
+    m_PanelObject = &panel;
     menus.AddHubField(Value::Reference("progressPanel", "ProgressPanel", m_Panel));
     return !menus.Failed() && !m_Scripts.Failed();
 }

@@ -22,6 +22,29 @@ class SerializedFileWriter;
 
 constexpr int64_t kProgressPanelFirstPathID = 480;
 
+namespace GameProgress
+{
+    // The panel's box (panel units) and the depth its widgets start from: the results screen holds
+    // the panel inside its own box, so the panel draws above that box and its lines.
+    constexpr int32_t kPanelWidth = 600;
+    constexpr int32_t kPanelHeight = 500;
+    constexpr int32_t kPanelDepth = 44;
+    // The level line and its pips (a centred line), the goal rows (a column from kRowsX, kRowsY), each
+    // row's label at kRowLabelX and its pips a line from kRowPipsX on; a pip's box and the fill a done pip shows.
+    constexpr float kLevelY = 215.0f;
+    constexpr int32_t kLineWidth = 560;
+    constexpr float kLevelPipsY = 165.0f;
+    constexpr float kRowLabelX = 150.0f;
+    constexpr int32_t kRowLabelWidth = 290;
+    constexpr float kRowsX = -270.0f;
+    constexpr float kRowsY = 100.0f;
+    constexpr float kRowHeight = 65.0f;
+    constexpr float kRowPipsX = 330.0f;
+    constexpr float kPipCell = 40.0f;
+    constexpr int32_t kPipSize = 28;
+    constexpr int32_t kFillSize = 18;
+}
+
 class GameProgressPanelContent
 {
 public:
@@ -37,6 +60,8 @@ public:
     void SetFields(SerializedFileWriter& writer) const { m_Scripts.SetFields(writer); }
     // The panel's component once the level is built (for a screen that holds the panel).
     InstanceID GetPanelComponent() const { return m_Panel; }
+    // The panel's object once the level is built (for the screen that places it among its own).
+    GameObject* GetPanelObject() const { return m_PanelObject; }
 
 private:
     enum Script
@@ -46,4 +71,5 @@ private:
 
     ContentScriptSet m_Scripts;
     InstanceID m_Panel = 0;
+    GameObject* m_PanelObject = nullptr;
 };

@@ -21,7 +21,7 @@ GameResultsContent::GameResultsContent(ContentIdentifiers& identifiers) : m_Scri
     static_assert(std::size(kResultsScriptClasses) == kScriptCount);
 }
 
-bool GameResultsContent::AddToFirstLevel(GameMenuContent& menus, InstanceID progressPanel, std::vector<GameObject*>& levelObjects)
+bool GameResultsContent::AddToFirstLevel(GameMenuContent& menus, InstanceID progressPanel, GameObject* panelObject, std::vector<GameObject*>& levelObjects)
 {
     GameObject* screens = menus.GetScreensRoot();
     if (m_Scripts.Script(kScreen) == nullptr || screens == nullptr)
@@ -42,6 +42,12 @@ bool GameResultsContent::AddToFirstLevel(GameMenuContent& menus, InstanceID prog
     const InstanceID stats = line("ResultsStats", GameResults::kStatsY, true);
     const InstanceID message = line("ResultsMessage", GameResults::kMessageY, true);
     const InstanceID timeLeft = line("ResultsTimeLeft", GameResults::kTimeLeftY, false);
+    // The panel sits in the box, so it shows and hides with the screen and nothing behind it shows through.
+    if (panelObject != nullptr)
+    {
+        panelObject->GetTransform().SetParent(screen.GetTransformPtr());
+        panelObject->GetTransform().SetLocalPosition(Vector3f(0.0f, GameResults::kPanelY, 0.0f));
+    }
     GameObject& levelFive = menus.NewObject("ResultsLevelFive", &screen, 0.0f, GameResults::kLevelFiveY, levelObjects);
     menus.AddSprite(levelFive, GameResults::kLevelFiveSize, GameResults::kLevelFiveSize, GameResults::kBoxDepth + 1, 1.0f);
 

@@ -74,9 +74,10 @@ bool GameSoundContent::AddSharedAssets(SerializedFileWriter& writer, const std::
         return false;
     }
     writer.AddObject(*m_PlayerScript, kSoundPlayerScriptPathID);
-    int64_t pathID = kSoundPlayerScriptPathID + 1;
-    for (AudioClip* clip : m_Clips)
-        writer.AddObject(*clip, pathID++);
+    // The game's clips from the script's next id on, the worlds' music in a range of its own.
+    for (size_t i = 0; i < m_Clips.size(); ++i)
+        writer.AddObject(*m_Clips[i], i < size_t(GameSound::kFirstWorldTheme) ? kSoundPlayerScriptPathID + 1 + int64_t(i)
+                                                                              : kWorldThemeFirstPathID + int64_t(i) - GameSound::kFirstWorldTheme);
     return true;
 }
 
@@ -135,6 +136,14 @@ void GameSoundContent::SetFields(SerializedFileWriter& writer) const
 InstanceID GameSoundContent::StepSoundClip() const
 {
     return m_Clips.size() > size_t(GameSound::kIntroChime) ? m_Clips[size_t(GameSound::kIntroChime)]->GetInstanceID() : 0;
+}
+
+std::vector<InstanceID> GameSoundContent::WorldThemeClips() const
+{
+    std::vector<InstanceID> clips;
+    for (int32_t i = 0; i < GameSound::kWorldThemeCount && size_t(GameSound::kFirstWorldTheme + i) < m_Clips.size(); ++i)
+        clips.push_back(m_Clips[size_t(GameSound::kFirstWorldTheme + i)]->GetInstanceID());
+    return clips;
 }
 
 std::vector<ScriptFieldValue> GameSoundContent::SessionFields() const

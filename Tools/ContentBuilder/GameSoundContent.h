@@ -26,6 +26,7 @@ class SerializedFileWriter;
 // among the global managers' assets.
 constexpr int64_t kSoundPlayerScriptPathID = 62;
 constexpr int64_t kSoundProbeScriptPathID = 49;
+constexpr int64_t kWorldThemeFirstPathID = 1150;
 
 constexpr const char* kSoundPlayerObjectName = "SoundPlayer";
 constexpr const char* kSoundPrefabsObjectName = "SoundPrefabs";
@@ -45,12 +46,18 @@ namespace GameSound
     constexpr Clip kClips[] = {
         {"MenuMusic", 660, 96000}, {"RunMusic", 784, 96000}, {"IntroChime", 130, 12000}, {"ArrivalSting", 330, 24000},
         {"RegionTrackA", 220, 48000}, {"RegionTrackB", 247, 48000}, {"RegionTrackC", 277, 48000}, {"SunsetTrack", 440, 48000},
+        {"DunesTheme", 349, 96000}, {"GlacierTheme", 523, 96000},
     };
-    enum ClipIndex { kMenuMusic, kRunMusic, kIntroChime, kArrivalSting, kFirstRegionTrack, kRegionTrackCount = 3, kSunsetTrack = 7 };
+    // The last two are main worlds 2 and 3's own music, which the step registry lists under the
+    // worlds' music names (BuiltInWorldDesign.h).
+    enum ClipIndex { kMenuMusic, kRunMusic, kIntroChime, kArrivalSting, kFirstRegionTrack, kRegionTrackCount = 3, kSunsetTrack = 7, kFirstWorldTheme = 8,
+                     kWorldThemeCount = 2 };
     constexpr int32_t kSubdivisionCount = 4;
     // The craft catalogue's one entry, named after the craft prefab; its special sound is kArrivalSting.
     constexpr const char* kCatalogueCraftName = "Craft";
-    constexpr float kSunsetThreshold = 80.0f;
+    // The sun's angle past which the sunset track takes over the run's music: dusk, where the built-in
+    // worlds' sky keys turn to the evening colours.
+    constexpr float kSunsetThreshold = 150.0f;
 }
 
 class GameSoundContent
@@ -73,6 +80,8 @@ public:
     std::vector<struct ScriptFieldValue> SessionFields() const;
     // The clip the step registry lists for the step world's sound step (0 before MakeAssets).
     InstanceID StepSoundClip() const;
+    // The main worlds' music clips, in world order (empty before MakeAssets).
+    std::vector<InstanceID> WorldThemeClips() const;
 
 private:
     ContentIdentifiers& m_Identifiers;

@@ -58,13 +58,15 @@ bool GameWorldSelectContent::AddToFirstLevel(GameMenuContent& menus, std::vector
     menus.AddLabel(fresh, "New", 140, kDepth + 1);
     GameObject& placeholder = menus.NewObject("WorldCardLoading", &list, 0.0f, 0.0f, levelObjects);
     menus.AddSprite(placeholder, kCardWidth, kCardHeight, kDepth, -1.0f);
-    GameObject& leftArrow = menus.NewObject("WorldLeft", &list, -(float(kCardWidth) * 0.5f + 40.0f), 0.0f, levelObjects);
-    menus.AddLabel(leftArrow, "<", 60, kDepth + 1);
-    GameObject& rightArrow = menus.NewObject("WorldRight", &list, float(kCardWidth) * 0.5f + 40.0f, 0.0f, levelObjects);
-    menus.AddLabel(rightArrow, ">", 60, kDepth + 1);
-    GameObject& leftNew = menus.NewObject("WorldNewLeft", &list, -(float(kCardWidth) * 0.5f + 40.0f), -60.0f, levelObjects);
+    // The arrows either side of the card page through the worlds: buttons of the screen named after
+    // the handlers they run, shown while there is a world that way.
+    GameObject* leftArrow = menus.AddButton(kPreviousArrowName, "<", screen, -kArrowX, kCardsY, levelObjects, kDepth + 2, kArrowWidth, kArrowHeight);
+    GameObject* rightArrow = menus.AddButton(kNextArrowName, ">", screen, kArrowX, kCardsY, levelObjects, kDepth + 2, kArrowWidth, kArrowHeight);
+    if (leftArrow == nullptr || rightArrow == nullptr)
+        return false;
+    GameObject& leftNew = menus.NewObject("WorldNewLeft", &list, -kArrowX, -float(kArrowHeight), levelObjects);
     menus.AddLabel(leftNew, "New", 60, kDepth + 1);
-    GameObject& rightNew = menus.NewObject("WorldNewRight", &list, float(kCardWidth) * 0.5f + 40.0f, -60.0f, levelObjects);
+    GameObject& rightNew = menus.NewObject("WorldNewRight", &list, kArrowX, -float(kArrowHeight), levelObjects);
     menus.AddLabel(rightNew, "New", 60, kDepth + 1);
     Object* view = m_Scripts.Add(list, kWorldList,
                                  {Value::Reference("cardTemplate", "GameObject", card.GetInstanceID()),
@@ -74,8 +76,8 @@ bool GameWorldSelectContent::AddToFirstLevel(GameMenuContent& menus, std::vector
                                                             {kWorldCardSubtitleKey, subtitle.GetInstanceID()},
                                                             {kWorldCardLockedKey, locked.GetInstanceID()},
                                                             {kWorldCardNewKey, fresh.GetInstanceID()}}),
-                                  Value::Reference("leftArrow", "GameObject", leftArrow.GetInstanceID()),
-                                  Value::Reference("rightArrow", "GameObject", rightArrow.GetInstanceID()),
+                                  Value::Reference("leftArrow", "GameObject", leftArrow->GetInstanceID()),
+                                  Value::Reference("rightArrow", "GameObject", rightArrow->GetInstanceID()),
                                   Value::Reference("leftNewIndicator", "GameObject", leftNew.GetInstanceID()),
                                   Value::Reference("rightNewIndicator", "GameObject", rightNew.GetInstanceID()), Value::Int("selectedIndex", 0),
                                   Value::Bool("showNewBadges", true)});
@@ -112,8 +114,11 @@ bool GameWorldSelectContent::AddToFirstLevel(GameMenuContent& menus, std::vector
         buttons.push_back(button);
         y -= kRowStep;
     }
+    // Left and right from the column reach the arrows, which lead to each other and down to the column.
     for (size_t i = 0; i < buttons.size(); ++i)
-        menus.SetLinks(*buttons[i], nullptr, nullptr, i > 0 ? buttons[i - 1] : nullptr, i + 1 < buttons.size() ? buttons[i + 1] : nullptr);
+        menus.SetLinks(*buttons[i], leftArrow, rightArrow, i > 0 ? buttons[i - 1] : nullptr, i + 1 < buttons.size() ? buttons[i + 1] : nullptr);
+    menus.SetLinks(*leftArrow, nullptr, rightArrow, nullptr, buttons.front());
+    menus.SetLinks(*rightArrow, leftArrow, nullptr, nullptr, buttons.front());
     if (!menus.AddNavigation(details))
         return false;
     menus.SetLinks(details, nullptr, nullptr, nullptr, buttons.front());

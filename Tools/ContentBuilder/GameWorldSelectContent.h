@@ -2,7 +2,7 @@
 // (GameMenuContent.h), over the kit atlas's box sprite and the bitmap font. "WorldSelect" holds its
 // WorldSelectScreen: the backdrop on the right half (the main menu's column keeps the left), the
 // world list view with its card row and the card prefab (a box with the title, the subtitle and the
-// locked and new markers the card bindings fill), the placeholder card, the two arrows and the two
+// locked and new markers the card bindings fill), the placeholder card, the two arrow buttons and the two
 // new-world markers, the details list (a vertical grid with its list builder and a row button whose
 // caption a platform row's text fills) and the screen's buttons, each named after the handler it
 // runs. The hub's worldSelectScreen slot names it. Positions are panel units, y up, a unit a pixel;
@@ -32,6 +32,12 @@ namespace GameWorldSelect
     constexpr float kCardsY = 500.0f;
     constexpr int32_t kCardWidth = 560;
     constexpr int32_t kCardHeight = 200;
+    // The arrow buttons beside the card, named after the screen's handlers they run.
+    constexpr const char* kPreviousArrowName = "SelectPrevious";
+    constexpr const char* kNextArrowName = "SelectNext";
+    constexpr float kArrowX = float(kCardWidth) * 0.5f + 50.0f;
+    constexpr int32_t kArrowWidth = 80;
+    constexpr int32_t kArrowHeight = 120;
     // The right-hand column: the details list's first row and the step down, then the buttons.
     constexpr float kColumnX = 200.0f;
     constexpr float kDetailsY = 300.0f;

@@ -5,19 +5,24 @@
 #include <string>
 #include "Game/Core/CameraShake.h"
 #include "Game/Core/GameSession.h"
+#include "Game/Core/GoalTrigger.h"
 #include "Game/Core/MenuHub.h"
+#include "Game/Core/PickupSpawner.h"
 #include "Game/Core/SkyController.h"
+#include "Game/Menus/ResultsScreen.h"
 #include "Game/GameScript.h"
 #include "Game/World/Craft/PlayerCraft.h"
 #include "Game/World/Craft/RunStats.h"
 #include "Game/World/WorldController.h"
 #include "Game/World/WorldEntry.h"
 #include "Game/World/WorldFiles.h"
+#include "Game/World/WorldXmlNames.h"
 #include "Game/World/Steps/Step.h"
 #include "Game/World/Steps/StepRunner.h"
 #include "Platform/ManagedRuntime/ManagedClassBuilder.h"
 #include "ScriptApi/Application/Application.h"
 #include "ScriptApi/Rendering/Camera.h"
+#include "ScriptApi/Rendering/RenderSettings.h"
 #include "ScriptApi/GameObjects/GameObject.h"
 #include "ScriptApi/GameObjects/MonoBehaviour.h"
 #include "ScriptApi/Input/Input.h"
@@ -58,6 +63,14 @@ namespace
         ManagedBool loading;  // the session loads the world
         int32_t loadFrames;
         int32_t loggedState;  // the session's state last logged (a craft run's; 0 before its first line)
+        int32_t watchKey;      // 0: none; its press makes the probe watch the runs the menus start
+        ManagedBool watching;  // every run the session plays is logged, started by whoever
+        int32_t seenJumps;     // the craft's counters on the frame before, for its pickups
+        int32_t seenShields;
+        int32_t seenBoosts;
+        float seenWarp;
+        int32_t seenGoals;  // goal triggers of the course passed through, as they stand
+        ManagedBool loggedResults;
     };
 
     // The frames the session's load may take before the probe gives up.
@@ -72,10 +85,10 @@ namespace
     int32_t CountOf(ManagedList* list) { return list != nullptr ? List_get_Count(list) : 0; }
 
     // The session plays the world as the menus do: a list entry holding the loaded document.
-    void StartRun(CourseProbe_Instance* self)
+    void StartRunOf(CourseProbe_Instance* self, ManagedString* worldName, bool builtIn)
     {
         WorldFiles_SetRootFolder(nullptr, Application_get_persistentDataPath(nullptr, nullptr), nullptr);
-        WorldDocument_Instance* document = WorldFiles_LoadWorldFile(nullptr, self->worldName, 0, Game::Text(kBuiltInWorldsFolder), 1, nullptr);
+        WorldDocument_Instance* document = WorldFiles_LoadWorldFile(nullptr, worldName, 0, Game::Text(kBuiltInWorldsFolder), 1, nullptr);
         if (document == nullptr || document->world == nullptr)
             return Fail(self, "the world does not load");
         GameSession_Instance* session = GameSession_GetInstance(nullptr, nullptr);
@@ -89,14 +102,22 @@ namespace
             session->startPosition = Transform_get_position(session->craftStartPoint, nullptr);
             session->startRotation = Transform_get_rotation(session->craftStartPoint, nullptr);
         }
+        // The step world is laid out for rows spawned a few cells ahead: its blocks' tours, which
+        // start as their rows spawn, find their crates by one shared name, so only the row of
+        // blocks the craft is about to enter may run them at once.
+        if (self->stepWorld != 0)
+            if (auto* prefab = reinterpret_cast<WorldController_Instance*>(IsInstanceOfClass(session->worldControllerPrefab, &WorldController_Class)))
+                prefab->spawnAhead = CourseRun::kStepWorldSpawnAhead;
         // The pickups' choice is seeded by the day: a fixed seed keeps the run the same on any date.
         if (session->seedOverride < 0)
             session->seedOverride = kCourseProbeDailySeed;
         WorldEntry_Instance* entry = NewWorldEntry();
-        entry->title = self->worldName;
-        entry->location->fileName = self->worldName;
+        entry->title = worldName;
+        entry->location->fileName = worldName;
         entry->location->folder = Game::Text(kBuiltInWorldsFolder);
         entry->cachedFile = document;
+        // A built-in world as its list entry has it: the session plays it from its scene level.
+        entry->isBuiltIn = builtIn ? 1 : 0;
         if (GameSession_PlayWorld(session, entry, nullptr, nullptr, nullptr, nullptr) == nullptr)
             return Fail(self, "the session does not start the load");
         self->loading = 1;
@@ -125,6 +146,8 @@ namespace
             }
         }
     }
+
+    void StartRun(CourseProbe_Instance* self) { StartRunOf(self, self->worldName, false); }
 
     // Once the session's run is up: the controller it made, and the course's logs start.
     void RunUp(CourseProbe_Instance* self, GameSession_Instance* session)
@@ -185,6 +208,10 @@ namespace
         return text;
     }
 
+    // A watched run's x along the course: the origin's shifts added back, so that the craft's and
+    // the pieces' places compare across them. The probe's own runs log the scene's x.
+    float CourseShift(CourseProbe_Instance* self) { return self->watching != 0 ? float(self->controller->originOffset) : 0.0f; }
+
     // The blocks given a pattern since the last frame, in the order they got it, then the pieces
     // each slot spawned since.
     void LogCourse(CourseProbe_Instance* self)
@@ -221,7 +248,8 @@ namespace
                 auto* piece = List_get_Item<SpawnedObject_Instance*>(pieces, p);
                 if (!WidgetKit::Alive(piece))
                     continue;
-                const Vector3 at = Transform_get_position(WidgetKit::TransformOf(piece), nullptr);
+                Vector3 at = Transform_get_position(WidgetKit::TransformOf(piece), nullptr);
+                at.x += CourseShift(self);
                 Game::Log(std::string(kCourseProbeLogPrefix) + "piece " + std::to_string(piece->poolIndex) + " block " + std::to_string(slot->blockX) +
                           " " + std::to_string(slot->blockZ) + " at " + Number(at.x) + " " + Number(at.y) + " " + Number(at.z));
             }
@@ -229,9 +257,136 @@ namespace
         }
     }
 
+
+    // A watched run: once the session's run is up, whoever started it, the course's logs run with
+    // the craft's line every frame. Nothing fails: a watch waits for the next run.
+    void AttachWatch(CourseProbe_Instance* self)
+    {
+        GameSession_Instance* session = GameSession_GetInstance(nullptr, nullptr);
+        if (session == nullptr || session->state != 1 || !WidgetKit::Alive(session->worldController))
+            return;
+        WorldController_Instance* controller = session->worldController;
+        if (!WidgetKit::Alive(controller->craft) || controller->craft->destroyed != 0 || session->currentWorld == nullptr)
+            return;
+        self->loading = 0;
+        RunUp(self, session);
+        self->loadFrames = 0;
+        self->loggedSequence = 0;
+        self->loggedEnd = 0;
+        self->loggedResults = 0;
+        self->seenGoals = 0;
+        PlayerCraft_Instance* craft = controller->craft;
+        self->seenJumps = craft->stats != nullptr ? craft->stats->jumps : 0;
+        self->seenShields = craft->stats != nullptr ? craft->stats->shields : 0;
+        self->loggedCoins = craft->stats != nullptr ? craft->stats->coins : 0;
+        self->seenBoosts = craft->stats != nullptr ? craft->stats->regionBoosts : 0;
+        self->seenWarp = PickupSpawnerStatics()->lastWarpPickupTime;
+        Game::Log(std::string(kCourseProbeLogPrefix) + "watching " + Game::Utf8(session->currentWorld->world_name));
+    }
+
+    // The goal triggers among the pieces that stand passed through now.
+    int32_t PassedGoals(CourseProbe_Instance* self)
+    {
+        int32_t passed = 0;
+        ManagedArray* slots = self->controller->slots;
+        for (int32_t i = 0; slots != nullptr && i < int32_t(slots->length); ++i)
+        {
+            BlockSlot_Instance* slot = ArrayElement<BlockSlot_Instance*>(slots, i);
+            if (slot == nullptr || slot->active == 0 || slot->pieces == nullptr || slot->pieces->items == nullptr)
+                continue;
+            ManagedList* pieces = slot->pieces->items;
+            for (int32_t p = 0; p < List_get_Count(pieces); ++p)
+            {
+                auto* piece = List_get_Item<SpawnedObject_Instance*>(pieces, p);
+                auto* goal = WidgetKit::Alive(piece) ? reinterpret_cast<GoalTrigger_Instance*>(IsInstanceOfClass(piece, &GoalTrigger_Class)) : nullptr;
+                if (goal != nullptr && goal->triggered != 0)
+                    ++passed;
+            }
+        }
+        return passed;
+    }
+
+    // The watched frame: the craft's place, what it picked up, the goals it flew through, the
+    // sky's colour and fog each second, the pieces spawned since the frame before, and its end.
+    void LogWatch(CourseProbe_Instance* self)
+    {
+        PlayerCraft_Instance* craft = self->controller->craft;
+        if (!WidgetKit::Alive(craft) || craft->stats == nullptr)
+            return;
+        const int32_t frameCount = VEXEL_ICALL(Time_get_frameCount)();
+        const std::string frame = std::string(kCourseProbeLogPrefix) + "frame " + std::to_string(frameCount) + " ";
+        if (craft->destroyed == 0)
+        {
+            const Vector3 at = Transform_get_position(WidgetKit::TransformOf(craft), nullptr);
+            Game::Log(frame + "craft " + Number(at.x + CourseShift(self)) + " " + Number(at.y) + " " + Number(at.z));
+        }
+        RunStats_Instance* stats = craft->stats;
+        auto pickup = [&](const char* kind) { Game::Log(frame + "pickup " + kind); };
+        for (; self->loggedCoins < stats->coins; ++self->loggedCoins)
+            pickup("Coin");
+        for (; self->seenJumps < stats->jumps; ++self->seenJumps)
+            pickup("Jump");
+        for (; self->seenShields < stats->shields; ++self->seenShields)
+            pickup("Shield");
+        // The region's boost count starts again with each region.
+        if (stats->regionBoosts < self->seenBoosts)
+            self->seenBoosts = 0;
+        for (; self->seenBoosts < stats->regionBoosts; ++self->seenBoosts)
+            pickup("Boost");
+        if (PickupSpawnerStatics()->lastWarpPickupTime != self->seenWarp)
+            pickup("Warp");
+        self->seenWarp = PickupSpawnerStatics()->lastWarpPickupTime;
+        const int32_t goals = PassedGoals(self);
+        if (goals > self->seenGoals)
+            Game::Log(frame + "goal passed");
+        self->seenGoals = goals;
+        if (frameCount % 60 == 0)
+        {
+            const Color sky = RenderSettings_get_fogColor(nullptr, nullptr);
+            Game::Log(frame + "sky " + Number(sky.r) + " " + Number(sky.g) + " " + Number(sky.b) + " fog " +
+                      Number(VEXEL_ICALL(RenderSettings_get_fogDensity)() * 1000.0f));
+        }
+        LogCourse(self);
+        if (craft->destroyed != 0 && self->loggedEnd == 0)
+        {
+            self->loggedEnd = 1;
+            Game::Log(frame + "destroyed: " + Game::Utf8(PlayerCraft_GetDeathCause(craft, nullptr)));
+        }
+    }
+
+    // The results' statistics lines, once they are on top after a watched run.
+    void LogResults(CourseProbe_Instance* self)
+    {
+        MenuScreen_Instance* top = MenuHub_GetTopScreen(nullptr, nullptr);
+        auto* results = WidgetKit::Alive(top) ? reinterpret_cast<ResultsScreen_Instance*>(IsInstanceOfClass(top, &ResultsScreen_Class)) : nullptr;
+        if (results == nullptr || results->statsLines == nullptr)
+            return;
+        self->loggedResults = 1;
+        for (uint32_t i = 0; i < results->statsLines->length; ++i)
+            Game::Log(std::string(kCourseProbeLogPrefix) + "results " + Game::Utf8(ArrayElement<ManagedString*>(results->statsLines, int32_t(i))));
+    }
+
     void Probe_Update(CourseProbe_Instance* self, const MethodRecord*)
     {
         NullCheck(self);
+        if (self->watchKey != 0 && self->watching == 0 && Input_GetKeyDownInt(nullptr, self->watchKey, nullptr) != 0)
+        {
+            // The steps the pieces run log their lines among the probe's.
+            self->watching = 1;
+            SetStepRunLog(true);
+        }
+        if (self->watching != 0)
+        {
+            // F1 to F4 play built-in world 1 to 4 as the world selection would.
+            for (int32_t entry = 1; self->running == 0 && self->loading == 0 && entry <= CourseRun::kWatchWorldKeyCount; ++entry)
+                if (Input_GetKeyDownInt(nullptr, CourseRun::kWatchWorldFirstKey + entry - 1, nullptr) != 0)
+                    StartRunOf(self, Game::Text(WorldXml::kBuiltInWorldIds[entry - 1]), true);
+            if (self->running == 0)
+                AttachWatch(self);
+            else if (!WidgetKit::Alive(self->controller) || !WidgetKit::Alive(self->controller->craft))
+                self->running = 0;
+            return;
+        }
         if (self->failed != 0)
             return;
         if (self->loading != 0)
@@ -334,9 +489,18 @@ namespace
     void Probe_LateUpdate(CourseProbe_Instance* self, const MethodRecord*)
     {
         NullCheck(self);
+        if (self->watching != 0 && self->running == 0 && self->loggedEnd != 0 && self->loggedResults == 0)
+            LogResults(self);
         if (self->running == 0 || self->failed != 0 || !WidgetKit::Alive(self->controller))
             return;
-        if (self->craftRun != 0)
+        if (self->watching != 0)
+        {
+            LogWatch(self);
+            // The run is over once its craft is destroyed; the next run is watched afresh.
+            if (self->loggedEnd != 0)
+                self->running = 0;
+        }
+        else if (self->craftRun != 0)
             LogCraft(self);
         else
             LogCourse(self);
@@ -372,6 +536,14 @@ void DefineCourseProbeClass(ManagedImage* image)
         .Field("loading", offsetof(T, loading), kTypeBoolean, &::Boolean_Class, kFieldAttrPrivate)
         .Field("loadFrames", offsetof(T, loadFrames), kTypeI4, &::Int32_Class, kFieldAttrPrivate)
         .Field("loggedState", offsetof(T, loggedState), kTypeI4, &::Int32_Class, kFieldAttrPrivate)
+        .Field("watchKey", offsetof(T, watchKey), kTypeI4, &::Int32_Class)
+        .Field("watching", offsetof(T, watching), kTypeBoolean, &::Boolean_Class, kFieldAttrPrivate)
+        .Field("seenJumps", offsetof(T, seenJumps), kTypeI4, &::Int32_Class, kFieldAttrPrivate)
+        .Field("seenShields", offsetof(T, seenShields), kTypeI4, &::Int32_Class, kFieldAttrPrivate)
+        .Field("seenBoosts", offsetof(T, seenBoosts), kTypeI4, &::Int32_Class, kFieldAttrPrivate)
+        .Field("seenWarp", offsetof(T, seenWarp), kTypeR4, &::Single_Class, kFieldAttrPrivate)
+        .Field("seenGoals", offsetof(T, seenGoals), kTypeI4, &::Int32_Class, kFieldAttrPrivate)
+        .Field("loggedResults", offsetof(T, loggedResults), kTypeBoolean, &::Boolean_Class, kFieldAttrPrivate)
         .Method(s_Update)
         .Method(s_LateUpdate);
 }

@@ -24,12 +24,25 @@
 //   Driven.CourseProbe: frame <n> screenshot <path>               (once the craft holds it; saved there)
 //   Driven.CourseProbe: frame <n> state <state> top <screen>      (each change of the session's state, with the top screen's object; not with stepWorld)
 // With stepWorld set as well (the step world's probe object kStepProbeObjectName, its own key) it
-// binds the step runner to the run's world and turns the step run log on (StepRoutine.h), so every
+// binds the step runner to the run's world (its rows spawned kStepWorldSpawnAhead ahead) and turns
+// the step run log on (StepRoutine.h), so every
 // step the world's pieces run logs its line among the probe's; it logs the craft's forward speed
 // on the frame before and the frame of each coin taken, and the main camera while it shakes:
 //   Driven.CourseProbe: frame <n> coin speed <before> <after>
 //   Driven.CourseProbe: frame <n> camera <x> <y> <z> <rx> <ry> <rz> <rw> shaking <0|1>   (each frame of a shake and the one after;
 //       the local pose, under the craft's camera anchor)
+// With watchKey set (the course's probe object only), that key's press makes it watch instead: every
+// run the session plays from then on, however it was started (the menus, a pilot's script), is
+// logged once it is up, the steps' run log on as well (F1 to F4 start built-in world 1 to 4 themselves;
+// x is along the course, the world controller's origin shifts added back); a frame's lines come after the frame's craft line:
+//   Driven.CourseProbe: watching <world name>                        (the run is up; "run up" follows)
+//   Driven.CourseProbe: frame <n> craft <x> <y> <z>                  (every frame until the craft is destroyed)
+//   Driven.CourseProbe: frame <n> pickup <Coin|Boost|Jump|Shield|Warp> (each pickup the craft takes)
+//   Driven.CourseProbe: frame <n> goal passed                        (a goal trigger the craft passed through)
+//   Driven.CourseProbe: frame <n> sky <r> <g> <b> fog <density x 1000>  (each 60th frame: the fog colour the sky sets)
+//   Driven.CourseProbe: block ... / piece ...                        (as the course's run logs them)
+//   Driven.CourseProbe: frame <n> destroyed: <cause>                 (once a run)
+//   Driven.CourseProbe: results <line>                               (each statistics line of the results after it)
 #pragma once
 #include <cstdint>
 
@@ -54,8 +67,16 @@ namespace CourseRun
     // The top view's camera height above the ground and its depth among the cameras.
     constexpr float kViewHeight = 500.0f;
     constexpr float kViewDepth = 50.0f;
+    // The key that makes the course's probe watch the runs the menus start (F9).
+    constexpr int32_t kWatchKey = 290;
+    // While it watches, F1 to F4 have the session play built-in world 1 to 4 (loaded as the probe's
+    // own run loads its world); the run is then watched as any other.
+    constexpr int32_t kWatchWorldFirstKey = 282;
+    constexpr int32_t kWatchWorldKeyCount = 4;
     // The key that starts the craft's run of its test world (F11).
     constexpr int32_t kCraftRunKey = 292;
+    // The step world's run spawns rows this far ahead of the craft, not the session's own distance.
+    constexpr float kStepWorldSpawnAhead = 300.0f;
     // The key that starts the craft's run of the step world (F12).
     constexpr int32_t kStepRunKey = 293;
 }

@@ -705,6 +705,42 @@ namespace
              return WriteTexts(folder, {seed(0, entries), seed(1, entries), seed(2, world), seed(3, steps),
                                         seed(1, "<ArrayOfSaveEntry><SaveEntry><key>k</key></SaveEntry></ArrayOfSaveEntry>")});
          }},
+        // The game's readers (GameReaderFuzzer.cpp): one byte choosing the reader, then a news
+        // answer, a save file, or a world file with a step tree whose root is typed or not.
+        {"game_reader_fuzzer", [](const std::string& folder) {
+             const std::string news = R"([{"id":"1","title":"Canyon \u00e9","summary":"New worlds","link":"https://news.invalid/1","date":"Day 1"},)"
+                                      R"({"id":"2","title":"Mesa","summary":null,"link":"http://news.invalid/2"} {"nested":[[{"a":[1,2.5,-3e2,true,false,null]}]]}])";
+             const std::string namespaces = " xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\"";
+             const std::string save =
+                 "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<ArrayOfSaveEntry" + namespaces +
+                 ">\n  <SaveEntry>\n    <key>Level</key>\n    <value xsi:type=\"xsd:int\">7</value>\n  </SaveEntry>\n"
+                 "  <SaveEntry>\n    <key>Boosts</key>\n    <value xsi:type=\"xsd:long\">1099511627776</value>\n  </SaveEntry>\n"
+                 "  <SaveEntry>\n    <key>Volume</key>\n    <value xsi:type=\"xsd:float\">0.5</value>\n  </SaveEntry>\n"
+                 "  <SaveEntry>\n    <key>Name</key>\n    <value xsi:type=\"xsd:string\">a&lt;b</value>\n  </SaveEntry>\n</ArrayOfSaveEntry>\n";
+             const auto world = [&](const char* root) {
+                 return "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<WorldDocument" + namespaces +
+                        "><world world_version=\"1.01\" world_name=\"Canyon\"><objects><WorldObjectDef id=\"rock\" name=\"\"><children>"
+                        "<ChildPlacement id=\"rock\" event_delay=\"0.75\"><position x=\"0\" y=\"-2.5\" z=\"1\" /></ChildPlacement></children>"
+                        "</WorldObjectDef></objects><patterns><items><PatternData><cells><PatternCell loc=\"133\" class=\"0\" /></cells>"
+                        "</PatternData></items></patterns><steps>" + std::string(root) + "<children><Step xsi:type=\"StepEvent\" eventID=\"loop\">"
+                        "<children><Step xsi:type=\"DelayStep\" eventID=\"d\" /><Step xsi:type=\"MessageStep\" message=\"Hi\" /></children></Step>"
+                        "</children></root></steps></world></WorldDocument>";
+             };
+             return WriteTexts(folder, {std::string(1, '\0') + news, std::string(1, '\0') + "[[[[]]]]", std::string(1, '\1') + save,
+                                        std::string(1, '\2') + world("<root eventID=\"Root\">"),
+                                        std::string(1, '\2') + world("<root xsi:type=\"StepEvent\" eventID=\"Root\">")});
+         }},
+        // The player's files (PlayerFileFuzzer.cpp): an input script, a Game Center file.
+        {"player_file_fuzzer", [](const std::string& folder) {
+             const std::string input = "# a tap, a controller and keys\n2 touch 1 began 160 240 2\n3 touch 1 moved 170 250\n4 touch 1 ended\n"
+                                       "5 controller 1 connect extended wireless Pad Maker\n6 controller 1 button buttonA 1\n"
+                                       "7 controller 1 stick leftThumbstick -0.5 1\n8 key 32 down\n9 key 32 up\n10 keyboard type hello world\n"
+                                       "11 keyboard return\n12 sheet cancel\n13 gamecenter close\n";
+             const std::string gameCenter = "# the account and its boards\nplayer G:1 Ace Pilot\nsignin signs-in\nachievement first 10 First flight\n"
+                                            "leaderboard canyon Canyon best\nscore canyon G:1 1200 Ace Pilot\nscore canyon G:2 900 Wing\n";
+             return WriteTexts(folder, {std::string(1, '\0') + input, std::string(1, '\1') + gameCenter,
+                                        std::string(1, '\1') + "signin refuses The account is locked.\n"});
+         }},
     };
 }
 

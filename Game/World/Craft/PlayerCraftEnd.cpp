@@ -9,6 +9,7 @@
 #include "Game/Core/ProgressionCatalog.h"
 #include "Game/Core/SaveData.h"
 #include "Game/Core/SoundPlayer.h"
+#include "Game/Core/WholeFileWrite.h"
 #include "Game/Core/MenuHub.h"
 #include "Game/Menus/ResultsScreen.h"
 #include "Game/Services/PlatformServices.h"
@@ -261,15 +262,11 @@ void PlayerCraft_SaveScreenshot(Craft* self, const MethodRecord*)
     if (session != nullptr && png != nullptr)
     {
         ManagedString* path = GameSession_GetDataFilePath(session, nullptr);
-        // A failed write (a full or unwritable disk) is logged; the run's end goes on.
-        try
-        {
-            File_WriteAllBytes(nullptr, path, png, nullptr);
-        }
-        catch (const KavrelExceptionWrapper&)
-        {
-            Game::LogError(kCraftScreenshotFailedMessage + Game::Utf8(path));
-        }
+        // Replaced whole; a failed write (a full or unwritable disk) is logged and the run's end
+        // goes on.
+        std::string error;
+        if (!Game::WriteWholeFile(path, png, &error))
+            Game::LogError(kCraftScreenshotFailedMessage + Game::Utf8(path) + ": " + error);
     }
     Object_Destroy(nullptr, self->screenshot, nullptr);
     self->screenshot = nullptr;

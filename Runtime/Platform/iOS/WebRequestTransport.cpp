@@ -40,7 +40,7 @@ bool WebRequestTransport::Start(const char* url, int64_t sizeHint, uint32_t meth
                 const bool nameIsClean = URLHeaderFieldIsWellFormed(entry.first, std::string());
                 Mutex::AutoLock lock(m_ErrorMutex);
                 m_ErrorText = std::string("Request header ") + (nameIsClean ? "\"" + entry.first + "\" " : "") +
-                              "refused: a header name or value may not hold a carriage return, line feed or zero byte";
+                              "refused: a header name or value may not hold a control byte";
                 if (sizeHint == -1 && download != nullptr)
                     download->Complete();
                 return false;

@@ -88,6 +88,50 @@ TEST_F(JsonTest, TheTextEndingRightAfterATokenRaisesTheFormatError)
             << "\"" << text << "\"";
 }
 
+// Nesting at the bound reads; one level deeper, or an answer of 100,000 open brackets, raises the
+// format error instead of exhausting the stack, and the list reader of web answers gives null.
+TEST_F(JsonTest, NestingDeeperThanTheBoundRaisesTheFormatError)
+{
+    const auto nested = [](int32_t depth, char open, char close) { return std::string(size_t(depth), open) + std::string(size_t(depth), close); };
+    const struct
+    {
+        int32_t depth;
+        char open;
+        char close;
+        bool reads;
+    } kCases[] = {
+        {255, '[', ']', true},
+        {kJsonMaxNestingDepth, '[', ']', true},
+        {kJsonMaxNestingDepth + 1, '[', ']', false},
+        {100000, '[', ']', false},
+    };
+    for (const auto& test : kCases)
+    {
+        const std::string text = nested(test.depth, test.open, test.close);
+        ManagedObjectHeader* value = nullptr;
+        const std::string raised = DescribeGameException(Catch([&] { value = JsonText_Parse(nullptr, Text(text.c_str()), nullptr); }));
+        if (test.reads)
+        {
+            EXPECT_EQ(raised, "<none>") << test.depth;
+            EXPECT_EQ(Utf8(JsonText_Write(nullptr, value, nullptr)), text) << test.depth;
+        }
+        else
+        {
+            EXPECT_EQ(raised.rfind("System.FormatException", 0), 0u) << test.depth << ": " << raised;
+            EXPECT_NE(raised.find("deeper than 256 levels"), std::string::npos) << raised;
+        }
+    }
+    // Objects count as arrays do: 257 objects, each holding the next under one key.
+    std::string objects;
+    for (int32_t i = 0; i <= kJsonMaxNestingDepth; ++i)
+        objects += R"({"a":)";
+    objects += "1" + std::string(size_t(kJsonMaxNestingDepth + 1), '}');
+    EXPECT_EQ(DescribeGameException(Catch([&] { JsonText_Parse(nullptr, Text(objects.c_str()), nullptr); })).rfind("System.FormatException", 0), 0u);
+    // Unclosed brackets, as a hostile answer sends them, raise as well.
+    const std::string open(100000, '[');
+    EXPECT_EQ(DescribeGameException(Catch([&] { JsonText_Parse(nullptr, Text(open.c_str()), nullptr); })).rfind("System.FormatException", 0), 0u);
+}
+
 TEST_F(JsonTest, ValuesAreWrittenWithTheirEscapesKeysAndNumbers)
 {
     ManagedDictionary* keyed = static_cast<ManagedDictionary*>(NewManagedObject(&::Hashtable_Class));

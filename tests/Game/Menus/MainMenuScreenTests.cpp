@@ -15,6 +15,7 @@
 #include <mutex>
 #include "Game/Core/GameSession.h"
 #include "Game/Core/GameVersion.h"
+#include "Game/Core/OutsideLimits.h"
 #include "Game/Core/SaveData.h"
 #include "Game/Core/StandInCalls.h"
 #include "Game/Core/TextKeys.h"
@@ -213,6 +214,10 @@ TEST_F(MainMenuScreenTest, TheMenuListHoldsFourEntriesFromTheTextTableWhoseWorld
         EXPECT_EQ(worlds->mode, mode);
         EXPECT_TRUE(Active(WidgetKit::GameObjectOf(worlds))) << mode;
         EXPECT_EQ(MenuHub_GetTopScreen(nullptr, nullptr), worlds) << mode;
+        EXPECT_FALSE(Active(WidgetKit::GameObjectOf(m_Menu))) << "the selection replaces the menu " << mode;
+        WorldSelectScreen_Back(worlds, nullptr);
+        EXPECT_TRUE(Active(WidgetKit::GameObjectOf(m_Menu))) << "going back shows the menu again " << mode;
+        UICameraStatics()->inputBlocked = 0;  // past the closing pause
     }
     // The extra button is reached down from the last entry and leads back up to it.
     EXPECT_EQ(Nav(EntryAt(3))->onDown, m_Extra);
@@ -676,4 +681,97 @@ TEST_F(MainMenuNewsTest, TheListReaderTakesTheFiveMembersAndRefusesEveryOtherSha
         EXPECT_EQ(fields, c.fields);
         EXPECT_EQ(entry->extra, nullptr);
     }
+}
+
+// Hostile answers from the news address: nested 100,000 deep, 100,000 entries, a 10 MB title.
+// Those past the game's bounds give the failure box at once and the menu goes on; an answer with
+// more entries than the bound fills only the bound's rows.
+TEST_F(MainMenuNewsTest, HostileAnswersAreRefusedOrCutBeforeRowsAreBuilt)
+{
+    std::string manyEntries = "[";
+    for (int i = 0; i < 100000; ++i)
+        manyEntries += R"({"title":"n"},)";
+    manyEntries.back() = ']';
+    // Commas between elements are optional: 100,000 entries within the size bound.
+    std::string compactEntries = "[";
+    for (int i = 0; i < 100000; ++i)
+        compactEntries += "{}";
+    compactEntries += "]";
+    ASSERT_LT(compactEntries.size(), size_t(kOutsideAnswerMaxLength));
+    const struct
+    {
+        const char* name;
+        std::string body;
+        int32_t rows;  // -1: the failure box
+    } cases[] = {
+        {"nested 100,000 deep", std::string(100000, '[') + std::string(100000, ']'), -1},
+        {"100,000 entries", manyEntries, -1},
+        {"a 10 MB title", R"([{"title":")" + std::string(10 * 1024 * 1024, 'T') + R"("}])", -1},
+        {"100,000 compact entries", compactEntries, kOutsideListMaxEntries},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Answer(200, c.body);
+        StartNews("/news");
+        Arrive();
+        if (c.rows < 0)
+        {
+            EXPECT_EQ(BoxText(), kWebListUnreadableText);
+            EXPECT_EQ(m_Menu->newsLoaded, 0);
+            MenuHub_HideMessageBoxes(m_Hub, nullptr);
+        }
+        else
+        {
+            EXPECT_EQ(BoxText(), "<no box>");
+            EXPECT_EQ(Rows(), c.rows);
+            EXPECT_EQ(m_Menu->newsLinks->GetLength(), c.rows);
+        }
+        m_Menu->newsLoaded = 0;
+    }
+    EXPECT_EQ(Errors(), Lines{});
+}
+
+// The reader's bounds on texts: longer ones end in the mark at the bound (a surrogate pair is
+// never split), a link too long for the bound is dropped, an answer past the size bound refused.
+TEST_F(MainMenuNewsTest, TheListReaderShortensLongTextsAndDropsALinkTooLong)
+{
+    const std::string title(kOutsideTitleMaxLength + 1, 't');
+    const std::string summary(kOutsideSummaryMaxLength * 3, 's');
+    const std::string link = "https://news.invalid/" + std::string(kOutsideLinkMaxLength, 'l');
+    const std::string text = R"([{"id":"1","title":")" + title + R"(","summary":")" + summary + R"(","link":")" + link + R"(","date":"d"}])";
+    ManagedList* entries = WebRequestRunner_ReadList(nullptr, Text(text.c_str()), nullptr);
+    ASSERT_NE(entries, nullptr);
+    auto* entry = List_get_Item<WebListEntry_Instance*>(entries, 0);
+    const size_t mark = std::string(kOutsideShortenedMark).size();
+    EXPECT_EQ(Utf8(entry->title), title.substr(0, kOutsideTitleMaxLength - mark) + kOutsideShortenedMark);
+    EXPECT_EQ(Utf8(entry->summary), summary.substr(0, kOutsideSummaryMaxLength - mark) + kOutsideShortenedMark);
+    EXPECT_EQ(entry->link, nullptr);
+    EXPECT_EQ(Utf8(entry->date), "d");
+
+    // A title whose cut falls inside a surrogate pair loses the whole pair.
+    const std::string pairs = std::string(size_t(kOutsideTitleMaxLength - mark - 1), 'a') + "\xF0\x9F\x9A\x80\xF0\x9F\x9A\x80\xF0\x9F\x9A\x80";
+    entries = WebRequestRunner_ReadList(nullptr, Text((R"([{"title":")" + pairs + R"("}])").c_str()), nullptr);
+    ASSERT_NE(entries, nullptr);
+    EXPECT_EQ(Utf8(List_get_Item<WebListEntry_Instance*>(entries, 0)->title), std::string(size_t(kOutsideTitleMaxLength - mark - 1), 'a') + kOutsideShortenedMark);
+
+    const std::string large = "[" + std::string(size_t(kOutsideAnswerMaxLength), ' ') + "]";
+    EXPECT_EQ(WebRequestRunner_ReadList(nullptr, Text(large.c_str()), nullptr), nullptr);
+    EXPECT_EQ(Game::Shortened(nullptr, 4), nullptr);
+}
+
+// A news title with terminal controls (ESC, BEL) reaches the log through the engine's escape: the
+// console gets their \xNN forms, while the row shows the title as it came.
+TEST_F(MainMenuNewsTest, OutsideTextIsLoggedThroughTheEnginesEscape)
+{
+    Answer(200, R"([{"title":"\u001b[31mred\u0007 news"}])");
+    StartNews("/news");
+    Arrive();
+    ASSERT_EQ(Rows(), 1);
+    EXPECT_EQ(RowText(0, 0), "\x1b[31mred\a news");
+    const Lines arrived = LoggedWith(kMainMenuNewsArrivedLog);
+    ASSERT_EQ(arrived.size(), 1u);
+    EXPECT_NE(arrived[0].find("\\x1B[31mred\\x07 news"), std::string::npos) << arrived[0];
+    for (const std::string& line : LoggedWith(""))
+        EXPECT_EQ(line.find_first_of("\x1b\a"), std::string::npos) << line;
 }

@@ -1,6 +1,6 @@
 // The menu root's screen stack through MenuHub::ShowScreen (the pause screen kept out, a closed
-// screen kept under a live one and dropped once it surfaces, a destroyed one dropped, the focus
-// given back to the screen below) and its focus statics: selection under touch, the selection
+// screen kept under a live one and dropped once it surfaces, a destroyed one dropped, a pushed
+// screen hiding the one it replaces until it closes but never a screen it holds, the focus given back to the screen below) and its focus statics: selection under touch, the selection
 // stack over dead and inactive entries, the input block on real time, the modal focus.
 #include <gtest/gtest.h>
 #include "Game/Core/Input/InputBinder.h"
@@ -75,6 +75,69 @@ TEST_F(MenuRootTest, ClosingTheTopPopsTheDeadAndInactiveScreensAndFocusesTheLive
     Close(top);
     EXPECT_EQ(Stack(), std::vector<MenuScreen_Instance*>{base});
     EXPECT_EQ(MenuHub_GetSelectedObject(nullptr, nullptr), baseButton);
+}
+
+TEST_F(MenuRootTest, APushedScreenReplacesTheOneBelowUntilItClosesAndABoxOrTheRunDisplayStaysUnder)
+{
+    GameObject_Instance* baseButton = nullptr;
+    MenuScreen_Instance* base = Open("Base", &baseButton);
+    MenuScreen_Instance* over = Open("Over");
+    EXPECT_FALSE(MenuObjectActive(WidgetKit::GameObjectOf(base))) << "the replaced screen is neither drawn nor touched";
+    EXPECT_TRUE(MenuObjectActive(WidgetKit::GameObjectOf(over)));
+
+    // A box over the top screen leaves it drawn, and the one it replaced stays hidden.
+    MenuHub_ShowMessageBox(m_Hub, ManagedTestText::Text("Title"), ManagedTestText::Text("Text"), 0, NewGameTestPressCallback("ok"), nullptr, nullptr, nullptr);
+    EXPECT_TRUE(MenuObjectActive(WidgetKit::GameObjectOf(over))) << "a box covers, it does not replace";
+    MessageBox_OnButtonA(m_Box, m_Box->buttonA, nullptr);
+    TakeGameTestEvents();
+    EXPECT_TRUE(MenuObjectActive(WidgetKit::GameObjectOf(over)));
+    EXPECT_FALSE(MenuObjectActive(WidgetKit::GameObjectOf(base)));
+
+    Close(over);
+    EXPECT_TRUE(MenuObjectActive(WidgetKit::GameObjectOf(base))) << "closing the top brings back the screen it replaced";
+    EXPECT_EQ(Stack(), std::vector<MenuScreen_Instance*>{base});
+    EXPECT_EQ(MenuHub_GetSelectedObject(nullptr, nullptr), baseButton);
+
+    // A screen closed while covered does not come back when the one over it closes.
+    MenuScreen_Instance* middle = Open("Middle");
+    MenuScreen_Instance* top = Open("Top");
+    MenuScreen_Close(middle, nullptr);
+    Close(top);
+    EXPECT_FALSE(MenuObjectActive(WidgetKit::GameObjectOf(middle)));
+    EXPECT_TRUE(MenuObjectActive(WidgetKit::GameObjectOf(base)));
+    EXPECT_EQ(Stack(), std::vector<MenuScreen_Instance*>{base});
+
+    // The run's display is shown and hidden by the run's states, never by a screen over it.
+    MenuScreen_Instance* hud = Open("Hud");
+    m_Hub->runHud = hud;
+    MenuScreen_Instance* results = Open("Results");
+    EXPECT_TRUE(MenuObjectActive(WidgetKit::GameObjectOf(hud)));
+    Close(results);
+    EXPECT_TRUE(MenuObjectActive(WidgetKit::GameObjectOf(hud)));
+    EXPECT_TRUE(Errors().empty()) << Errors().front();
+}
+
+TEST_F(MenuRootTest, AScreenHeldInsideTheOnePushedOverItStaysShownAndLeavesWithIt)
+{
+    MenuScreen_Instance* base = Open("Base");
+    // The holder is active when its panel opens (as the results open their progress panel), and is
+    // pushed after it.
+    MenuScreen_Instance* holder = NewScreen("Holder");
+    MenuScreen_Instance* held = NewScreen("Held");
+    Transform_set_parent(WidgetKit::TransformOf(held), WidgetKit::TransformOf(holder), nullptr);
+    MenuScreen_Show(holder);
+    MenuScreen_Show(held);
+    MenuScreen_Push(held, nullptr);
+    EXPECT_FALSE(MenuObjectActive(WidgetKit::GameObjectOf(base)));
+    MenuScreen_Push(holder, nullptr);
+    EXPECT_TRUE(MenuObjectActive(WidgetKit::GameObjectOf(held))) << "the holder's push does not hide what it holds";
+    EXPECT_FALSE(held->covered);
+
+    // The holder hidden and closed: nothing of it stays shown, and the screen it replaced comes back.
+    Close(holder);
+    EXPECT_TRUE(MenuObjectActive(WidgetKit::GameObjectOf(base)));
+    EXPECT_EQ(Stack(), std::vector<MenuScreen_Instance*>{base});
+    EXPECT_TRUE(Errors().empty()) << Errors().front();
 }
 
 TEST_F(MenuRootTest, ABoxOverAScreenGivesItsSelectionBackWhenItCloses)

@@ -368,6 +368,37 @@ TEST_F(ProgressPanelTest, TheLevelLineAndItsPipsFollowTheRecord)
     }
 }
 
+TEST_F(ProgressPanelTest, ALevelOfManyPointsNarrowsItsPipsToOneCentredLine)
+{
+    AddSession(true);
+    m_Record->level = 2;
+    auto* grid = WidgetKit::FindComponent<KitGrid_Instance>(m_Panel->levelPips, &KitGrid_Class);
+    ASSERT_NE(grid, nullptr);
+    grid->centered = 1;
+    LevelEntry_Instance* next = ArrayElement<LevelEntry_Instance*>(m_Catalog->levels, 1);
+    ASSERT_NE(next, nullptr);
+    struct Case
+    {
+        int32_t cost;
+        float cell;
+    };
+    // A few pips keep whole cells; a hundred share the line's width.
+    for (const Case& c : {Case{3, kProgressLevelPipCell}, Case{100, kProgressLevelPipsWidth / 100.0f}, Case{2, kProgressLevelPipCell}})
+    {
+        SCOPED_TRACE(c.cost);
+        next->cost = c.cost;
+        MenuSetActive(m_Panel->levelPips, true);
+        ProgressPanel_UpdateLevel(m_Panel, m_Session, nullptr);
+        Transform_Instance* line = WidgetKit::TransformOf(m_Panel->levelPips);
+        ASSERT_EQ(Transform_get_childCount(line, nullptr), c.cost);
+        const float first = Transform_get_localPosition(Transform_GetChild(line, 0, nullptr), nullptr).x;
+        const float last = Transform_get_localPosition(Transform_GetChild(line, c.cost - 1, nullptr), nullptr).x;
+        EXPECT_NEAR(last - first, c.cell * float(c.cost - 1), 1e-3f);
+        EXPECT_NEAR(first, -last, 1e-3f) << "centred on the line";
+        EXPECT_LE(last - first, kProgressLevelPipsWidth);
+    }
+}
+
 TEST_F(ProgressPanelTest, TheGoalRowsShowThePlaceholderTheirGoalsOrNothing)
 {
     // Without a session: three placeholder rows of two pips, the level line's default.

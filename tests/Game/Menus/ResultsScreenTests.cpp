@@ -157,21 +157,28 @@ namespace
                 ArrayElement<int64_t>(m_Record->goalSlotProgress, 0) = 5;
         }
 
-        // The screen's progress panel as its opening leaves it: the level label and pips, and goal
-        // row 0 showing the given number of pips; the pip template waits under an inactive holder.
-        void AddPanel(int32_t rowPips)
+        // The screen's progress panel as the data holds it: inside the screen, inactive and not yet
+        // set up: the level label and pips, the goal rows' grid with row 0 (label, pips' grid,
+        // message target), the slot markers and the next button; the pip template (a sprite and a
+        // fill toggle) waits under an inactive holder.
+        void AddPanel()
         {
-            GameObject_Instance* object = NewObject("ProgressPanel", m_Screens);
+            GameObject_Instance* object = NewObject("ProgressPanel", m_Object);
+            GameObject_SetActive(object, 0, nullptr);
             m_Panel = Add<ProgressPanel_Instance>(object, ProgressPanel_Class);
-            Label(kProgressLevelLabelName, object);
+            m_Level = Label(kProgressLevelLabelName, object);
             m_Panel->levelPips = NewObject("LevelPips", object);
             Add<KitGrid_Instance>(m_Panel->levelPips, KitGrid_Class);
-            GameObject_Instance* row = NewObject("GoalRow0", object);
-            GameObject_Instance* pips = NewObject(kProgressRowPipsName, row);
-            for (int32_t j = 0; j < rowPips; ++j)
-                KitEventListener_Get(nullptr, NewObject(kProgressPipFillName, NewObject(std::to_string(j).c_str(), pips)), nullptr);
+            GameObject_Instance* rows = NewObject("GoalRows", object);
+            m_Panel->goalRowsGrid = Add<KitGrid_Instance>(rows, KitGrid_Class);
+            GameObject_Instance* row = NewObject("GoalRow0", rows);
+            Label(kProgressRowLabelName, row);
+            Add<KitGrid_Instance>(NewObject(kProgressRowPipsName, row), KitGrid_Class);
             KitEventListener_Get(nullptr, NewObject(kProgressRowNotifyName, row), nullptr);
-            ArrayStoreReference(m_Panel->goalRows, 0, row);
+            m_Panel->goalRowPrefab = row;
+            for (int32_t i = 0; i < 3; ++i)
+                Add<KitSprite_Instance>(NewObject(kProgressMarkerIconName, NewObject(("ItemSlot" + std::to_string(i)).c_str(), object)), KitSprite_Class);
+            m_Panel->nextButton = NewButton("ProgressNext", object);
             GameObject_Instance* templates = NewObject("Templates", m_SessionObject);
             GameObject_SetActive(templates, 0, nullptr);
             GameObject_Instance* pip = NewObject("PipTemplate", templates);
@@ -179,8 +186,11 @@ namespace
             GameObject_Instance* fill = NewObject(kProgressPipFillName, pip);
             Add<KitToggle_Instance>(fill, KitToggle_Class)->activeSprite = Add<KitSprite_Instance>(fill, KitSprite_Class);
             m_Panel->pipPrefab = pip;
-            m_Panel->initialised = 1;
             m_Results->progressPanel = m_Panel;
+            // The goal rows' texts: goal 0 counts landings over runs.
+            if (m_TextResources == nullptr)
+                LoadTextTable(std::string("<texts language=\"English\">\n  <text key=\"") + Utf8(ProgressStatName(kStatLandings)) + kGoalTextSlotSuffix +
+                              "\">Land {0} times</text>\n</texts>\n");
         }
 
         // Runs frames until the condition holds; answers the seconds that took.
@@ -210,6 +220,7 @@ namespace
         ProgressionCatalog_Instance* m_Catalog = nullptr;
         PlayerProgress_Instance* m_Record = nullptr;
         ProgressPanel_Instance* m_Panel = nullptr;
+        UILabel_Instance* m_Level = nullptr;
     };
 }
 
@@ -338,7 +349,7 @@ TEST_F(ResultsScreenTest, WithNothingDoneTheButtonsActivateOneSecondAndAFewFrame
         SCOPED_TRACE(dismissed ? "highlight dismissed" : "highlight never shown");
         AddSession(true, 10);
         AddProgress(2, 1, false);
-        AddPanel(1);
+        AddPanel();
         m_Results->highlightDismissed = dismissed ? 1 : 0;
         UICameraStatics()->controlScheme = kKitSchemeController;
         MenuHub_SelectObject(nullptr, nullptr, nullptr);
@@ -375,7 +386,7 @@ TEST_F(ResultsScreenTest, CrossingLevelFiveRevealsTheLevelFiveObjectAndLevelsAbo
         SCOPED_TRACE(c.level);
         AddSession(true, 10);
         AddProgress(c.level, c.reward, true);
-        AddPanel(c.reward);
+        AddPanel();
         GameSession_SetState(m_Session, 2, nullptr);
         const double seconds = RunUntil([&] { return m_Results->buttonsReady != 0; });
         EXPECT_LT(seconds, 30.0) << "the sequence ends";
@@ -388,6 +399,49 @@ TEST_F(ResultsScreenTest, CrossingLevelFiveRevealsTheLevelFiveObjectAndLevelsAbo
         Object_DestroyImmediate(nullptr, WidgetKit::GameObjectOf(m_Panel), nullptr);
         m_Results->lastState = 0;
     }
+}
+
+// The data's panel waits hidden and unset inside the screen: the sequence opens it with the results,
+// so its rows exist when the goal animation looks for them, and the done goal's credits bank.
+TEST_F(ResultsScreenTest, TheResultsOpenTheirPanelAndADoneGoalsPipsMoveIntoTheLevelRowAndBank)
+{
+    AddSession(true, 10);
+    AddProgress(2, 2, true);
+    AddPanel();
+    UICameraStatics()->controlScheme = kKitSchemeController;
+    GameSession_SetState(m_Session, 2, nullptr);
+    GameObject_Instance* panel = WidgetKit::GameObjectOf(m_Panel);
+    EXPECT_TRUE(Active(panel)) << "the panel opens with the results";
+    EXPECT_NE(m_Panel->initialised, 0);
+    EXPECT_FALSE(Active(m_Panel->nextButton)) << "item 5 is locked";
+
+    // The fill of the pip named name under the container is on.
+    auto fillOn = [](GameObject_Instance* container, const std::string& name) {
+        Transform_Instance* pip = Transform_Find(WidgetKit::TransformOf(container), Text((name + "/" + kProgressPipFillName).c_str()), nullptr);
+        auto* fill = pip != nullptr ? WidgetKit::FindComponent<KitToggle_Instance>(WidgetKit::GameObjectOf(pip), &KitToggle_Class) : nullptr;
+        return fill != nullptr && KitToggle_get_value(fill, nullptr) != 0;
+    };
+    Transform_Instance* rowPipsTransform = Transform_Find(WidgetKit::TransformOf(panel), Text("GoalRows/GoalRow0/Pips"), nullptr);
+    ASSERT_NE(rowPipsTransform, nullptr);
+    GameObject_Instance* rowPips = WidgetKit::GameObjectOf(rowPipsTransform);
+    // The first pip leaves the row for the one level pip the next level needs.
+    const double moved = RunUntil([&] { return fillOn(m_Panel->levelPips, std::string(kProgressPipPrefix) + "0"); });
+    EXPECT_LT(moved, 30.0) << "the level pip never filled";
+    EXPECT_EQ(Transform_get_childCount(WidgetKit::TransformOf(rowPips), nullptr), 2) << "the row shows the goal's two pips";
+    EXPECT_TRUE(fillOn(rowPips, "0"));
+    EXPECT_FALSE(fillOn(rowPips, "1"));
+    EXPECT_EQ(m_Results->buttonsReady, 0) << "the sequence is still on the goal";
+
+    RunUntil([&] { return m_Results->buttonsReady != 0; });
+    ASSERT_NE(m_Results->buttonsReady, 0);
+    // Two pips, one level each: both credited and saved, the level line shows the new level.
+    EXPECT_EQ(m_Record->level, 4);
+    EXPECT_EQ(m_Record->pendingPoints, 0);
+    EXPECT_EQ(SaveData_GetInt(nullptr, ProgressionCatalogStatics()->levelKey, 0, nullptr), 4);
+    EXPECT_EQ(Shows(m_Level), std::string(kProgressLevelPrefix) + "4" + kProgressLevelSeparator + "25");
+    EXPECT_TRUE(Active(panel));
+    EXPECT_EQ(MenuHub_GetSelectedObject(nullptr, nullptr), m_Replay) << "the results' own buttons take the focus";
+    EXPECT_TRUE(Errors().empty()) << Errors().front();
 }
 
 TEST_F(ResultsScreenTest, ThreeStatisticsLinesShowTwoThreeOneTwoForThreeSecondsWithAQuarterBetween)

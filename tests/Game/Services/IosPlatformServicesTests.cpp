@@ -2,7 +2,9 @@
 // outcomes and its real-time limit (also with the game paused), the focus and pause handlers, the
 // achievement progress reports, leaderboard pages, the player's rank and score submission.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include "Game/Core/MenuHub.h"
+#include "Game/Core/OutsideLimits.h"
 #include "Game/Core/ProgressionCatalog.h"
 #include "Game/Core/ProgressionRecords.h"
 #include "Game/Core/SaveData.h"
@@ -311,6 +313,28 @@ TEST_F(IosPlatformServicesTest, APageOfScoresAsksForItsRanksAndNamesItsRows)
     Settle();
     ASSERT_EQ(Heard().size(), 1u);
     EXPECT_EQ(Heard()[0].rfind("failed ", 0), 0u) << Heard()[0];
+}
+
+// A page asked for far more rows than the bound, the best of its players with a 10 MB name: the
+// rows stop at the bound and the name is shortened before its row is built.
+TEST_F(IosPlatformServicesTest, APageOfScoresIsBoundedInRowsAndNameLengths)
+{
+    WakeSignedIn();
+    const std::string huge(10 * 1024 * 1024, 'N');
+    const int32_t players = kOutsideScoreMaxRows + 20;
+    for (int32_t i = 0; i < players; ++i)
+    {
+        const GKPlayer player{"P:" + std::to_string(i), i == players - 1 ? huge : "Flyer" + std::to_string(i)};
+        GameKitAddFriendForTests(player);
+        GameKitAddScoreForTests(kIosTestBoard, player, 1000 + i);
+    }
+    PlatformServices_LoadScores(nullptr, NewEntry(kIosTestWorldId, "BuiltInWorlds"), 1, 0, players, 1, Hearing(s_HearRows), Hearing(s_HearFailure), nullptr);
+    Settle();
+    ASSERT_EQ(Heard().size(), 1u);
+    const std::string& rows = Heard()[0];
+    const std::string name = huge.substr(0, size_t(kOutsideNameMaxLength) - std::string(kOutsideShortenedMark).size()) + kOutsideShortenedMark;
+    EXPECT_EQ(rows.substr(0, 8 + name.size()), "rows 1:" + name + "=") << rows.substr(0, 200);
+    EXPECT_EQ(std::count(rows.begin(), rows.end(), '='), kOutsideScoreMaxRows) << rows.substr(0, 200);
 }
 
 TEST_F(IosPlatformServicesTest, TheRankLookupDeliversTheRankOrZerosAfterFiveSecondsUnanswered)

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include "Game/Core/GameSession.h"
 #include "Game/Core/PlatformCallbacks.h"
 #include "Game/Core/ProgressionCatalog.h"
@@ -23,6 +24,7 @@
 #include "ScriptApi/GameObjects/GameObject.h"
 #include "ScriptApi/GameObjects/MonoBehaviour.h"
 #include "ScriptApi/Objects/Object.h"
+#include "tests/Common/ReplacingFileLeftovers.h"
 #include "tests/Foundation/Utilities/FileSizeLimit.h"
 #include "tests/Game/GameTestScene.h"
 
@@ -181,8 +183,9 @@ TEST_F(IosSaveTest, AFirstStartAndAnUnreadableSaveDeliverTheDefaults)
     EXPECT_EQ(m_Defaults, DeliveredSave());
     EXPECT_EQ(0u, NewErrors());
 
-    // A save that does not read: the defaults, one error, the bytes kept beside as ".bad" and the
-    // next start reading defaults without another error.
+    // A save that does not read: the defaults, one error naming where it is kept, the bytes kept
+    // beside as ".bad", a second and third one in a row under names of their own (the first is
+    // never replaced) and the next start reading defaults without another error.
     const std::string good = m_Defaults;
     const struct
     {
@@ -193,8 +196,11 @@ TEST_F(IosSaveTest, AFirstStartAndAnUnreadableSaveDeliverTheDefaults)
         {"not XML", "\x01\x02 not a save"},
         {"another document", "<?xml version=\"1.0\"?><WorldDocument/>"},
     };
-    for (const auto& c : cases)
+    const std::string asides[] = {SavePath().string() + kIosBadSaveSuffix, SavePath().string() + kIosBadSaveSuffix + ".2",
+                                  SavePath().string() + kIosBadSaveSuffix + ".3"};
+    for (size_t i = 0; i < std::size(cases); ++i)
     {
+        const auto& c = cases[i];
         SCOPED_TRACE(c.what);
         const size_t errors = Errors().size();
         std::ofstream(SavePath(), std::ios::binary) << c.bytes;
@@ -204,8 +210,11 @@ TEST_F(IosSaveTest, AFirstStartAndAnUnreadableSaveDeliverTheDefaults)
         ASSERT_EQ(1u, events.size());
         EXPECT_EQ(m_Defaults, DeliveredSave());
         EXPECT_EQ(errors + 1, Errors().size());
+        ASSERT_EQ(errors + 1, Errors().size());
+        EXPECT_EQ(Errors().back().rfind(kIosSaveUnreadableMessage + asides[i] + ": ", 0), 0u) << Errors().back();
         EXPECT_FALSE(fs::exists(SavePath()));
-        EXPECT_EQ(c.bytes, SaveFileText(SavePath().string() + kIosBadSaveSuffix));
+        for (size_t kept = 0; kept <= i; ++kept)
+            EXPECT_EQ(cases[kept].bytes, SaveFileText(asides[kept])) << asides[kept];
     }
     Start(IosPlatformServices_LoadLocalSave(m_Services, EntriesCallback(), nullptr));
     EXPECT_EQ(1u, RunFrames(1).size());
@@ -226,9 +235,15 @@ TEST_F(IosSaveTest, ASaveReadsBackAndOneStoppedPartWayLeavesThePreviousWhole)
     EXPECT_EQ(std::vector<std::string>({"saved pressed"}), RunFrames(1));
     const std::string previous = SaveFileText(SavePath());
     EXPECT_EQ(XmlOf(values), previous);
+    // The load removes the temporary file of a run killed while it wrote, not one still in flight.
+    const std::string leftBehind = MakeReplacingTemporaryFile(SavePath().string(), 7, true);
+    const std::string inFlight = MakeReplacingTemporaryFile(SavePath().string(), 8, false);
     Start(IosPlatformServices_LoadLocalSave(m_Services, EntriesCallback(), nullptr));
     RunFrames(1);
     EXPECT_EQ(previous, DeliveredSave());
+    EXPECT_FALSE(fs::exists(leftBehind));
+    EXPECT_TRUE(fs::exists(inFlight));
+    fs::remove(inFlight);
 
     // A larger save that the file system stops part-way: no callback, one error, the old bytes.
     for (int i = 0; i < 40; ++i)
@@ -241,7 +256,8 @@ TEST_F(IosSaveTest, ASaveReadsBackAndOneStoppedPartWayLeavesThePreviousWhole)
     }
     EXPECT_EQ(1u, NewErrors());
     EXPECT_EQ(previous, SaveFileText(SavePath()));
-    EXPECT_FALSE(fs::exists(SavePath().string() + kIosSaveWritingSuffix));
+    for (const fs::directory_entry& item : fs::directory_iterator(SavePath().parent_path()))
+        EXPECT_EQ(item.path().string().find(".tmp"), std::string::npos) << item.path();
 
     // A null map is logged, not saved.
     Start(IosPlatformServices_PersistSave(m_Services, nullptr, NewGameTestPressCallback("saved"), nullptr));
@@ -373,6 +389,55 @@ TEST_F(IosSaveTest, TheSyncAndTheCloudLoadReportFailuresAndChangeNothing)
     Start(IosPlatformServices_LoadCloudSave(m_Services, EntriesCallback(), FailedCallback(), nullptr));
     EXPECT_EQ(1u, RunFrames(4).size());
     EXPECT_EQ(local, DeliveredSave());
+}
+
+// A cloud copy that is no save would fail every later sync: the sync keeps it aside (a copy
+// damaged differently keeps a name of its own) and the local save replaces it; the next sync
+// merges as usual.
+TEST_F(IosSaveTest, ACorruptCloudCopyIsKeptAsideAndReplacedByTheNextGoodSave)
+{
+    SaveData_SetInt(nullptr, Text(kProgressLevelKey), 4, nullptr);
+    const std::string local = XmlOf(SaveData_GetValues(nullptr, nullptr));
+    const auto asides = [&] {
+        std::map<std::string, std::string> found;
+        for (const fs::directory_entry& item : fs::directory_iterator(m_Root / "cloud"))
+            if (item.path().filename().string().rfind(std::string(kIosCloudDocumentName) + kIosCloudAsideInfix, 0) == 0)
+                found[item.path().filename().string()] = SaveFileText(item.path());
+        return found;
+    };
+    const std::string damaged[] = {"previous cloud bytes", local.substr(0, local.size() / 2)};
+    for (size_t i = 0; i < std::size(damaged); ++i)
+    {
+        SCOPED_TRACE(i);
+        PutCloudDocument(damaged[i]);
+        Start(IosPlatformServices_SyncCloudSave(m_Services, SaveData_GetValues(nullptr, nullptr), 0, NewGameTestPressCallback("synced"), FailedCallback(),
+                                                nullptr));
+        EXPECT_EQ(std::vector<std::string>({"synced pressed"}), RunFrames(12));
+        EXPECT_EQ(local, SaveFileText(CloudPath()));
+        const std::map<std::string, std::string> kept = asides();
+        ASSERT_EQ(kept.size(), i + 1);
+        for (size_t earlier = 0; earlier <= i; ++earlier)
+        {
+            bool found = false;
+            for (const auto& [name, bytes] : kept)
+                found = found || bytes == damaged[earlier];
+            EXPECT_TRUE(found) << "the damaged copy " << earlier << " is kept";
+        }
+        EXPECT_EQ(LoggedWith(kIosCloudHealMessage).size(), i + 1);
+    }
+    // Healed: the next sync reads the copy and merges, with nothing more set aside.
+    Start(IosPlatformServices_SyncCloudSave(m_Services, SaveData_GetValues(nullptr, nullptr), 0, NewGameTestPressCallback("synced"), FailedCallback(), nullptr));
+    EXPECT_EQ(std::vector<std::string>({"synced pressed"}), RunFrames(12));
+    EXPECT_EQ(asides().size(), 2u);
+    EXPECT_EQ(LoggedWith(kIosCloudHealMessage).size(), 2u);
+
+    // A damaged copy that cannot be kept aside is not replaced either.
+    PutCloudDocument("damaged again");
+    CloudDocsFailOperationForTests(kCloudDocsWrite, 43);
+    Start(IosPlatformServices_SyncCloudSave(m_Services, SaveData_GetValues(nullptr, nullptr), 0, NewGameTestPressCallback("synced"), FailedCallback(), nullptr));
+    EXPECT_EQ(std::vector<std::string>({std::string("failed ") + kIosCloudWriteFailedText + kIosCloudErrorSeparator + "43"}), RunFrames(12));
+    EXPECT_EQ("damaged again", SaveFileText(CloudPath()));
+    EXPECT_EQ(asides().size(), 2u);
 }
 
 TEST_F(IosSaveTest, AdoptionWaitsWhileTheScreenshotScreenIsBusyOrTheGoalAnimationRuns)

@@ -1,5 +1,6 @@
-// WorldFiles on a root folder of the test's own: rolling backups kept per folder, the temporary
-// write renamed over the target (a write made to fail midway leaves the old file whole), the
+// WorldFiles on a root folder of the test's own: rolling backups kept per folder, whole-file
+// replacement of the target and the backups (a write stopped midway or a killed rotation leaves
+// every kept version whole), the
 // fallback file, empty and broken files, the refused root and refused names, and the version
 // stamp of a save.
 #include <gtest/gtest.h>
@@ -9,6 +10,9 @@
 #include <sstream>
 #include "Game/Core/GameSession.h"
 #include "Game/World/WorldFiles.h"
+#include "Platform/Darwin/FileReplacing.h"
+#include "tests/Common/ReplacingFileLeftovers.h"
+#include "tests/Foundation/Utilities/FileSizeLimit.h"
 #include "tests/Game/GameTestScene.h"
 #include "tests/Game/World/WorldTestSupport.h"
 #include "tests/Platform/ManagedRuntime/ManagedTestText.h"
@@ -33,20 +37,24 @@ namespace
         return document;
     }
 
-    // The failing writer: writes half of the bytes, then reports a failure; the regular-only form
-    // fails only the regular file's write, so the fallback goes through.
+    // The failing writer: the regular file's replacement fails; the fallback's goes through unless
+    // it fails too.
     bool s_FailFallbackToo = true;
-    bool HalfWriter(const std::string& path, const void* bytes, size_t count)
+    bool FailingWriter(const std::string& path, const void* bytes, size_t count)
     {
         const bool fallback = path.find(kWorldFallbackSuffix) != std::string::npos;
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        if (fallback && !s_FailFallbackToo)
-        {
-            out.write(static_cast<const char*>(bytes), std::streamsize(count));
-            return bool(out);
-        }
-        out.write(static_cast<const char*>(bytes), std::streamsize(count / 2));
-        return false;
+        return fallback && !s_FailFallbackToo && WriteFileReplacing(path, bytes, count, nullptr);
+    }
+
+    // The writer of a run killed at a point: the writes before it go through, the one at it and
+    // every later one never happen.
+    int s_WritesBeforeKill = 0;
+    bool KilledWriter(const std::string& path, const void* bytes, size_t count)
+    {
+        if (s_WritesBeforeKill <= 0)
+            return false;
+        --s_WritesBeforeKill;
+        return WriteFileReplacing(path, bytes, count, nullptr);
     }
 
     class WorldFilesTest : public GameSceneTest
@@ -96,7 +104,7 @@ TEST_F(WorldFilesTest, ThreeSavesKeepTheNewestAndTwoOlderVersionsPerFolder)
     EXPECT_EQ(Backup(a, 1).rfind(m_Root.string() + "/" + kWorldBackupFolderName + "/worlds/a/", 0), 0u) << Backup(a, 1);
     // No temporary file stays behind.
     for (const auto& entry : fs::recursive_directory_iterator(m_Root))
-        EXPECT_EQ(entry.path().string().find(kWorldTempSuffix), std::string::npos) << entry.path();
+        EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
     EXPECT_TRUE(Errors().empty());
 }
 
@@ -105,22 +113,80 @@ TEST_F(WorldFilesTest, FailedWritesLeaveTheOldFileAndUseTheFallback)
     ASSERT_EQ(WorldFiles_WriteWorld(nullptr, Text("Mesa"), Folder("worlds"), Named("kept"), nullptr), 1);
     const fs::path file = File("worlds", "Mesa");
     const std::string before = ReadWhole(file);
-    SetWorldFileWriter(&HalfWriter);
 
-    // The regular file cannot be written: the fallback file holds the world, and the save is true.
+    // The file system stops the regular file's write part-way (a file size limit below the
+    // world's): the fallback file holds the world, and the save is true.
+    SetWorldFileWriter(&FailingWriter);
     s_FailFallbackToo = false;
     EXPECT_EQ(WorldFiles_WriteWorld(nullptr, Text("Mesa"), Folder("worlds"), Named("fallen back"), nullptr), 1);
     EXPECT_EQ(ReadWhole(file), before);
     EXPECT_NE(ReadWhole(file.string() + kWorldFallbackSuffix).find("world_name=\"fallen back\""), std::string::npos);
     EXPECT_EQ(LoggedWith(kWorldFallbackMessage).size(), 1u);
+    SetWorldFileWriter(nullptr);
+    const std::string fallback = ReadWhole(file.string() + kWorldFallbackSuffix);
 
-    // Both writes fail midway: false, the previous file byte-identical, no half file anywhere.
-    s_FailFallbackToo = true;
-    EXPECT_EQ(WorldFiles_WriteWorld(nullptr, Text("Mesa"), Folder("worlds"), Named("lost"), nullptr), 0);
+    // Both writes stopped part-way by the file system: false, the previous files byte-identical,
+    // each failure named, no half file anywhere.
+    {
+        FileSizeLimit limit(before.size() / 2);
+        ASSERT_TRUE(limit.IsApplied());
+        EXPECT_EQ(WorldFiles_WriteWorld(nullptr, Text("Mesa"), Folder("worlds"), Named("lost"), nullptr), 0);
+    }
     EXPECT_EQ(ReadWhole(file), before);
-    EXPECT_EQ(ReadWhole(file.string() + kWorldFallbackSuffix).find("lost"), std::string::npos);
-    EXPECT_FALSE(fs::exists(file.string() + kWorldTempSuffix));
+    EXPECT_EQ(ReadWhole(file.string() + kWorldFallbackSuffix), fallback);
     EXPECT_EQ(LoggedWith(kWorldSaveFailedMessage).size(), 1u);
+    EXPECT_EQ(LoggedWith(std::string(kWorldWriteFailedMessage) + file.string() + ": ").size(), 1u);
+    for (const auto& entry : fs::recursive_directory_iterator(m_Root))
+        EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
+}
+
+// A save rotates the backups (the second takes the first's bytes, the first the file's) and then
+// writes the file: a run killed before any of those writes keeps every earlier version that the
+// finished steps had not yet meant to drop, each file whole.
+TEST_F(WorldFilesTest, ARunKilledDuringTheBackupsRotationLosesNoVersion)
+{
+    const fs::path file = File("worlds", "Dune");
+    for (int kill = 0; kill <= 3; ++kill)
+    {
+        SCOPED_TRACE("killed before write " + std::to_string(kill + 1));
+        SetWorldFileWriter(nullptr);
+        for (const char* name : {"v1", "v2", "v3"})
+            ASSERT_EQ(WorldFiles_WriteWorld(nullptr, Text("Dune"), Folder("worlds"), Named(name), nullptr), 1);
+        const std::string versions[] = {ReadWhole(Backup(file, 2)), ReadWhole(Backup(file, 1)), ReadWhole(file)};
+        ASSERT_NE(versions[0].find("world_name=\"v1\""), std::string::npos);
+        s_WritesBeforeKill = kill;
+        SetWorldFileWriter(&KilledWriter);
+        WorldFiles_WriteWorld(nullptr, Text("Dune"), Folder("worlds"), Named("v4"), nullptr);
+        // backup2, backup1 and the file after the writes that went through.
+        const std::string expected[4][3] = {
+            {versions[0], versions[1], versions[2]},
+            {versions[1], versions[1], versions[2]},
+            {versions[1], versions[2], versions[2]},
+            {versions[1], versions[2], ""},
+        };
+        EXPECT_EQ(ReadWhole(Backup(file, 2)), expected[kill][0]);
+        EXPECT_EQ(ReadWhole(Backup(file, 1)), expected[kill][1]);
+        if (kill < 3)
+            EXPECT_EQ(ReadWhole(file), expected[kill][2]);
+        else
+            EXPECT_NE(ReadWhole(file).find("world_name=\"v4\""), std::string::npos);
+        // v2 and v3, which the finished save keeps, are never lost.
+        for (const std::string& kept : {versions[1], versions[2]})
+            EXPECT_TRUE(ReadWhole(Backup(file, 2)) == kept || ReadWhole(Backup(file, 1)) == kept || ReadWhole(file) == kept);
+        fs::remove_all(m_Root / kWorldBackupFolderName);
+        fs::remove(file);
+    }
+}
+
+// A killed run's temporary file beside the world is removed by the next save of that world.
+TEST_F(WorldFilesTest, TheNextSaveRemovesAKilledWritersTemporaryFile)
+{
+    const fs::path file = File("worlds", "Reef");
+    const std::string leftBehind = MakeReplacingTemporaryFile(file.string(), 3, true);
+    const std::string other = MakeReplacingTemporaryFile(File("worlds", "Other").string(), 4, true);
+    ASSERT_EQ(WorldFiles_WriteWorld(nullptr, Text("Reef"), Folder("worlds"), Named("reef"), nullptr), 1);
+    EXPECT_FALSE(fs::exists(leftBehind));
+    EXPECT_TRUE(fs::exists(other)) << "another world's files are that world's save's to clean";
 }
 
 TEST_F(WorldFilesTest, EmptyAndBrokenFilesLoadAsNull)

@@ -50,6 +50,51 @@ TEST_F(WorldXmlTest, RichWorldSavesLoadsDeepEqualAndSavesAgainByteIdentical)
     EXPECT_TRUE(Errors().empty());
 }
 
+// Every step element names its step type, the root event of the world's steps included; a file
+// written before the root was typed (no xsi:type on it) loads the same and is typed when saved.
+TEST_F(WorldXmlTest, EveryStepElementNamesItsTypeAndAnUntypedRootStillLoads)
+{
+    const std::string written = WorldXmlText(NewRichWorld());
+    const size_t steps = written.find("<steps>");
+    ASSERT_NE(steps, std::string::npos) << written;
+    const std::string root = written.substr(written.find('<', steps + 1), written.find('>', steps + 7) - written.find('<', steps + 1));
+    EXPECT_EQ(root.rfind("<root xsi:type=\"StepEvent\" ", 0), 0u) << root;
+    for (size_t at = written.find("<Step "); at != std::string::npos; at = written.find("<Step ", at + 1))
+        EXPECT_EQ(written.compare(at, 15, "<Step xsi:type="), 0) << written.substr(at, 60);
+
+    const struct
+    {
+        const char* what;
+        const char* steps;
+    } kCases[] = {
+        {"an untyped root", R"(<steps><root eventID="Root"><children><Step xsi:type="DelayStep" eventID="d"/></children></root></steps>)"},
+        {"a typed root", R"(<steps><root xsi:type="StepEvent" eventID="Root"><children><Step xsi:type="DelayStep" eventID="d"/></children></root></steps>)"},
+        {"an empty untyped root", R"(<steps><root/></steps>)"},
+    };
+    std::string first;
+    for (const auto& test : kCases)
+    {
+        SCOPED_TRACE(test.what);
+        WorldDocument_Instance* loaded = WorldFromXmlText(MinimalWorld("world_name=\"Old\"", test.steps));
+        ASSERT_NE(loaded, nullptr) << (Errors().empty() ? "" : Errors().front());
+        ASSERT_NE(loaded->world->steps, nullptr);
+        ASSERT_NE(loaded->world->steps->root, nullptr);
+        EXPECT_EQ(loaded->world->steps->root->klass, &StepEvent_Class);
+        const std::string saved = WorldXmlText(loaded);
+        EXPECT_NE(saved.find("<root xsi:type=\"StepEvent\""), std::string::npos) << saved;
+        EXPECT_EQ(saved.find("<root xsi:type=\"StepEvent\" xsi:type"), std::string::npos) << saved;
+        if (first.empty())
+            first = saved;
+        else if (std::string(test.what) == "a typed root")
+            EXPECT_EQ(saved, first) << "typed or not, the same world";
+    }
+    EXPECT_TRUE(Errors().empty());
+
+    // Only the root of a step collection changes: text that merely looks like one stays.
+    const std::string text = "<a><steps>x</steps><steps><rooted/></steps><steps><root xsi:type=\"RandomStepEvent\"/></steps></a>";
+    EXPECT_EQ(WithTypedRootSteps(text), text);
+}
+
 #ifdef VEXEL_EDITED_WORLD_FILE
 // The file the world editor saves in the player's scripted editing (its expected text): loaded and
 // saved again it is the same bytes, and it holds the one definition and the three cells placed.

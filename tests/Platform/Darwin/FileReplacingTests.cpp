@@ -203,3 +203,36 @@ TEST_F(FileReplacingTest, TwoWritersNeverShareATemporaryFile)
         found.insert(entry.path().filename().string());
     EXPECT_EQ(found, std::set<std::string>({"shared.plist"}));
 }
+
+// Files set aside in turn under one suffix each keep their bytes under a name of their own; a
+// missing file or a full set of names fails and moves nothing.
+TEST_F(FileReplacingTest, FilesSetAsideInTurnEachKeepANameOfTheirOwn)
+{
+    const std::string file = Path("save.xml");
+    std::vector<std::string> asides;
+    for (const char* content : {"first damaged", "second damaged", "third damaged"})
+    {
+        WriteFile(file, content);
+        std::string aside, error;
+        ASSERT_TRUE(MoveFileAside(file, ".bad", &aside, &error)) << error;
+        EXPECT_FALSE(std::filesystem::exists(file));
+        EXPECT_EQ(ReadFile(aside), content);
+        asides.push_back(aside);
+    }
+    EXPECT_EQ(asides, (std::vector<std::string>{file + ".bad", file + ".bad.2", file + ".bad.3"}));
+    EXPECT_EQ(ReadFile(file + ".bad"), "first damaged");
+
+    std::string aside = "unchanged", error;
+    EXPECT_FALSE(MoveFileAside(Path("missing"), ".bad", &aside, &error));
+    EXPECT_EQ(aside, "unchanged");
+    EXPECT_FALSE(error.empty());
+
+    // Every name taken: the file stays where it is.
+    WriteFile(Path("full"), "kept");
+    WriteFile(Path("full.bad"), "aside");
+    for (int number = 2; number <= kMaxAsideNames; ++number)
+        WriteFile(Path("full.bad." + std::to_string(number)), "aside");
+    EXPECT_FALSE(MoveFileAside(Path("full"), ".bad", nullptr, &error));
+    EXPECT_EQ(ReadFile(Path("full")), "kept");
+    EXPECT_EQ(error, "every name for it is taken");
+}

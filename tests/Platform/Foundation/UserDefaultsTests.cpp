@@ -119,12 +119,20 @@ TEST_F(UserDefaultsStore, StoreCutShortAnywhereIsSetAsideWithAWarningAndTheDefau
         SystemLogClear();
         defaults.ForgetLoadedDomain();
         PlistValue value;
+        testing::internal::CaptureStderr();
         EXPECT_FALSE(defaults.ObjectForKey("level", value)) << "cut at " << length;
+        EXPECT_FALSE(defaults.ObjectForKey("player", value)) << "cut at " << length;
+        const std::string console = testing::internal::GetCapturedStderr();
         EXPECT_TRUE(LogMentions("cannot be read")) << "cut at " << length;
-        // Set aside whole, not deleted; the store's own name is free for the next save.
-        EXPECT_EQ(Read(path + ".unreadable"), whole.substr(0, length)) << "cut at " << length;
+        // Set aside whole under a name of its own, not deleted and not over an earlier one; the
+        // console says so once, naming it.
+        const std::string aside = path + ".unreadable" + (length == 0 ? std::string() : "." + std::to_string(length + 1));
+        EXPECT_EQ(Read(aside), whole.substr(0, length)) << "cut at " << length;
+        EXPECT_EQ(console.find("cannot be read"), console.rfind("cannot be read")) << console;
+        EXPECT_NE(console.find("set aside as \"" + aside + "\""), std::string::npos) << console;
         EXPECT_FALSE(std::filesystem::exists(path)) << "cut at " << length;
     }
+    EXPECT_EQ(Read(path + ".unreadable"), "");
     // The defaults work on: a new save writes a readable store.
     defaults.SetObject("level", Integer(4));
     ASSERT_TRUE(defaults.Synchronize());

@@ -231,12 +231,26 @@ TEST(FileURLs, ReadInsideTheSandboxOnly)
         escaped.Wait();
         EXPECT_EQ(escaped.Body(), "");
         EXPECT_EQ(escaped.Error(), "You do not have permission to access the requested resource.");
-        Download outside("file:///etc/hostname");
-        outside.Wait();
-        EXPECT_EQ(outside.Error(), "You do not have permission to access the requested resource.");
-        Download absent("file://" + sandbox + "/absent.txt");
-        absent.Wait();
-        EXPECT_EQ(absent.Error(), "The requested URL was not found on this server.");
+        // Outside it, an existing file, a missing one and a missing folder answer alike, so a
+        // script cannot probe which paths exist.
+        for (const char* probe : {"file:///etc/hostname", "file:///etc/vexel-absent-file", "file:///vexel-absent-folder/file"})
+        {
+            Download outside(probe);
+            outside.Wait();
+            EXPECT_EQ(outside.Body(), "") << probe;
+            EXPECT_EQ(outside.Error(), "You do not have permission to access the requested resource.") << probe;
+        }
+        // Inside it a missing file is not found, also in a missing folder; a missing folder's
+        // way out of the sandbox leads nowhere.
+        for (const std::string& missing : {sandbox + "/absent.txt", sandbox + "/absent/folder/file.txt"})
+        {
+            Download absent("file://" + missing);
+            absent.Wait();
+            EXPECT_EQ(absent.Error(), "The requested URL was not found on this server.") << missing;
+        }
+        Download climbing("file://" + sandbox + "/absent/../../etc/hostname");
+        climbing.Wait();
+        EXPECT_EQ(climbing.Error(), "You do not have permission to access the requested resource.");
         std::remove(link.c_str());
     }
     URLLoadingSetSandboxRoots({});
@@ -439,10 +453,10 @@ TEST_F(CrossOriginRedirects, URLCredentialsAnswerOnlyTheOrigin)
     EXPECT_EQ(other.RequestCount(), 2);
 }
 
-// A header whose name or value holds a carriage return, line feed or zero byte would add headers
-// of its own: the download fails at once with a clear error, nothing is sent, and a name that is
-// itself unsafe is not echoed.
-TEST_F(WebRequests, HeadersWithLineBreaksOrZeroBytesAreRefusedBeforeAnythingIsSent)
+// A header whose name or value holds a control byte (a line break would add headers of its own)
+// is refused: the download fails at once with a clear error, nothing is sent, and a name that is
+// itself unsafe is not echoed. A tab inside a value is allowed.
+TEST_F(WebRequests, HeadersWithControlBytesAreRefusedBeforeAnythingIsSent)
 {
     struct Case
     {
@@ -456,6 +470,12 @@ TEST_F(WebRequests, HeadersWithLineBreaksOrZeroBytesAreRefusedBeforeAnythingIsSe
         {"X-Note", std::string("a\0b", 3), true},
         {"X-Note\r\nX-Injected", "1", false},
         {std::string("X-Note\0", 7), "1", false},
+        {"X-Note", "bell\a", true},
+        {"X-Note", "escape\x1b[31m", true},
+        {"X-Note", "delete\x7f", true},
+        {"X-Note", "\x01", true},
+        {"X-\tNote", "1", false},
+        {"X-\x1fNote", "1", false},
     };
     for (const Case& c : cases)
     {
@@ -465,7 +485,7 @@ TEST_F(WebRequests, HeadersWithLineBreaksOrZeroBytesAreRefusedBeforeAnythingIsSe
         download.Wait();
         EXPECT_TRUE(download.www->IsDone());
         const std::string expected = std::string("Request header ") + (c.nameQuoted ? "\"X-Note\" " : "") +
-                                     "refused: a header name or value may not hold a carriage return, line feed or zero byte";
+                                     "refused: a header name or value may not hold a control byte";
         EXPECT_EQ(download.Error(), expected);
         EXPECT_EQ(download.Body(), "");
     }

@@ -23,6 +23,7 @@
 #include "Tools/ContentBuilder/CraftWorld.h"
 #include "Tools/ContentBuilder/GameCourseContent.h"
 #include "Tools/ContentBuilder/GameMenuContent.h"
+#include "Tools/ContentBuilder/GameProgressContent.h"
 #include "Tools/ContentBuilder/GameResultsContent.h"
 #include "Tools/VexelPlayer/CourseProbe.h"
 #include "tests/Player/Tests/ExpectedFrame.h"
@@ -34,8 +35,14 @@ namespace
     constexpr uint32_t kResultsFrameWidth = 180;
     constexpr uint32_t kResultsFrameHeight = 320;
 
-    // The craft world has no leaderboard: its results hide that button.
-    ExpectedFrame CraftRunResultsFrame() { return ResultsScreenFrame(kResultsFrameWidth, kResultsFrameHeight, false); }
+    // The craft world has no leaderboard: its results hide that button. Their progress panel shows a
+    // fresh record's level, none of its points banked, and no goal rows (the craft world gives none).
+    ExpectedFrame CraftRunResultsFrame()
+    {
+        ResultsPanelPips pips;
+        pips.levelPips = GameProgress::kLevelSteps[0].cost;
+        return ResultsScreenFrame(kResultsFrameWidth, kResultsFrameHeight, false, &pips);
+    }
 
     std::string CraftRunResultsImagePath() { return std::string(VEXEL_PLAYER_TEST_DATA_DIR) + "/ResultsFrame.png"; }
 }

@@ -133,16 +133,20 @@ inline ScriptPart EditNewWorldScript(int start, const std::string& name, const s
 // The editor half of the game's scripted run, from the ready main menu: its "My worlds" entry opens
 // the player's own worlds, where the world kEditedWorldName is made, its one new object placed in
 // pattern 0 on kEditedWorldCells and the world saved on leaving the editor (EditNewWorldScript);
-// then the main menu's quit ends the run, by the frame the part ends on.
+// then the world selection's Back brings back the main menu it replaced, whose quit ends the run,
+// by the frame the part ends on.
 inline ScriptPart EditedWorldScript(int start)
 {
     ScriptPart part;
     part.text = WorldSelectTap(start, 1, GameMainMenu::kColumnX, GameMainMenu::kListY - GameMainMenu::kEntryStep);
     const ScriptPart edit = EditNewWorldScript(start + kMenuShownFrames, kEditedWorldName, {std::begin(kEditedWorldCells), std::end(kEditedWorldCells)});
     part.text += edit.text;
-    part.text += WorldSelectTap(edit.end, 3, GameMainMenu::kColumnX, GameMainMenu::kQuitY);
+    constexpr int kBackIndex = int(std::size(GameWorldSelect::kButtons)) - 1;
+    part.text += WorldSelectTap(edit.end, 4, GameWorldSelect::kColumnX, GameWorldSelect::kButtonsY - GameWorldSelect::kRowStep * float(kBackIndex));
+    const int quit = edit.end + 2 + kMenuShownFrames;
+    part.text += WorldSelectTap(quit, 3, GameMainMenu::kColumnX, GameMainMenu::kQuitY);
     // The quit waits its delay (at 30 frames a second) after the tap's end; the player stops after
     // the frame that quits.
-    part.end = edit.end + 2 + int(std::lround(kMainMenuQuitDelay * 30.0f)) + 3;
+    part.end = quit + 2 + int(std::lround(kMainMenuQuitDelay * 30.0f)) + 3;
     return part;
 }

@@ -2,11 +2,12 @@
 // save file cut in the middle of an entry (Data/TruncatedSave.xml, the first half of a save the
 // game wrote) and a world of the player's own cut in the middle of an element. The start-up still
 // reaches the main menu: the save is set aside as "<name>.bad", byte for byte what it was, and the
-// session goes on with the defaults (saved whole beside it once the editor's first-run tip is shown). The main menu's first entry opens the world selection, its
-// second the player's own worlds, which lists the broken world and selects it; the details' "Edit
+// session goes on with the defaults (saved whole beside it once the editor's first-run tip is shown). The main menu's second entry opens the world selection
+// on the player's own worlds (it replaces the menu), which lists the broken world and selects it; the details' "Edit
 // world" row then fails to open it in the editor, which shows the message box saying so and closes
 // the editor without saving. The world file is left byte for byte as it was, and nothing is written
-// beside it.
+// beside it. Played from the world selection instead, the cut world's loading box goes, the box
+// saying it could not be opened comes up and the game stays in the menus.
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <filesystem>
@@ -46,6 +47,18 @@ namespace
         std::sort(names.begin(), names.end());
         return names;
     }
+
+    // The run from the main menu: the world selection, the player's own worlds (the broken world
+    // selected), then a tap at the point of the world selection's panel, for the given frames.
+    ChildProcessResult RunToTheBrokenWorld(const fs::path& folder, float x, float y, int frames)
+    {
+        const int r0 = kBadInputMenuFrame;
+        std::string script = MenuTap(r0, 1, GameMainMenu::kColumnX, GameMainMenu::kListY - GameMainMenu::kEntryStep);  // the player's own
+        script += MenuTap(r0 + 30, 2, x, y);
+        std::ofstream(folder / "input.txt") << script;
+        return RunPlayer(folder, "-frames " + std::to_string(r0 + frames) + " -virtual-clock 30 -batchmode -gamecenter '" + (folder / "gamecenter.txt").string() +
+                                     "' -input '" + (folder / "input.txt").string() + "' -datafolder '" + FixtureFolder("game") + "'");
+    }
 }
 
 TEST(GameBadInputPlayer, ACutSaveIsSetAsideForTheDefaultsAndACutWorldShowsTheEditorsBoxAndStaysAsItWas)
@@ -68,15 +81,8 @@ TEST(GameBadInputPlayer, ACutSaveIsSetAsideForTheDefaultsAndACutWorldShowsTheEdi
     const fs::path world = worlds / (std::string(kBadInputWorldName) + kWorldFileExtension);
     std::ofstream(world, std::ios::binary) << cutWorld;
 
-    using namespace GameWorldSelect;
-    const int r0 = kBadInputMenuFrame;
-    std::string script = MenuTap(r0, 1, GameMainMenu::kColumnX, GameMainMenu::kListY);                            // world selection
-    script += MenuTap(r0 + 15, 2, GameMainMenu::kColumnX, GameMainMenu::kListY - GameMainMenu::kEntryStep);     // the player's own
-    script += MenuTap(r0 + 30, 3, kColumnX, kDetailsY - kRowStep);                                               // "Edit world"
-    std::ofstream(folder / "input.txt") << script;
-    const ChildProcessResult r = RunPlayer(folder, "-frames " + std::to_string(r0 + 45) + " -virtual-clock 30 -batchmode -gamecenter '" +
-                                                       (folder / "gamecenter.txt").string() + "' -input '" + (folder / "input.txt").string() +
-                                                       "' -datafolder '" + FixtureFolder("game") + "'");
+    // "Edit world"
+    const ChildProcessResult r = RunToTheBrokenWorld(folder, GameWorldSelect::kColumnX, GameWorldSelect::kDetailsY - GameWorldSelect::kRowStep, 45);
     ASSERT_EQ(0, r.status) << r.output;
     EXPECT_EQ(1u, CountOf(r.output, "GameSession: isReady at 4.000000 s")) << "the main menu is reached\n" << r.output;
 
@@ -113,6 +119,39 @@ TEST(GameBadInputPlayer, ACutSaveIsSetAsideForTheDefaultsAndACutWorldShowsTheEdi
     EXPECT_EQ(errors[3].rfind("WorldEditor: the world cannot be opened: ", 0), 0u) << errors[3];
     EXPECT_EQ(errors[4].rfind("WorldEditor: LoadWorld failed for folder ", 0), 0u) << errors[4];
     EXPECT_EQ(1u, CountOf(r.output, std::string(kWorldNotLoadedMessage) + kBadInputWorldName + "\n")) << r.output;
+    fs::remove_all(folder);
+}
+
+// The same cut world played from the world selection: the loading box goes, the message box says
+// the world could not be opened, and the game stays in the menus with the world selection shown;
+// the world file is left as it was.
+TEST(GameBadInputPlayer, ACutWorldPlayedFromTheWorldSelectionShowsItsBoxAndStaysInTheMenus)
+{
+    const fs::path folder = PlayerTestFolder("vexel_player_game_bad_world_play");
+    std::ofstream(folder / "gamecenter.txt") << SignedInGameCenterFile();
+    const fs::path worlds = folder / "Sandbox" / "Documents" / kGameRootFolderName / kWorldsFolderName;
+    fs::create_directories(worlds);
+    const std::string whole = BuiltInWorldDocuments().front().xml;
+    const std::string cutWorld = whole.substr(0, whole.find('<', whole.size() / 2) + 3);
+    const fs::path world = worlds / (std::string(kBadInputWorldName) + kWorldFileExtension);
+    std::ofstream(world, std::ios::binary) << cutWorld;
+
+    // "Play"
+    const ChildProcessResult r = RunToTheBrokenWorld(folder, GameWorldSelect::kColumnX, GameWorldSelect::kButtonsY - 2.0f * GameWorldSelect::kRowStep, 60);
+    ASSERT_EQ(0, r.status) << r.output;
+    const std::vector<std::string> listed = LinesWithPrefix(r.output, kWorldSelectListedMessage);
+    EXPECT_NE(std::find(listed.begin(), listed.end(), kBadInputWorldName), listed.end()) << r.output;
+    EXPECT_EQ(1u, CountOf(r.output, std::string(kWorldNotLoadedMessage) + kBadInputWorldName + "\n")) << r.output;
+    // The failure box after the loading boxes, and no run.
+    const size_t building = r.output.rfind("MessageBox: Loading | ");
+    const std::string box = "MessageBox: Play world | The world could not be opened.";
+    const size_t failed = r.output.find(box);
+    ASSERT_NE(failed, std::string::npos) << r.output;
+    EXPECT_TRUE(building == std::string::npos || building < failed) << r.output;
+    EXPECT_EQ(1u, CountOf(r.output, box)) << r.output;
+    EXPECT_EQ(0u, CountOf(r.output, kLoadedMessage)) << r.output;
+    EXPECT_EQ(PlayerFileBytes(world), cutWorld);
+    EXPECT_EQ(BadInputFilesIn(worlds), std::vector<std::string>{std::string(kBadInputWorldName) + kWorldFileExtension});
     fs::remove_all(folder);
 }
 #endif

@@ -47,6 +47,7 @@
 #include "tests/Player/Tests/ExpectedFrame.h"
 #include "tests/Player/Tests/GameRunFrame.h"
 #include "tests/Player/Tests/GameCenterAccount.h"
+#include "Tools/ContentBuilder/GameProgressContent.h"
 #include "tests/Player/Tests/MenuFrame.h"
 #include "tests/Player/Tests/PlayerRun.h"
 
@@ -518,7 +519,13 @@ TEST(GameRunPlayer, FromTheMainMenuThroughARunIntoTheWallToAWorldMadeEditedAndSa
     ExpectTheFlightReads(sceneBefore, kBeforeWallRunCamera, clear);
     EXPECT_EQ(CountPixelsUnlikeTheFrame(UnderCrashFlash(GameRunWallFrame(uint32_t(MenuScreenWidth()), uint32_t(MenuScreenHeight()))), flight, 2), 0u)
         << "pixels of the flight's last frame unlike the scene under the crash's first flash";
-    EXPECT_EQ(CountPixelsUnlikeTheFrame(ResultsScreenFrame(uint32_t(MenuScreenWidth()), uint32_t(MenuScreenHeight()), true), results, 2), 0u)
+    // Their progress panel: a fresh record's level with none of its points banked, and its three first
+    // goals, none done, each row showing its reward's pips.
+    ResultsPanelPips pips;
+    pips.levelPips = GameProgress::kLevelSteps[0].cost;
+    for (int i = 0; i < 3; ++i)
+        pips.rows.push_back({GameProgress::kGoals[i].reward, 0});
+    EXPECT_EQ(CountPixelsUnlikeTheFrame(ResultsScreenFrame(uint32_t(MenuScreenWidth()), uint32_t(MenuScreenHeight()), true, &pips), results, 2), 0u)
         << "pixels of the results unlike their layout";
 
     // The run with four job workers drew the same frames. The results' line of the time to the next daily challenge

@@ -6,7 +6,7 @@
 // that change the save path (the save killer preloaded, killing nowhere). Each of those points then
 // gets a run of its own from the first save, killed with SIGKILL there: afterwards the save file is
 // byte for byte the old one or, once the rename is through, the new one, never a part of either, and
-// a following run reads it without setting it aside.
+// a following run reads it without setting it aside and removes the killed writer's temporary file.
 #include <gtest/gtest.h>
 #include <future>
 #include <filesystem>
@@ -100,8 +100,17 @@ TEST(GameSaveKillPlayer, ARunReachesNoHostAndASaveKilledAtAnyPointLeavesTheOldOr
     ASSERT_EQ(0, unkilled.status) << unkilled.output;
     const std::string newSave = PlayerFileBytes(SaveKillPath(next));
     ASSERT_EQ(newSave, firstSave) << "the results counter is stored again";
-    const std::string writing = SaveKillPath(next).string() + kIosSaveWritingSuffix;
-    const std::vector<std::string> points = SaveKillPoints(unkilled.output);
+    // The save is written to a temporary file of the writer's own beside it ("<save>.<pid>-<n>.tmp").
+    std::vector<std::string> points = SaveKillPoints(unkilled.output);
+    const std::string temporary = SaveKillPath(next).string() + ".";
+    std::string writing = "(no temporary file)";
+    if (!points.empty() && points[0].rfind("before open " + temporary, 0) == 0)
+    {
+        writing = points[0].substr(std::string("before open ").size());
+        const std::string serial = writing.substr(temporary.size());
+        EXPECT_NE(serial.find('-'), std::string::npos) << writing;
+        EXPECT_EQ(serial.substr(serial.size() - 4), ".tmp") << writing;
+    }
     const std::vector<std::string> expectedPoints = {
         "before open " + writing, "after open " + writing, "before write ", "half write ", "after write ", "before close ", "after close ",
         "before rename " + SaveKillPath(next).string(), "after rename " + SaveKillPath(next).string()};
@@ -140,6 +149,9 @@ TEST(GameSaveKillPlayer, ARunReachesNoHostAndASaveKilledAtAnyPointLeavesTheOldOr
         EXPECT_EQ(1u, CountOf(load.output, kSaveKillReadLine)) << load.output;
         EXPECT_EQ(0u, CountOf(load.output, kIosSaveUnreadableMessage)) << load.output;
         EXPECT_FALSE(fs::exists(SaveKillPath(folders[i]).string() + kIosBadSaveSuffix));
+        // The killed writer's temporary file is gone after the next start.
+        for (const fs::directory_entry& item : fs::directory_iterator(SaveKillPath(folders[i]).parent_path()))
+            EXPECT_NE(item.path().extension(), ".tmp") << item.path();
         EXPECT_TRUE(PlayerFileBytes(SaveKillPath(folders[i])) == oldSave || PlayerFileBytes(SaveKillPath(folders[i])) == newSave) << "the read leaves it as it was";
     }
     fs::remove_all(first);

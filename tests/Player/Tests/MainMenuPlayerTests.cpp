@@ -232,8 +232,8 @@ TEST(MainMenuPlayer, WithoutANewsAddressTheServerHearsNothing)
 #endif
 
 #if defined(VEXEL_PLAYER_EXECUTABLE) && defined(VEXEL_SOURCE_ROOT)
-// scripts/run's player run (scripts/run-player, what scripts/run does once it has built) on the
-// build's own data, the shipped game, with only a sandbox and a screenshot path of the test's: it
+// scripts/run -menu's player run (scripts/run-player -menu, what scripts/run -menu does once it has
+// built) on the build's own data, the shipped game, with only a sandbox and a screenshot path of the test's: it
 // ends with status 0, logs no line of vexel-player's probes ("Driven."), and its last frame is the
 // ready main menu, matching the menu's expected image. Without a -gamecenter file the stand-in
 // knows the app's Game Center definitions from the data, so nothing is logged at the error level.
@@ -244,7 +244,7 @@ TEST(MainMenuPlayer, ScriptsRunEndsOnTheReadyMainMenu)
     const fs::path build = fs::path(VEXEL_PLAYER_DATA_DIR).parent_path();
     ASSERT_TRUE(fs::equivalent(build / "Tools" / "VexelPlayer" / "vexel-player", VEXEL_PLAYER_EXECUTABLE)) << build;
     const fs::path shot = folder / "last-frame.png";
-    const ChildProcessResult r = RunChildProcess("'" + std::string(VEXEL_SOURCE_ROOT) + "/scripts/run-player' '" + build.string() + "' -sandbox '" +
+    const ChildProcessResult r = RunChildProcess("'" + std::string(VEXEL_SOURCE_ROOT) + "/scripts/run-player' '" + build.string() + "' -menu -sandbox '" +
                                                  (folder / "Sandbox").string() + "' -screenshot '" + shot.string() + "'");
     ASSERT_EQ(0, r.status) << r.output;
     EXPECT_EQ(CountOf(r.output, "scripts/run: last frame: " + shot.string()), 1u) << r.output;

@@ -7,12 +7,15 @@
 #include <cstdio>
 #include <string>
 #include <functional>
+#include <utility>
 #include <vector>
 #include "Platform/Darwin/DeviceProfile.h"
 #include "Runtime/Foundation/Math/Color.h"
 #include "tests/Player/Tests/ExpectedFrame.h"
 #include "Tools/ContentBuilder/GameMainMenuContent.h"
 #include "Tools/ContentBuilder/GameMenuContent.h"
+#include "Game/Menus/ProgressPanel.h"
+#include "Tools/ContentBuilder/GameProgressPanelContent.h"
 #include "Tools/ContentBuilder/GameResultsContent.h"
 
 inline int MenuScreenWidth()
@@ -131,6 +134,15 @@ inline ExpectedFrame MainMenuFrame()
     return frame;
 }
 
+// The progress panel the results hold, as a run leaves it: the level's pips (how many, how many
+// done) and each goal row's pips (how many, how many done), top down.
+struct ResultsPanelPips
+{
+    int levelPips = 0;
+    int levelDone = 0;
+    std::vector<std::pair<int, int>> rows;
+};
+
 // The results screen after its count-up, from its layout (Tools/ContentBuilder/GameResultsContent.h)
 // alone: the box in the box colour and over it, in depth order, the shown buttons in the
 // button colour (a world without a leaderboard hides that one, leaderboardShown false; the device
@@ -138,9 +150,13 @@ inline ExpectedFrame MainMenuFrame()
 // button's hover colour (a tenth brighter); the lines' and captions' label rectangles are
 // masked (the setting captions' wider than their buttons), and so are a
 // pixel and a half around every rectangle's edges. Everything outside the box (the in-run
-// display) is left out. Panel units map to pixels by the screen's height over the menu
-// camera's view, centred, rows top down.
-inline ExpectedFrame ResultsScreenFrame(uint32_t width, uint32_t height, bool leaderboardShown)
+// display) is left out. With the panel's pips given, the panel inside the box
+// (Tools/ContentBuilder/GameProgressPanelContent.h) shows them: each pip's box in the button
+// colour, a done pip's fill in the text colour, the level's pips on one centred line whose cells
+// narrow to its width (overlapping pips draw as one strip), the level line and the rows' labels
+// masked. Panel units map to pixels by the screen's height over the menu camera's view, centred,
+// rows top down.
+inline ExpectedFrame ResultsScreenFrame(uint32_t width, uint32_t height, bool leaderboardShown, const ResultsPanelPips* panel = nullptr)
 {
     ExpectedFrame frame;
     frame.width = width;
@@ -195,6 +211,42 @@ inline ExpectedFrame ResultsScreenFrame(uint32_t width, uint32_t height, bool le
         }
     for (const float y : {kCauseY, kScoreY, kNewBestY, kStatsY, kMessageY, kTimeLeftY})
         mask(box(0.0f, y, float(kLineWidth), 40.0f), kEdge);
+    if (panel != nullptr)
+    {
+        using namespace GameProgress;
+        const float levelY = kPanelY + kLevelPipsY;
+        // A line of n pips from the first centre x0, a cell apart: one strip where they overlap.
+        auto line = [&](float x0, float y, float cell, int n, int size, const ColorRGBA& colour) {
+            if (n <= 0)
+                return;
+            if (cell < float(size))
+            {
+                const float x1 = x0 + cell * float(n - 1);
+                const Box strip = box((x0 + x1) * 0.5f, y, x1 - x0 + float(size), float(size));
+                paint(strip, colour);
+                edges.push_back(strip);
+                return;
+            }
+            for (int i = 0; i < n; ++i)
+            {
+                const Box pip = box(x0 + cell * float(i), y, float(size), float(size));
+                paint(pip, colour);
+                edges.push_back(pip);
+            }
+        };
+        const float levelCell = panel->levelPips > 0 ? std::min(kProgressLevelPipCell, kProgressLevelPipsWidth / float(panel->levelPips)) : 0.0f;
+        const float levelX0 = -levelCell * 0.5f * float(panel->levelPips - 1);
+        line(levelX0, levelY, levelCell, panel->levelPips, kPipSize, GameMenu::kButtonColour);
+        line(levelX0, levelY, levelCell, panel->levelDone, kFillSize, GameMenu::kTextColour);
+        mask(box(0.0f, kPanelY + kLevelY, float(GameProgress::kLineWidth), 40.0f), kEdge);
+        for (size_t r = 0; r < panel->rows.size(); ++r)
+        {
+            const float y = kPanelY + kRowsY - kRowHeight * float(r);
+            line(kRowsX + kRowPipsX, y, kPipCell, panel->rows[r].first, kPipSize, GameMenu::kButtonColour);
+            line(kRowsX + kRowPipsX, y, kPipCell, panel->rows[r].second, kFillSize, GameMenu::kTextColour);
+            mask(box(kRowsX + kRowLabelX, y, float(kRowLabelWidth), 40.0f), kEdge);
+        }
+    }
     for (const Box& b : edges)
     {
         mask(Box{b.x0, b.y0, b.x1, b.y0}, kEdge);

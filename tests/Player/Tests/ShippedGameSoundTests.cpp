@@ -5,8 +5,9 @@
 // are heard in the capture, each tone measured by its own frequency's RMS over a window of
 // presented frames against the music's level (0.4 x the music setting of 1 x its fade): flown
 // straight into the second region, each stage's arrival sting ends at the stage's first pattern,
-// where that region's track starts, and the intro chime comes before the second; weaving out of
-// the lane the craft crashes, and the death music (the menu clip) follows.
+// where that region's track starts, and the intro chime comes before the second; steered hard out
+// of the lane into the field's obstacles the craft crashes, and the death music (the menu clip)
+// follows.
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cmath>
@@ -38,11 +39,12 @@ namespace
     constexpr int kMenuFrame = 280;
     constexpr int kStepFrames = 20;
     constexpr int kPulseFrames = 8;
-    // The straight run flies main world 1 into its second region; in the weaving one the craft
-    // crashes well before that.
+    // The straight run flies main world 1 into its second region; the other is steered out of the
+    // lane there, where the fields are dense enough to crash in at once, and ends a second after
+    // the crash, before the results' count-up.
     constexpr int kStraightFrames = 1920;
-    constexpr int kWeaveFrames = 1640;
-    constexpr int kWeaveStartFrame = 525;
+    constexpr int kSteerFrames = 2340;
+    constexpr int kSteerStartFrame = 2215;
 
     std::string Line(int frame, const std::string& what) { return std::to_string(frame) + " controller 1 " + what + "\n"; }
     std::string StickPulse(int frame, float x, float y)
@@ -54,10 +56,10 @@ namespace
     std::string PressA(int frame) { return Line(frame, "button buttonA 1") + Line(frame + 2, "button buttonA 0"); }
 
     // The controller opens the world selection on main world 1 (a small push takes the controller
-    // scheme, A opens it), four steps down reach Play, A plays it. With weave, from
-    // kWeaveStartFrame on, wide weaves (full left, full right, full left) take the craft out of its
-    // lane until it hits something.
-    std::string PlayMainWorldOne(bool weave, int frames)
+    // scheme, A opens it), four steps down reach Play, A plays it. With steerOut, from
+    // kSteerStartFrame on, the stick held full right takes the craft out of its lane into the
+    // field's obstacles.
+    std::string PlayMainWorldOne(bool steerOut)
     {
         std::string s = Line(2, "connect extended wired Vexel Pad");
         s += StickPulse(kMenuFrame, 0.0f, 0.3f);
@@ -66,17 +68,16 @@ namespace
         for (int i = 0; i < 4; ++i, at += kStepFrames)
             s += StickPulse(at, 0.0f, -1.0f);
         s += PressA(at + 5);
-        for (int t = kWeaveStartFrame; weave && t + 160 < frames; t += 180)
-            s += Line(t, "stick leftThumbstick -1 0") + Line(t + 40, "stick leftThumbstick 1 0") + Line(t + 120, "stick leftThumbstick -1 0") +
-                 Line(t + 160, "stick leftThumbstick 0 0");
+        if (steerOut)
+            s += Line(kSteerStartFrame, "stick leftThumbstick 1 0");
         return s;
     }
 
     // A run of the shipped data in the folder, without -gamecenter, on the small screen, with its
     // sound captured into sound.wav.
-    ChildProcessResult RunShipped(const fs::path& folder, bool weave, int frames)
+    ChildProcessResult RunShipped(const fs::path& folder, bool steerOut, int frames)
     {
-        std::ofstream(folder / "input.txt") << PlayMainWorldOne(weave, frames);
+        std::ofstream(folder / "input.txt") << PlayMainWorldOne(steerOut);
         std::ofstream(folder / "profile.txt") << "screen = 180x320@1\n";
         return RunPlayer(folder, "-frames " + std::to_string(frames) + " -virtual-clock 60 -batchmode -device-profile '" + (folder / "profile.txt").string() +
                                      "' -input '" + (folder / "input.txt").string() + "' -audio-capture '" + (folder / "sound.wav").string() +
@@ -218,12 +219,12 @@ TEST(ShippedGameSound, EachStingEndsAtItsStagesFirstPatternWhereTheRegionsTrackS
     EXPECT_LT(ToneRms(left, GameSound::kIntroChime, intro + introFrames + 2, intro + introFrames + 30), 0.02 * kMusicRms);
 }
 
-// The weaving craft crashes; the death music then loops the menu clip at the music's full level,
+// The craft steered out of the lane crashes; the death music then loops the menu clip at the music's full level,
 // which the run never played before it.
 TEST(ShippedGameSound, TheDeathMusicFollowsTheCrash)
 {
     const fs::path folder = PlayerTestFolder("vexel_player_shipped_crash_sound");
-    const ChildProcessResult r = RunShipped(folder, true, kWeaveFrames);
+    const ChildProcessResult r = RunShipped(folder, true, kSteerFrames);
     ASSERT_EQ(0, r.status) << r.output;
     EXPECT_EQ(ErrorLines(r.output), "") << r.output;
     int rate = 0;
@@ -231,9 +232,9 @@ TEST(ShippedGameSound, TheDeathMusicFollowsTheCrash)
     ASSERT_EQ(rate, int(GameSound::kRate));
     const int runOver = StateFrame(r.output, 2);
     const int death = FrameAfter(r.output, kSoundDeathMusicMessage);
-    ASSERT_GT(death, kWeaveStartFrame) << r.output;
+    ASSERT_GT(death, kSteerStartFrame) << r.output;
     EXPECT_EQ(death, runOver) << "the death music starts as the run ends";
-    ASSERT_LT(death + 62, kWeaveFrames) << "the crash came too late to hear the death music";
+    ASSERT_LT(death + 62, kSteerFrames) << "the crash came too late to hear the death music";
     EXPECT_LT(ToneRms(left, GameSound::kMenuMusic, death - 120, death - 1), 0.02 * kMusicRms) << "the run played no menu music";
     EXPECT_NEAR(ToneRms(left, GameSound::kMenuMusic, death + 2, death + 62), kMusicRms, 0.05 * kMusicRms);
 }

@@ -1,7 +1,7 @@
 // vexel-player -virtual-clock 30 on the game's data, signed in, with one world of the player's own
 // in the sandbox's worlds folder: the main menu's first entry opens the world selection on the
-// built-in worlds, each logged by name as the platform lists it; its second entry switches it to
-// the player's own worlds, which lists the folder's world and the entry of a world still to be
+// built-in worlds, each logged by name as the platform lists it; its Back brings the menu back, whose
+// second entry opens it on the player's own worlds, which lists the folder's world and the entry of a world still to be
 // made; the details' "New world" row opens the name box (cancelled once); the screen's delete button
 // asks, and yes removes the world file from the folder and the world from the list. The "New world"
 // row again: the typed name's world is written and opens in the world editor, whose GUI takes the
@@ -9,7 +9,7 @@
 // button's box, whose field takes the name typed on the on-screen keyboard, copies the new world;
 // the copy is deleted. The worlds folder ends with the new world alone (its file, the picture and
 // thumbnail the editor's save wrote) and the backup folder with the file the save replaced. The run
-// logs no error.
+// logs no error. The card's arrows page through the built-in worlds.
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <filesystem>
@@ -43,14 +43,16 @@ TEST(WorldSelectPlayer, TheWorldsAreListedByNameAndTypedNamesCreateEditCopyAndDe
     const float entryX = GameMainMenu::kColumnX;
     const int r0 = kWorldSelectReadyFrame;
     const int step = kMenuShownFrames;
+    const float backY = kButtonsY - kRowStep * float(std::size(kButtons) - 1);
     std::string script = WorldSelectTap(r0, 1, entryX, GameMainMenu::kListY);                                          // built-in worlds
-    script += WorldSelectTap(r0 + step, 2, entryX, GameMainMenu::kListY - GameMainMenu::kEntryStep);                   // the player's own
-    script += WorldSelectTap(r0 + 2 * step, 3, kColumnX, kDetailsY);                                                   // the "New world" row
-    script += BoxButtonTap(r0 + 3 * step, 4, 1);                                                                       // its cancel
-    script += WorldSelectTap(r0 + 4 * step, 1, kColumnX, kButtonsY - kRowStep);                                        // delete Reef
-    script += BoxButtonTap(r0 + 5 * step, 2, 0);                                                                       // yes
+    script += WorldSelectTap(r0 + step, 2, kColumnX, backY);                                                           // back to the menu
+    script += WorldSelectTap(r0 + 2 * step, 3, entryX, GameMainMenu::kListY - GameMainMenu::kEntryStep);               // the player's own
+    script += WorldSelectTap(r0 + 3 * step, 4, kColumnX, kDetailsY);                                                   // the "New world" row
+    script += BoxButtonTap(r0 + 4 * step, 1, 1);                                                                       // its cancel
+    script += WorldSelectTap(r0 + 5 * step, 2, kColumnX, kButtonsY - kRowStep);                                        // delete Reef
+    script += BoxButtonTap(r0 + 6 * step, 3, 0);                                                                       // yes
     // "New world" again: named, the world opens in the editor, which is left saving.
-    const ScriptPart edit = EditNewWorldScript(r0 + 6 * step, "Lagoon", {});
+    const ScriptPart edit = EditNewWorldScript(r0 + 7 * step, "Lagoon", {});
     script += edit.text;
     int frame = edit.end;
     script += WorldSelectTap(frame, 3, kColumnX, kButtonsY);  // copy the new world
@@ -90,5 +92,35 @@ TEST(WorldSelectPlayer, TheWorldsAreListedByNameAndTypedNamesCreateEditCopyAndDe
         << r.output;
     EXPECT_EQ(ErrorLines(r.output), "") << r.output;
     EXPECT_EQ(CountOf(r.output, "no such world list"), 0u) << r.output;
+}
+
+// The arrows beside the card page through the built-in worlds: the selection opens on the first,
+// ">" turns to each next one in the platform's order down to the last, where the arrow is hidden
+// and a tap on its place changes nothing, and "<" turns back one.
+TEST(WorldSelectPlayer, TheArrowsPageThroughEveryBuiltInWorld)
+{
+    using namespace GameWorldSelect;
+    const std::filesystem::path folder = PlayerTestFolder("vexel_player_world_pages");
+    std::ofstream(folder / "gamecenter.txt") << SignedInGameCenterFile();
+    std::vector<std::string> worlds;
+    for (int i = 0; i < WorldXml::kBuiltInWorldCount; ++i)
+        if (i + 1 != WorldXml::kSharedStepWorldEntry)
+            worlds.push_back(WorldXml::kBuiltInWorldIds[i]);
+    constexpr int kTapFrames = 10;
+    int frame = kWorldSelectReadyFrame;
+    std::string script = WorldSelectTap(frame, 1, GameMainMenu::kColumnX, GameMainMenu::kListY);
+    frame += kMenuShownFrames;
+    for (size_t i = 0; i < worlds.size(); ++i, frame += kTapFrames)
+        script += WorldSelectTap(frame, 2, kArrowX, kCardsY);
+    script += WorldSelectTap(frame, 3, -kArrowX, kCardsY);
+    frame += kTapFrames;
+    std::ofstream(folder / "input.txt") << script;
+    const ChildProcessResult r = RunPlayer(folder, "-frames " + std::to_string(frame) + " -virtual-clock 30 -gamecenter '" + (folder / "gamecenter.txt").string() +
+                                                       "' -input '" + (folder / "input.txt").string() + "' -datafolder '" + FixtureFolder("game") + "'");
+    ASSERT_EQ(0, r.status) << r.output;
+    std::vector<std::string> expected = worlds;
+    expected.push_back(worlds[worlds.size() - 2]);
+    EXPECT_EQ(LinesWithPrefix(r.output, kWorldSelectShowingMessage), expected) << r.output;
+    EXPECT_EQ(ErrorLines(r.output), "") << r.output;
 }
 #endif
