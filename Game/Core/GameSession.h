@@ -142,6 +142,14 @@ struct GameSession_Instance : VexelEngine::MonoBehaviour_Instance
     // The camera rig of the editor's thumbnails, previews and world pictures: a pivot child that
     // carries the camera child.
     VexelEngine::GameObject_Instance* cameraRigPrefab;  // scene
+    // The three ground-level scene objects: the base object (the ground under a run; a world's
+    // showBaseObject shows it), the second object (its showSecondObject) and the ground plane the
+    // craft's planar shadow falls on. The world controller's new world shows or hides the first
+    // two and its origin shift moves them; the craft keeps the first and the third under the
+    // camera every frame.
+    VexelEngine::GameObject_Instance* baseObject;         // scene
+    VexelEngine::GameObject_Instance* secondObject;       // scene
+    VexelEngine::GameObject_Instance* groundPlaneObject;  // scene
 };
 
 extern ManagedClassRecord GameSession_Class;

@@ -2,6 +2,7 @@
 #include "Game/World/Editor/WorldEditor.h"
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include "Game/Core/GameSession.h"
 #include "Game/Core/ScreenTintOverlay.h"
 #include "Game/Core/SoundPlayer.h"
@@ -392,6 +393,25 @@ ManagedBool SkyController_IsRunActive(void*, const MethodRecord*)
 {
     GameSession_Instance* session = Session();
     return session != nullptr && session->state == 1 ? 1 : 0;
+}
+
+std::string SkyController_DescribeLight(Sky* self)
+{
+    if (self == nullptr || !WidgetKit::Alive(self->sunLight))
+        return {};
+    const Vector3 along = Transform_get_forward(WidgetKit::TransformOf(self->sunLight), nullptr);
+    const Color colour = Light_get_color(self->sunLight, nullptr);
+    // The intensity and the ambient the sky gave the world's own, halved in shade.
+    const float share = self->inShadow != 0 ? 0.5f : 1.0f;
+    const float intensity = self->world != nullptr ? self->world->sunIntensity * share : 0.0f;
+    const Color ambient = self->world != nullptr ? ColorData_ToColor(self->world->skyColor, nullptr) : Color{};
+    const Color fog = RenderSettings_get_fogColor(nullptr, nullptr);
+    char line[256];
+    std::snprintf(line, sizeof(line), "%.4f %.4f %.4f colour %.4f %.4f %.4f intensity %.4f ambient %.4f %.4f %.4f fog %.4f %.4f %.4f density %.5f in shade %d",
+                  double(along.x), double(along.y), double(along.z), double(colour.r), double(colour.g), double(colour.b), double(intensity),
+                  double(ambient.r * share), double(ambient.g * share), double(ambient.b * share), double(fog.r), double(fog.g), double(fog.b),
+                  double(VEXEL_ICALL(RenderSettings_get_fogDensity)()), int(self->inShadow));
+    return line;
 }
 
 ManagedBool SkyController_IsInShadow(Sky* self, const MethodRecord*)

@@ -5,6 +5,7 @@
 // timed colour overrides. The angle is tracked unwrapped (a sun turned past 360 keeps rising); the
 // transform carries it wrapped into 0..360. Main thread only.
 #pragma once
+#include <string>
 #include "Game/Core/ColorOverride.h"
 #include "Game/World/WorldData.h"
 #include "ScriptApi/Rendering/Light.h"
@@ -110,5 +111,10 @@ void SkyController_OnRunEnded(SkyController_Instance* self, const MethodRecord* 
 float SkyController_GetSunAngle(SkyController_Instance* self, const MethodRecord* method);
 // Sets the unwrapped angle and writes Euler(0, yaw + 180, angle wrapped into 0..360).
 void SkyController_SetSunAngle(SkyController_Instance* self, float angle, const MethodRecord* method);
+
+// The light the world is drawn in now, as one line: the direction the sun's light travels, its
+// colour and intensity, the ambient, the fog's colour and density, and whether the craft is in
+// shade (which halves the sun and the ambient). Empty when the sky has no sun light.
+std::string SkyController_DescribeLight(SkyController_Instance* self);
 
 void DefineSkyControllerClasses(ManagedImage* image);

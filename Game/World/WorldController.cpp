@@ -775,6 +775,11 @@ void WorldController_ShiftOrigin(WorldController_Instance* self, const MethodRec
     GameSession_Instance* session = Session();
     if (session != nullptr && WidgetKit::Alive(session->sky))
         move(WidgetKit::TransformOf(session->sky));
+    // The session's base and second ground objects; its ground plane follows the camera anyway.
+    if (session != nullptr)
+        for (GameObject_Instance* object : {session->baseObject, session->secondObject})
+            if (WidgetKit::Alive(object))
+                move(WidgetKit::TransformOf(object));
     const int32_t looseCount = self->looseObjects != nullptr ? List_get_Count(self->looseObjects) : 0;
     for (int32_t i = 0; i < looseCount; ++i)
     {

@@ -262,7 +262,12 @@ void WorldController_NewWorld(Controller* self, WorldData_Instance* world, const
         Game::LogError(kWorldNoCraftMessage);
         return;
     }
+    GameSession_Instance* session = GameSession_GetInstance(nullptr, nullptr);
+    if (WidgetKit::Alive(session) && WidgetKit::Alive(session->secondObject))
+        GameObject_SetActive(session->secondObject, world->showSecondObject, nullptr);
     WorldController_ResetSoundPool(self, nullptr);
+    if (WidgetKit::Alive(session) && WidgetKit::Alive(session->baseObject))
+        GameObject_SetActive(session->baseObject, world->showBaseObject != 0 && world->useAlternateBase == 0 ? 1 : 0, nullptr);
     if (world->useAlternateBase != 0 && WidgetKit::Alive(self->alternateBasePrefab))
         self->alternateBase = IsInst<GameObject_Instance>(Object_Instantiate(nullptr, self->alternateBasePrefab, nullptr), &GameObject_Class);
     WorldController_MakeSlots(self, nullptr);

@@ -310,7 +310,7 @@ namespace
             if (m_Variant == kGame && !m_GameProgress.MakeAssets(kGlobalManagerAssets))
                 return false;
             if (m_Variant == kGame &&
-                !m_GameCourse.MakeAssets(kGlobalManagerAssets, m_Identifiers.GetOrAssignInstanceID(kBuiltinResourcesReferencePath, kUnlitColorShaderPathID)))
+                !m_GameCourse.MakeAssets(kGlobalManagerAssets, m_Identifiers.GetOrAssignInstanceID(kBuiltinResourcesReferencePath, kLitColorShaderPathID)))
                 return false;
             if (HasGameProbes() && !m_GameSaveProbe.MakeAssets(kGlobalManagerAssets))
                 return false;
@@ -621,7 +621,7 @@ namespace
             if (m_Variant == kWater && !m_Water.AddSharedAssets(writer, 2))
                 return false;
             if (m_Variant == kGame &&
-                !m_GameSky.AddSharedAssets(writer, m_Identifiers.GetOrAssignInstanceID(kBuiltinResourcesReferencePath, kGradientSkyboxShaderPathID)))
+                !m_GameSky.AddSharedAssets(writer, m_Identifiers.GetOrAssignInstanceID(kBuiltinResourcesReferencePath, kTintedGradientSkyboxShaderPathID)))
                 return false;
             if (m_Variant == kGame)
                 m_GameScreen.AddSharedAssets(writer);

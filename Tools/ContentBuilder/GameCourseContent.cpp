@@ -4,6 +4,8 @@
 #include <iterator>
 #include <cstdio>
 #include "Game/Core/GameSession.h"
+#include "Game/Core/PlanarShadow.h"
+#include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Game/World/Craft/PlayerCraft.h"
 #include "Runtime/Camera/Projector.h"
 #include "Tools/ContentBuilder/GameLoadoutContent.h"
@@ -47,8 +49,10 @@
 #include "Tools/ContentBuilder/LifetimeContent.h"
 #include "Tools/ContentBuilder/MaterialContent.h"
 #include "Tools/ContentBuilder/MeshContent.h"
+#include "Tools/ContentBuilder/PlanarShadowShaderContent.h"
 #include "Tools/ContentBuilder/SceneSettingsContent.h"
 #include "Tools/ContentBuilder/ShaderContent.h"
+#include "Tools/ContentBuilder/ShadowShaderContent.h"
 #include "Tools/ContentBuilder/ScriptManagerContent.h"
 #include "Tools/SerializedFileWriter/ContentIdentifiers.h"
 #include "Tools/SerializedFileWriter/ScriptFieldValues.h"
@@ -361,15 +365,62 @@ Object* GameCourseContent::AddShapeBehaviour(const WorldShapes::Shape& shape, Ga
 GameCourseContent::~GameCourseContent()
 {
     for (Object* asset : {m_SpawnedObjectScript, m_RegistryScript, m_ControllerScript, m_ProbeScript, m_CraftScript, m_PrebuiltScript, m_ShakeScript, m_GoalScript,
-                          m_ChanceScript, m_ScannerScript, m_CourseWorld, m_CraftWorld, m_StepWorld, static_cast<Object*>(m_Surface), static_cast<Object*>(m_Obstacle)})
+                          m_ChanceScript, m_ScannerScript, m_CourseWorld, m_CraftWorld, m_StepWorld, static_cast<Object*>(m_Surface),
+                          static_cast<Object*>(m_Obstacle), static_cast<Object*>(m_CraftShadowMaterial), m_CraftShadowPlate, m_PlanarShadowScript,
+                          static_cast<Object*>(m_GroundMaterial), static_cast<Object*>(m_LaneMaterial)})
         if (asset != nullptr)
             Object::DeleteObject(asset);
     for (Vexel::Material* material : m_WorldMaterials)
         if (material != nullptr)
             Object::DeleteObject(material);
+    for (Vexel::Material* material : m_CraftMaterials)
+        if (material != nullptr)
+            Object::DeleteObject(material);
 }
 
-bool GameCourseContent::MakeAssets(const std::string& assetsFile, InstanceID unlitColorShader)
+bool GameCourseContent::MakeCraftAssets(const std::string& assetsFile)
+{
+    // The craft's materials: lit by the sun like the world around it, but the engine's glow.
+    const InstanceID lit = m_Identifiers.GetOrAssignInstanceID(kBuiltinResourcesReferencePath, kLitColorShaderPathID);
+    const InstanceID unlit = m_Identifiers.GetOrAssignInstanceID(kBuiltinResourcesReferencePath, kUnlitColorShaderPathID);
+    int64_t pathID = GameCourse::kCraftFirstMaterialPathID;
+    for (const GameCourse::CraftMaterialLook& look : GameCourse::kCraftMaterials)
+    {
+        Vexel::Material* material = MakeContentMaterial(look.name, look.lit ? lit : unlit, {{"_Color", look.colour}}, {});
+        m_CraftMaterials.push_back(material);
+        if (material == nullptr)
+            return false;
+        m_Identifiers.SetObjectLocation(material->GetInstanceID(), assetsFile, pathID++);
+    }
+    // The shadow's material and the plate it flattens: each rectangle facing up, wound as the
+    // built-in cube's top face, so that the plate's flattened copy faces the camera above it.
+    m_CraftShadowMaterial = MakeContentMaterial("Craft Shadow", m_Identifiers.GetOrAssignInstanceID(kBuiltinResourcesReferencePath, kPlanarShadowShaderPathID),
+                                                {{"_Color", GameCourse::kCraftShadowColour}}, {});
+    std::vector<Vector3f> positions, normals;
+    std::vector<Vector2f> uvs;
+    std::vector<uint32_t> triangles;
+    for (const GameCourse::ShadowRectangle& r : GameCourse::kCraftShadowPlate)
+    {
+        const uint32_t first = uint32_t(positions.size());
+        for (const auto& corner : {Vector2f(r.x0, r.z0), Vector2f(r.x1, r.z0), Vector2f(r.x1, r.z1), Vector2f(r.x0, r.z1)})
+        {
+            positions.push_back(Vector3f(corner.x, 0.0f, corner.y));
+            normals.push_back(Vector3f(0.0f, 1.0f, 0.0f));
+            uvs.push_back(Vector2f(0.0f, 0.0f));
+        }
+        triangles.insert(triangles.end(), {first, first + 2, first + 1, first, first + 3, first + 2});
+    }
+    m_CraftShadowPlate = MakeContentMesh("Craft Shadow Plate", positions, normals, uvs, triangles);
+    m_PlanarShadowScript = MakeScript("", "PlanarShadow", kGameAssembly);
+    if (m_CraftShadowMaterial == nullptr || m_CraftShadowPlate == nullptr || m_PlanarShadowScript == nullptr)
+        return false;
+    m_Identifiers.SetObjectLocation(m_CraftShadowMaterial->GetInstanceID(), assetsFile, GameCourse::kCraftShadowMaterialPathID);
+    m_Identifiers.SetObjectLocation(m_CraftShadowPlate->GetInstanceID(), assetsFile, GameCourse::kCraftShadowPlatePathID);
+    m_Identifiers.SetObjectLocation(m_PlanarShadowScript->GetInstanceID(), assetsFile, GameCourse::kPlanarShadowScriptPathID);
+    return true;
+}
+
+bool GameCourseContent::MakeAssets(const std::string& assetsFile, InstanceID worldShader)
 {
     m_SpawnedObjectScript = MakeScript("", "SpawnedObject", kGameAssembly);
     m_RegistryScript = MakeScript("", "StepRegistry", kGameAssembly);
@@ -380,8 +431,8 @@ bool GameCourseContent::MakeAssets(const std::string& assetsFile, InstanceID unl
     m_GoalScript = MakeScript("", "GoalTrigger", kGameAssembly);
     m_ChanceScript = MakeScript("", "ChanceWorldObject", kGameAssembly);
     m_ScannerScript = MakeScript("", "SideRayScanner", kGameAssembly);
-    m_Surface = MakeContentMaterial(WorldXml::kDefaultMaterialName, unlitColorShader, {{"_Color", GameCourse::kSurfaceColor}}, {});
-    m_Obstacle = MakeContentMaterial(GameCourse::kObstacleMaterialName, unlitColorShader, {{"_Color", GameCourse::kObstacleColor}}, {});
+    m_Surface = MakeContentMaterial(WorldXml::kDefaultMaterialName, worldShader, {{"_Color", GameCourse::kSurfaceColor}}, {});
+    m_Obstacle = MakeContentMaterial(GameCourse::kObstacleMaterialName, worldShader, {{"_Color", GameCourse::kObstacleColor}}, {});
     if (m_SpawnedObjectScript == nullptr || m_RegistryScript == nullptr || m_ControllerScript == nullptr || m_CraftScript == nullptr ||
         m_PrebuiltScript == nullptr || m_ShakeScript == nullptr || m_GoalScript == nullptr || m_ChanceScript == nullptr || m_ScannerScript == nullptr ||
         m_Surface == nullptr || m_Obstacle == nullptr)
@@ -394,7 +445,7 @@ bool GameCourseContent::MakeAssets(const std::string& assetsFile, InstanceID unl
     for (const WorldDesign::NamedColour& colour : WorldDesign::AllMaterials())
     {
         const ColorRGBA rgba(float(colour.colour.r) / 255.0f, float(colour.colour.g) / 255.0f, float(colour.colour.b) / 255.0f, 1.0f);
-        Vexel::Material* material = MakeContentMaterial(colour.name.c_str(), unlitColorShader, {{"_Color", rgba}}, {});
+        Vexel::Material* material = MakeContentMaterial(colour.name.c_str(), worldShader, {{"_Color", rgba}}, {});
         if (material == nullptr)
             return false;
         m_WorldMaterials.push_back(material);
@@ -408,6 +459,14 @@ bool GameCourseContent::MakeAssets(const std::string& assetsFile, InstanceID unl
     m_Identifiers.SetObjectLocation(m_ShakeScript->GetInstanceID(), assetsFile, GameCourse::kCameraShakeScriptPathID);
     m_Identifiers.SetObjectLocation(m_Surface->GetInstanceID(), assetsFile, GameCourse::kSurfaceMaterialPathID);
     m_Identifiers.SetObjectLocation(m_Obstacle->GetInstanceID(), assetsFile, GameCourse::kObstacleMaterialPathID);
+    if (!MakeCraftAssets(assetsFile))
+        return false;
+    m_GroundMaterial = MakeContentMaterial("Ground", worldShader, {{"_Color", GameCourse::kGroundColour}}, {});
+    m_LaneMaterial = MakeContentMaterial("Lane", worldShader, {{"_Color", GameCourse::kLaneColour}}, {});
+    if (m_GroundMaterial == nullptr || m_LaneMaterial == nullptr)
+        return false;
+    m_Identifiers.SetObjectLocation(m_GroundMaterial->GetInstanceID(), assetsFile, GameCourse::kGroundMaterialPathID);
+    m_Identifiers.SetObjectLocation(m_LaneMaterial->GetInstanceID(), assetsFile, GameCourse::kLaneMaterialPathID);
     if (m_Probes)
     {
         // The test worlds the probes play, each kept like a built-in world under its name.
@@ -436,7 +495,7 @@ bool GameCourseContent::MakeAssets(const std::string& assetsFile, InstanceID unl
             m_Identifiers.SetObjectLocation(text->GetInstanceID(), assetsFile, world.pathID);
         }
     }
-    return m_Pickups.MakeAssets(assetsFile, unlitColorShader);
+    return m_Pickups.MakeAssets(assetsFile, worldShader);
 }
 
 void GameCourseContent::AddAssets(SerializedFileWriter& writer, PreloadData& preload) const
@@ -463,6 +522,20 @@ void GameCourseContent::AddAssets(SerializedFileWriter& writer, PreloadData& pre
         writer.AddObject(*material, materialPathID++);
         preload.m_Assets.push_back(PPtr<Object>(material));
     }
+    int64_t craftPathID = GameCourse::kCraftFirstMaterialPathID;
+    for (Vexel::Material* material : m_CraftMaterials)
+    {
+        writer.AddObject(*material, craftPathID++);
+        preload.m_Assets.push_back(PPtr<Object>(material));
+    }
+    writer.AddObject(*m_CraftShadowMaterial, GameCourse::kCraftShadowMaterialPathID);
+    writer.AddObject(*m_CraftShadowPlate, GameCourse::kCraftShadowPlatePathID);
+    writer.AddObject(*m_PlanarShadowScript, GameCourse::kPlanarShadowScriptPathID);
+    writer.AddObject(*m_GroundMaterial, GameCourse::kGroundMaterialPathID);
+    writer.AddObject(*m_LaneMaterial, GameCourse::kLaneMaterialPathID);
+    for (Object* asset : {static_cast<Object*>(m_CraftShadowMaterial), m_CraftShadowPlate, m_PlanarShadowScript, static_cast<Object*>(m_GroundMaterial),
+                          static_cast<Object*>(m_LaneMaterial)})
+        preload.m_Assets.push_back(PPtr<Object>(asset));
     if (m_ProbeScript != nullptr && m_CourseWorld != nullptr && m_CraftWorld != nullptr && m_StepWorld != nullptr)
     {
         writer.AddObject(*m_ProbeScript, GameCourse::kCourseProbeScriptPathID);
@@ -628,6 +701,38 @@ bool GameCourseContent::AddToFirstLevel(GameObject& camera, std::vector<GameObje
         return false;
     m_WorldTitle = titleText->GetInstanceID();
 
+    // The session's ground-level objects (GameCourse::kGroundObjectName's note): drawn, with no
+    // collider and on the default layer, so that neither the craft's nor the sun's rays meet them.
+    static const char* const kGroundDrawn[] = {"Transform", "MeshFilter", "MeshRenderer", nullptr};
+    // The ground's root stands at y = 0 (where the craft keeps it), its slab below it.
+    GameObject& ground = NewObject(GameCourse::kGroundObjectName, nullptr, levelObjects, kTransformOnly);
+    GameObject& slab = NewObject(GameCourse::kGroundSlabObjectName, &ground, levelObjects, kGroundDrawn);
+    GameObject& lane = NewObject(GameCourse::kLaneStripObjectName, nullptr, levelObjects, kGroundDrawn);
+    GameObject& plane = NewObject(GameCourse::kGroundPlaneObjectName, nullptr, levelObjects, kTransformOnly);
+    const std::pair<GameObject*, std::pair<const float*, const Vexel::Material*>> slabs[] = {
+        {&slab, {GameCourse::kGroundSize, m_GroundMaterial}}, {&lane, {GameCourse::kLaneStripSize, m_LaneMaterial}}};
+    roots.push_back(&ground);
+    roots.push_back(&lane);
+    for (const auto& [object, look] : slabs)
+    {
+        MeshFilter* filter = object->QueryComponent<MeshFilter>();
+        MeshRenderer* renderer = object->QueryComponent<MeshRenderer>();
+        if (filter == nullptr || renderer == nullptr || look.second == nullptr)
+            return false;
+        filter->SetSharedMesh(cube);
+        renderer->SetMaterialCount(1);
+        renderer->SetMaterial(look.second->GetInstanceID(), 0);
+        renderer->m_CastShadows = kShadowCastingOff;
+        object->GetTransform().SetLocalScale(Vector3f(look.first[0], look.first[1], look.first[2]));
+    }
+    roots.push_back(&plane);
+    slab.GetTransform().SetLocalPosition(Vector3f(0.0f, -0.5f * GameCourse::kGroundSize[1], 0.0f));
+    lane.GetTransform().SetLocalPosition(Vector3f(GameCourse::kLaneStripStart + 0.5f * GameCourse::kLaneStripSize[0],
+                                                  GameCourse::kLaneStripLift - 0.5f * GameCourse::kLaneStripSize[1], 0.0f));
+    m_GroundObject = ground.GetInstanceID();
+    m_LaneStripObject = lane.GetInstanceID();
+    m_GroundPlaneObject = plane.GetInstanceID();
+
     // The main camera shakes through its view: the shake component registers itself on it.
     if (AddScriptComponent(camera, *m_ShakeScript) == nullptr)
         return false;
@@ -665,9 +770,10 @@ bool GameCourseContent::AddProbes(std::vector<GameObject*>& levelObjects, std::v
 bool GameCourseContent::MakeCraftPrefab(GameObject& holder, std::vector<GameObject*>& levelObjects, InstanceID cubeMesh)
 {
     // The craft: its controller with the class defaults (an added one is reset to the renderer-less
-    // size), its engine's audio source, the model (a hull and a wing below it: the run hides the
-    // model by switching it off, and the set-up scales the model, not its parts), two bank glows on
-    // the model, off until the craft banks, and the camera mount the camera hangs from.
+    // size), its engine's audio source, the model (GameCourse::kCraftParts: the run hides the model
+    // by switching it off, and the set-up scales the model, not its parts), two bank glows on the
+    // model, off until the craft banks, the decal projectors, the planar shadow's plate and the
+    // camera mount the camera hangs from.
     static const char* const kCraftRoot[] = {"Transform", "AudioSource", nullptr};
     static const char* const kDrawn[] = {"Transform", "MeshFilter", "MeshRenderer", nullptr};
     GameObject& craft = NewObject("Craft", &holder, levelObjects, kCraftRoot);
@@ -678,63 +784,83 @@ bool GameCourseContent::MakeCraftPrefab(GameObject& holder, std::vector<GameObje
     if (AudioSource* engine = craft.QueryComponent<AudioSource>())
         engine->m_PlayOnAwake = false;
     GameObject& model = NewObject(kCraftModelChildName, &craft, levelObjects, kTransformOnly);
-    GameObject& hull = NewObject("CraftHull", &model, levelObjects, kDrawn);
-    GameObject& wing = NewObject("CraftWing", &model, levelObjects, kDrawn);
-    // The power gauge on the hull's back (its material shows the power), also the renderer the roll
-    // visual writes; the roll receiver a pivot the roll turns.
-    GameObject& gauge = NewObject("PowerGauge", &model, levelObjects, kDrawn);
+    // The model's parts, each a box of the cube in its own material (GameCourse::kCraftParts); the
+    // parts take the pieces' shadows but cast none: the planar shadow below darkens the ground.
+    std::vector<MeshRenderer*> parts;
+    for (const GameCourse::CraftPart& part : GameCourse::kCraftParts)
+    {
+        GameObject& piece = NewObject(part.name, &model, levelObjects, kDrawn);
+        MeshFilter* filter = piece.QueryComponent<MeshFilter>();
+        MeshRenderer* renderer = piece.QueryComponent<MeshRenderer>();
+        if (filter == nullptr || renderer == nullptr)
+            return false;
+        filter->SetSharedMesh(cubeMesh);
+        renderer->SetMaterialCount(1);
+        renderer->SetMaterial(m_CraftMaterials[size_t(part.material)]->GetInstanceID(), 0);
+        renderer->m_CastShadows = kShadowCastingOff;
+        piece.GetTransform().SetLocalScale(Vector3f(part.size[0], part.size[1], part.size[2]));
+        piece.GetTransform().SetLocalPosition(Vector3f(part.centre[0], part.centre[1], part.centre[2]));
+        parts.push_back(renderer);
+    }
+    // The roll receiver is a pivot the roll turns.
     GameObject& rollPivot = NewObject("RollPivot", &model, levelObjects, kTransformOnly);
     GameObject& mount = NewObject(kCraftCameraMountName, &craft, levelObjects, kTransformOnly);
     GameObject& glowLeft = NewObject("BankGlowLeft", &model, levelObjects, kTransformOnly);
     GameObject& glowRight = NewObject("BankGlowRight", &model, levelObjects, kTransformOnly);
     glowLeft.SetActive(false);
     glowRight.SetActive(false);
-    for (GameObject* part : {&hull, &wing, &gauge})
-    {
-        MeshFilter* filter = part->QueryComponent<MeshFilter>();
-        MeshRenderer* renderer = part->QueryComponent<MeshRenderer>();
-        if (filter == nullptr || renderer == nullptr)
-            return false;
-        filter->SetSharedMesh(cubeMesh);
-        renderer->SetMaterialCount(1);
-        renderer->SetMaterial(m_Obstacle->GetInstanceID(), 0);
-    }
-    // The hull a flat box, the wing a wide thin slab across it.
-    hull.GetTransform().SetLocalScale(Vector3f(GameCourse::kCraftHullSize[0], GameCourse::kCraftHullSize[1], GameCourse::kCraftHullSize[2]));
-    wing.GetTransform().SetLocalScale(Vector3f(GameCourse::kCraftWingSize[0], GameCourse::kCraftWingSize[1], GameCourse::kCraftWingSize[2]));
-    gauge.GetTransform().SetLocalScale(Vector3f(GameCourse::kCraftGaugeSize[0], GameCourse::kCraftGaugeSize[1], GameCourse::kCraftGaugeSize[2]));
-    gauge.GetTransform().SetLocalPosition(Vector3f(0.0f, GameCourse::kCraftHullSize[1], 0.0f));
     mount.GetTransform().SetLocalPosition(Vector3f(GameCourse::kCraftCameraMount[0], GameCourse::kCraftCameraMount[1], GameCourse::kCraftCameraMount[2]));
-    // The decal projectors of slots A and B above the hull, looking down on it, each with its slot's
-    // material (GameLoadoutContent.h), which the loadout's decal pickers give the chosen texture.
-    // Off: the built-in projector shader adds a colour and samples no texture.
+    // The decal projectors of slots A and B above the left and the right wing, looking down on it,
+    // each with its slot's material over the built-in "Projector/Decal" (GameLoadoutContent.h),
+    // which the loadout's decal pickers and the craft's run start give the chosen texture.
     for (int slot = 0; slot < 2; ++slot)
     {
         GameObject& decal = NewObject(GameLoadout::kDecalProjectorNames[slot], &model, levelObjects, kTransformOnly);
         auto* projector = static_cast<Projector*>(AddComponentByName(decal, "Projector", nullptr));
         if (projector == nullptr)
             return false;
-        decal.GetTransform().SetLocalPosition(Vector3f(GameCourse::kCraftHullSize[0] * (slot == 0 ? -0.25f : 0.25f), GameCourse::kCraftHullSize[1] * 2.0f, 0.0f));
+        decal.GetTransform().SetLocalPosition(Vector3f(GameCourse::kCraftDecalX * (slot == 0 ? -1.0f : 1.0f), GameCourse::kCraftDecalHeight,
+                                                       GameCourse::kCraftParts[2].centre[2]));
         decal.GetTransform().SetLocalRotation(EulerToQuaternion(Vector3f(90.0f * kPI / 180.0f, 0.0f, 0.0f), kOrderZXY));
         projector->m_Orthographic = true;
-        projector->m_OrthographicSize = GameCourse::kCraftHullSize[2] * 0.5f;
+        projector->m_OrthographicSize = GameCourse::kCraftDecalHalfSize * GameCourse::kCraftModelScale;
+        projector->m_AspectRatio = 1.0f;
         projector->m_NearClipPlane = 0.1f;
-        projector->m_FarClipPlane = GameCourse::kCraftHullSize[1] * 4.0f;
+        projector->m_FarClipPlane = GameCourse::kCraftDecalFar * GameCourse::kCraftModelScale;
         projector->SetMaterialID(m_Identifiers.GetOrAssignInstanceID("sharedassets0.assets", GameLoadout::kDecalMaterialPathID + slot));
-        projector->SetEnabled(false);
         m_DecalProjectors[slot] = projector->GetInstanceID();
     }
-    Object* craftComponent = AddScriptComponent(craft, *m_CraftScript);
-    if (craftComponent == nullptr)
+    // The planar shadow's source: the plate of the model's outline on the craft itself (not the
+    // model, whose scale the flattened copy would not take), its renderer off.
+    static const char* const kShape[] = {"Transform", "MeshFilter", "MeshRenderer", nullptr};
+    GameObject& shape = NewObject(GameCourse::kCraftShadowShapeName, &craft, levelObjects, kShape);
+    MeshRenderer* shapeRenderer = shape.QueryComponent<MeshRenderer>();
+    if (shapeRenderer == nullptr || shape.QueryComponent<MeshFilter>() == nullptr)
         return false;
+    shape.QueryComponent<MeshFilter>()->SetSharedMesh(m_CraftShadowPlate->GetInstanceID());
+    shapeRenderer->SetMaterialCount(1);
+    shapeRenderer->SetMaterial(m_CraftShadowMaterial->GetInstanceID(), 0);
+    shapeRenderer->m_CastShadows = kShadowCastingOff;
+    shapeRenderer->m_ReceiveShadows = 0;
+    shapeRenderer->SetEnabled(false);
+    m_CraftShadowShape = shapeRenderer->GetInstanceID();
+    Object* craftComponent = AddScriptComponent(craft, *m_CraftScript);
+    // After the craft's own component, so that its frame update flattens the craft where this
+    // frame's flight left it.
+    Object* planarShadow = craftComponent != nullptr ? AddScriptComponent(craft, *m_PlanarShadowScript) : nullptr;
+    if (craftComponent == nullptr || planarShadow == nullptr)
+        return false;
+    m_CraftPlanarShadow = planarShadow->GetInstanceID();
     m_CraftPrefab = craft.GetInstanceID();
     m_CraftComponent = craftComponent->GetInstanceID();
     m_CraftModel = model.GetTransform().GetInstanceID();
     m_CraftMount = mount.GetTransform().GetInstanceID();
     m_CraftEngine = craft.QueryComponent<AudioSource>()->GetInstanceID();
-    m_CraftRenderers = {hull.QueryComponent<MeshRenderer>()->GetInstanceID(), wing.QueryComponent<MeshRenderer>()->GetInstanceID()};
+    m_CraftRenderers.clear();
+    for (MeshRenderer* part : parts)
+        m_CraftRenderers.push_back(part->GetInstanceID());
     m_CraftBankGlows = {glowLeft.GetInstanceID(), glowRight.GetInstanceID()};
-    m_CraftGauge = gauge.QueryComponent<MeshRenderer>()->GetInstanceID();
+    m_CraftGauge = parts[GameCourse::kCraftGaugePart]->GetInstanceID();
     m_CraftRollPivot = rollPivot.GetTransform().GetInstanceID();
     return true;
 }
@@ -745,7 +871,8 @@ std::vector<ScriptFieldValue> GameCourseContent::SessionFields() const
     return {Value::References("craftPrefabs", "GameObject", {m_CraftPrefab}), Value::Reference("craftStartPoint", "Transform", m_CraftStart),
             Value::Reference("startMarker", "Transform", m_CraftStart), Value::Reference("cameraRoot", "GameObject", m_Camera),
             Value::Reference("worldControllerPrefab", "Component", m_ControllerComponent), Value::Reference("worldTitleText", "TextMesh", m_WorldTitle),
-            Value::Reference("stepRegistry", "StepRegistry", m_RegistryComponent)};
+            Value::Reference("baseObject", "GameObject", m_GroundObject), Value::Reference("secondObject", "GameObject", m_LaneStripObject),
+            Value::Reference("groundPlaneObject", "GameObject", m_GroundPlaneObject), Value::Reference("stepRegistry", "StepRegistry", m_RegistryComponent)};
 }
 
 void GameCourseContent::SetFields(SerializedFileWriter& writer, InstanceID stepSoundClip, const std::vector<InstanceID>& worldThemes) const
@@ -759,15 +886,25 @@ void GameCourseContent::SetFields(SerializedFileWriter& writer, InstanceID stepS
         ToScriptFieldData({Value::Float("forwardAcceleration", GameCourse::kCraftForwardAcceleration), Value::Float("speedCap", GameCourse::kCraftSpeedCap),
                            Value::Float("distanceScoreFactor", GameCourse::kCraftDistanceScoreFactor),
                            Value::Reference("model", "Transform", m_CraftModel), Value::Reference("cameraAnchor", "Transform", m_CraftMount),
-                           Value::Reference("bodyRenderer", "Renderer", m_CraftRenderers[0]),
+                           Value::Reference("bodyRenderer", "Renderer", m_CraftRenderers[GameCourse::kCraftHullPart]),
                            Value::Reference("engineSource", "AudioSource", m_CraftEngine),
                            Value::Reference("powerGauge", "Renderer", m_CraftGauge), Value::Reference("rollRenderer", "Renderer", m_CraftGauge),
                            Value::Reference("rollReceiver", "Component", m_CraftRollPivot),
                            Value::References("rendererGroupA", "Renderer", m_CraftRenderers),
-                           Value::References("rendererGroupB", "Renderer", m_CraftRenderers),
+                           Value::References("rendererGroupB", "Renderer",
+                                             {m_CraftRenderers[GameCourse::kCraftHullPart], m_CraftRenderers[GameCourse::kCraftNosePart]}),
+                           Value::Reference("itemProjectorA", "Projector", m_DecalProjectors[0]),
+                           Value::Reference("itemProjectorB", "Projector", m_DecalProjectors[1]),
+                           Value::Reference("defaultItemTexture", "Texture",
+                                            m_Identifiers.GetOrAssignInstanceID("sharedassets0.assets", GameLoadout::kDefaultDecalPathID)),
                            Value::References("bankEffectsA", "GameObject", m_CraftBankGlows),
                            Value::References("bankEffectsB", "GameObject", m_CraftBankGlows),
                            Value::Records("speedSteps", "SpeedStep", step, {step}), Value::Bool("invulnerable", false)}));
+    // The craft's planar shadow: the plate's copy every frame; the craft's set-up gives it the sun,
+    // the ground plane and the camera.
+    writer.SetComponentScriptFields(m_CraftPlanarShadow, ToScriptFieldData({Value::Reference("sourceRenderer", "Renderer", m_CraftShadowShape),
+                                                                            Value::Reference("shadowMaterial", "Material", m_CraftShadowMaterial->GetInstanceID()),
+                                                                            Value::Bool("everyFrame", true)}));
     // The pickup prefabs feed the popup pools with their collect effect.
     std::vector<ScriptFieldValue> controllerFields = {Value::Float("spawnAhead", GameCourse::kSpawnAhead),
                                                       Value::Reference("alternateBasePrefab", "GameObject", m_AlternateBase),

@@ -78,6 +78,14 @@ namespace GameCourse
         kSideRayScannerScriptPathID = 31,
         // The built-in worlds' palette materials (BuiltInWorldDesign.h), one id each from here.
         kFirstWorldMaterialPathID = 1200,
+        // The craft's materials (kCraftMaterials' order), its shadow's material, plate mesh and script.
+        kCraftFirstMaterialPathID = 150,
+        kCraftShadowMaterialPathID = 155,
+        kCraftShadowPlatePathID = 156,
+        kPlanarShadowScriptPathID = 157,
+        // The ground's and the lane strip's materials.
+        kGroundMaterialPathID = 158,
+        kLaneMaterialPathID = 159,
         kCourseProbeScriptPathID = 54,
         kCraftWorldPathID = 55,
         kStepWorldPathID = 56,
@@ -99,9 +107,11 @@ namespace GameCourse
     constexpr int32_t kObstacleTagValue = kFirstCourseTagValue;
     constexpr int32_t kTemplateTagValue = kFirstCourseTagValue + 1;  // the builder's and the controller's template tag
     constexpr const char* kObstacleMaterialName = CourseWorld::kDefinitions[CourseWorld::kObstacle].material;
-    // Unlit colours: the obstacles stand out against the ground and the sky in a frame read back.
-    const ColorRGBA kObstacleColor(1.0f, 0.25f, 0.0f, 1.0f);
-    const ColorRGBA kSurfaceColor(0.5f, 0.5f, 0.55f, 1.0f);
+    // The pieces' colours under the lit built-in shader ("Lit/Color": the sun's Lambert term plus
+    // the ambient, fogged by depth): the obstacles a warm orange that stands out against the ground
+    // and the sky, the other surfaces a light stone grey.
+    const ColorRGBA kObstacleColor(1.0f, 0.42f, 0.12f, 1.0f);
+    const ColorRGBA kSurfaceColor(0.62f, 0.62f, 0.66f, 1.0f);
 
     // The prefabs' shapes: the obstacle is a cube of this edge, the pillar a square column.
     constexpr float kObstacleEdge = 10.0f;
@@ -127,16 +137,92 @@ namespace GameCourse
     constexpr float kAmbientSize[3] = {40.0f, 40.0f, 40.0f};
     constexpr float kAlternateBaseSize[3] = {3000.0f, 1.0f, 3000.0f};
 
-    // The craft prefab's scene values and shape: quick to its speed, its points a hundredth of a
-    // unit flown, a hull and a wing (before the set-up's model scale of 2), the camera mount behind
-    // and above it.
+    // The craft prefab's scene values: quick to its speed, its points a hundredth of a unit flown,
+    // the camera mount behind and above it.
     constexpr float kCraftForwardAcceleration = 400.0f;
     constexpr float kCraftSpeedCap = 2000.0f;
     constexpr float kCraftDistanceScoreFactor = 0.01f;
-    constexpr float kCraftHullSize[3] = {1.0f, 0.25f, 0.5f};
-    constexpr float kCraftWingSize[3] = {0.5f, 0.2f, 3.0f};
-    constexpr float kCraftGaugeSize[3] = {0.3f, 0.05f, 0.3f};
     constexpr float kCraftCameraMount[3] = {0.0f, 3.0f, -8.0f};
+
+    // The craft's model: boxes of the unit cube in the model's space (x across, y up, z forward;
+    // the set-up scales the model by 2), each in one of the craft's own materials, whose colours
+    // stand out from every world's ground, pieces and sky: a pearl hull and nose, magenta wings, a
+    // cyan canopy, the power gauge on the hull's back (the craft colours it, white while it has
+    // power) and the engine's glow across the stern, unlit.
+    enum CraftMaterial : int32_t { kCraftHullMaterial, kCraftWingMaterial, kCraftCanopyMaterial, kCraftGaugeMaterial, kCraftGlowMaterial,
+                                   kCraftMaterialCount };
+    struct CraftMaterialLook
+    {
+        const char* name;
+        ColorRGBA colour;
+        bool lit;
+    };
+    inline const CraftMaterialLook kCraftMaterials[kCraftMaterialCount] = {
+        {"Craft Hull", ColorRGBA(0.92f, 0.93f, 0.96f, 1.0f), true},   {"Craft Wings", ColorRGBA(0.95f, 0.18f, 0.55f, 1.0f), true},
+        {"Craft Canopy", ColorRGBA(0.15f, 0.7f, 0.95f, 1.0f), true},  {"Craft Gauge", ColorRGBA(1.0f, 1.0f, 1.0f, 1.0f), true},
+        {"Craft Engine Glow", ColorRGBA(0.55f, 1.0f, 1.0f, 1.0f), false}};
+    static_assert(int64_t(kCraftFirstMaterialPathID) + int64_t(kCraftMaterialCount) == int64_t(kCraftShadowMaterialPathID));
+    struct CraftPart
+    {
+        const char* name;
+        float size[3];
+        float centre[3];
+        CraftMaterial material;
+    };
+    // The hull and the nose come first: the craft's run start gives both the hull's own copy of
+    // its material (its renderer group B's first two entries); the gauge is the power gauge.
+    enum : size_t { kCraftHullPart = 0, kCraftNosePart = 1, kCraftGaugePart = 5 };
+    inline const CraftPart kCraftParts[] = {
+        {"CraftHull", {0.4f, 0.25f, 1.6f}, {0.0f, 0.0f, 0.0f}, kCraftHullMaterial},
+        {"CraftNose", {0.28f, 0.18f, 0.4f}, {0.0f, -0.02f, 1.0f}, kCraftHullMaterial},
+        {"CraftWings", {1.6f, 0.07f, 0.6f}, {0.0f, -0.03f, -0.2f}, kCraftWingMaterial},
+        {"CraftCanopy", {0.24f, 0.14f, 0.5f}, {0.0f, 0.19f, 0.3f}, kCraftCanopyMaterial},
+        {"CraftEngineGlow", {0.3f, 0.17f, 0.04f}, {0.0f, 0.0f, -0.82f}, kCraftGlowMaterial},
+        {"PowerGauge", {0.2f, 0.03f, 0.35f}, {0.0f, 0.14f, -0.4f}, kCraftGaugeMaterial},
+    };
+    // The model's scale after the craft's set-up (twice the world's player scale of 1).
+    constexpr float kCraftModelScale = 2.0f;
+    // The decal projectors of slots A and B: above the left and the right wing, looking down on
+    // it, orthographic over a square of twice this half-size (model units).
+    constexpr float kCraftDecalHalfSize = 0.25f;
+    constexpr float kCraftDecalX = 0.5f;
+    constexpr float kCraftDecalHeight = 0.3f;
+    constexpr float kCraftDecalFar = 0.6f;
+
+    // The craft's planar shadow (PlanarShadow on the craft, every frame): a flat plate of the
+    // model's outline seen from above, in the craft's own space (the model's scale applied), whose
+    // rectangles do not overlap, so the flattened copy darkens the ground once; its renderer draws
+    // nothing itself. The copy draws in kCraftShadowColour, blended by its alpha.
+    struct ShadowRectangle
+    {
+        float x0, z0, x1, z1;
+    };
+    inline const ShadowRectangle kCraftShadowPlate[] = {
+        {-1.6f, -1.0f, 1.6f, 0.2f},  // the wings
+        {-0.4f, 0.2f, 0.4f, 1.6f},   // the hull ahead of them
+        {-0.28f, 1.6f, 0.28f, 2.4f}, // the nose
+        {-0.4f, -1.6f, 0.4f, -1.0f}, // the hull behind them
+    };
+    inline const ColorRGBA kCraftShadowColour(0.0f, 0.0f, 0.0f, 0.45f);
+    constexpr const char* kCraftShadowShapeName = "CraftShadowShape";
+
+    // The session's three ground-level objects on level0. The ground (the session's base object):
+    // a root at y = 0 over a lit slab of the cube whose top is that plane, as wide as the camera sees (its far
+    // plane is 1000 units), which the craft keeps under the camera; fogged to the sky's colour
+    // toward its edge, it meets the skybox's horizon. The lane strip (the second object): a long
+    // band of a deeper colour under the course's lane from the start on, a hair above the ground;
+    // the origin shift moves it with the course. The ground plane: a bare transform at y = 0 that
+    // the craft keeps under the camera too, the plane of its planar shadow.
+    constexpr const char* kGroundObjectName = "Ground";
+    constexpr const char* kGroundSlabObjectName = "GroundSlab";
+    constexpr const char* kLaneStripObjectName = "LaneStrip";
+    constexpr const char* kGroundPlaneObjectName = "GroundPlane";
+    constexpr float kGroundSize[3] = {2400.0f, 1.0f, 2400.0f};
+    constexpr float kLaneStripSize[3] = {60000.0f, 0.1f, 90.0f};
+    constexpr float kLaneStripStart = -1000.0f;
+    constexpr float kLaneStripLift = 0.02f;
+    const ColorRGBA kGroundColour(0.42f, 0.55f, 0.33f, 1.0f);
+    const ColorRGBA kLaneColour(0.5f, 0.44f, 0.36f, 1.0f);
     // Where the craft's hover spring rests in the test world: its float height (the world files'
     // 2.6) plus half the controller's height of 2. Lower, the flight's floor lifts it at once and
     // it climbs away.
@@ -189,9 +275,10 @@ public:
 
     // The world controller prefab's component (0 before the first level is made).
     InstanceID ControllerPrefab() const { return m_ControllerPrefab; }
-    // The scripts, the materials over the unlit colour shader and (with the probes) the test
-    // worlds, at their ids.
-    bool MakeAssets(const std::string& assetsFile, InstanceID unlitColorShader);
+    // The scripts, the pieces' and pickups' materials over the world shader (the lit built-in
+    // "Lit/Color"), the craft's own materials and shadow and (with the probes) the test worlds, at
+    // their ids.
+    bool MakeAssets(const std::string& assetsFile, InstanceID worldShader);
     void AddAssets(SerializedFileWriter& writer, PreloadData& preload) const;
     // Registers the obstacle tag and the builder's tags when the manager is the tag manager.
     void FillTags(Object& manager) const;
@@ -232,6 +319,8 @@ private:
     // The templates of a designed world's scene, in definition order, with their fields.
     bool DesignedTemplates(int32_t entry, std::vector<GameObject*>& objects, std::vector<InstanceID>& templates, std::vector<ShapeFields>& fields) const;
     const Vexel::Material* WorldMaterial(const std::string& name) const;
+    // The craft's materials, its shadow's material, plate and script, at their ids in the assets file.
+    bool MakeCraftAssets(const std::string& assetsFile);
     // The probes' objects on level0.
     bool AddProbes(std::vector<GameObject*>& levelObjects, std::vector<GameObject*>& roots);
 
@@ -255,6 +344,17 @@ private:
     Object* m_StepWorld = nullptr;
     Vexel::Material* m_Surface = nullptr;
     Vexel::Material* m_Obstacle = nullptr;
+    std::vector<Vexel::Material*> m_CraftMaterials;  // kCraftMaterials' order
+    Vexel::Material* m_CraftShadowMaterial = nullptr;
+    Object* m_CraftShadowPlate = nullptr;
+    Object* m_PlanarShadowScript = nullptr;
+    Vexel::Material* m_GroundMaterial = nullptr;
+    Vexel::Material* m_LaneMaterial = nullptr;
+    InstanceID m_GroundObject = 0;
+    InstanceID m_LaneStripObject = 0;
+    InstanceID m_GroundPlaneObject = 0;
+    InstanceID m_CraftPlanarShadow = 0;
+    InstanceID m_CraftShadowShape = 0;
     InstanceID m_RegistryComponent = 0;
     InstanceID m_ControllerComponent = 0;
     InstanceID m_ControllerPrefab = 0;

@@ -41,8 +41,8 @@ namespace
     }
 
     constexpr int32_t kDecalSize = 16;
-    // The projectors add nothing of their own colour: what they carry is the decal texture.
-    const ColorRGBA kDecalProjectorColor(0.0f, 0.0f, 0.0f, 0.0f);
+    // The projectors tint nothing: what they carry is the decal texture, as it is.
+    const ColorRGBA kDecalProjectorColor(1.0f, 1.0f, 1.0f, 1.0f);
 
     // Whether texel (x, y) of a 16 x 16 decal is inked.
     bool DecalInked(GameLoadout::DecalPattern pattern, int32_t x, int32_t y)
@@ -122,9 +122,11 @@ bool GameLoadoutContent::MakeAssets()
         texel[0] = texel[1] = texel[2] = (x == y || x + y == kDecalSize - 1) ? 40 : 150;
         texel[3] = 255;
     }));
-    const InstanceID shader = m_Identifiers.GetOrAssignInstanceID(kBuiltinResourcesReferencePath, kProjectorAddColorShaderPathID);
+    // The craft's projectors blend the chosen decal over its wings; until one is chosen, the clear one.
+    const InstanceID shader = m_Identifiers.GetOrAssignInstanceID(kBuiltinResourcesReferencePath, kProjectorDecalShaderPathID);
+    const InstanceID clear = m_DecalAssets[size_t(GameLoadout::kDecalCount)] != nullptr ? m_DecalAssets[size_t(GameLoadout::kDecalCount)]->GetInstanceID() : 0;
     for (const char* name : {"DecalMaterialA", "DecalMaterialB"})
-        m_DecalAssets.push_back(MakeContentMaterial(name, shader, {{"_Color", kDecalProjectorColor}}, {}));
+        m_DecalAssets.push_back(MakeContentMaterial(name, shader, {{"_Color", kDecalProjectorColor}}, {{kDecalTextureProperty, clear}}));
     for (size_t i = 0; i < m_DecalAssets.size(); ++i)
     {
         if (m_DecalAssets[i] == nullptr)

@@ -1,6 +1,8 @@
 #include "Tools/ContentBuilder/GameSkyContent.h"
 #include "Game/Core/SkyController.h"
 #include "Game/GameImage.h"
+#include "Runtime/Foundation/Math/EulerAngles.h"
+#include "Runtime/Foundation/Math/MathUtility.h"
 #include "Runtime/Graphics/Materials/Material.h"
 #include "Runtime/Graphics/Renderers/MeshRenderer.h"
 #include "Runtime/Lighting/Light.h"
@@ -83,10 +85,15 @@ void GameSkyContent::AddAssets(SerializedFileWriter& writer, PreloadData& preloa
 bool GameSkyContent::AddSharedAssets(SerializedFileWriter& writer, InstanceID gradientSkyShader)
 {
     const GameSky::ColourKey& first = GameSky::kColourKeys[0];
-    const ColorRGBA sky = FromBytes(first.sky);
-    // The controller tints the skybox through _SkyTint and colours the dome and band through _Color.
+    const ColorRGBA sky = FromBytes(GameSky::kDaySky);
+    // The controller tints the skybox through _SkyTint (the keys' sky colour, also the fog's) and
+    // colours the dome and band through _Color; the gradient's own colours are the tint's shares.
     m_Materials = {MakeContentMaterial("Game Sky", gradientSkyShader,
-                                       {{"_SkyColor", sky}, {"_HorizonColor", sky}, {"_GroundColor", sky}, {kSkyTintProperty, sky}}, {}),
+                                       {{"_HorizonColor", GameSky::kHorizonShare},
+                                        {"_MiddleColor", GameSky::kMiddleShare},
+                                        {"_ZenithColor", GameSky::kZenithShare},
+                                        {kSkyTintProperty, sky}},
+                                       {}),
                    MakeContentMaterial("Game Sky Dome", gradientSkyShader, {{kSkyDomeColorProperty, sky}}, {}),
                    MakeContentMaterial("Game Sky Band", gradientSkyShader, {{kSkyBandColorProperty, FromBytes(first.band)}}, {})};
     int64_t pathID = kGameSkyFirstMaterialPathID;
@@ -107,6 +114,14 @@ void GameSkyContent::FillTags(Object& manager) const
 
 void GameSkyContent::FillRenderSettings(RenderSettings& settings) const
 {
+    // Fog on from the first frame (the controller sets its colour and density from the world and
+    // the keys); the ambient a flat colour the controller sets from the world's sky colour.
+    const ColorRGBA sky = FromBytes(GameSky::kDaySky);
+    settings.m_Fog = true;
+    settings.m_FogMode = RenderSettings::kFogExponentialSquared;
+    settings.m_FogColor = sky;
+    settings.m_FogDensity = kSkyMinFogDensity;
+    settings.m_AmbientMode = RenderSettings::kAmbientFlat;
     if (!m_Materials.empty() && m_Materials[0] != nullptr)
         settings.SetSkyboxMaterial(m_Materials[0]);
 }
@@ -125,12 +140,20 @@ bool GameSkyContent::AddToFirstLevel(std::vector<GameObject*>& levelObjects, std
     GameObject& sky = NewObject(kGameSkyObjectName, &holder, levelObjects, roots, kTransformOnly);
     GameObject& sun = NewObject(kGameSunObjectName, &sky, levelObjects, roots, kWithLight);
     sun.SetTag(TagManager::kFirstUserTag);
+    // The sky turns about its z axis by the sun's angle: the sun stands far along the sky's +x
+    // (so the controller's ray from the camera towards it rises with the angle) and shines along
+    // its -x, level at the angle 0 and straight down at 90.
+    sun.GetTransform().SetLocalPosition(Vector3f(GameSky::kSunDistance, 0.0f, 0.0f));
+    sun.GetTransform().SetLocalRotation(EulerToQuaternion(Vector3f(0.0f, -90.0f * kPI / 180.0f, 0.0f), kOrderZXY));
     Light* light = sun.QueryComponent<Light>();
     if (light == nullptr)
         return false;
     light->GetWritableLightData().m_Type = kLightDirectional;
     light->SetColor(kGameSunColor);
     light->SetIntensity(GameSky::kSunIntensity);
+    // No shadow maps: on this machine's software rasteriser they more than double a run's frame
+    // time, and the planar shadow marks the craft's place on the ground.
+    light->GetWritableLightData().m_Shadows.m_Type = 0;
     const char* const rendererNames[] = {kSkyRendererName, kSkyBandRendererName};
     for (size_t i = 0; i < 2; ++i)
     {

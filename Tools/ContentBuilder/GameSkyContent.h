@@ -1,10 +1,11 @@
 // The "game" data's sky: on level0 the object "Sky" with the game's SkyController (its sun object,
 // start angle and sun sizes as field values), the child "Sun" tagged kSunTag with a directional
-// Light of kGameSunColor, and the sky renderers under their fixed names (kSkyRendererName,
-// kSkyBandRendererName) with a colour material each, all below the inactive root
-// kGameSkyPrefabsObjectName: the session's skyPrefab, which its start-up copies. The scene's
-// skybox is a gradient sky material (the built-in "Skybox/Gradient"). With the probes (the "game"
-// fixture), beside it the sky probe "Driven.SkyProbe" (Tools/VexelPlayer/SkyProbe.h) on its own
+// Light of kGameSunColor (far along the sky's +x, shining along its -x, no shadow maps), and
+// the sky renderers under their fixed names (kSkyRendererName, kSkyBandRendererName) with a
+// colour material each, all below the inactive root kGameSkyPrefabsObjectName: the session's
+// skyPrefab, which its start-up copies. The scene's skybox is a three-colour gradient sky material
+// (the built-in "Skybox/TintedGradient"), its fog on and its ambient flat. With the probes (the
+// "game" fixture), beside it the sky probe "Driven.SkyProbe" (Tools/VexelPlayer/SkyProbe.h) on its own
 // root, with the sky's colour keys and the run's sun as field values: it sets up the sky the
 // start-up made and starts a run on its key.
 #pragma once
@@ -57,6 +58,16 @@ namespace GameSky
     constexpr float kSunSpeed = 30.0f;
     constexpr float kFogAmount = 0.5f;
     constexpr float kSunIntensity = 0.8f;
+    // The sky's colour (the skybox's tint and the fog's colour) until a world's keys set one: a
+    // pale day blue.
+    constexpr uint8_t kDaySky[4] = {150, 190, 230, 255};
+    // The skybox's three colours ("Skybox/TintedGradient"), each times the sky's colour: the
+    // horizon the fog's colour itself, so the fogged ground meets it unseen, deepening upward.
+    const ColorRGBA kHorizonShare(1.0f, 1.0f, 1.0f, 1.0f);
+    const ColorRGBA kMiddleShare(0.8f, 0.86f, 0.93f, 1.0f);
+    const ColorRGBA kZenithShare(0.38f, 0.5f, 0.75f, 1.0f);
+    // How far from the sky's centre (the craft) the sun stands.
+    constexpr float kSunDistance = 600.0f;
     // The key the probe starts the run on (F9).
     constexpr int32_t kRunKey = 290;
 }

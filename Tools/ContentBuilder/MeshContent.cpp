@@ -60,6 +60,15 @@ Mesh* MakeBuiltinCubeMesh()
     return mesh;
 }
 
+Mesh* MakeContentMesh(const char* name, const std::vector<Vector3f>& positions, const std::vector<Vector3f>& normals,
+                      const std::vector<Vector2f>& uvs, const std::vector<uint32_t>& triangles)
+{
+    Mesh* mesh = NewMesh(name);
+    if (mesh != nullptr)
+        Fill(*mesh, positions, normals, uvs, triangles);
+    return mesh;
+}
+
 Mesh* MakeBuiltinQuadMesh()
 {
     Mesh* mesh = NewMesh("Quad");

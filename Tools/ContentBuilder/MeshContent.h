@@ -6,6 +6,9 @@
 // (10213, a spot cone: apex at the origin, a square base from (-1, -1, 1) to (1, 1, 1)).
 #pragma once
 #include <cstdint>
+#include <vector>
+#include "Runtime/Foundation/Math/Vector2.h"
+#include "Runtime/Foundation/Math/Vector3.h"
 
 class Mesh;
 class SerializedFileWriter;
@@ -25,6 +28,10 @@ Mesh* MakeBuiltinQuadMesh();
 // subdivisions 0: the icosahedron; 2: the icosphere.
 Mesh* MakeBuiltinSphereVolumeMesh(const char* name, int32_t subdivisions);
 Mesh* MakeBuiltinPyramidMesh();
+// A mesh of the content's own (one sub-mesh, the triangles' corners as indices); the caller
+// deletes it. Null when the mesh class is not registered.
+Mesh* MakeContentMesh(const char* name, const std::vector<Vector3f>& positions, const std::vector<Vector3f>& normals,
+                      const std::vector<Vector2f>& uvs, const std::vector<uint32_t>& triangles);
 
 // Adds the meshes to the built-in resources file at their path ids; they stay alive until
 // ReleaseBuiltinMeshes, after the file is written.

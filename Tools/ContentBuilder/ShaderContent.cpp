@@ -39,6 +39,7 @@
 #include "Tools/ContentBuilder/SkyboxShaderContent.h"
 #include "Tools/ContentBuilder/GlowShaderContent.h"
 #include "Tools/ContentBuilder/KitShaderContent.h"
+#include "Tools/ContentBuilder/PlanarShadowShaderContent.h"
 #include "Tools/ContentBuilder/ProjectorShaderContent.h"
 
 extern char** environ;
@@ -593,6 +594,7 @@ std::vector<BuiltinShaderContent> MakeBuiltinShaders()
             MakeInvertColorsShader(),
             MakeLitColorShader(),
             MakeGradientSkyboxShader(),
+            MakeTintedGradientSkyboxShader(),
             MakeLightmappedShader(),
             MakeRealtimeLightmapShader(),
             MakeEmissiveColorShader(),
@@ -601,6 +603,7 @@ std::vector<BuiltinShaderContent> MakeBuiltinShaders()
             MakeInternalHaloShader(),
             MakeInternalFlareShader(),
             MakeProjectorAddColorShader(),
+            MakeProjectorDecalShader(),
             MakeShadowCollectShader(),
             MakeCubeBlurShader(),
             MakeCubeCopyShader(),
@@ -619,6 +622,7 @@ std::vector<BuiltinShaderContent> MakeBuiltinShaders()
     for (BuiltinShaderContent& effect : MakeImageEffectShaders())
         shaders.push_back(std::move(effect));
     shaders.push_back(MakeWaterShader());
+    shaders.push_back(MakePlanarShadowShader());
     return shaders;
 }
 
@@ -765,7 +769,8 @@ bool CheckBuiltinShaders(std::string& error)
         !CheckShadowShaderPrograms(error) || !CheckPrePassLightingShaderPrograms(error) || !CheckSkyboxShaderPrograms(error) ||
         !CheckLightmappedShaderPrograms(error) || !CheckRealtimeLightmapShaderPrograms(error) || !CheckGIShaderPrograms(error) ||
         !CheckKitPanelShaderPrograms(error) || !CheckGlowShaderPrograms(error) ||
-        !CheckProjectorAddColorPrograms(error) || !CheckImageEffectShaderPrograms(error) || !CheckWaterShaderPrograms(error))
+        !CheckProjectorAddColorPrograms(error) || !CheckImageEffectShaderPrograms(error) || !CheckWaterShaderPrograms(error) ||
+        !CheckPlanarShadowPrograms(error))
         return false;
     const std::pair<const char*, bool> metal[] = {{kMetalVertex, true},
                                                   {kErrorMetalFragment, false},

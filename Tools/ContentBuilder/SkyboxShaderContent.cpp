@@ -61,6 +61,48 @@ const char kGradientMetalFragment[] =
     "                            : mix(constants._HorizonColor.rgb, constants._GroundColor.rgb, -h);\n"
     "    return half4(float4(color, 1.0));\n"
     "}\n";
+
+// "Skybox/TintedGradient": the upper half of the sky from "_HorizonColor" at the horizon through
+// "_MiddleColor" at a height of 0.15 (the view ray's y) to "_ZenithColor" from 0.5 up, every
+// colour times "_SkyTint"; the zenith's colour then leans halfway towards the scene's ambient sky
+// colour. Below the horizon the horizon's colour holds, so distant ground fogged to it meets the
+// sky unseen.
+const char kTintedFragmentBody[] =
+    "uniform mediump vec4 _HorizonColor;\n"
+    "uniform mediump vec4 _MiddleColor;\n"
+    "uniform mediump vec4 _ZenithColor;\n"
+    "uniform mediump vec4 _SkyTint;\n"
+    "uniform highp vec4 vexel_AmbientSky;\n"
+    "void main()\n"
+    "{\n"
+    "    highp float h = normalize(v_direction).y;\n"
+    "    highp vec3 horizon = _HorizonColor.rgb * _SkyTint.rgb;\n"
+    "    highp vec3 middle = _MiddleColor.rgb * _SkyTint.rgb;\n"
+    "    highp vec3 zenith = mix(_ZenithColor.rgb * _SkyTint.rgb, vexel_AmbientSky.rgb, 0.5);\n"
+    "    highp vec3 color = h <= 0.0 ? horizon : (h < 0.15 ? mix(horizon, middle, h / 0.15) : mix(middle, zenith, min((h - 0.15) / 0.35, 1.0)));\n";
+
+std::string TintedGlsl(bool gles3)
+{
+    // The vertex stage is the plain gradient's.
+    std::string text = GradientGlsl(gles3);
+    const size_t body = text.find(kGradientFragmentBody);
+    return text.replace(body, sizeof(kGradientFragmentBody) - 1, kTintedFragmentBody);
+}
+
+const char kTintedMetalFragment[] =
+    "#include <metal_stdlib>\n"
+    "using namespace metal;\n"
+    "struct VexelFragmentInput { float3 direction; };\n"
+    "struct VexelFragmentConstants { float4 _HorizonColor; float4 _MiddleColor; float4 _ZenithColor; float4 _SkyTint; float4 vexel_AmbientSky; };\n"
+    "fragment half4 xlatMtlMain(VexelFragmentInput input [[stage_in]], constant VexelFragmentConstants& constants [[buffer(0)]])\n"
+    "{\n"
+    "    float h = normalize(input.direction).y;\n"
+    "    float3 horizon = constants._HorizonColor.rgb * constants._SkyTint.rgb;\n"
+    "    float3 middle = constants._MiddleColor.rgb * constants._SkyTint.rgb;\n"
+    "    float3 zenith = mix(constants._ZenithColor.rgb * constants._SkyTint.rgb, constants.vexel_AmbientSky.rgb, 0.5);\n"
+    "    float3 color = h <= 0.0 ? horizon : (h < 0.15 ? mix(horizon, middle, h / 0.15) : mix(middle, zenith, min((h - 0.15) / 0.35, 1.0)));\n"
+    "    return half4(float4(color, 1.0));\n"
+    "}\n";
 }
 
 BuiltinShaderContent MakeGradientSkyboxShader()
@@ -102,10 +144,51 @@ bool CheckSkyboxShaderPrograms(std::string& error)
             error = "the gradient sky's GLSL fails: " + error;
             return false;
         }
-    if (!CheckMetalSource(kGradientMetalVertex, true, error) || !CheckMetalSource(kGradientMetalFragment, false, error))
+    for (bool gles3 : {true, false})
+        if (!CheckGlslWithValidator(TintedGlsl(gles3), error))
+        {
+            error = "the tinted gradient sky's GLSL fails: " + error;
+            return false;
+        }
+    if (!CheckMetalSource(kGradientMetalVertex, true, error) || !CheckMetalSource(kGradientMetalFragment, false, error) ||
+        !CheckMetalSource(kTintedMetalFragment, false, error))
     {
-        error = "the gradient sky's Metal source fails: " + error;
+        error = "a gradient sky's Metal source fails: " + error;
         return false;
     }
     return true;
+}
+
+BuiltinShaderContent MakeTintedGradientSkyboxShader()
+{
+    const std::string text = std::string("Shader \"Skybox/TintedGradient\" {\n"
+                                         "  Properties {\n"
+                                         "    _HorizonColor (\"Horizon\", Color) = (1.0, 1.0, 1.0, 1.0)\n"
+                                         "    _MiddleColor (\"Middle\", Color) = (0.85, 0.9, 0.95, 1.0)\n"
+                                         "    _ZenithColor (\"Zenith\", Color) = (0.55, 0.65, 0.85, 1.0)\n"
+                                         "    _SkyTint (\"Tint\", Color) = (1.0, 1.0, 1.0, 1.0)\n"
+                                         "  }\n"
+                                         "  SubShader {\n"
+                                         "    Tags { \"Queue\" = \"Background\" \"RenderType\" = \"Background\" }\n"
+                                         "    Cull Off ZWrite Off\n"
+                                         "    Pass {\n") +
+                             ShaderProgramBlocks() +
+                             "    }\n"
+                             "  }\n"
+                             "  Fallback Off\n"
+                             "}\n";
+    const std::vector<MetalShaderConstant> vertexConstants = {{"glstate_matrix_mvp", 0, true, 4, 0}};
+    const std::vector<MetalShaderConstant> fragmentConstants = {{"_HorizonColor", 0, false, 4, 0},
+                                                                {"_MiddleColor", 16, false, 4, 0},
+                                                                {"_ZenithColor", 32, false, 4, 0},
+                                                                {"_SkyTint", 48, false, 4, 0},
+                                                                {"vexel_AmbientSky", 64, false, 4, 0}};
+    const std::vector<std::pair<int32_t, int32_t>> channels = {{0, 0}};
+    const std::vector<uint8_t> blob = MakeSubProgramBlob({MakeBinaryShaderRecord(kProgramTypeGLES3, TintedGlsl(true), {}, channels),
+                                                          MakeBinaryShaderRecord(kProgramTypeGLES3, ""),
+                                                          MakeBinaryShaderRecord(kProgramTypeGLES2, TintedGlsl(false), {}, channels),
+                                                          MakeBinaryShaderRecord(kProgramTypeGLES2, ""),
+                                                          MakeMetalShaderRecord(kProgramTypeMetalVertex, kGradientMetalVertex, vertexConstants),
+                                                          MakeMetalShaderRecord(kProgramTypeMetalFragment, kTintedMetalFragment, fragmentConstants)});
+    return {"Skybox/TintedGradient", text, blob, kTintedGradientSkyboxShaderPathID};
 }

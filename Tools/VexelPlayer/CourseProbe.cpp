@@ -8,6 +8,7 @@
 #include "Game/Core/GoalTrigger.h"
 #include "Game/Core/MenuHub.h"
 #include "Game/Core/PickupSpawner.h"
+#include "Game/Core/SkyController.h"
 #include "Game/Menus/ResultsScreen.h"
 #include "Game/GameScript.h"
 #include "Game/World/Craft/PlayerCraft.h"
@@ -193,6 +194,11 @@ namespace
         Camera_set_depth(camera, CourseRun::kViewDepth, nullptr);
         Game::Log(std::string(kCourseProbeLogPrefix) + "view block " + std::to_string(bx) + " " + std::to_string(bz) + " frame " +
                   std::to_string(VEXEL_ICALL(Time_get_frameCount)()));
+        // The light the view's pieces are drawn in, from which their colours on screen follow.
+        GameSession_Instance* session = GameSession_GetInstance(nullptr, nullptr);
+        const std::string light = SkyController_DescribeLight(session != nullptr ? IsInst<SkyController_Instance>(session->sky, &SkyController_Class) : nullptr);
+        if (!light.empty())
+            Game::Log(std::string(kCourseProbeLogPrefix) + "view light " + light);
     }
 
     std::string Number(float value)

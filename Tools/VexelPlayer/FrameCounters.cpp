@@ -2,6 +2,8 @@
 #include <cstdio>
 #include "Platform/ManagedRuntime/GarbageCollector.h"
 #include "Runtime/Camera/Effects/TempRenderTexturePool.h"
+#include "Runtime/Camera/RenderLoops/ForwardRenderLoop.h"
+#include "Runtime/Camera/Shadows/ShadowMapRendering.h"
 #include "Runtime/Graphics/Renderers/SkinnedMeshRenderer.h"
 #include "Runtime/GraphicsDevice/GenericDynamicVBO.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
@@ -37,12 +39,14 @@ void PlayerFrameCounters::StepStarted(long frame)
             }
     }
     m_JobsAtLastStep = jobs;
+    m_ForwardBaseAtStep = GetForwardBaseDrawCount();
     m_FrameOfStep.push_back(frame);
 }
 
 void PlayerFrameCounters::Finish()
 {
     m_Finished = true;
+    m_ShadowMaps = GetShadowMapsRenderedCount();
     // The player's device is direct, so every reallocation of the steps before has happened.
     const GenericDynamicVBO::ReallocationFigures figures = GenericDynamicVBO::GetProcessReallocationFigures();
     m_Reallocations = figures.count;
@@ -73,6 +77,7 @@ void PlayerFrameCounters::CaptureDeviceStats(long frame)
     m_DrawBufferCalls = stats.drawBufferCalls;
     m_Primitives = stats.primitives;
     m_Vertices = stats.vertices;
+    m_ForwardBaseDraws = GetForwardBaseDrawCount() - m_ForwardBaseAtStep;
 }
 
 void PlayerFrameCounters::Print() const
@@ -101,4 +106,8 @@ void PlayerFrameCounters::Print() const
         std::printf("player: device statistics of frame %ld: draw calls %d, draws %d, primitives %d, vertices %d, batches %d, batched draws %d, "
                     "buffer draws %d\n",
                     m_StatsFrame, m_DrawCalls, m_Draws, m_Primitives, m_Vertices, m_Batches, m_BatchedDraws, m_DrawBufferCalls);
+    if (m_StatsFrame > 0)
+        std::printf("player: objects drawn with a forward base pass in frame %ld: %llu\n", m_StatsFrame,
+                    static_cast<unsigned long long>(m_ForwardBaseDraws));
+    std::printf("player: shadow maps rendered through frame %ld: %llu\n", m_Through, static_cast<unsigned long long>(m_ShadowMaps));
 }

@@ -4,7 +4,9 @@
 // particle renderers the cameras found visible, and when the device's
 // dynamic geometry buffers last had to grow, the device's statistics of the last frame presented
 // before the last step, how many temporary render textures were still lent when a frame ended, and
-// the bytes the managed heap had handed out by the end of the last frame counted.
+// the bytes the managed heap had handed out by the end of the last frame counted; the objects
+// drawn with a forward base pass in the frame the device's statistics are of, and the shadow maps
+// rendered through the last frame counted.
 // Main thread only.
 #pragma once
 #include <cstddef>
@@ -44,4 +46,6 @@ private:
     long m_MostLentFrame = 0;
     int32_t m_DrawCalls = 0, m_Draws = 0, m_Batches = 0, m_BatchedDraws = 0, m_DrawBufferCalls = 0;
     int32_t m_Primitives = 0, m_Vertices = 0;
+    uint64_t m_ForwardBaseAtStep = 0, m_ForwardBaseDraws = 0;
+    uint64_t m_ShadowMaps = 0;
 };

@@ -12,6 +12,7 @@
 #include "Game/Core/Input/ControlsManager.h"
 #include "Game/Core/Input/TouchJoystick.h"
 #include "Game/Core/MenuHub.h"
+#include "Game/Core/PlanarShadow.h"
 #include "Game/Core/ProgressionCatalog.h"
 #include "Game/Core/SaveData.h"
 #include "Game/Core/ScreenController.h"
@@ -459,6 +460,20 @@ void PlayerCraft_Setup(Craft* self, CraftSettings_Instance* settings, const Meth
     if (Input_get_touchPressureSupported(nullptr, nullptr) == 0)
         mode = 0;
     session->pressureTouchOption = mode;
+
+    // The planar shadow the craft carries falls from the sky's own sun (the start-up makes the sky
+    // from its prefab, so the craft's prefab cannot name it) onto the session's ground plane, for
+    // the main camera; without any of the three it stays as it is.
+    if (auto* shadow = WidgetKit::FindComponent<PlanarShadow_Instance>(WidgetKit::GameObjectOf(self), &PlanarShadow_Class))
+    {
+        auto* sky = IsInst<SkyController_Instance>(session->sky, &SkyController_Class);
+        if (sky != nullptr && WidgetKit::Alive(sky->sunLight) && WidgetKit::Alive(session->groundPlaneObject) && WidgetKit::Alive(camera))
+        {
+            shadow->light = sky->sunLight;
+            shadow->plane = WidgetKit::TransformOf(session->groundPlaneObject);
+            shadow->camera = camera;
+        }
+    }
 }
 
 float PlayerCraft_MoveTowards(void*, float current, float target, float maxDelta, const MethodRecord*)
@@ -790,6 +805,11 @@ void PlayerCraft_OnControllerColliderHit(Craft* self, ControllerColliderHit_Inst
                 // The cause is the name of the obstacle's world definition, when it has one.
                 WorldController_Instance* world = CraftWorldController();
                 WorldObjectDef_Instance* definition = world != nullptr ? WorldController_FindDefinitionOf(world, other, nullptr) : nullptr;
+                // The move that met the obstacle has not yet placed the craft: its camera still
+                // stands where the frame before was drawn from.
+                const std::string pose = PlayerCraft_DescribeCameraPose();
+                if (!pose.empty())
+                    Game::Log(std::string(kCraftCrashCameraMessage) + pose);
                 PlayerCraft_Crash(self, definition != nullptr ? definition->name : nullptr, nullptr);
                 PlayClip(self, self->crashClip);
                 // A white flash of the whole screen, fading out over 1.5 s.

@@ -9,6 +9,7 @@
 // as each stage starts.
 // Main thread only.
 #pragma once
+#include <string>
 #include "Game/GameScript.h"
 #include "Game/World/CraftSettings.h"
 #include "Game/World/Craft/PlayerCraftItems.h"
@@ -361,6 +362,9 @@ float PlayerCraft_GetPowerDrainScale(void*, const MethodRecord* method);
 ManagedObjectHeader* PlayerCraft_PowerWarningRoutine(PlayerCraft_Instance* self, const MethodRecord* method);
 // 0 chase (the world's camera offset and angles, model shown), 1 cockpit ((0, 2, 4), model
 // hidden), other values the mount's origin; the session keeps the mode.
+// The main camera's world pose, its field of view and the frame, as kCraftEndCameraMessage
+// describes it; empty without a main camera.
+std::string PlayerCraft_DescribeCameraPose();
 void PlayerCraft_SetViewMode(PlayerCraft_Instance* self, int32_t mode, const MethodRecord* method);
 void PlayerCraft_OnActionButton(PlayerCraft_Instance* self, const MethodRecord* method);
 // Restarts the zoom routine toward fov over time seconds; time 0 or less changes nothing.
@@ -420,6 +424,10 @@ constexpr const char* kCraftNoFreeHeightMessage = "PlayerCraft: the shield found
 // The chase camera's pose on the frame the run ends, before the finish orbit moves it: world
 // position, world rotation (x, y, z, w) and vertical field of view in degrees, then the frame.
 constexpr const char* kCraftEndCameraMessage = "PlayerCraft: the run ends with the camera at ";
+constexpr const char* kCraftEndSunMessage = "PlayerCraft: the run ends under the sun along ";
+// The chase camera's pose as the crash meets the craft, before the move that met it: the pose the
+// frame before the crash's was drawn from, in the same form.
+constexpr const char* kCraftCrashCameraMessage = "PlayerCraft: the crash meets the craft with the camera at ";
 constexpr const char* kCraftScreenshotFailedMessage = "PlayerCraft: the screenshot could not be written to ";
 // The score's stat is reported in 32 bits.
 constexpr int64_t kCraftReportedScoreLimit = 2147483647;

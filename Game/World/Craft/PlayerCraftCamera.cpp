@@ -16,6 +16,10 @@
 #include "ScriptApi/Math/Mathf.h"
 #include "ScriptApi/Objects/Object.h"
 #include "ScriptApi/Rendering/Camera.h"
+#include "ScriptApi/Rendering/RenderSettings.h"
+#include "ScriptApi/Rendering/Light.h"
+#include "Game/World/ColorData.h"
+#include "Game/World/WorldData.h"
 
 using namespace VexelEngine;
 
@@ -212,16 +216,16 @@ namespace
     // frame of the flight can be checked from outside against the scene it shows.
     void LogChaseCamera()
     {
-        Camera_Instance* camera = MainCamera();
-        if (camera == nullptr)
+        const std::string pose = PlayerCraft_DescribeCameraPose();
+        if (pose.empty())
             return;
-        Transform_Instance* transform = WidgetKit::TransformOf(camera);
-        const Vector3 p = Transform_get_position(transform, nullptr);
-        const Quaternion q = Transform_get_rotation(transform, nullptr);
-        char line[192];
-        std::snprintf(line, sizeof(line), "%.4f %.4f %.4f rotation %.4f %.4f %.4f %.4f field of view %.4f (frame %d)", double(p.x), double(p.y), double(p.z),
-                      double(q.x), double(q.y), double(q.z), double(q.w), double(Camera_get_fieldOfView(camera, nullptr)), VEXEL_ICALL(Time_get_frameCount)());
-        Game::Log(std::string(kCraftEndCameraMessage) + line);
+        Game::Log(std::string(kCraftEndCameraMessage) + pose);
+        // And the light it was drawn in.
+        GameSession_Instance* session = GameSession_GetInstance(nullptr, nullptr);
+        auto* sky = session != nullptr ? IsInst<SkyController_Instance>(session->sky, &SkyController_Class) : nullptr;
+        const std::string sun = SkyController_DescribeLight(sky);
+        if (!sun.empty())
+            Game::Log(std::string(kCraftEndSunMessage) + sun);
     }
 
     ManagedBool FinishStep(CameraRoutine* self)
@@ -430,4 +434,18 @@ void DefinePlayerCraftCameraRoutines(ManagedImage* image)
         .Virtual(int32_t(kObjectVirtualSlotCount) + kEnumeratorGetCurrent, s_Current)
         .Virtual(int32_t(kObjectVirtualSlotCount) + kEnumeratorReset, s_Reset)
         .Implements(&IEnumerator_Class, kObjectVirtualSlotCount);
+}
+
+std::string PlayerCraft_DescribeCameraPose()
+{
+    Camera_Instance* camera = MainCamera();
+    if (camera == nullptr)
+        return {};
+    Transform_Instance* transform = WidgetKit::TransformOf(camera);
+    const Vector3 p = Transform_get_position(transform, nullptr);
+    const Quaternion q = Transform_get_rotation(transform, nullptr);
+    char line[192];
+    std::snprintf(line, sizeof(line), "%.4f %.4f %.4f rotation %.4f %.4f %.4f %.4f field of view %.4f (frame %d)", double(p.x), double(p.y), double(p.z),
+                  double(q.x), double(q.y), double(q.z), double(q.w), double(Camera_get_fieldOfView(camera, nullptr)), VEXEL_ICALL(Time_get_frameCount)());
+    return line;
 }

@@ -9,6 +9,7 @@
 #include <limits>
 #include "Game/Core/AnalyticsTracker.h"
 #include "Game/Core/GameSession.h"
+#include "Game/Core/PlanarShadow.h"
 #include "Game/Core/ProgressionCatalog.h"
 #include "Game/Core/ProgressionRecords.h"
 #include "Game/Core/SkyController.h"
@@ -393,6 +394,10 @@ void PlayerCraft_SetModelVisible(Craft* self, ManagedBool visible, const MethodR
     NullCheck(self);
     NullCheck(self->model);
     GameObject_SetActive(WidgetKit::GameObjectOf(self->model), visible, nullptr);
+    // The craft's planar shadow shows with the model, once its copy is built.
+    auto* shadow = WidgetKit::FindComponent<PlanarShadow_Instance>(WidgetKit::GameObjectOf(self), &PlanarShadow_Class);
+    if (shadow != nullptr && PlanarShadow_get_hasShadow(shadow, nullptr) != 0)
+        PlanarShadow_SetVisible(shadow, visible, nullptr);
     // The craft's ambient behaviour, once pointed at a target, shows and hides with the model.
     auto* ambient = WidgetKit::FindComponent<AmbientBehaviour_Instance>(WidgetKit::GameObjectOf(self), &AmbientBehaviour_Class);
     if (ambient != nullptr && ambient->target != nullptr)

@@ -25,6 +25,7 @@
 #include "Platform/WidgetKit/KitWidgets.h"
 #include "Game/Services/PlatformServices.h"
 #include "Game/World/Craft/PlayerCraft.h"
+#include "Game/Core/DecalPicker.h"
 #include "Game/World/Craft/PlayerCraftRunParts.h"
 #include "Game/World/Craft/RunStats.h"
 #include "Game/World/Vector3Data.h"
@@ -296,7 +297,8 @@ void PlayerCraft_Reset(Craft* self, RunStats_Instance* stats, CraftSettings_Inst
     // 6.
     Transform_set_position(own, Vector3{position.x, position.y + self->controllerGrowth, position.z}, nullptr);
     stats->lastX = Transform_get_position(own, nullptr).x;
-    // 7. Each item projector its own material; the textures come with the item-texture lookup.
+    // 7. Each item projector its own material, given the chosen decal through the picker's texture
+    // operation.
     auto copyOf = [](Object_Instance* material) -> Object_Instance* {
         if (!WidgetKit::Alive(material))
             return nullptr;
@@ -315,7 +317,7 @@ void PlayerCraft_Reset(Craft* self, RunStats_Instance* stats, CraftSettings_Inst
         *copies[i] = copyOf(Projector_get_material(projectors[i], nullptr));
         Projector_set_material(projectors[i], *copies[i], nullptr);
         if (*copies[i] != nullptr)
-            Material_set_mainTexture(*copies[i], PlayerCraft_GetItemTexture(self, selected[i], nullptr), nullptr);
+            DecalPicker_ApplyTexture(nullptr, *copies[i], PlayerCraft_GetItemTexture(self, selected[i], nullptr), nullptr);
     }
     // 8. The hull's own material, shared with the first two of group B.
     if (WidgetKit::Alive(self->bodyRenderer))
@@ -430,7 +432,14 @@ void PlayerCraft_Update(Craft* self, const MethodRecord*)
     if (Debug_get_isDebugBuild(nullptr, nullptr) != 0)
         PlayerCraft_RunDebugKeys(self, nullptr);
     PlayerCraft_PhysicsStep(self, nullptr);
-    // The two session-held objects that follow the camera come with the world controller.
+    // The session's base object and ground plane stay under the camera.
+    if (session != nullptr && WidgetKit::Alive(self->cameraTransform))
+    {
+        const Vector3 camera = Transform_get_position(self->cameraTransform, nullptr);
+        for (GameObject_Instance* object : {session->baseObject, session->groundPlaneObject})
+            if (WidgetKit::Alive(object))
+                Transform_set_position(WidgetKit::TransformOf(object), Vector3{camera.x, 0.0f, camera.z}, nullptr);
+    }
 }
 
 void PlayerCraft_UpdateDistance(Craft* self, const MethodRecord*)

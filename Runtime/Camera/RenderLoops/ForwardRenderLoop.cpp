@@ -1,4 +1,5 @@
 #include "Runtime/Camera/RenderLoops/ForwardRenderLoop.h"
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include "Runtime/Camera/Camera.h"
@@ -33,6 +34,7 @@ using Vexel::Material;
 
 namespace
 {
+    std::atomic<uint64_t> s_ForwardBaseDraws{0};
 // Light blocks are reserved at this size per object before the loop.
 constexpr size_t kLightBlockBytesPerObject = 160;
 // The devices of this platform decode no RGBM lightmaps.
@@ -120,6 +122,8 @@ struct ScissorState
     RectInt rect;
 };
 }
+
+uint64_t GetForwardBaseDrawCount() { return s_ForwardBaseDraws.load(std::memory_order_relaxed); }
 
 bool IsForwardPassAccepted(uint32_t enabledOptions, uint32_t requiredOptions, int32_t passType, bool lightmapped, bool rgbm, bool vertexLit,
                            bool hasAdditiveLights)
@@ -439,6 +443,8 @@ void ForwardRenderLoop::Draw(JobSyncPoint& sortFence, bool insideDeferred, bool 
         }
         if (channels != nullptr)
             batcher.AddRenderer(*renderer, *node, object.subMesh, channels, kPassFlagCanBatch);
+        if (channels != nullptr && passType == kLightModeForwardBase)
+            s_ForwardBaseDraws.fetch_add(1, std::memory_order_relaxed);
         if (passType == kLightModeForwardBase)
             SetNoShadowsKeywords(state->keywords);
     }

@@ -23,6 +23,10 @@ class SubShader;
 void RunForwardRenderLoop(RenderLoop& loop, RenderObjectDataList& list, bool opaque, bool insideDeferred, const ActiveLights& activeLights,
                           bool clearFirst, uint32_t setupFlags);
 
+// The objects drawn with a forward base pass since the process started (the player's exit report
+// takes one frame's share).
+uint64_t GetForwardBaseDrawCount();
+
 // Whether a pass of that light mode (pass type) is drawn for the object: every required option
 // must be enabled; vertex-lit objects take "ALWAYS", "VERTEX" unlit by lightmaps, "VERTEXLM" and
 // "VERTEXLMRGBM" by the lightmap encoding; pixel-lit ones "ALWAYS", "FORWARDBASE" and, with

@@ -1,5 +1,6 @@
 #include "Runtime/Camera/Shadows/ShadowMapRendering.h"
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/Culling/CullResults.h"
@@ -28,6 +29,7 @@
 
 namespace
 {
+std::atomic<uint64_t> s_ShadowMapsRendered{0};
 constexpr int32_t kNativeShadowMapFormat = 3;
 constexpr int32_t kShadowDepthFormat = 1;
 // SetActive flags of a map: its previous contents are not loaded.
@@ -340,6 +342,8 @@ ShadowMapJobHeader* SetupShadowMap(CullResults& results, const ActiveLight& acti
     return header;
 }
 
+uint64_t GetShadowMapsRenderedCount() { return s_ShadowMapsRendered.load(std::memory_order_relaxed); }
+
 RenderTexture* RenderShadowMap(ShadowMapJobHeader& h, GlobalShaderState& shaderState)
 {
     // 1.
@@ -366,7 +370,10 @@ RenderTexture* RenderShadowMap(ShadowMapJobHeader& h, GlobalShaderState& shaderS
     // 4.
     SyncFence(h.matricesJob);
     if (GfxDevice* device = GetGfxDevice())
+    {
         device->ExecuteAsync(&RenderShadowMapJob, &h, h.matricesJob);
+        s_ShadowMapsRendered.fetch_add(1, std::memory_order_relaxed);
+    }
     // 5.
     shaderState.properties.CopyFrom(h.shaderState.properties);
     return map;

@@ -12,6 +12,8 @@
 ShadowMapJobHeader* SetupShadowMap(CullResults& cullResults, const ActiveLight& activeLight, const MinMaxAABB& receiverBounds);
 // Null when the texture cannot be made. The caller's global property sheet gets the header's back.
 RenderTexture* RenderShadowMap(ShadowMapJobHeader& header, GlobalShaderState& shaderState);
+// The shadow maps RenderShadowMap has handed to the device since the process started.
+uint64_t GetShadowMapsRenderedCount();
 // The device's asynchronous callback (user data: the header).
 void RenderShadowMapJob(void* header);
 

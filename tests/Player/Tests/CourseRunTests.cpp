@@ -4,8 +4,8 @@
 // piece a block spawned stands on the centre of a cell of its block's pattern that places its
 // definition (the merged static pieces of a pattern on cell 0), the same blocks get the same patterns
 // with 0 and with 4 job workers, and the frame of the top view over the craft's block shows the
-// obstacles' merged meshes where the log puts them: the picture is computed here from the pattern
-// and the logged pieces. The screen is small, so the two runs stay cheap.
+// obstacles' merged meshes where the log puts them: the picture is computed here from the pattern,
+// the logged pieces and the logged light. The screen is small, so the two runs stay cheap.
 #include <gtest/gtest.h>
 #include "tests/Player/Tests/PlayerRun.h"
 #include <cmath>
@@ -24,6 +24,7 @@
 #include "Tools/VexelPlayer/CourseProbe.h"
 #include "tests/Player/Tests/ExpectedFrame.h"
 #include "tests/Player/Tests/GameCenterAccount.h"
+#include "tests/Player/Tests/GameRunFrame.h"
 
 #ifdef VEXEL_PLAYER_EXECUTABLE
 namespace
@@ -234,8 +235,23 @@ TEST(CourseRun, ThirtySecondsOfFlightPlaceEveryPieceOnItsCellTheSameWithAndWitho
                 return;
             }
     };
-    const uint8_t obstacle[3] = {ChannelByte(GameCourse::kObstacleColor.r), ChannelByte(GameCourse::kObstacleColor.g), ChannelByte(GameCourse::kObstacleColor.b)};
-    const uint8_t surface[3] = {ChannelByte(GameCourse::kSurfaceColor.r), ChannelByte(GameCourse::kSurfaceColor.g), ChannelByte(GameCourse::kSurfaceColor.b)};
+    // The pieces' tops are lit: each colour is its material's under the light the probe logged as
+    // it set the view up (the shot comes a quarter of a second later, well inside the tolerance of
+    // the sky's drift), from straight above. The view is orthographic, so the fog's depth (the clip
+    // position's w) is 1 everywhere. The ramps' tilt turns their tops by less than the tolerance
+    // from the sun's light.
+    const std::vector<std::string> lights = LinesWithPrefix(serial.output, std::string(kCourseProbeLogPrefix) + "view light ");
+    ASSERT_EQ(lights.size(), 1u) << serial.output;
+    RunSunLight light{};
+    ASSERT_TRUE(ReadRunSunLight(lights[0], light)) << lights[0];
+    const auto litTop = [&](const ColorRGBA& base, uint8_t (&out)[3]) {
+        const float up[3] = {0.0f, 1.0f, 0.0f};
+        const ColorRGBA lit = RunLitColour(base, up, false, 1.0f, light);
+        out[0] = ChannelByte(lit.r), out[1] = ChannelByte(lit.g), out[2] = ChannelByte(lit.b);
+    };
+    uint8_t obstacle[3], surface[3];
+    litTop(GameCourse::kObstacleColor, obstacle);
+    litTop(GameCourse::kSurfaceColor, surface);
     const uint8_t black[3] = {0, 0, 0};
     const std::vector<CourseWorld::Cell> cells = CourseWorld::PatternCells(viewPattern);
     int checked = 0, wrong = 0, obstacles = 0;

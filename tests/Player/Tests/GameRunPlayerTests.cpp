@@ -58,25 +58,30 @@ namespace
     ExpectedFrame RunFrame() { return GameRunWallFrame(uint32_t(MenuScreenWidth()), uint32_t(MenuScreenHeight())); }
 
     // The frame against the scene it describes: points of the scene, each where the camera shows
-    // it, in the colour the scene gives it and compared there; the wall's ends beyond the screen's
-    // sides; the HUD's corner and the craft masked; most of the frame compared.
+    // it, in the colour its surface takes there (lit by the sun and the ambient, fogged by its
+    // depth) or the sky's along its ray; the wall's ends beyond the screen's sides; the HUD's
+    // corner and the craft masked; most of the frame compared. Then what a player sees: the sky
+    // deepens upward, the ground fades toward the horizon's colour, the wall stands out from both.
     void ExpectTheFrameShowsTheScene(const ExpectedFrame& frame)
     {
+        using namespace GameRunFrameParts;
         const RunWorldBox wall = LaneWallBox();
+        const V3 eye{kWallRunCamera.position[0], kWallRunCamera.position[1], kWallRunCamera.position[2]};
+        const V3 forward = Rotate(kWallRunCamera, {0.0f, 0.0f, 1.0f});
         // Across the screen's centre (the camera's z) and a little to its either side.
         const float face = wall.low[0], middle = kWallRunCamera.position[2];
+        enum Kind { kWallFace, kSky };
         struct Case
         {
             const char* what;
             float point[3];
-            bool isWall;
+            Kind kind;
         };
         const Case cases[] = {
-            {"the wall's face, above the craft", {face, 8.0f, middle}, true},
-            {"the wall's face near its top, on the left", {face, wall.high[1] - 1.0f, middle + 3.0f}, true},
-            {"the wall's face near its foot, right of the craft", {face, wall.low[1] + 1.0f, middle - 4.5f}, true},
-            {"the sky above the wall", {face, wall.high[1] + 1.0f, middle}, false},
-            {"the sky below the wall's foot (no ground)", {face, wall.low[1] - 2.0f, middle - 4.5f}, false},
+            {"the wall's face, above the craft", {face, 8.0f, middle}, kWallFace},
+            {"the wall's face near its top, on the left", {face, wall.high[1] - 1.0f, middle + 3.0f}, kWallFace},
+            {"the wall's face near its foot, right of the craft", {face, wall.low[1] + 1.0f, middle - 4.5f}, kWallFace},
+            {"the sky above the wall", {face, wall.high[1] + 1.0f, middle}, kSky},
         };
         for (const Case& c : cases)
         {
@@ -85,11 +90,20 @@ namespace
             ASSERT_TRUE(ProjectRunPoint(kWallRunCamera, frame.width, frame.height, c.point, p));
             ASSERT_TRUE(p.x >= 0.0f && p.y >= 0.0f && p.x < float(frame.width) && p.y < float(frame.height)) << p.x << "," << p.y;
             const uint32_t x = uint32_t(p.x), y = uint32_t(p.y);
-            const ColorRGBA colour = c.isWall ? RunWallColour() : RunSkyColour();
+            const V3 to = Sub(V3{c.point[0], c.point[1], c.point[2]}, eye);
+            const float depth = Dot(to, forward);
+            const float wallNormal[3] = {-1.0f, 0.0f, 0.0f}, ray[3] = {to.x, to.y, to.z};
+            ColorRGBA colour;
+            switch (c.kind)
+            {
+                case kWallFace: colour = RunLitColour(RunWallColour(), wallNormal, false, depth); break;
+                case kSky: colour = RunSkyColour(ray); break;
+            }
             EXPECT_EQ(frame.nearOutline[size_t(y) * frame.width + x], 0);
-            EXPECT_EQ(frame.Pixel(x, y)[0], ChannelByte(colour.r));
-            EXPECT_EQ(frame.Pixel(x, y)[1], ChannelByte(colour.g));
-            EXPECT_EQ(frame.Pixel(x, y)[2], ChannelByte(colour.b));
+            // Within 1: the pixel's ray is the pixel centre's, not the point's.
+            EXPECT_NEAR(frame.Pixel(x, y)[0], ChannelByte(colour.r), 1);
+            EXPECT_NEAR(frame.Pixel(x, y)[1], ChannelByte(colour.g), 1);
+            EXPECT_NEAR(frame.Pixel(x, y)[2], ChannelByte(colour.b), 1);
         }
         // The wall runs past both sides of the screen.
         for (const float z : {wall.low[2], wall.high[2]})
@@ -107,6 +121,21 @@ namespace
         EXPECT_EQ(frame.nearOutline[size_t(p.y) * frame.width + size_t(p.x)], 1) << "the craft";
         const size_t compared = size_t(std::count(frame.nearOutline.begin(), frame.nearOutline.end(), uint8_t(0)));
         EXPECT_GT(compared, frame.nearOutline.size() / 2);
+
+        // The sky straight up and at the horizon differ by at least 30 in one channel; the ground
+        // nearest the camera and far away by its fog.
+        const float zenith[3] = {0.0f, 1.0f, 0.0f}, horizon[3] = {1.0f, 0.0f, 0.0f};
+        const ColorRGBA top = RunSkyColour(zenith), bottom = RunSkyColour(horizon);
+        EXPECT_GE(std::max({std::abs(ChannelByte(top.r) - ChannelByte(bottom.r)), std::abs(ChannelByte(top.g) - ChannelByte(bottom.g)),
+                            std::abs(ChannelByte(top.b) - ChannelByte(bottom.b))}),
+                  30);
+        const float up[3] = {0.0f, 1.0f, 0.0f};
+        const ColorRGBA near = RunLitColour(GameCourse::kGroundColour, up, false, 10.0f), far = RunLitColour(GameCourse::kGroundColour, up, false, kFarPlane);
+        for (int c = 0; c < 3; ++c)
+        {
+            EXPECT_NEAR(far[c], kWallRunSun.fog[c], 0.05f) << "the far ground is the fog's colour, channel " << c;
+            EXPECT_GT(std::fabs(near[c] - far[c]), std::fabs(far[c] - kWallRunSun.fog[c])) << "channel " << c;
+        }
     }
 }
 
@@ -260,6 +289,67 @@ namespace
     }
 }
 
+namespace
+{
+    int MostChannelDifference(const uint8_t* a, const uint8_t* b)
+    {
+        return std::max({std::abs(int(a[0]) - int(b[0])), std::abs(int(a[1]) - int(b[1])), std::abs(int(a[2]) - int(b[2]))});
+    }
+
+    // What a player reads in the flight's last clear frame: the sky's top and bottom rows (in a column
+    // by the screen's left edge, clear of the HUD's panels: the frame's top row and the last sky
+    // row above the wall) differ by at least 30 in one channel, and the craft, the pixels of the
+    // craft's box that are not the wall's, differs from the wall by at least 60 in one channel
+    // everywhere inside its silhouette (its one-pixel rim blends).
+    void ExpectTheFlightReads(const ExpectedFrame& scene, const RunCameraPose& pose, const std::vector<uint8_t>& shot)
+    {
+        const uint32_t w = scene.width, h = scene.height, column = 10;
+        const Vector2f wallTop = [&] {
+            const RunWorldBox wall = LaneWallBox();
+            const float point[3] = {wall.low[0], wall.high[1], pose.position[2]};
+            Vector2f p;
+            EXPECT_TRUE(ProjectRunPoint(pose, w, h, point, p));
+            return p;
+        }();
+        const uint32_t skyBottom = uint32_t(std::max(wallTop.y - 3.0f, 1.0f));
+        EXPECT_GE(MostChannelDifference(&shot[size_t(column) * 4], &shot[(size_t(skyBottom) * w + column) * 4]), 30)
+            << "the sky's rows 0 and " << skyBottom;
+        // The craft: inside its box, where the scene shows the wall but the shot does not.
+        const std::vector<Vector2f> box = GameRunFrameParts::ProjectedHull(pose, w, h, GameRunFrameParts::CraftBox(pose));
+        ASSERT_GE(box.size(), 3u);
+        std::vector<uint8_t> craft(size_t(w) * h, 0);
+        size_t craftPixels = 0;
+        for (uint32_t y = 0; y < h; ++y)
+            for (uint32_t x = 0; x < w; ++x)
+            {
+                const Vector2f centre(float(x) + 0.5f, float(y) + 0.5f);
+                if (!InsideConvexHull(box, centre))
+                    continue;
+                const uint8_t* e = scene.Pixel(x, y);
+                const uint8_t* s = &shot[(size_t(y) * w + x) * 4];
+                // The wall's pixels behind the craft: the scene's colour there is the lit wall's, red
+                // over blue (the ground's and the sky's are blue over red).
+                if (e[0] > e[2] && MostChannelDifference(e, s) > 8)
+                {
+                    craft[size_t(y) * w + x] = 1;
+                    ++craftPixels;
+                }
+            }
+        ASSERT_GT(craftPixels, 200u) << "the craft shows";
+        size_t dull = 0;
+        for (uint32_t y = 1; y + 1 < h; ++y)
+            for (uint32_t x = 1; x + 1 < w; ++x)
+            {
+                const size_t i = size_t(y) * w + x;
+                if (craft[i] == 0 || craft[i - 1] == 0 || craft[i + 1] == 0 || craft[i - w] == 0 || craft[i + w] == 0)
+                    continue;
+                if (MostChannelDifference(scene.Pixel(x, y), &shot[i * 4]) < 60)
+                    ++dull;
+            }
+        EXPECT_EQ(dull, 0u) << "pixels inside the craft's silhouette within 60 of the wall behind it";
+    }
+}
+
 TEST(GameRunPlayer, FromTheMainMenuThroughARunIntoTheWallToAWorldMadeEditedAndSavedThenQuit)
 {
     namespace fs = std::filesystem;
@@ -275,7 +365,8 @@ TEST(GameRunPlayer, FromTheMainMenuThroughARunIntoTheWallToAWorldMadeEditedAndSa
     // The game's Quit ends the first run, the frame limit only a run that never gets there. Each run has a folder of its
     // own (its sandbox starts without a save) and its job workers. The two runs go side by side, each with half the
     // rasterizer threads the test was given (CTest gives it two cores): neither waits for the other's frames.
-    const std::string shots = std::to_string(kMenuShot) + "," + std::to_string(run.runShot) + "," + std::to_string(run.resultsShot);
+    const std::string shots = std::to_string(kMenuShot) + "," + std::to_string(run.runShot - 1) + "," + std::to_string(run.runShot) + "," +
+                              std::to_string(run.resultsShot);
     const char* heldThreads = std::getenv("LP_NUM_THREADS");
     const std::string threads = heldThreads != nullptr ? "LP_NUM_THREADS=" + std::to_string(std::max(1, std::atoi(heldThreads) / 2)) : "";
     auto play = [&](const char* processors, int frames) {
@@ -359,6 +450,33 @@ TEST(GameRunPlayer, FromTheMainMenuThroughARunIntoTheWallToAWorldMadeEditedAndSa
     for (int i = 0; i < 4; ++i)
         EXPECT_NEAR(pose.rotation[i], kWallRunCamera.rotation[i], 1e-3f) << cameras[0];
     EXPECT_NEAR(pose.fieldOfView, kWallRunCamera.fieldOfView, 1e-3f) << cameras[0];
+    // The pose as the crash met the craft, the frame before's.
+    const std::vector<std::string> crashCameras = LinesWithPrefix(r.output, kCraftCrashCameraMessage);
+    ASSERT_EQ(crashCameras.size(), 1u) << r.output;
+    RunCameraPose before{};
+    int beforeFrame = 0;
+    ASSERT_TRUE(ReadRunCameraPose(crashCameras[0], before, beforeFrame)) << crashCameras[0];
+    EXPECT_EQ(beforeFrame, poseFrame) << "the crash meets the craft in the frame the run ends on";
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR(before.position[i], kBeforeWallRunCamera.position[i], 1e-3f) << crashCameras[0];
+    for (int i = 0; i < 4; ++i)
+        EXPECT_NEAR(before.rotation[i], kBeforeWallRunCamera.rotation[i], 1e-3f) << crashCameras[0];
+    EXPECT_NEAR(before.fieldOfView, kBeforeWallRunCamera.fieldOfView, 1e-3f) << crashCameras[0];
+    // And the light it was drawn in.
+    const std::vector<std::string> suns = LinesWithPrefix(r.output, kCraftEndSunMessage);
+    ASSERT_EQ(suns.size(), 1u) << r.output;
+    RunSunLight sun{};
+    ASSERT_TRUE(ReadRunSunLight(suns[0], sun)) << suns[0];
+    for (int i = 0; i < 3; ++i)
+    {
+        EXPECT_NEAR(sun.along[i], kWallRunSun.along[i], 1e-3f) << suns[0];
+        EXPECT_NEAR(sun.colour[i], kWallRunSun.colour[i], 1e-3f) << suns[0];
+        EXPECT_NEAR(sun.ambient[i], kWallRunSun.ambient[i], 1e-3f) << suns[0];
+        EXPECT_NEAR(sun.fog[i], kWallRunSun.fog[i], 1e-3f) << suns[0];
+    }
+    EXPECT_NEAR(sun.intensity, kWallRunSun.intensity, 1e-3f) << suns[0];
+    EXPECT_NEAR(sun.density, kWallRunSun.density, 1e-5f) << suns[0];
+    EXPECT_EQ(sun.inShade, kWallRunSun.inShade) << suns[0];
 
     // The editor half: the world is made and saved once into the player's worlds folder as the
     // committed text, and the main menu's Quit ends the game half a second after the tap, well
@@ -389,11 +507,16 @@ TEST(GameRunPlayer, FromTheMainMenuThroughARunIntoTheWallToAWorldMadeEditedAndSa
 
     // The main menu before the controller's first push, and the results after their count-up, match
     // their layouts (main world 1 has a leaderboard, so its button shows).
-    std::vector<uint8_t> menu, flight, results;
+    std::vector<uint8_t> menu, clear, flight, results;
     ASSERT_TRUE(shot("1", kMenuShot, menu));
+    ASSERT_TRUE(shot("1", run.runShot - 1, clear));
     ASSERT_TRUE(shot("1", run.runShot, flight));
     ASSERT_TRUE(shot("1", run.resultsShot, results));
     EXPECT_EQ(CountPixelsUnlikeTheFrame(MainMenuFrame(), menu, 2), 0u) << "pixels of the main menu unlike its layout";
+    // The flight's last clear frame, then its last under the crash's flash (the sky's drift over one frame is below a level).
+    const ExpectedFrame sceneBefore = GameRunWallFrame(uint32_t(MenuScreenWidth()), uint32_t(MenuScreenHeight()), kBeforeWallRunCamera);
+    EXPECT_EQ(CountPixelsUnlikeTheFrame(sceneBefore, clear, 2), 0u) << "pixels of the frame before the crash unlike the scene";
+    ExpectTheFlightReads(sceneBefore, kBeforeWallRunCamera, clear);
     EXPECT_EQ(CountPixelsUnlikeTheFrame(UnderCrashFlash(GameRunWallFrame(uint32_t(MenuScreenWidth()), uint32_t(MenuScreenHeight()))), flight, 2), 0u)
         << "pixels of the flight's last frame unlike the scene under the crash's first flash";
     // Their progress panel: a fresh record's level with none of its points banked, and its three first
@@ -409,7 +532,19 @@ TEST(GameRunPlayer, FromTheMainMenuThroughARunIntoTheWallToAWorldMadeEditedAndSa
     // reads the date, which the virtual clock governs as well: it is the same in both runs, however they run.
     const ChildProcessResult four = fourWorkers.get();
     ASSERT_EQ(0, four.status) << four.output;
-    for (int frame : {kMenuShot, run.runShot, run.resultsShot})
+    // That run ends by its frame limit, so its exit report counts: the lit world behind the
+    // results drew through the lit shader's forward base pass in the last frame counted, and it
+    // names the shadow maps rendered.
+    const std::vector<std::string> forwardBase = LinesWithPrefix(four.output, "player: objects drawn with a forward base pass in frame ");
+    ASSERT_EQ(forwardBase.size(), 1u) << four.output;
+    long statsFrame = 0;
+    unsigned long long baseDraws = 0, shadowMaps = 0;
+    ASSERT_EQ(std::sscanf(forwardBase[0].c_str(), "%ld: %llu", &statsFrame, &baseDraws), 2) << forwardBase[0];
+    EXPECT_GT(baseDraws, 0u) << forwardBase[0];
+    const std::vector<std::string> maps = LinesWithPrefix(four.output, "player: shadow maps rendered through frame ");
+    ASSERT_EQ(maps.size(), 1u) << four.output;
+    EXPECT_EQ(std::sscanf(maps[0].c_str(), "%ld: %llu", &statsFrame, &shadowMaps), 2) << maps[0];
+    for (int frame : {kMenuShot, run.runShot - 1, run.runShot, run.resultsShot})
     {
         const std::string firstFile = PlayerFileBytes(shotPath("1", frame));
         ASSERT_FALSE(firstFile.empty()) << "frame " << frame;

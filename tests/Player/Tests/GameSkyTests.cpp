@@ -68,6 +68,10 @@ namespace
     constexpr int kFlashHoldFrame = kSkyRunKeyFrame + 5;
     constexpr int kFlashFadeFrame = kSkyRunKeyFrame + 35;
     constexpr int kFlashAfterFrame = kSkyRunKeyFrame + 53;
+    // As far past the after frame as the fade is before it: the world's own drift over that span
+    // (the sky follows its keys) bounds how far the world under the fade may be from the after frame.
+    constexpr int kFlashDriftFrame = kFlashAfterFrame + (kFlashAfterFrame - kFlashFadeFrame);
+    static_assert(kFlashDriftFrame < kSkyRunFrames);
     static_assert(GameScreen::kTintCheckFrame < kFlashAfterFrame && GameScreen::kTintCheckFrame > kFlashFadeFrame);
 
     struct SkyFrameLine
@@ -220,6 +224,14 @@ namespace
         const FlashFrame background = ReadFlashFrame(folder, kFlashAfterFrame);
         ASSERT_EQ(background.rgba.size(), before.rgba.size());
         EXPECT_GT(WorstUnderWhiteTint(background, background, 1.0f), 100) << "the world after the flash is not white";
+        // The world keeps changing under the flash (the sky's colour steps with the sun): the
+        // frames hold the white tint over the world as it stands then, which differs from the
+        // after frame by no more than the world drifts over as many frames past it, scaled by the
+        // world's share of the blend. At the hold's full tint the world does not show at all.
+        const FlashFrame drift = ReadFlashFrame(folder, kFlashDriftFrame);
+        ASSERT_EQ(drift.rgba.size(), background.rgba.size());
+        const long drifted = WorstUnderWhiteTint(drift, background, 0.0f);
+        EXPECT_LT(drifted, 100) << "the world drifts; it does not jump";
         const struct
         {
             int frame;
@@ -230,7 +242,13 @@ namespace
             SCOPED_TRACE("frame " + std::to_string(read.frame) + " alpha " + std::to_string(read.alpha));
             const FlashFrame frame = ReadFlashFrame(folder, read.frame);
             ASSERT_EQ(frame.rgba.size(), background.rgba.size());
-            EXPECT_LE(WorstUnderWhiteTint(frame, background, read.alpha), 1);
+            EXPECT_LE(WorstUnderWhiteTint(frame, background, read.alpha), 1 + std::lround(double(drifted) * (1.0 - read.alpha)));
+            // Every channel holds at least the tint's white share, whatever the world under it.
+            long darkest = 255;
+            for (size_t i = 0; i < frame.rgba.size(); ++i)
+                if (i % 4 != 3)
+                    darkest = std::min(darkest, long(frame.rgba[i]));
+            EXPECT_GE(darkest, std::lround(255.0 * read.alpha) - 1);
         }
         // The fade frame is neither white nor the background.
         EXPECT_GT(FlashAlpha(flashFrame, kFlashFadeFrame), 0.2f);
@@ -323,7 +341,7 @@ TEST(GameSky, TheRunsFogFollowsTheSkyKeysItsStartFlashesTheScreenWhiteAndTheMenu
     std::ofstream(folder / "keys.txt") << kSkyRunKeyFrame << " key " << GameSky::kRunKey << " down\n"
                                        << kSkyRunKeyFrame + 1 << " key " << GameSky::kRunKey << " up\n";
     const std::string shots = std::to_string(kFlashBeforeFrame) + "," + std::to_string(kFlashHoldFrame) + "," + std::to_string(kFlashFadeFrame) + "," +
-                              std::to_string(kFlashAfterFrame);
+                              std::to_string(kFlashAfterFrame) + "," + std::to_string(kFlashDriftFrame);
     // Signed in, with the scored worlds' boards: the start-up's score sync finds them.
     std::ofstream(folder / "gamecenter.txt") << SignedInGameCenterFile();
     const ChildProcessResult r =

@@ -120,7 +120,7 @@ TEST(PlayerLife, ShadersLoadParseAndAreResetAfterTheCameraOrTheFrame)
     const HostResult result = RunHost("shaders", VEXEL_PLAYER_CUBE_DATA_DIR);
     EXPECT_EQ(0, result.status) << result.output;
     EXPECT_FALSE(LifeLogContains(result.output, "FAIL:")) << result.output;
-    EXPECT_TRUE(LifeLogContains(result.output, "shaders: Unlit/Color reset, 92 shaders found by name")) << result.output;
+    EXPECT_TRUE(LifeLogContains(result.output, "shaders: Unlit/Color reset, 95 shaders found by name")) << result.output;
     EXPECT_FALSE(LifeLogContains(result.output, "WARNING: Shader Unsupported: 'Internal-ErrorShader'")) << result.output;
     EXPECT_TRUE(LifeLogContains(result.output, "host: exit 0")) << result.output;
     EXPECT_FALSE(LifeLogContains(result.output, kLeakReport)) << result.output;

@@ -305,6 +305,8 @@ TEST(RunHudPlayer, HiddenInTheMenusShownByARunPausedWithResumeFocusedAndWithoutP
     if (!uncovered.empty())
         EXPECT_EQ(0u, CountPixelsUnlikeTheFrame(HudFrameOf(uncovered), results, 2)) << "the display under the results";
     EXPECT_TRUE(absent(pauseButton, results)) << "the pause button shows under the results";
-    std::filesystem::remove_all(folder);
+    // The folder stays for a look when a check failed.
+    if (!HasFailure())
+        std::filesystem::remove_all(folder);
 }
 #endif

@@ -14,6 +14,7 @@
 #include <iterator>
 #include <cstring>
 #include <fstream>
+#include <array>
 #include <map>
 #include <sstream>
 #include <string>
@@ -68,6 +69,29 @@ namespace
         std::vector<uint8_t> pixels;
         EXPECT_TRUE(ReadRGBAPNG((folder / name).string(), w, h, pixels)) << name;
         return pixels;
+    }
+
+    // Pixels of one colour in `first` show one surface at one depth; where `second` shows the same
+    // surfaces under another light, those pixels keep one colour there as well. The widest spread,
+    // in any channel, of `second`'s colours over the pixels of one colour in `first`.
+    int SpreadOverSameColour(const std::vector<uint8_t>& first, const std::vector<uint8_t>& second)
+    {
+        std::map<uint32_t, std::array<int, 6>> ranges;  // per colour of `first`: the low and high of each channel in `second`
+        for (size_t i = 0; i + 3 < first.size() && i + 3 < second.size(); i += 4)
+        {
+            const uint32_t key = uint32_t(first[i]) << 16 | uint32_t(first[i + 1]) << 8 | first[i + 2];
+            auto [range, added] = ranges.try_emplace(key, std::array<int, 6>{255, 255, 255, 0, 0, 0});
+            for (int c = 0; c < 3; ++c)
+            {
+                range->second[size_t(c)] = std::min(range->second[size_t(c)], int(second[i + size_t(c)]));
+                range->second[size_t(c) + 3] = std::max(range->second[size_t(c) + 3], int(second[i + size_t(c)]));
+            }
+        }
+        int widest = 0;
+        for (const auto& [colour, range] : ranges)
+            for (int c = 0; c < 3; ++c)
+                widest = std::max(widest, range[size_t(c) + 3] - range[size_t(c)]);
+        return widest;
     }
 
     std::string StepWorldLogPath() { return std::string(VEXEL_PLAYER_TEST_DATA_DIR) + "/StepWorldLog.txt"; }
@@ -247,7 +271,9 @@ TEST(StepWorldRun, TheLaneCoinIsTakenAtSpeedTheWallsCoinStaysEveryStepRunsOnceIn
     ASSERT_GT(destroyedAt, 0) << r.output;
 
     // The shake: the camera's transform is the same on every frame of it and the one after; the
-    // frame read back during it differs from the still frames before and after, which are equal.
+    // still frames before and after show the same surfaces on every pixel, the frame read back
+    // during it does not. The sun turns between them, so the same surface is lit differently: the
+    // still frames are compared by the surfaces their pixels show, not by their colours.
     ASSERT_GT(shakeFirst, 0) << r.output;
     ASSERT_GT(shakeEnd, shakeFirst);
     ASSERT_FALSE(cameraPoses.empty());
@@ -266,8 +292,8 @@ TEST(StepWorldRun, TheLaneCoinIsTakenAtSpeedTheWallsCoinStaysEveryStepRunsOnceIn
     constexpr size_t band = size_t(96) * 180 * 4;
     ASSERT_EQ(before.size(), size_t(180) * 320 * 4);
     auto below = [](const std::vector<uint8_t>& frame) { return std::vector<uint8_t>(frame.begin() + long(band), frame.end()); };
-    EXPECT_TRUE(below(before) == below(after)) << "the still frames around the shake differ";
-    EXPECT_FALSE(below(before) == below(during)) << "the shake does not show in the view";
+    EXPECT_LE(SpreadOverSameColour(below(before), below(after)), 3) << "the still frames around the shake show other surfaces";
+    EXPECT_GT(SpreadOverSameColour(below(before), below(during)), 48) << "the shake does not show in the view";
 }
 
 // Writes the expected log from a run, after a change that moves the run's frames on purpose (check
