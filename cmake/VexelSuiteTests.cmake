@@ -8,7 +8,7 @@
 # Variables: TEST_EXECUTABLE, CTEST_FILE, WORKING_DIR, LABEL, GROUPED and ISOLATED (regular
 # expressions over suite names; an empty ISOLATED matches none) and COST (each test's CTest COST;
 # empty: none) and TWO_CORES (a regular expression over suite names whose tests take two CTest
-# processors; empty: none).
+# processors and a longer time limit; empty: none).
 #
 # Every test draws with as many software-rasterizer threads (Mesa's llvmpipe, LP_NUM_THREADS) as
 # CTest processors it holds: CTest already keeps one test running per core, and a rasterizer with
@@ -65,8 +65,9 @@ foreach(suite IN LISTS suites)
   set(cost "${cost_of_one}")
   if(NOT TWO_CORES STREQUAL "" AND suite MATCHES "${TWO_CORES}")
     # Such a test starts only when two slots are free at once: it goes first, while they are,
-    # rather than last with one slot idle until the other's test ends.
-    set(processors " PROCESSORS 2")
+    # rather than last with one slot idle until the other's test ends. Its thousands of frames on
+    # a loaded machine may outlast the run's common limit, so it keeps a limit of its own.
+    set(processors " PROCESSORS 2 TIMEOUT 900")
     set(threads 2)
     if(NOT COST STREQUAL "")
       math(EXPR doubled "${COST} * 2")

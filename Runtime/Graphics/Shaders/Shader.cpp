@@ -15,6 +15,7 @@
 #include "Runtime/Graphics/Shaders/Tincture/TinctureBuild.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/GraphicsDevice/GfxDeviceCreation.h"
+#include "Runtime/Objects/BaseClasses/PersistentManagerInterface.h"
 #include "Runtime/Objects/Managers/BuiltinResourceManager.h"
 #include "Runtime/Serialization/Archive/Compression.h"
 
@@ -231,7 +232,13 @@ void Shader::Parse()
     else
     {
         m_ShaderName = m_Name.c_str();
-        ErrorStringObject(FormatString("Shader '%s': %s", EscapeForLog(m_ShaderName.c_str()).c_str(), EscapeForLog(m_BlobError.c_str()).c_str()).c_str(), GetInstanceID());
+        // Damaged bytes came from a file: the line names it, so the player can tell which.
+        IPersistentManager* manager = GetIPersistentManager();
+        const std::string path = manager != nullptr ? manager->GetPathOfInstanceID(GetInstanceID()) : std::string();
+        ErrorStringObject(FormatString("Shader '%s' read from '%s': %s", EscapeForLog(m_ShaderName.c_str()).c_str(), PathForLog(path.empty() ? "(no file)" : path).c_str(),
+                                       EscapeForLog(m_BlobError.c_str()).c_str())
+                              .c_str(),
+                          GetInstanceID());
     }
     dynamic_array<uint8_t>(kMemDynamicArray).swap(m_SubProgramBlob);
     m_ShadowCasterPass = nullptr;

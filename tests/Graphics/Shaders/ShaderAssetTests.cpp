@@ -138,7 +138,10 @@ TEST_F(ShaderAssetTest, BlobThatDoesNotHoldTogetherRejectsTheShader)
         ASSERT_NE(shader, nullptr) << c.what;
         EXPECT_FALSE(shader->IsSupported()) << c.what;
         EXPECT_EQ(shader->GetParsedForm(), error->GetParsedForm()) << c.what;
-        EXPECT_EQ(CountErrors(log, std::string("Shader 'Test/") + c.what + "': its compiled programs"), 1) << c.what;
+        // The line names the shader and the file its damaged bytes came from.
+        EXPECT_EQ(CountErrors(log, std::string("Shader 'Test/") + c.what + "' read from '"), 1) << c.what;
+        EXPECT_EQ(CountErrors(log, "read from '(no file)'"), 0) << c.what;
+        EXPECT_EQ(CountErrors(log, "': its compiled programs"), 1) << c.what;
         EXPECT_EQ(CountErrors(log, c.error), 1) << c.what;
         EXPECT_NE(log.Text().find(std::string("WARNING: Shader Unsupported: 'Test/") + c.what + "' - Setting to default shader."),
                   std::string::npos)

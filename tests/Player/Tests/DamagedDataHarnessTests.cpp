@@ -227,7 +227,7 @@ TEST(DamagedData, EveryCopyEndsByItselfAndNamesWhatItRefuses)
             {
                 std::lock_guard<std::mutex> lock(failuresMutex);
                 failures.push_back("copy " + std::to_string(number) + ", " + copy.file + ", " + KindName(copy.kind) + ", " + copy.detail + ": " + problem + "\n" +
-                                   r.output.substr(r.output.size() > 6000 ? r.output.size() - 6000 : 0));
+                                   ErrorLines(r.output) + r.output.substr(r.output.size() > 6000 ? r.output.size() - 6000 : 0));
             }
             std::error_code ignored;
             fs::remove_all(own, ignored);
