@@ -50,12 +50,14 @@ function(vexel_compile_script_namespace_users_alone)
 endfunction()
 
 # vexel_precompile_headers(<target> <header>...): headers that nearly every source of an unbatched
-# target includes, parsed once for the target. Under gcc only: clang's precompiled header records
-# the absolute paths of the headers in it, and the compiler cache hashes it with every source that
-# uses it, so a clone at another path would miss the cache for all of them.
+# target includes, parsed once for the target (most of such a source's compile time). Clang's
+# precompiled header records the absolute paths of the headers in it: it is made without the
+# compiler cache, and the sources using it are cached by its path-free checksum instead
+# (cmake/CompileLauncher.sh); without timestamps, which ccache requires.
 function(vexel_precompile_headers target)
-  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-    target_precompile_headers(${target} PRIVATE ${ARGN})
+  target_precompile_headers(${target} PRIVATE ${ARGN})
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    target_compile_options(${target} PRIVATE "SHELL:-Xclang -fno-pch-timestamp")
   endif()
 endfunction()
 
