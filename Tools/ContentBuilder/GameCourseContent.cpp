@@ -495,7 +495,9 @@ bool GameCourseContent::MakeAssets(const std::string& assetsFile, InstanceID wor
             m_Identifiers.SetObjectLocation(text->GetInstanceID(), assetsFile, world.pathID);
         }
     }
-    return m_Pickups.MakeAssets(assetsFile, worldShader);
+    // The pickups glow in their kinds' full colours (unlit, as the craft's engine): a coin reads
+    // against the lit, fogged world from far ahead.
+    return m_Pickups.MakeAssets(assetsFile, m_Identifiers.GetOrAssignInstanceID(kBuiltinResourcesReferencePath, kUnlitColorShaderPathID));
 }
 
 void GameCourseContent::AddAssets(SerializedFileWriter& writer, PreloadData& preload) const
