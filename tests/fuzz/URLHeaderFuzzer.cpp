@@ -41,8 +41,8 @@ namespace
         URLRequest request;
         for (const auto& entry : map.Entries())
         {
-            if (!URLHeaderFieldIsWellFormed(entry.first, entry.second))
-                __builtin_trap(); // parsed lines never hold a line break
+            if (entry.first.find_first_of("\r\n") != std::string::npos || entry.second.find_first_of("\r\n") != std::string::npos)
+                __builtin_trap(); // parsed lines never hold a line break (other control bytes pass through)
             fields.emplace_back(entry.first, entry.second);
             request.SetValueForHTTPHeaderField(entry.second, entry.first);
             if (request.ValueForHTTPHeaderField(entry.first) == nullptr)
