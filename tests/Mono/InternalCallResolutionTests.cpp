@@ -12,6 +12,7 @@
 #include <vector>
 #include "Platform/ManagedRuntime/ClassLibrary/CoreLibrary.h"
 #include "Platform/ManagedRuntime/CompiledCode.h"
+#include "Runtime/Animation/AnimationStateScriptBindings.h"
 #include "Runtime/Audio/AudioScriptBindings.h"
 #include "Runtime/Camera/CameraInternalCalls.h"
 #include "Runtime/Camera/Effects/GraphicsDraw.h"
@@ -135,7 +136,7 @@ namespace
                                           VEXEL_TEXT_INTERNAL_CALL_BINDINGS(VEXEL_ROW_NAME) VEXEL_MATERIAL_INTERNAL_CALL_BINDINGS(VEXEL_ROW_NAME)
                                           VEXEL_RENDERER_INTERNAL_CALL_BINDINGS(VEXEL_ROW_NAME) VEXEL_IMGUI_INTERNAL_CALL_BINDINGS(VEXEL_ROW_NAME)
                                           VEXEL_RENDER_LOOPS_INTERNAL_CALL_BINDINGS(VEXEL_ROW_NAME) VEXEL_LIGHTING_INTERNAL_CALL_BINDINGS(VEXEL_ROW_NAME)
-                                          VEXEL_PARTICLES_INTERNAL_CALL_BINDINGS(VEXEL_ROW_NAME) VEXEL_DIRECTOR_INTERNAL_CALL_BINDINGS(VEXEL_ROW_NAME)
+                                          VEXEL_PARTICLES_INTERNAL_CALL_BINDINGS(VEXEL_ROW_NAME) VEXEL_DIRECTOR_INTERNAL_CALL_BINDINGS(VEXEL_ROW_NAME) VEXEL_ANIMATION_INTERNAL_CALL_BINDINGS(VEXEL_ROW_NAME)
                                           VEXEL_GRAPHICS_CAPS_INTERNAL_CALL_BINDINGS(VEXEL_ROW_NAME)};
     // The engine's iOS layer and the player bind these; the shell's and the player's tests resolve
     // them, in binaries that link those layers.
@@ -163,6 +164,7 @@ namespace
         RegisterLightingInternalCalls();
         RegisterParticlesInternalCalls();
         RegisterDirectorInternalCalls();
+        RegisterAnimationInternalCalls();
         RegisterGraphicsCapsInternalCalls();
     }
 

@@ -59,6 +59,13 @@ namespace VexelEngine
     X(AnimationCurve_get_length, "VexelEngine.AnimationCurve::get_length()", int32_t (*)(ManagedObjectHeader* self)) \
     X(AnimationCurve_INTERNAL_CALL_GetKey_Internal, "VexelEngine.AnimationCurve::INTERNAL_CALL_GetKey_Internal(VexelEngine.AnimationCurve,System.Int32,VexelEngine.Keyframe&)", void (*)(ManagedObjectHeader* self, int32_t index, Keyframe* value)) \
     X(AnimationCurve_GetKeys, "VexelEngine.AnimationCurve::GetKeys()", ManagedArray* (*)(ManagedObjectHeader* self)) \
+    /* VexelEngine.AnimationState: a legacy state's time, speed, length and name */ \
+    X(AnimationState_get_time, "VexelEngine.AnimationState::get_time()", float (*)(ManagedObjectHeader* self)) \
+    X(AnimationState_set_time, "VexelEngine.AnimationState::set_time(System.Single)", void (*)(ManagedObjectHeader* self, float value)) \
+    X(AnimationState_get_speed, "VexelEngine.AnimationState::get_speed()", float (*)(ManagedObjectHeader* self)) \
+    X(AnimationState_set_speed, "VexelEngine.AnimationState::set_speed(System.Single)", void (*)(ManagedObjectHeader* self, float value)) \
+    X(AnimationState_get_length, "VexelEngine.AnimationState::get_length()", float (*)(ManagedObjectHeader* self)) \
+    X(AnimationState_get_name, "VexelEngine.AnimationState::get_name()", ManagedString* (*)(ManagedObjectHeader* self)) \
     X(Application_Quit, "VexelEngine.Application::Quit()", void (*)()) \
     X(Application_get_isPlaying, "VexelEngine.Application::get_isPlaying()", ManagedBool (*)()) \
     X(Application_get_isEditor, "VexelEngine.Application::get_isEditor()", ManagedBool (*)()) \
@@ -1464,6 +1471,17 @@ namespace VexelEngine
     X(Playable_GetOutputs, PlayableScriptBindings::GetOutputs) \
     X(Playable_GetInputsInternal, PlayableScriptBindings::GetInputsInternal) \
     X(Playable_GetOutputsInternal, PlayableScriptBindings::GetOutputsInternal)
+
+// Binding rows whose engine functions live in the animation layer (Runtime/Animation, above the
+// scripting layer): RegisterAnimationInternalCalls (Runtime/Animation/AnimationStateScriptBindings.h)
+// registers them; the player runs it at start-up.
+#define VEXEL_ANIMATION_INTERNAL_CALL_BINDINGS(X) \
+    X(AnimationState_get_time, AnimationStateScriptBindings::get_time) \
+    X(AnimationState_set_time, AnimationStateScriptBindings::set_time) \
+    X(AnimationState_get_speed, AnimationStateScriptBindings::get_speed) \
+    X(AnimationState_set_speed, AnimationStateScriptBindings::set_speed) \
+    X(AnimationState_get_length, AnimationStateScriptBindings::get_length) \
+    X(AnimationState_get_name, AnimationStateScriptBindings::get_name)
 
 // Binding rows whose engine functions live in the particle classes (Runtime/Particles, above the
 // scripting layer): RegisterParticlesInternalCalls (Runtime/Particles/ParticleSystemScriptBindings.h)
