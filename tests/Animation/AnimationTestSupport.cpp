@@ -15,6 +15,7 @@
 #include "ScriptApi/GameObjects/MonoBehaviour.h"
 #include "ScriptApi/Math/AnimationEvent.h"
 #include "ScriptApi/Objects/Object.h"
+#include "ScriptApi/Rendering/Material.h"
 #include "ScriptApi/Transforms/Transform.h"
 #include "Tools/BuildPaths/BuildPaths.h"
 #include "tests/Common/ScriptRuntimeTestSupport.h"
@@ -92,6 +93,7 @@ void Steps_Reset(ManagedObjectHeader*, const MethodRecord*) {}
 ManagedClassRecord s_Listener_Class;
 ManagedClassRecord s_Steps_Class;
 ManagedClassRecord s_Mode_Class;
+ManagedClassRecord s_Animated_Class;
 
 ManagedObjectHeader* Listener_Routine(ManagedObjectHeader* self, const MethodRecord*)
 {
@@ -133,6 +135,10 @@ void DefineAnimationTestScripts(ManagedImage* image)
         .Virtual(int(kObjectVirtualSlotCount) + int(kEnumeratorGetCurrent), s_GetCurrent)
         .Virtual(int(kObjectVirtualSlotCount) + int(kEnumeratorReset), s_Reset)
         .Implements(&IEnumerator_Class, kObjectVirtualSlotCount);
+    ManagedClassBuilder(image, s_Animated_Class, "AnimationTests", "Animated", &VexelEngine::MonoBehaviour_Class, sizeof(AnimatedScript_Instance))
+        .Field("speed", offsetof(AnimatedScript_Instance, speed), kTypeR4, &Single_Class)
+        .Field("on", offsetof(AnimatedScript_Instance, on), kTypeBoolean, &Boolean_Class)
+        .Field("tint", offsetof(AnimatedScript_Instance, tint), kTypeClass, &VexelEngine::Material_Class);
     ManagedClassBuilder listener(image, s_Listener_Class, "AnimationTests", "EventListener", &VexelEngine::MonoBehaviour_Class,
                                  sizeof(VexelEngine::Object_Instance));
     for (MethodRecord& method : s_ListenerMethods)

@@ -72,6 +72,16 @@ private:
     std::vector<InstanceID> m_Scripts;
 };
 
+// The tests' script "AnimatedScript" (a script component): a float, a bool and a material reference.
+struct AnimatedScript_Instance : ManagedObjectHeader
+{
+    InstanceID instanceID;
+    void* cachedPtr;
+    float speed;
+    ManagedBool on;
+    ManagedObjectHeader* tint;
+};
+
 // A clip through one backend by the class's registered transfers, as files and copies reach it.
 namespace ClipObjectStream
 {

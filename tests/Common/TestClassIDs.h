@@ -27,6 +27,7 @@
     CLASS(Physics2DProbe, 321, Component)                                          \
     /* animation_tests */                                                          \
     CLASS(ClipUserProbe, 321, Component)                                           \
+    CLASS(BindingProbe, 322, Component)                                            \
     /* camera_tests */                                                             \
     CLASS(CameraProbe, 321, Component)                                             \
     /* director_tests and the director's benchmark */                              \

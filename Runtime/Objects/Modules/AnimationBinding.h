@@ -49,6 +49,13 @@ struct BoundValue
     int32_t kind = 0;
     IAnimationBinding* customBinding = nullptr;
     Object* targetObject = nullptr;
+
+    // The animation layer writes and reads through these (Runtime/Animation/AnimationBindingCache.cpp).
+    // True when the stored value changed; the active flag and custom bindings report no change.
+    bool SetFloat(float value) const;
+    float GetFloat() const;
+    bool SetObjectReference(InstanceID value) const;
+    InstanceID GetObjectReference() const;
 };
 
 class IAnimationBinding
