@@ -1,4 +1,5 @@
 #include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/MonoBehaviourPropertyBinding.h"
 #include "Runtime/Objects/Modules/ModuleInterfaces.h"
 #include "Runtime/Objects/Modules/ModuleRegistry.h"
 #include "Runtime/Mono/ScriptComponents.h"
@@ -198,9 +199,10 @@ void MonoBehaviour::InitializeClass()
     RegisterAllMessagesHandler(kClassID, &HandleMessage, &CanHandleMessage);
     RegisterFieldRename("GUISkin", "customStyles", "m_CustomStyles");
     RegisterFieldRename("MonoBehaviour", "m_EditorClassIdentifier", "m_ScriptingClassIdentifier");
+    RegisterMonoBehaviourAnimationBinding();
 }
 
-void MonoBehaviour::CleanupClass() {}
+void MonoBehaviour::CleanupClass() { CleanupMonoBehaviourAnimationBinding(); }
 
 void MonoBehaviour::ReleaseScriptCache()
 {

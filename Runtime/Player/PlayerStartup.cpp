@@ -1,5 +1,7 @@
 #include "Runtime/Player/PlayerStartup.h"
 #include "Runtime/Player/PlayerScriptBindings.h"
+#include "Runtime/Animation/AnimationModule.h"
+#include "Runtime/Animation/AnimationStateScriptBindings.h"
 #include "Runtime/Audio/AudioEffectDefinition.h"
 #include "Runtime/Serialization/AssetBundles/AssetBundleLoadOperation.h"
 #include "Runtime/Audio/AudioModule.h"
@@ -136,6 +138,7 @@ namespace
     // callbacks to the engine-module arrays, so it publishes its interface at engine start.
     void RegisterPlayerStaticModules(EngineModuleCallbacks& callbacks)
     {
+        RegisterAnimationModule(callbacks);
         RegisterAudioModule(callbacks);
         RegisterParticleSystemModule(callbacks);
         RegisterPhysicsModule(callbacks);
@@ -239,6 +242,7 @@ bool InitializeEngine()
     RegisterLightingInternalCalls();
     RegisterParticlesInternalCalls();
     RegisterDirectorInternalCalls();
+    RegisterAnimationInternalCalls();
     // Script fields of the GUI's style class move through the GUI's native styles.
     SetScriptGUIStyleClassGetter(&GetGUIModuleStyleClass);
     SetScriptGUIStyleOperations(&GetGUIStyleScriptOperations());

@@ -15,10 +15,12 @@ class RecordingAnimation : public IAnimation
 {
 public:
     struct Registration { int32_t classID; int32_t type; IAnimationBinding* binding; };
+    bool GetSkeletonIndices(Component&, const uint32_t*, size_t, uint16_t*) override { return false; }
     void RegisterAnimationBinding(int32_t classID, int32_t bindingType, IAnimationBinding* binding) override
     {
         registrations.push_back({classID, bindingType, binding});
     }
+    JobSyncPoint* GetAnimatorJobSyncPoint(Component&) override { return nullptr; }
     std::vector<Registration> registrations;
 };
 

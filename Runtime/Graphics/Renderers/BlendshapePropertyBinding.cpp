@@ -4,7 +4,9 @@
 #include "Runtime/Foundation/Hash/CRC32.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Graphics/Renderers/SkinnedMeshRenderer.h"
+#include "Runtime/Objects/BaseClasses/ClassIDs.h"
 #include "Runtime/Objects/BaseClasses/PPtr.h"
+#include "Runtime/Objects/Modules/AnimationBindingRegistration.h"
 
 namespace
 {
@@ -70,3 +72,11 @@ std::string BlendshapePropertyBinding::CurveAttributeToPropertyPath(const Generi
 {
     return kPropertyPrefix + std::to_string(binding.attribute) + "]";
 }
+
+namespace
+{
+    BlendshapePropertyBinding* s_BlendshapeBinding = nullptr; // main thread only
+}
+
+void RegisterBlendshapeAnimationBinding() { RegisterClassAnimationBinding(s_BlendshapeBinding, kClassID_SkinnedMeshRenderer, kAnimationBindingBlendShape); }
+void CleanupBlendshapeAnimationBinding() { FreeClassAnimationBinding(s_BlendshapeBinding); }

@@ -1,7 +1,7 @@
 // The animation binding of skinned mesh renderers' blend-shape weights: a curve attribute
 // "blendShape.<channel name>" addresses the weight of that channel of the bound renderer's mesh
-// (binding type kAnimationBindingBlendShape for class SkinnedMeshRenderer). The animation module
-// registers it; this system has no animation module, so nothing binds curves through it yet.
+// (binding type kAnimationBindingBlendShape for class SkinnedMeshRenderer), registered by the
+// skinned mesh renderer's class with the animation module.
 #pragma once
 #include "Runtime/Objects/Modules/AnimationBinding.h"
 
@@ -23,3 +23,7 @@ public:
     // "m_BlendShapeWeights.Array.data[<attribute>]".
     std::string CurveAttributeToPropertyPath(const GenericBinding& binding) const override;
 };
+
+// Registered for class SkinnedMeshRenderer when the animation module exists, and its release.
+void RegisterBlendshapeAnimationBinding();
+void CleanupBlendshapeAnimationBinding();

@@ -80,6 +80,7 @@ void Renderer::InitializeClass()
     EnsureListHeads();
     InitializeBillboardShaderParams();
     InitializeRendererAnimationBindings();
+    RegisterRendererAnimationBindings();
 }
 
 void Renderer::PostInitializeClass() { EnsureListHeads(); }
@@ -89,6 +90,7 @@ void Renderer::CleanupClass()
     EmptyList(s_PendingList);
     EmptyList(s_DeferredList);
     s_DefaultStaticBatchRoot = 0;
+    CleanupRendererAnimationBindings();
 }
 
 // Life cycle ---------------------------------------------------------------------------------

@@ -1,4 +1,6 @@
 #include "Runtime/Graphics/Renderers/RendererAnimationBinding.h"
+#include "Runtime/Objects/BaseClasses/ClassIDs.h"
+#include "Runtime/Objects/Modules/AnimationBindingRegistration.h"
 #include <cstdlib>
 #include <cstring>
 #include "Runtime/Foundation/Math/Color.h"
@@ -24,6 +26,24 @@ namespace
 }
 
 void InitializeRendererAnimationBindings() { s_EmissionColorPropertyID = PropertyNameToID("_EmissionColor"); }
+
+namespace
+{
+    RendererAnimationBinding* s_SlotBinding = nullptr;           // main thread only
+    RendererMaterialAnimationBinding* s_MaterialBinding = nullptr; // main thread only
+}
+
+void RegisterRendererAnimationBindings()
+{
+    RegisterClassAnimationBinding(s_SlotBinding, kClassID_Renderer, kAnimationBindingRendererMaterial);
+    RegisterClassAnimationBinding(s_MaterialBinding, kClassID_Renderer, kAnimationBindingRendererProperty);
+}
+
+void CleanupRendererAnimationBindings()
+{
+    FreeClassAnimationBinding(s_SlotBinding);
+    FreeClassAnimationBinding(s_MaterialBinding);
+}
 
 // Material slots ---------------------------------------------------------------------------------
 

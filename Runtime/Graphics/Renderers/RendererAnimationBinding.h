@@ -2,14 +2,16 @@
 // object-reference curves ("m_Materials.Array.data[N]") and material property values as float
 // curves ("material._Name", "material._Name.r" ... ".a" for colour and ".x" ... ".w" for vector
 // components), written into the renderer's own property block so that shared materials stay
-// untouched. The animation module registers them per (class, binding type); this system has no
-// animation module, so nothing binds curves through them yet.
+// untouched. The renderer class registers them with the animation module (types 21 and 22).
 #pragma once
 #include "Runtime/Objects/Modules/AnimationBinding.h"
 
 // Looks up "_EmissionColor", whose animated blue component also refreshes a renderer's realtime
 // GI; run by the renderer class's initialisation.
 void InitializeRendererAnimationBindings();
+// Both bindings registered for class Renderer when the animation module exists, and their release.
+void RegisterRendererAnimationBindings();
+void CleanupRendererAnimationBindings();
 
 // Material slots: the attribute is the slot index.
 class RendererAnimationBinding : public IAnimationBinding

@@ -1,4 +1,5 @@
 #include "Runtime/Graphics/Renderers/SkinnedMeshRenderer.h"
+#include "Runtime/Graphics/Renderers/BlendshapePropertyBinding.h"
 #include <algorithm>
 #include <limits>
 #include "Runtime/Graphics/QualitySettings.h"
@@ -46,11 +47,10 @@ void SkinnedMeshRenderer::InitializeClass()
     RegisterMessageHandler(kClassID, kMsgOnDidModifyMeshDelete,
                            &MemberMessageHandler<SkinnedMeshRenderer, &SkinnedMeshRenderer::OnMeshDeleted>, 0);
     RegisterMessageHandler(kClassID, kMsgOnDidModifyMesh, &MemberMessageHandler<SkinnedMeshRenderer, &SkinnedMeshRenderer::OnMeshChanged>, 0);
-    // The blend-shape curves' binding (BlendshapePropertyBinding) is registered with the animation
-    // module, which this system does not have.
+    RegisterBlendshapeAnimationBinding();
 }
 
-void SkinnedMeshRenderer::CleanupClass() {}
+void SkinnedMeshRenderer::CleanupClass() { CleanupBlendshapeAnimationBinding(); }
 
 // Life cycle ---------------------------------------------------------------------------------
 

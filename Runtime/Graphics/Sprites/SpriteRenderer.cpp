@@ -1,4 +1,5 @@
 #include "Runtime/Graphics/Sprites/SpriteRenderer.h"
+#include "Runtime/Graphics/Sprites/SpriteRendererAnimationBinding.h"
 #include <cmath>
 #include "Runtime/Foundation/Logging/Assert.h"
 #include "Runtime/Foundation/Logging/LogAssert.h"
@@ -144,12 +145,14 @@ void SpriteRenderer::InitializeClass()
     s_AlphaTexID = PropertyNameToID("_AlphaTex");
     s_MainTexTexelSizeID = PropertyNameToID("_MainTex_TexelSize");
     GetEngineEventCallbacks().initializedEngineGraphics.Register(&LoadDefaultSpriteMaterial);
+    RegisterSpriteRendererAnimationBinding();
 }
 
 void SpriteRenderer::CleanupClass()
 {
     GetEngineEventCallbacks().initializedEngineGraphics.Unregister(&LoadDefaultSpriteMaterial);
     s_DefaultMaterial = 0;
+    CleanupSpriteRendererAnimationBinding();
 }
 
 Vexel::Material* SpriteRenderer::GetDefaultSpriteMaterial() { return PPtr<Vexel::Material>(s_DefaultMaterial).Get(); }

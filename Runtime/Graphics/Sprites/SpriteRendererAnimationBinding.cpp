@@ -1,7 +1,9 @@
 #include "Runtime/Graphics/Sprites/SpriteRendererAnimationBinding.h"
 #include "Runtime/Graphics/Sprites/Sprite.h"
 #include "Runtime/Graphics/Sprites/SpriteRenderer.h"
+#include "Runtime/Objects/BaseClasses/ClassIDs.h"
 #include "Runtime/Objects/BaseClasses/PPtr.h"
+#include "Runtime/Objects/Modules/AnimationBindingRegistration.h"
 
 namespace
 {
@@ -32,3 +34,11 @@ int32_t SpriteRendererAnimationBinding::GetValueType(Object& target, const Gener
 {
     return RendererOf(&target) != nullptr ? int32_t(Sprite::kClassID) : int32_t(kAnimationValueNotBound);
 }
+
+namespace
+{
+    SpriteRendererAnimationBinding* s_SpriteBinding = nullptr; // main thread only
+}
+
+void RegisterSpriteRendererAnimationBinding() { RegisterClassAnimationBinding(s_SpriteBinding, kClassID_SpriteRenderer, kAnimationBindingSprite); }
+void CleanupSpriteRendererAnimationBinding() { FreeClassAnimationBinding(s_SpriteBinding); }

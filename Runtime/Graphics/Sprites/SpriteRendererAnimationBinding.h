@@ -1,6 +1,6 @@
 // The animation binding of a sprite renderer's sprite: object-reference curves of the attribute
 // "m_Sprite" swap the sprite the bound SpriteRenderer draws (binding type kAnimationBindingSprite
-// for class SpriteRenderer). The animation module registers it when it exists.
+// for class SpriteRenderer), registered by the sprite renderer's class with the animation module.
 #pragma once
 #include "Runtime/Objects/Modules/AnimationBinding.h"
 
@@ -20,3 +20,7 @@ public:
     std::string PropertyPathToCurveAttribute(Object&, const std::string&) const override { return std::string(); }
     std::string CurveAttributeToPropertyPath(const GenericBinding&) const override { return std::string(); }
 };
+
+// Registered for class SpriteRenderer when the animation module exists, and its release.
+void RegisterSpriteRendererAnimationBinding();
+void CleanupSpriteRendererAnimationBinding();

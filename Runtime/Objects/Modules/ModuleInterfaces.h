@@ -28,13 +28,22 @@ public:
 
 class IAnimationBinding;
 
+struct JobSyncPoint;
+
+// The animation module. Slot order: skeleton indices, binding registration, the animator's job
+// fence, then the destructor.
 class IAnimation
 {
 public:
-    virtual ~IAnimation() {}
-    // Curves of the class with this custom binding type are bound, read and written through the
-    // binding from now on; the caller keeps the binding alive while the module exists.
+    // 0: the skeleton node of each bone path hash under the animator; false when the animator
+    // offers no skeleton for them.
+    virtual bool GetSkeletonIndices(Component& animator, const uint32_t* boneHashes, size_t count, uint16_t* outIndices) = 0;
+    // 1: curves of the class with this custom binding type are bound, read and written through
+    // the binding from now on; the caller keeps the binding alive while the module exists.
     virtual void RegisterAnimationBinding(int32_t classID, int32_t bindingType, IAnimationBinding* binding) = 0;
+    // 2: the fence the animator's skin-pose jobs chain on; null when it has none.
+    virtual JobSyncPoint* GetAnimatorJobSyncPoint(Component& animator) = 0;
+    virtual ~IAnimation() {}
 };
 
 class Renderer;
