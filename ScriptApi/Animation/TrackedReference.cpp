@@ -2,6 +2,7 @@
 #include <cstring>
 #include "Platform/ManagedRuntime/ClassLibrary/CoreLibrary.h"
 #include "Platform/ManagedRuntime/ManagedClassBuilder.h"
+#include "Runtime/Mono/ScriptingAPI/InternalCall.h"
 
 namespace VexelEngine
 {
@@ -40,8 +41,24 @@ namespace VexelEngine
     void TrackedReference_MarshalFromNative(const void* native, TrackedReference_Instance* managed) { std::memcpy(&managed->m_Ptr, native, sizeof(void*)); }
     void TrackedReference_MarshalCleanup(void*) {}
 
+    float AnimationState_get_time(TrackedReference_Instance* self, const MethodRecord*) { return VEXEL_ICALL(AnimationState_get_time)(self); }
+    void AnimationState_set_time(TrackedReference_Instance* self, float value, const MethodRecord*) { VEXEL_ICALL(AnimationState_set_time)(self, value); }
+    float AnimationState_get_speed(TrackedReference_Instance* self, const MethodRecord*) { return VEXEL_ICALL(AnimationState_get_speed)(self); }
+    void AnimationState_set_speed(TrackedReference_Instance* self, float value, const MethodRecord*) { VEXEL_ICALL(AnimationState_set_speed)(self, value); }
+    float AnimationState_get_length(TrackedReference_Instance* self, const MethodRecord*) { return VEXEL_ICALL(AnimationState_get_length)(self); }
+    ManagedString* AnimationState_get_name(TrackedReference_Instance* self, const MethodRecord*) { return VEXEL_ICALL(AnimationState_get_name)(self); }
+
     namespace
     {
+        ManagedClassRecord* const s_OneFloat[] = {&Single_Class};
+        MethodRecord s_StateMethods[] = {
+            MakeMethod<&AnimationState_get_time>("get_time", 0, &Single_Class),
+            WithParameterClasses(MakeMethod<&AnimationState_set_time>("set_time"), s_OneFloat),
+            MakeMethod<&AnimationState_get_speed>("get_speed", 0, &Single_Class),
+            WithParameterClasses(MakeMethod<&AnimationState_set_speed>("set_speed"), s_OneFloat),
+            MakeMethod<&AnimationState_get_length>("get_length", 0, &Single_Class),
+            MakeMethod<&AnimationState_get_name>("get_name", 0, &String_Class),
+        };
         ManagedClassRecord* const s_TwoReferences[] = {&TrackedReference_Class, &TrackedReference_Class};
         ManagedClassRecord* const s_OneObject[] = {&::Object_Class};
         MethodRecord s_Equality = WithParameterClasses(MakeMethod<&TrackedReference_op_Equality>("op_Equality", kMethodStatic, &Boolean_Class), s_TwoReferences);
@@ -59,8 +76,10 @@ namespace VexelEngine
             .Method(s_Inequality)
             .Virtual(kSlotEquals, s_Equals)
             .Virtual(kSlotGetHashCode, s_GetHashCode);
-        // The state's members are internal calls, which come with the legacy animation component.
-        ManagedClassBuilder(image, AnimationState_Class, "VexelEngine", "AnimationState", &TrackedReference_Class, sizeof(TrackedReference_Instance))
-            .Sealed();
+        // The state's properties are internal calls on the state the pointer holds.
+        ManagedClassBuilder state(image, AnimationState_Class, "VexelEngine", "AnimationState", &TrackedReference_Class, sizeof(TrackedReference_Instance));
+        state.Sealed();
+        for (MethodRecord& method : s_StateMethods)
+            state.Method(method);
     }
 }

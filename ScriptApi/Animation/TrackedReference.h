@@ -28,6 +28,15 @@ namespace VexelEngine
     void TrackedReference_MarshalFromNative(const void* native, TrackedReference_Instance* managed);
     void TrackedReference_MarshalCleanup(void* native);
 
+    // AnimationState's time, speed, length and name: internal calls (a state that is gone raises
+    // NullReferenceException "GetRef").
+    float AnimationState_get_time(TrackedReference_Instance* self, const MethodRecord* method);
+    void AnimationState_set_time(TrackedReference_Instance* self, float value, const MethodRecord* method);
+    float AnimationState_get_speed(TrackedReference_Instance* self, const MethodRecord* method);
+    void AnimationState_set_speed(TrackedReference_Instance* self, float value, const MethodRecord* method);
+    float AnimationState_get_length(TrackedReference_Instance* self, const MethodRecord* method);
+    ManagedString* AnimationState_get_name(TrackedReference_Instance* self, const MethodRecord* method);
+
     // TrackedReference, then AnimationState.
     void DefineTrackedReferenceClasses(ManagedImage* image);
 }

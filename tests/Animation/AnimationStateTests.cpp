@@ -13,6 +13,7 @@
 #include "Runtime/Objects/Managers/ManagerTable.h"
 #include "Runtime/Objects/Time/TimeManager.h"
 #include "Runtime/Objects/Transform/Transform.h"
+#include "ScriptApi/Animation/TrackedReference.h"
 #include "tests/Animation/AnimationTestSupport.h"
 
 namespace
@@ -372,6 +373,12 @@ TEST_F(AnimationStateTest, EventsReachScriptsAndScriptCallsReadTheStateUntilItIs
     EXPECT_EQ(AnimationStateScriptBindings::get_speed(wrapper), -2.0f);
     EXPECT_EQ(AnimationStateScriptBindings::get_length(wrapper), 2.0f);
     EXPECT_EQ(ScriptingStringToUtf8(AnimationStateScriptBindings::get_name(wrapper)), "Glide");
+    // Through the script class's properties, as scripts call them.
+    RegisterAnimationInternalCalls();
+    auto* reference = static_cast<VexelEngine::TrackedReference_Instance*>(wrapper);
+    VexelEngine::AnimationState_set_time(reference, 0.5f, nullptr);
+    EXPECT_EQ(VexelEngine::AnimationState_get_time(reference, nullptr), 0.5f);
+    EXPECT_EQ(VexelEngine::AnimationState_get_length(reference, nullptr), 2.0f);
 
     delete state;
     for (const std::function<void()>& call : std::vector<std::function<void()>>{

@@ -49,6 +49,7 @@
 #include "Runtime/Graphics/Texture/Cubemap.h"
 #include "Runtime/Graphics/Texture/RenderTexture.h"
 #include "Runtime/Graphics/Texture/Texture3D.h"
+#include "Runtime/Animation/AnimationBindingCache.h"
 #include "Runtime/Objects/Modules/EngineEventCallbacks.h"
 #include "Runtime/Objects/Modules/ModuleRegistry.h"
 #include "Runtime/Objects/PlayerLoop/NativeMessageQueue.h"
@@ -466,6 +467,22 @@ namespace
     {
         if (!StartPlayer(data))
             return 1;
+        // The animation module came up first; each class with special animated properties
+        // registered its curve binding with it at class start-up.
+        const AnimationBindingCache* bindings = AnimationBindingCache::Get();
+        Check(GetIAnimation() != nullptr && bindings != nullptr, "the animation module is published with its binding cache");
+        if (bindings != nullptr)
+        {
+            const AnimationBindingCache::RegisteredClass expected[] = {{137, 20}, {25, 21}, {25, 22}, {212, 23}, {114, 24}, {108, 25}};
+            for (const AnimationBindingCache::RegisteredClass& entry : expected)
+            {
+                bool found = false;
+                for (const AnimationBindingCache::RegisteredClass& registered : bindings->GetRegisteredClasses())
+                    found = found || (registered.classID == entry.classID && registered.bindingType == entry.bindingType);
+                Check(found && bindings->GetBinding(entry.bindingType) != nullptr, "a class registered its curve binding");
+            }
+            Check(bindings->GetRegisteredClasses().size() == 6, "six curve bindings, each registered once");
+        }
         // The text module came up with the engine.
         Check(GetITextRendering() != nullptr && GetPlayerLoopHooks().TextRenderingUpdate == &CollectTextMeshGenerators,
               "the text module is published with its frame hook");
@@ -580,6 +597,7 @@ namespace
         Check(GetITextRendering() == nullptr, "the text module is withdrawn");
         Check(GetIIMGUI() == nullptr && GetGUIManager() == nullptr && GetPlayerLoopHooks().IMGUIProcessInput == nullptr,
               "the GUI module is withdrawn");
+        Check(GetIAnimation() == nullptr && AnimationBindingCache::Get() == nullptr, "the animation module is withdrawn");
 
         std::lock_guard<std::mutex> lock(Problems().mutex);
         const std::vector<std::string>& messages = Problems().messages;
