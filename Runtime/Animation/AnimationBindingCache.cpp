@@ -307,7 +307,7 @@ void AnimationBindingCache::AddFields(const TypeTreeIterator& node, const uint32
 
 std::unique_ptr<BindableFieldTable> AnimationBindingCache::BuildFieldTable(int32_t classID, ScriptingObject instance, ScriptingClassPtr scriptClass, Object& component)
 {
-    TypeTree tree(kMemTempAlloc);
+    TypeTree tree;
     {
         TypeTreeBuilder builder(tree, kNoTransferInstructionFlags);
         const ClassInfo* info = Object::FindClassInfo(component.GetClassIDVirtual());

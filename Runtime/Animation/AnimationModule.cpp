@@ -21,6 +21,8 @@ namespace
         JobSyncPoint* GetAnimatorJobSyncPoint(Component&) override { return nullptr; }
     };
 
+    KinetraAnimation* s_Module = nullptr; // main thread only
+
     void AnimationModuleRegistered() {}
 
     // Script classes went away: the tables built over them go too.
@@ -33,20 +35,20 @@ namespace
 
 void CreateAnimationInterface()
 {
-    if (GetIAnimation() != nullptr)
+    if (s_Module != nullptr)
         return;
     AnimationBindingCache::Create();
     GetEngineEventCallbacks().unusedEvent1.Register(&ClearScriptFieldTables);
-    SetIAnimation(VEXEL_NEW(KinetraAnimation, kMemAnimation));
+    s_Module = VEXEL_NEW(KinetraAnimation, kMemAnimation);
+    SetIAnimation(s_Module);
 }
 
 void DestroyAnimationInterface()
 {
-    if (IAnimation* animation = GetIAnimation())
-    {
+    if (GetIAnimation() == s_Module)
         SetIAnimation(nullptr);
-        VEXEL_DELETE(animation, kMemAnimation);
-    }
+    VEXEL_DELETE(s_Module, kMemAnimation);
+    s_Module = nullptr;
     GetEngineEventCallbacks().unusedEvent1.Unregister(&ClearScriptFieldTables);
     AnimationBindingCache::Destroy();
 }
