@@ -6,6 +6,9 @@
 #include <vector>
 #include "Platform/ManagedRuntime/ClassLibrary/CoreLibrary.h"
 #include "Runtime/Animation/AnimationBindingCache.h"
+#include "Runtime/Animation/AnimationModule.h"
+#include "Runtime/Objects/Modules/ModuleInterfaces.h"
+#include "Runtime/Objects/Modules/ModuleRegistry.h"
 #include "Runtime/Foundation/Memory/MemoryManager.h"
 #include "Runtime/Graphics/Renderers/RendererAnimationBinding.h"
 #include "Runtime/Mono/MonoBehaviourPropertyBinding.h"
@@ -283,4 +286,26 @@ TEST_F(AnimationBindingCacheTest, BindingWithWarmTablesAllocatesNothing)
     const size_t registered = m_Cache.GetRegisteredClasses().size();
     m_Cache.Register(kClassID_MonoBehaviour, 26, &other);
     EXPECT_EQ(m_Cache.GetRegisteredClasses().size(), registered);
+}
+
+TEST_F(AnimationBindingCacheTest, TheModulePublishesItsInterfaceOverTheProcessCache)
+{
+    ASSERT_EQ(GetIAnimation(), nullptr);
+    CreateAnimationInterface();
+    IAnimation* animation = GetIAnimation();
+    ASSERT_NE(animation, nullptr);
+    ASSERT_NE(AnimationBindingCache::Get(), nullptr);
+    // Slot 1 reaches the cache; slots 0 and 2 offer no skeleton and no fence.
+    animation->RegisterAnimationBinding(kClassID_MonoBehaviour, kAnimationBindingBehaviourEnabled, &m_Enabled);
+    EXPECT_EQ(AnimationBindingCache::Get()->GetBinding(kAnimationBindingBehaviourEnabled), &m_Enabled);
+    uint32_t hash = AnimationHash("Hips");
+    uint16_t index = 7;
+    EXPECT_FALSE(animation->GetSkeletonIndices(*m_Probe, &hash, 1, &index));
+    EXPECT_EQ(animation->GetAnimatorJobSyncPoint(*m_Probe), nullptr);
+    // A second start changes nothing.
+    CreateAnimationInterface();
+    EXPECT_EQ(GetIAnimation(), animation);
+    DestroyAnimationInterface();
+    EXPECT_EQ(GetIAnimation(), nullptr);
+    EXPECT_EQ(AnimationBindingCache::Get(), nullptr);
 }
