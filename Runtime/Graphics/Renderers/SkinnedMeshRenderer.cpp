@@ -291,8 +291,9 @@ void SkinnedMeshRenderer::BindAnimatorSkeleton()
     m_CachedAnimator = animator != nullptr ? animator->GetInstanceID() : 0;
     if (m_CachedAnimator == 0 || GetIAnimation() == nullptr)
         return;
-    // The skeleton indices come from the animation module (GetSkeletonIndices), whose interface
-    // offers no skeleton here: the binding stays incomplete and the renderer is drawn without bones.
+    // The skeleton indices come from the animation module's slot 0 (GetSkeletonIndices), which
+    // offers no skeleton until the animator runtime fills it: the binding stays incomplete and the
+    // renderer is drawn without bones.
 }
 
 void SkinnedMeshRenderer::ClearAnimatorBinding()

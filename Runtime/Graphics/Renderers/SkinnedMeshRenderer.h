@@ -82,7 +82,8 @@ public:
     int32_t GetBonesPerVertex() const;
 
     // The Animator binding: a renderer without bone transforms takes its poses from the skeleton
-    // of an Animator on its game object or an ancestor. Without the animation module the skeleton
+    // of an Animator on its game object or an ancestor. Until the animator runtime fills the
+    // animation module's skeleton slot (IAnimation::GetSkeletonIndices answers false) the skeleton
     // is never resolved, so such a renderer is drawn undeformed.
     void BindAnimatorSkeleton();
     void ClearAnimatorBinding();
