@@ -2,7 +2,7 @@
 // a wrapper whose state is gone (or none) raises NullReferenceException "GetRef". Rows of the
 // animation binding block in the internal-call list.
 #pragma once
-#include "Platform/ManagedRuntime/ManagedObjectModel.h"
+#include "Runtime/Mono/ScriptingAPI/ScriptingBridge.h"
 
 namespace AnimationStateScriptBindings
 {
