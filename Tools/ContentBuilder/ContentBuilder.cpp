@@ -201,7 +201,8 @@ namespace
     // The global managers written, by slot; slots whose class this build lacks stay empty.
     const int kWrittenSlots[] = {kPlayerSettings, kInputManager, kTagManager, kMonoManager, kGraphicsSettings, kTimeManager,
                                  kDelayedCallManager, kBuildSettings, kQualitySettings, kResourceManager,
-                                 kRuntimeInitializeOnLoadManager, kAudioManager, kPhysicsManager, kPhysics2DSettings, kScriptMapper};
+                                 kRuntimeInitializeOnLoadManager, kAudioManager, kPhysicsManager, kPhysics2DSettings, kScriptMapper,
+                                 kVexelAnalyticsManager, kVexelConnectSettings};
 
     const char* const kFirstScenePath = "Assets/Scenes/Main.vexel";
     const char* const kGlobalManagerAssets = "globalgamemanagers.assets";
