@@ -15,7 +15,7 @@
 #include "Runtime/Serialization/Transfer/SwappedStreamedDataReader.h"
 #include "tests/Common/StoredFormReader.h"
 #include "tests/Common/TypeTreeDescription.h"
-#include "tests/Objects/GameObjects/TransferTestSupport.h"
+#include "tests/Network/NetworkTestSupport.h"
 
 namespace
 {

@@ -246,6 +246,8 @@ void HardwareInfoReporter::OnAdvertisingId(AdvertisingIdRequest& request, bool t
     m_TrackingEnabled = trackingEnabled;
 }
 
+HardwareInfoReporter* HardwareInfoReporter::GetRegistered() { return s_Reporter; }
+
 const std::string& HardwareInfoReporter::GetLastReportBody() { return s_LastReportBody; }
 const std::string& HardwareInfoReporter::GetLastUpdateBody() { return s_LastUpdateBody; }
 const std::string& HardwareInfoReporter::GetLastReportURL() { return s_LastReportURL; }

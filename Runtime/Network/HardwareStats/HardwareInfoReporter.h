@@ -66,6 +66,9 @@ public:
     // when the error text is empty.
     void OnAdvertisingId(AdvertisingIdRequest& request, bool trackingEnabled, const EngineString& error) override;
 
+    // The reporter the first SendHardwareReport registered, or null.
+    static HardwareInfoReporter* GetRegistered();
+
     // The facts of this device now: the platform's texts, the graphics capabilities and device,
     // memory, screen, player and build settings.
     static HardwareReportFacts GatherFacts();

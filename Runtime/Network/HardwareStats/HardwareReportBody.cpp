@@ -1,4 +1,5 @@
 #include "Runtime/Network/HardwareStats/HardwareReportBody.h"
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include "Runtime/Foundation/Hash/Digest.h"
@@ -30,15 +31,36 @@ uint32_t Bit(bool set, int bit) { return set ? 1u << bit : 0u; }
 void AppendNumber(std::string& out, const char* key, long long value)
 {
     char digits[24];
-    const int length = std::snprintf(digits, sizeof(digits), "%lld", value);
+    const std::to_chars_result written = std::to_chars(digits, digits + sizeof(digits), value);
     out += key;
-    out.append(digits, size_t(length));
+    out.append(digits, size_t(written.ptr - digits));
+}
+
+bool NeedsEscape(unsigned char byte);
+
+// Encodes straight into the body, without a text of its own.
+void EncodeInto(std::string& out, const char* text, size_t length)
+{
+    static const char kHex[] = "0123456789abcdef";
+    for (size_t i = 0; i < length; ++i)
+    {
+        const unsigned char byte = static_cast<unsigned char>(text[i]);
+        if (byte == ' ')
+            out += '+';
+        else if (NeedsEscape(byte))
+        {
+            const char escaped[3] = {'%', kHex[byte >> 4], kHex[byte & 15]};
+            out.append(escaped, 3);
+        }
+        else
+            out += char(byte);
+    }
 }
 
 void AppendEncoded(std::string& out, const char* key, const std::string& value)
 {
     out += key;
-    out += HardwareReportUrlEncode(value);
+    EncodeInto(out, value.data(), value.size());
 }
 
 void AppendPlain(std::string& out, const char* key, const std::string& value)
@@ -88,47 +110,45 @@ std::string ShortenGraphicsVersion(const std::string& version, const std::string
 
 std::string HardwareReportUrlEncode(const std::string& text)
 {
-    static const char kHex[] = "0123456789abcdef";
     std::string out;
     out.reserve(text.size() + text.size() / 4);
-    for (const char c : text)
-    {
-        const unsigned char byte = static_cast<unsigned char>(c);
-        if (byte == ' ')
-            out += '+';
-        else if (NeedsEscape(byte))
-        {
-            out += '%';
-            out += kHex[byte >> 4];
-            out += kHex[byte & 15];
-        }
-        else
-            out += c;
-    }
+    EncodeInto(out, text.data(), text.size());
     return out;
 }
 
-std::string HardwareReportHash(const HardwareReportFacts& facts, const std::string& integrityText)
+namespace
 {
-    std::string input = integrityText;
+std::string HashWithVersion(const HardwareReportFacts& facts, const std::string& integrityText, const std::string& shortenedVersion)
+{
+    std::string input;
+    input.reserve(integrityText.size() + facts.deviceIdentifier.size() + facts.operatingSystem.size() + facts.processor.size() +
+                  facts.renderer.size() + facts.vendor.size() + shortenedVersion.size());
+    input += integrityText;
     input += facts.deviceIdentifier;
     input += facts.operatingSystem;
     input += facts.processor;
     input += facts.renderer;
     input += facts.vendor;
-    input += ShortenGraphicsVersion(facts.version, facts.driver);
+    input += shortenedVersion;
     return MD5HexDigest(input.data(), input.size());
+}
+} // namespace
+
+std::string HardwareReportHash(const HardwareReportFacts& facts, const std::string& integrityText)
+{
+    return HashWithVersion(facts, integrityText, ShortenGraphicsVersion(facts.version, facts.driver));
 }
 
 std::string BuildHardwareReportBody(const HardwareReportFacts& facts, const std::string& integrityText)
 {
+    const std::string version = ShortenGraphicsVersion(facts.version, facts.driver);
     std::string body;
     body.reserve(1024);
     AppendEncoded(body, "os=", facts.operatingSystem);
     AppendEncoded(body, "&cpu=", facts.processor);
     AppendEncoded(body, "&gfxname=", facts.renderer);
     AppendEncoded(body, "&gfxvendor=", facts.vendor);
-    AppendEncoded(body, "&gfxversion=", ShortenGraphicsVersion(facts.version, facts.driver));
+    AppendEncoded(body, "&gfxversion=", version);
     AppendEncoded(body, "&gfxdriver=", facts.driver);
     AppendNumber(body, "&gfxshader=", facts.shaderLevel);
     if (facts.hasDevice)
@@ -141,12 +161,13 @@ std::string BuildHardwareReportBody(const HardwareReportFacts& facts, const std:
     AppendNumber(body, "&ram=", facts.memoryMB);
     AppendNumber(body, "&vram=", facts.videoMemoryMB);
     char screen[32];
-    std::snprintf(screen, sizeof(screen), "%u x %u", facts.screenWidth, facts.screenHeight);
-    AppendEncoded(body, "&screen=", screen);
+    const int screenLength = std::snprintf(screen, sizeof(screen), "%u x %u", facts.screenWidth, facts.screenHeight);
+    body += "&screen=";
+    EncodeInto(body, screen, size_t(screenLength));
     AppendNumber(body, "&dpi=", facts.dpi);
     AppendNumber(body, "&platform=", facts.platform);
     AppendNumber(body, "&flags=", facts.flags);
-    AppendPlain(body, "&hash=", HardwareReportHash(facts, integrityText));
+    AppendPlain(body, "&hash=", HashWithVersion(facts, integrityText, version));
     AppendEncoded(body, "&appId=", facts.bundleIdentifier);
     AppendPlain(body, "&uuid=", facts.deviceIdentifier);
     AppendPlain(body, "&model=", facts.model);

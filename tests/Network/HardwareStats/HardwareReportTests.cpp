@@ -18,7 +18,7 @@
 #include "Runtime/Serialization/WWW/FileWWW.h"
 #include "Runtime/Serialization/WWW/WWW.h"
 #include "tests/Foundation/Logging/LogCapture.h"
-#include "tests/Objects/GameObjects/TransferTestSupport.h"
+#include "tests/Network/NetworkTestSupport.h"
 
 namespace
 {
@@ -334,4 +334,43 @@ TEST_F(HardwareReporter, UpdatesFollowTheResumeTimerAndCleanupReleasesBothTransf
     s_Now += 5000;
     pause.Invoke(false);
     EXPECT_EQ(s_Posts.size(), 4u);
+}
+
+// The advertising identifier's answer: an answer with an error text changes nothing; the first
+// good one is stored and sends an update naming it; a later one keeps the identifier and takes
+// its tracking flag.
+TEST_F(HardwareReporter, TheFirstGoodAdvertisingAnswerIsStoredAndSendsAnUpdate)
+{
+    HardwareInfoReporter::SendHardwareReport();
+    HardwareInfoReporter* reporter = HardwareInfoReporter::GetRegistered();
+    ASSERT_NE(reporter, nullptr);
+    ASSERT_EQ(s_Posts.size(), 1u);
+    struct Answer
+    {
+        const char* identifier;
+        bool tracking;
+        const char* error;
+        size_t posts;
+        const char* named;  // in the last update's body
+    };
+    const Answer kAnswers[] = {{"ad-1", true, "no identifier", 1, nullptr},
+                               {"ad-2", false, "", 2, "&adId=ad-2&limitAdTracking=1&"},
+                               {"ad-3", true, "", 2, nullptr}};
+    for (const Answer& a : kAnswers)
+    {
+        SCOPED_TRACE(a.identifier);
+        AdvertisingIdRequest request;
+        request.SetAnswer(a.identifier, a.tracking);
+        reporter->OnAdvertisingId(request, a.tracking, EngineString(a.error));
+        ASSERT_EQ(s_Posts.size(), a.posts);
+        if (a.named != nullptr)
+        {
+            EXPECT_NE(s_Posts.back().body.find(a.named), std::string::npos) << s_Posts.back().body;
+        }
+    }
+    // The identifier stays the first good one; the flag is the last answer's.
+    s_Now += HardwareInfoReporter::kUpdateIntervalSeconds;
+    HardwareInfoReporter::OnPauseChanged(false);
+    ASSERT_EQ(s_Posts.size(), 3u);
+    EXPECT_NE(s_Posts.back().body.find("&adId=ad-2&limitAdTracking=0&"), std::string::npos) << s_Posts.back().body;
 }
