@@ -21,6 +21,7 @@
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScript.h"
+#include "Runtime/Network/NetworkClassList.h"
 #include "Runtime/Objects/BaseClasses/ObjectClassList.h"
 #include "Runtime/Particles/ParticlesClassList.h"
 #include "Runtime/Physics/PhysicsClassList.h"
@@ -60,7 +61,8 @@
     VEXEL_PHYSICS_CLASS_LIST(CLASS)                                                                        \
     VEXEL_PHYSICS2D_CLASS_LIST(CLASS)                                                                      \
     VEXEL_TEXT_CLASS_LIST(CLASS)                                                                           \
-    VEXEL_IMGUI_CLASS_LIST(CLASS)
+    VEXEL_IMGUI_CLASS_LIST(CLASS)                                                                          \
+    VEXEL_NETWORK_CLASS_LIST(CLASS)
 
 namespace
 {

@@ -1,4 +1,5 @@
 #include "Runtime/Player/PlayerShutdown.h"
+#include "Runtime/Network/HardwareStats/HardwareInfoReporter.h"
 #include "Runtime/Audio/AudioEffectDefinition.h"
 #include "Runtime/Foundation/Jobs/JobSystem.h"
 #include "Runtime/Serialization/AssetBundles/AssetBundle.h"
@@ -212,6 +213,7 @@ bool PlayerCleanup(bool force)
     ForcePlayerPauseState(kPlayerPausedInBackground);
     SendApplicationQuit(force);
     GetEngineEventCallbacks().beforePlayerCleanup.Invoke();
+    HardwareInfoReporter::Cleanup();
     DestroyPreloadManager();
     if (s_Hooks.syncPlayerPrefs != nullptr)
         s_Hooks.syncPlayerPrefs();

@@ -53,6 +53,9 @@
 #include "Runtime/IMGUI/GUIStyleScriptTransfer.h"
 #include "Runtime/Mono/ScriptSerialization/ScriptTransferBuilder.h"
 #include "Runtime/Director/PlayableScriptBindings.h"
+#include "Runtime/Network/ConnectSettingsScriptBindings.h"
+#include "Runtime/Network/HardwareStats/HardwareInfoReporter.h"
+#include "Runtime/Network/NetworkModules.h"
 #include "Runtime/Particles/ParticleSystemScriptBindings.h"
 #include "Runtime/Particles/ParticlesModule.h"
 #include "Runtime/Physics/PhysicsModule.h"
@@ -144,6 +147,8 @@ namespace
         RegisterPhysicsModule(callbacks);
         RegisterPhysics2DModule(callbacks);
         RegisterTextRenderingModule(callbacks);
+        RegisterVexelAnalyticsModule(callbacks);
+        RegisterVexelConnectModule(callbacks);
         RegisterIMGUIModule(callbacks);
     }
 
@@ -243,6 +248,7 @@ bool InitializeEngine()
     RegisterParticlesInternalCalls();
     RegisterDirectorInternalCalls();
     RegisterAnimationInternalCalls();
+    RegisterNetworkInternalCalls();
     // Script fields of the GUI's style class move through the GUI's native styles.
     SetScriptGUIStyleClassGetter(&GetGUIModuleStyleClass);
     SetScriptGUIStyleOperations(&GetGUIStyleScriptOperations());
@@ -353,7 +359,6 @@ bool PlayerInitEngineGraphics()
         ConsolePrintf("PlayerInitEngineGraphics: GPU not supported; %s\n", gpuError);
         return false;
     }
-    // The hardware report belongs to the analytics layer, which is not built yet.
     const EngineString error = LoadGameManagers(kGlobalManagersFile, kGlobalManagersAssetsFile, 0xFFFFFFFFu);
     if (!error.empty())
     {
@@ -365,6 +370,8 @@ bool PlayerInitEngineGraphics()
             ConsolePrintf("Cannot read '%s': %s.\n", PathForLog(assetsPath).c_str(), reason);
         return false;
     }
+    // The one-time hardware report reads the player settings and the device, both there now.
+    HardwareInfoReporter::SendHardwareReport();
     SetShaderTimeValues(-1.0);
     return true;
 }

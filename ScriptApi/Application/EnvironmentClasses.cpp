@@ -13,6 +13,7 @@ namespace VexelEngine
     ManagedClassRecord SystemInfo_Class;
     ManagedClassRecord Cursor_Class;
     ManagedClassRecord VexelAnalyticsSettings_Class;
+    ManagedClassRecord VexelAnalyticsManager_Class;
 
     namespace
     {
@@ -87,6 +88,14 @@ namespace VexelEngine
             MakeMethod<VEXEL_WRAPPER(VexelAnalyticsSettings_get_testConfigUrl, VexelAnalyticsSettings_Class)>("get_testConfigUrl", kStatic, &::String_Class),
         };
 
+        MethodRecord s_AnalyticsManager[] = {
+            MakeMethod<VEXEL_WRAPPER(VexelAnalyticsManager_get_vexelAdsId, VexelAnalyticsManager_Class)>("get_vexelAdsId", kStatic, &::String_Class),
+            MakeMethod<VEXEL_WRAPPER(VexelAnalyticsManager_get_vexelAdsTrackingEnabled, VexelAnalyticsManager_Class)>("get_vexelAdsTrackingEnabled", kStatic,
+                                                                                                                   &::Boolean_Class),
+            MakeMethod<VEXEL_WRAPPER(VexelAnalyticsManager_get_deviceUniqueIdentifier, VexelAnalyticsManager_Class)>("get_deviceUniqueIdentifier", kStatic,
+                                                                                                                  &::String_Class),
+        };
+
         MethodRecord s_ResolutionWidth = MakeMethod<&Resolution_get_width>("get_width", 0, &::Int32_Class);
         MethodRecord s_ResolutionHeight = MakeMethod<&Resolution_get_height>("get_height", 0, &::Int32_Class);
         MethodRecord s_ResolutionToString = MakeMethod<&Resolution_ToString_Boxed>("ToString", 0, &::String_Class);
@@ -150,5 +159,6 @@ namespace VexelEngine
             .Abstract()
             .Method(s_CursorSetVisible);
         StaticClass(image, VexelAnalyticsSettings_Class, "VexelEngine.Connect", "VexelAnalyticsSettings", s_Analytics);
+        StaticClass(image, VexelAnalyticsManager_Class, "VexelEngine.Analytics", "VexelAnalyticsManager", s_AnalyticsManager);
     }
 }

@@ -1,6 +1,7 @@
 // The static environment classes whose members are internal calls only: VexelEngine.Time,
 // VexelEngine.Screen (with the value type VexelEngine.Resolution), VexelEngine.SystemInfo,
-// VexelEngine.Cursor and VexelEngine.Connect.VexelAnalyticsSettings. The calls are rows of
+// VexelEngine.Cursor, VexelEngine.Connect.VexelAnalyticsSettings and
+// VexelEngine.Analytics.VexelAnalyticsManager. The calls are rows of
 // Runtime/Mono/ScriptingAPI/InternalCallList.h; the comments below say what the engine's
 // implementations take and return.
 #pragma once
@@ -16,6 +17,7 @@ namespace VexelEngine
     extern ManagedClassRecord SystemInfo_Class;
     extern ManagedClassRecord Cursor_Class;
     extern ManagedClassRecord VexelAnalyticsSettings_Class;
+    extern ManagedClassRecord VexelAnalyticsManager_Class;
 
     // VexelEngine.Resolution (Runtime/Mono/ScriptingAPI/InternalCallTypes.h) crosses to the engine by value.
 
@@ -48,6 +50,9 @@ namespace VexelEngine
 
     // "VexelEngine.Connect.VexelAnalyticsSettings::get_enabled()", get_testMode: bools;
     // get_testEventUrl, get_testConfigUrl: strings.
+
+    // "VexelEngine.Analytics.VexelAnalyticsManager::get_vexelAdsId()", get_deviceUniqueIdentifier:
+    // strings; get_vexelAdsTrackingEnabled: a bool.
 
     void DefineEnvironmentClasses(ManagedImage* image);
 }

@@ -131,6 +131,8 @@
 #include "Runtime/Objects/Transform/Transform.h"
 #include "Runtime/Player/PlayerClasses.h"
 #include "Runtime/Serialization/Preload/PreloadData.h"
+#include "Runtime/Network/VexelConnectSettings.h"
+#include "Tools/ContentBuilder/ShowcaseServicesContent.h"
 #include "Tools/ContentBuilder/AssetBundleContent.h"
 #include "Tools/ContentBuilder/AudioContent.h"
 #include "Tools/ContentBuilder/BatchSceneContent.h"
@@ -201,7 +203,8 @@ namespace
     // The global managers written, by slot; slots whose class this build lacks stay empty.
     const int kWrittenSlots[] = {kPlayerSettings, kInputManager, kTagManager, kMonoManager, kGraphicsSettings, kTimeManager,
                                  kDelayedCallManager, kBuildSettings, kQualitySettings, kResourceManager,
-                                 kRuntimeInitializeOnLoadManager, kAudioManager, kPhysicsManager, kPhysics2DSettings, kScriptMapper};
+                                 kRuntimeInitializeOnLoadManager, kAudioManager, kPhysicsManager, kPhysics2DSettings, kScriptMapper,
+                                 kVexelAnalyticsManager, kVexelConnectSettings};
 
     const char* const kFirstScenePath = "Assets/Scenes/Main.vexel";
     const char* const kGlobalManagerAssets = "globalgamemanagers.assets";
@@ -404,6 +407,16 @@ namespace
             Object* manager = Keep(NewObject(classID));
             if (PlayerSettings* player = dynamic_pptr_cast<PlayerSettings>(manager); player != nullptr && m_Variant == kShowcaseGPUSkinning)
                 player->SetGPUSkinning(true);
+            // The showcase's services corner reads its analytics settings back.
+            if (VexelConnectSettings* connect = dynamic_pptr_cast<VexelConnectSettings>(manager); connect != nullptr && IsShowcase())
+            {
+                VexelAnalyticsSettings& analytics = connect->m_AnalyticsSettings;
+                analytics.m_Enabled = ShowcaseServices::kSettings.enabled;
+                analytics.m_InitializeOnStartup = ShowcaseServices::kSettings.initializeOnStartup;
+                analytics.m_TestMode = ShowcaseServices::kSettings.testMode;
+                analytics.m_TestEventUrl = ShowcaseServices::kSettings.testEventUrl;
+                analytics.m_TestConfigUrl = ShowcaseServices::kSettings.testConfigUrl;
+            }
             if (BuildSettings* build = dynamic_pptr_cast<BuildSettings>(manager))
             {
                 build->scenes.push_back(kFirstScenePath);

@@ -35,6 +35,7 @@
 #include "Tools/ContentBuilder/MeshContent.h"
 #include "Tools/ContentBuilder/ScriptManagerContent.h"
 #include "Tools/ContentBuilder/ShaderContent.h"
+#include "Tools/ContentBuilder/ShowcaseServicesContent.h"
 #include "Tools/ContentBuilder/SpriteShaderContent.h"
 #include "Tools/ContentBuilder/TexturedShaderContent.h"
 #include "Tools/SerializedFileWriter/ContentIdentifiers.h"
@@ -53,6 +54,8 @@ constexpr int64_t kAnimationScriptPathOffset = 34;
 constexpr int64_t kPlayableScriptPathOffset = 36;
 // The particles corner's view script follows it.
 constexpr int64_t kCornerViewScriptPathOffset = 37;
+// The services corner's probe script, past room for the other corners' scripts.
+constexpr int64_t kServiceProbeScriptPathOffset = 45;
 
 template<class T>
 T* Produce(int classID)
@@ -346,6 +349,9 @@ bool ShowcaseContent::MakeScripts(ContentIdentifiers& identifiers, const char* f
     if (!m_Gui.MakeScript(m_Assets) || !m_Particles.MakeScript(m_Assets) || !m_Animation.MakeAssets(identifiers, "sharedassets0.assets") ||
         !m_Playable.MakeScript(m_Assets))
         return false;
+    if ((m_ServiceProbeScript = MakeScript("Driven", ShowcaseServices::kProbeScriptClass, kDrivenScriptAssembly)) == nullptr)
+        return false;
+    m_Assets.push_back(m_ServiceProbeScript);
     int64_t pathID = firstPathID + int64_t(m_Scripts.size());
     for (int i = 0; i < 2; ++i)
     {
@@ -389,6 +395,11 @@ void ShowcaseContent::AddScripts(SerializedFileWriter& writer, PreloadData& prel
     m_Particles.AddScript(writer, preload, firstPathID + kParticlesScriptPathOffset, firstPathID + kCornerViewScriptPathOffset);
     m_Animation.AddScripts(writer, preload, firstPathID + kAnimationScriptPathOffset);
     m_Playable.AddScript(writer, preload, firstPathID + kPlayableScriptPathOffset);
+    if (m_ServiceProbeScript != nullptr)
+    {
+        preload.m_Assets.push_back(PPtr<Object>(m_ServiceProbeScript));
+        writer.AddObject(*m_ServiceProbeScript, firstPathID + kServiceProbeScriptPathOffset);
+    }
 }
 
 bool ShowcaseContent::AddToFirstLevel(GameObject& cameraObject, std::vector<GameObject*>& levelObjects, std::vector<GameObject*>& roots)
@@ -422,6 +433,13 @@ bool ShowcaseContent::AddToFirstLevel(GameObject& cameraObject, std::vector<Game
     roots.push_back(&fetcher);
     levelObjects.push_back(&fetcher);
     if (AddScriptComponent(fetcher, *m_Scripts[kWebFetcherScript]) == nullptr)
+        return false;
+    // The services corner: its probe draws nothing either.
+    GameObject& serviceProbe = CreateGameObjectWithHideFlags(ShowcaseServices::kProbeObjectName, true, 0, kTransformOnly);
+    roots.push_back(&serviceProbe);
+    levelObjects.push_back(&serviceProbe);
+    serviceProbe.GetTransform().SetLocalPosition(ShowcaseServices::kCorner);
+    if (m_ServiceProbeScript == nullptr || AddScriptComponent(serviceProbe, *m_ServiceProbeScript) == nullptr)
         return false;
     Texture* checker = m_CheckerMaterial->GetTexture(PropertyNameToID("_MainTex"));
     return checker != nullptr && m_Physics.AddToFirstLevel(cameraObject, levelObjects, roots) &&

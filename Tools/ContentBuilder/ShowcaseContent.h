@@ -290,4 +290,6 @@ private:
     ShowcaseParticlesContent m_Particles;  // the particles corner beside the camera
     ShowcaseAnimationContent m_Animation;  // the animation corner beyond it
     ShowcasePlayableContent m_Playable;    // the playable probe on the camera's other side
+    // The services corner's probe (Tools/ContentBuilder/ShowcaseServicesContent.h).
+    Object* m_ServiceProbeScript = nullptr;
 };

@@ -46,6 +46,7 @@
 #include "Tools/VexelPlayer/CourseProbe.h"
 #include "Tools/VexelPlayer/SoundProbe.h"
 #include "Tools/VexelPlayer/SessionProbe.h"
+#include "Tools/VexelPlayer/ServiceProbes.h"
 
 namespace
 {
@@ -159,6 +160,7 @@ namespace
         DefineScreenProbeClass(image);
         DefineSoundProbeClass(image);
         DefineSessionProbeClass(image);
+        DefineServiceProbeClass(image);
         DefineProgressProbeClass(image);
         DefineSaveProbeClass(image);
         DefinePlatformProbeClass(image);

@@ -50,6 +50,7 @@
 #include "Classes/Vexel/DisplayManager.h"
 #include "Classes/VexelAppController.h"
 #include "Platform/CoreText/CoreTextStandIn.h"
+#include "Tools/VexelPlayer/ServiceAddresses.h"
 #include "Tools/VexelPlayer/CloudService.h"
 #include "Platform/Darwin/DeviceProfile.h"
 #include "Platform/Darwin/MachTime.h"
@@ -408,6 +409,8 @@ int main(int argc, char** argv)
     RegisterManagedImage(GetGameImage());
     RegisterManagedImage(GetDrivenScriptImage());
 
+    // The online services' addresses this environment names (none by default).
+    ServiceAddresses::Apply();
     int status = ShellProcessMain(argc, argv);
     s_Replayer.reset();
     // Engine clean-up has joined the writer already unless the start failed; a frame asked for

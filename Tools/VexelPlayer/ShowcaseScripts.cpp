@@ -21,6 +21,7 @@
 #include "ScriptApi/Logging/Debug.h"
 #include "ScriptApi/Web/WWW.h"
 #include "Tools/ContentBuilder/ShowcaseParticlesContent.h"
+#include "Tools/ContentBuilder/ShowcaseServicesContent.h"
 #include "Runtime/Serialization/WWW/WWW.h"
 #include <cstdlib>
 #include <string>
@@ -138,15 +139,21 @@ namespace
 
     ManagedClassRecord s_CornerView_Class;
 
-    // Once the corner's key goes down: the particles corner's viewpoint, looking along +z.
+    // Once a corner's key goes down: that corner's viewpoint, looking along +z (F1 the particles
+    // corner, F3 the services corner).
     void CornerView_Update(MonoBehaviour_Instance* self, const MethodRecord*)
     {
         StaticConstructorGuard(&Input_Class);
-        if (!Input_GetKeyDown(nullptr, ShowcaseParticles::kCornerViewKey, nullptr))
+        const Vector3f* corner = nullptr;
+        if (Input_GetKeyDown(nullptr, ShowcaseParticles::kCornerViewKey, nullptr))
+            corner = &ShowcaseParticles::kViewpoint;
+        else if (Input_GetKeyDown(nullptr, ShowcaseServices::kCornerViewKey, nullptr))
+            corner = &ShowcaseServices::kViewpoint;
+        if (corner == nullptr)
             return;
         Transform_Instance* transform = static_cast<Transform_Instance*>(Component_get_transform(self, nullptr));
         NullCheck(transform);
-        const Vector3f& viewpoint = ShowcaseParticles::kViewpoint;
+        const Vector3f& viewpoint = *corner;
         Transform_set_position(transform, Vector3{viewpoint.x, viewpoint.y, viewpoint.z}, nullptr);
         Transform_set_rotation(transform, Quaternion{0.0f, 0.0f, 0.0f, 1.0f}, nullptr);
     }

@@ -28,6 +28,7 @@
 #include "Runtime/Mono/ScriptingAPI/InternalCall.h"
 #include "Runtime/Mono/ScriptingAPI/InternalCallRegistration.h"
 #include "Runtime/Mono/ScriptingAPI/ScriptingBridge.h"
+#include "Runtime/Network/ConnectSettingsScriptBindings.h"
 #include "Runtime/Particles/ParticleSystemScriptBindings.h"
 #include "Runtime/Physics/PhysicsInternalCalls.h"
 #include "Runtime/Physics2D/Physics2DInternalCalls.h"
@@ -137,7 +138,7 @@ namespace
                                           VEXEL_RENDERER_INTERNAL_CALL_BINDINGS(VEXEL_ROW_NAME) VEXEL_IMGUI_INTERNAL_CALL_BINDINGS(VEXEL_ROW_NAME)
                                           VEXEL_RENDER_LOOPS_INTERNAL_CALL_BINDINGS(VEXEL_ROW_NAME) VEXEL_LIGHTING_INTERNAL_CALL_BINDINGS(VEXEL_ROW_NAME)
                                           VEXEL_PARTICLES_INTERNAL_CALL_BINDINGS(VEXEL_ROW_NAME) VEXEL_DIRECTOR_INTERNAL_CALL_BINDINGS(VEXEL_ROW_NAME) VEXEL_ANIMATION_INTERNAL_CALL_BINDINGS(VEXEL_ROW_NAME)
-                                          VEXEL_GRAPHICS_CAPS_INTERNAL_CALL_BINDINGS(VEXEL_ROW_NAME)};
+                                          VEXEL_GRAPHICS_CAPS_INTERNAL_CALL_BINDINGS(VEXEL_ROW_NAME) VEXEL_NETWORK_INTERNAL_CALL_BINDINGS(VEXEL_ROW_NAME)};
     // The engine's iOS layer and the player bind these; the shell's and the player's tests resolve
     // them, in binaries that link those layers.
     const std::set<std::string> kBoundInIOSLayer = {VEXEL_PLATFORM_IOS_INTERNAL_CALL_BINDINGS(VEXEL_ROW_NAME)
@@ -166,6 +167,7 @@ namespace
         RegisterDirectorInternalCalls();
         RegisterAnimationInternalCalls();
         RegisterGraphicsCapsInternalCalls();
+        RegisterNetworkInternalCalls();
     }
 
     const ListedRow* FindRow(const std::string& name)
@@ -240,7 +242,7 @@ TEST(InternalCallResolution, EveryWaitingRowNamesAHeaderThatDoesNotExistYet)
         std::string reason;
     };
 #define VEXEL_WAITING_ROW(Id, Reason) {Id::kSignature, Reason},
-    const WaitingRow rows[] = {VEXEL_INTERNAL_CALLS_WAITING(VEXEL_WAITING_ROW)};
+    const std::vector<WaitingRow> rows = {VEXEL_INTERNAL_CALLS_WAITING(VEXEL_WAITING_ROW)};
 #undef VEXEL_WAITING_ROW
     for (const WaitingRow& row : rows)
     {

@@ -1,10 +1,13 @@
 // Feeds arbitrary bytes to the serialized-file reader: open, then read every object whose class
-// is known with whichever backend the file calls for.
+// is known with whichever backend the file calls for. The connected services' managers are read
+// into their own classes (the seeds' global managers hold both); every other object into the fuzz
+// class.
 #include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
 #include "Runtime/Foundation/RuntimeInitialize.h"
+#include "Runtime/Network/NetworkClassList.h"
 #include "Runtime/Objects/BaseClasses/NamedObject.h"
 #include "Runtime/Serialization/CacheIO/MemoryCacheReader.h"
 #include "Runtime/Serialization/SerializedFile/SerializedFile.h"
@@ -55,6 +58,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     RuntimeInitialize();
     RegisterObjectClassesWithTransfers();
+    VEXEL_NETWORK_CLASS_LIST(VEXEL_REGISTER_CLASS_WITH_TRANSFERS)
     RegisterClassCallbacks(FuzzObject::kClassID, &FuzzObject::RegisterClass, nullptr, nullptr, nullptr);
     Object::InitializeAllClasses();
     RegisterObjectTransfersOf<FuzzObject>();
@@ -76,9 +80,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         s_Identifiers->BeginFile("fuzz.assets", &externals, false);
         for (const SerializedObjectInfo& info : file->GetObjects())
         {
-            // Objects of every class are read into the one fuzz class: other layouts go through
-            // the match reader.
-            Object* object = Object::Produce(FuzzObject::kClassID, 0, kMemBaseObject, kRegisterLocking);
+            // The two managers into their own classes; objects of every other class into the one
+            // fuzz class: other layouts go through the match reader.
+            const bool ownClass = info.classID == kClassID_VexelConnectSettings || info.classID == kClassID_VexelAnalyticsManager;
+            Object* object = Object::Produce(ownClass ? info.classID : FuzzObject::kClassID, 0, kMemBaseObject, kRegisterLocking);
             file->ReadObject(info.pathID, 1, false, nullptr, nullptr, *object);
             Object::DeleteObject(object);
         }

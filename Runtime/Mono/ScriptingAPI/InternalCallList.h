@@ -52,6 +52,10 @@ namespace VexelEngine
 }
 
 #define VEXEL_INTERNAL_CALLS(X) \
+    /* VexelEngine.Analytics.VexelAnalyticsManager: the advertising and device identifiers for the analytics client */ \
+    X(VexelAnalyticsManager_get_vexelAdsId, "VexelEngine.Analytics.VexelAnalyticsManager::get_vexelAdsId()", ManagedString* (*)()) \
+    X(VexelAnalyticsManager_get_vexelAdsTrackingEnabled, "VexelEngine.Analytics.VexelAnalyticsManager::get_vexelAdsTrackingEnabled()", ManagedBool (*)()) \
+    X(VexelAnalyticsManager_get_deviceUniqueIdentifier, "VexelEngine.Analytics.VexelAnalyticsManager::get_deviceUniqueIdentifier()", ManagedString* (*)()) \
     /* VexelEngine.AnimationCurve: the engine curve's life cycle, evaluation and keys */ \
     X(AnimationCurve_Init, "VexelEngine.AnimationCurve::Init(VexelEngine.Keyframe[])", void (*)(ManagedObjectHeader* self, ManagedArray* keys)) \
     X(AnimationCurve_Cleanup, "VexelEngine.AnimationCurve::Cleanup()", void (*)(ManagedObjectHeader* self)) \
@@ -1651,6 +1655,15 @@ namespace VexelEngine
     X(SystemInfo_get_supportsComputeShaders, SystemInfoGraphicsScriptBindings::get_supportsComputeShaders) \
     X(SystemInfo_SupportsRenderTextureFormat, SystemInfoGraphicsScriptBindings::SupportsRenderTextureFormat)
 
+// Binding rows whose engine functions live in the connected services (Runtime/Network, above the
+// scripting layer): the analytics block of VexelConnectSettings. RegisterNetworkInternalCalls
+// (Runtime/Network/ConnectSettingsScriptBindings.h) registers them; the player runs it at start-up.
+#define VEXEL_NETWORK_INTERNAL_CALL_BINDINGS(X) \
+    X(VexelAnalyticsSettings_get_enabled, VexelAnalyticsSettingsScriptBindings::get_enabled) \
+    X(VexelAnalyticsSettings_get_testMode, VexelAnalyticsSettingsScriptBindings::get_testMode) \
+    X(VexelAnalyticsSettings_get_testEventUrl, VexelAnalyticsSettingsScriptBindings::get_testEventUrl) \
+    X(VexelAnalyticsSettings_get_testConfigUrl, VexelAnalyticsSettingsScriptBindings::get_testConfigUrl)
+
 // Binding rows whose engine functions live in the player (Runtime/Player): the screenshot request
 // and the run-in-background setting with the pause state. RegisterPlayerInternalCalls
 // (Runtime/Player/PlayerScriptBindings.h) registers them; the player's start runs it.
@@ -1660,10 +1673,13 @@ namespace VexelEngine
 
 // Binding rows whose engine functions live in the engine's iOS layer (Runtime/Platform/iOS, above the
 // player; the bundle's identity, install mode, reachability, URL opening and advertising identifier,
-// the device facts of SystemInfo, the touches and controller names, the ads' release, the device generation,
+// the analytics manager's identifiers, the device facts of SystemInfo, the touches and controller names, the ads' release, the device generation,
 // the crash reporting's start, the notifications, Game Center, the keyboard and the forced crash): RegisterPlatformInternalCalls (Runtime/Platform/iOS/PlatformInternalCalls.h) registers
 // them; the no-graphics start runs it once the script runtime is up.
 #define VEXEL_PLATFORM_IOS_INTERNAL_CALL_BINDINGS(X) \
+    X(VexelAnalyticsManager_get_vexelAdsId, VexelAnalyticsManagerScriptBindings::get_vexelAdsId) \
+    X(VexelAnalyticsManager_get_vexelAdsTrackingEnabled, VexelAnalyticsManagerScriptBindings::get_vexelAdsTrackingEnabled) \
+    X(VexelAnalyticsManager_get_deviceUniqueIdentifier, VexelAnalyticsManagerScriptBindings::get_deviceUniqueIdentifier) \
     X(Application_get_version, ApplicationPlatformScriptBindings::get_version) \
     X(Application_get_bundleIdentifier, ApplicationPlatformScriptBindings::get_bundleIdentifier) \
     X(Application_get_installMode, ApplicationPlatformScriptBindings::get_installMode) \
@@ -1748,9 +1764,5 @@ namespace VexelEngine
 
 // Every row without an engine function yet, in list order, with what brings it and, in
 // parentheses at the end, the header that will declare its provider: each row is either bound (in
-// one binding list) or here, and a test fails once that header exists.
-#define VEXEL_INTERNAL_CALLS_WAITING(X) \
-    X(VexelAnalyticsSettings_get_enabled, "VexelConnectSettings, the cloud services' global manager of class 310 in manager slot 22 (Runtime/Network/VexelConnectSettings.h)") \
-    X(VexelAnalyticsSettings_get_testMode, "VexelConnectSettings, the cloud services' global manager of class 310 in manager slot 22 (Runtime/Network/VexelConnectSettings.h)") \
-    X(VexelAnalyticsSettings_get_testEventUrl, "VexelConnectSettings, the cloud services' global manager of class 310 in manager slot 22 (Runtime/Network/VexelConnectSettings.h)") \
-    X(VexelAnalyticsSettings_get_testConfigUrl, "VexelConnectSettings, the cloud services' global manager of class 310 in manager slot 22 (Runtime/Network/VexelConnectSettings.h)")
+// one binding list) or here, and a test fails once that header exists. Every row is bound now.
+#define VEXEL_INTERNAL_CALLS_WAITING(X)

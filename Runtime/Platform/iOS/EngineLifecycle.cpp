@@ -2,6 +2,7 @@
 // and focus, clean-up, and the pending platform events the player loop raises for scripts.
 #include <cstdio>
 #include <cstdlib>
+#include "Runtime/Network/HardwareStats/HardwareInfoReporter.h"
 #include "Runtime/Foundation/CommandLine/CommandLine.h"
 #include "Runtime/Foundation/Containers/DynamicArray.h"
 #include "Runtime/Foundation/Logging/LogAssert.h"
@@ -183,6 +184,14 @@ void EngineInitNoGraphics(const char* bundlePath)
     RegisterPlatformInternalCalls();
     // The advertising-identifier request asks the shell and answers script delegates.
     InstallPlatformAdvertisingId();
+    // The hardware report's device texts come from here.
+    HardwareReportPlatform reportPlatform;
+    reportPlatform.operatingSystem = &GetOperatingSystemString;
+    reportPlatform.processorType = &GetProcessorTypeString;
+    reportPlatform.deviceModel = &GetDeviceModel;
+    reportPlatform.deviceUniqueIdentifier = &GetDeviceUniqueIdentifier;
+    reportPlatform.systemLanguage = &GetSystemLanguage;
+    SetHardwareReportPlatform(reportPlatform);
     // The asset catalog's data assets are read as "res:" paths from here on.
     if (s_AssetCatalog == nullptr)
     {

@@ -4,6 +4,7 @@
 #include "Runtime/Mono/ScriptBindings/ScriptBindingSupport.h"
 #include "Runtime/Mono/ScriptingAPI/ScriptingBridge.h"
 #include "Runtime/Mono/ScriptingAPI/ScriptingInvocation.h"
+#include "Runtime/Objects/Managers/ManagerTable.h"
 #include "Runtime/Objects/Misc/AdvertisingIdRequest.h"
 #include "Runtime/Platform/iOS/SystemInfoIOS.h"
 #include "Runtime/Platform/iOS/ShellInterface/ShellDeviceQueries.h"
@@ -28,6 +29,36 @@ namespace ApplicationPlatformScriptBindings
     {
         AdvertisingIdRequest* request = GetAdvertisingIdRequest();
         return ScriptingBool(request != nullptr && request->RequestForScript(reinterpret_cast<ScriptingObjectPtr>(callback)));
+    }
+}
+
+namespace VexelAnalyticsManagerScriptBindings
+{
+    namespace
+    {
+        // Slot 21 is asked for as the analytics client expects; its answer changes nothing.
+        void TouchAnalyticsManager() { (void)GetManagerPtrFromContext(kVexelAnalyticsManager); }
+        bool AdsSettingsEnabled() { return IsManagerContextSlotFilled(kVexelAdsSettings); }
+    }
+
+    ManagedString* get_vexelAdsId()
+    {
+        TouchAnalyticsManager();
+        const char* identifier = AdsSettingsEnabled() ? ShellGetAdvertisingIdentifier() : nullptr;
+        return ScriptingStringNew(identifier != nullptr ? identifier : "");
+    }
+
+    ManagedBool get_vexelAdsTrackingEnabled()
+    {
+        TouchAnalyticsManager();
+        return ScriptingBool(AdsSettingsEnabled() && ShellIsAdvertisingTrackingEnabled());
+    }
+
+    ManagedString* get_deviceUniqueIdentifier()
+    {
+        TouchAnalyticsManager();
+        const char* identifier = GetDeviceUniqueIdentifier();
+        return ScriptingStringNew(identifier != nullptr ? identifier : "");
     }
 }
 

@@ -23,6 +23,17 @@ namespace ApplicationPlatformScriptBindings
     ManagedBool RequestAdvertisingIdentifierAsync(ManagedDelegate* callback);
 }
 
+// VexelEngine.Analytics.VexelAnalyticsManager: each call asks for the analytics manager (slot 21)
+// first. The advertising answers come from the shell only while an ads settings manager fills
+// slot 17; no class of this system does, so they are "" and false.
+namespace VexelAnalyticsManagerScriptBindings
+{
+    ManagedString* get_vexelAdsId();
+    ManagedBool get_vexelAdsTrackingEnabled();
+    // The device identifier, "" when the device has none.
+    ManagedString* get_deviceUniqueIdentifier();
+}
+
 namespace SystemInfoPlatformScriptBindings
 {
     // "<system name> <system version>".

@@ -19,9 +19,11 @@
 #include "Platform/ShellPaths/ShellPaths.h"
 #include "Platform/ManagedRuntime/ClassLibrary/CoreLibrary.h"
 #include "Runtime/GraphicsDevice/Screenshot/Screenshot.h"
+#include "Runtime/Objects/Managers/ManagerTable.h"
 #include "Runtime/Objects/Misc/AdvertisingIdRequest.h"
 #include "Runtime/Platform/iOS/EngineEntryPoints.h"
 #include "Runtime/Platform/iOS/PlatformServiceScriptBindings.h"
+#include "Runtime/Platform/iOS/SystemInfoIOS.h"
 #include "Runtime/Player/PlayerScriptBindings.h"
 #include "ScriptApi/Application/Application.h"
 #include "ScriptApi/Application/CrashReporting.h"
@@ -87,6 +89,31 @@ TEST(PlatformServiceScriptBindings, TheBundleAndDeviceFactsAreTheShellsAnswers)
     const std::string system = Utf8(SystemInfoPlatformScriptBindings::get_operatingSystem());
     EXPECT_NE(system.find(' '), std::string::npos) << system;
     EXPECT_FALSE(Utf8(SystemInfoPlatformScriptBindings::get_processorType()).empty());
+}
+
+// The analytics manager's calls: no ads settings manager fills slot 17, so the advertising answers
+// are "" and false even on a device whose shell has an identifier; the device identifier is the
+// shell's.
+TEST(PlatformServiceScriptBindings, TheAnalyticsManagerCallsAnswerEmptyFalseAndTheDeviceIdentifier)
+{
+    ASSERT_TRUE(StartPlatformScriptRuntime());
+    ASSERT_FALSE(IsManagerContextSlotFilled(kVexelAdsSettings));
+    const char* device = GetDeviceUniqueIdentifier();
+    ASSERT_NE(device, nullptr);
+    ASSERT_STRNE(device, "");
+    struct Case
+    {
+        const char* call;
+        std::string answer, expected;
+    };
+    const Case kCases[] = {
+        {"get_vexelAdsId", Utf8(VexelAnalyticsManagerScriptBindings::get_vexelAdsId()), ""},
+        {"get_vexelAdsTrackingEnabled", VexelAnalyticsManagerScriptBindings::get_vexelAdsTrackingEnabled() != 0 ? "true" : "false", "false"},
+        {"get_deviceUniqueIdentifier", Utf8(VexelAnalyticsManagerScriptBindings::get_deviceUniqueIdentifier()), device},
+    };
+    for (const Case& c : kCases)
+        EXPECT_EQ(c.answer, c.expected) << c.call;
+    EXPECT_NE(VexelAnalyticsManagerScriptBindings::get_vexelAdsId(), nullptr);
 }
 
 TEST(PlatformServiceScriptBindings, TheAdvertisingIdentifierRequestIsAnsweredByTheShellOnce)
