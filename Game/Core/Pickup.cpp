@@ -232,7 +232,9 @@ void Pickup_Collect(Pickup_Instance* self, PlayerCraft_Instance* craft, const Me
         {
             const Vector3 at = Transform_get_position(WidgetKit::TransformOf(self), nullptr);
             Transform_set_position(WidgetKit::TransformOf(effect), Vector3{at.x + kPickupEffectLeadX, at.y, at.z}, nullptr);
-            if (auto* system = WidgetKit::FindComponent<ParticleSystem_Instance>(ObjectOf(effect), &ParticleSystem_Class))
+            // The system may stand on a child of the effect's object (the data raises it off the ground).
+            if (auto* system = static_cast<ParticleSystem_Instance*>(
+                    IsInst(GameObject_GetComponentInChildren(ObjectOf(effect), TypeFromHandle(&ParticleSystem_Class), 0, nullptr), &ParticleSystem_Class)))
             {
                 ParticleSystem_set_time(system, 0.0f, nullptr);
                 ParticleSystem_Play(system, nullptr);

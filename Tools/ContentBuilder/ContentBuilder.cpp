@@ -1053,7 +1053,7 @@ namespace
                 m_Share.SetFields(writer);
             if (m_Variant == kGame)
             {
-                m_GameSky.SetFields(writer);
+                m_GameSky.SetFields(writer, m_GameSound.TurnClip(true), m_GameSound.TurnClip(false));
                 m_GameScreen.SetFields(writer);
                 m_GameSound.SetFields(writer);
                 m_GameProgress.SetFields(writer);

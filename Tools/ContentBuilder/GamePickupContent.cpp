@@ -28,6 +28,7 @@ namespace
     const char* const kPickupTriggerParts[] = {"Transform", "SphereCollider", nullptr};
     const char* const kPickupVisualParts[] = {"Transform", "MeshFilter", "MeshRenderer", nullptr};
     const char* const kPickupEffectParts[] = {"Transform", "ParticleSystem", nullptr};
+    const char* const kPickupEffectRootParts[] = {"Transform", nullptr};
 
     GameObject& NewPickupObject(const char* name, GameObject& parent, std::vector<GameObject*>& objects, const char* const* components)
     {
@@ -94,12 +95,15 @@ bool GamePickupContent::AddPrefabs(GameObject& holder, InstanceID cubeMesh, Obje
     if (m_Materials.size() != std::size(GamePickups::kPickupKinds))
         return false;
     // The collect effect: an object the popup pools copy, shown for their popup time, whose particle
-    // system each collection restarts; its SpawnedObject is the handle the pools keep.
-    GameObject& effect = NewPickupObject("PickupEffect", holder, levelObjects, kPickupEffectParts);
+    // system each collection restarts; its SpawnedObject is the handle the pools keep. The system
+    // stands on a child at kEffectHeight: the effect is placed at the pickup's foot, on the ground.
+    GameObject& effect = NewPickupObject("PickupEffect", holder, levelObjects, kPickupEffectRootParts);
     if (AddScriptComponent(effect, spawnedObjectScript) == nullptr)
         return false;
-    ParticleSystem* system = effect.QueryComponent<ParticleSystem>();
-    if (system == nullptr || SetUpParticleRenderer(effect, m_EffectMaterial->GetInstanceID()) == nullptr)
+    GameObject& burst = NewPickupObject("PickupEffectBurst", effect, levelObjects, kPickupEffectParts);
+    burst.GetTransform().SetLocalPosition(Vector3f(0.0f, GamePickups::kEffectHeight, 0.0f));
+    ParticleSystem* system = burst.QueryComponent<ParticleSystem>();
+    if (system == nullptr || SetUpParticleRenderer(burst, m_EffectMaterial->GetInstanceID()) == nullptr)
         return false;
     {
         ParticleSystemSettings& settings = system->GetSettings();

@@ -45,6 +45,10 @@ namespace GamePickups
     // gone inside the popup's time (0.75 s); drawn as a View billboard of the particle material.
     constexpr float kEffectLength = 0.7f;
     constexpr float kEffectSize = 4.0f;
+    // The effect's particle above the pickup's foot: clear of the coin's block (its top at
+    // kPickupHeight + 3) by a unit, so that it stands out against the sky over the coins on the
+    // line behind it, and well off the ground it would cut in half.
+    constexpr float kEffectHeight = kPickupHeight + 3.0f + 1.0f + kEffectSize * 0.5f;
 
     struct PickupKind
     {

@@ -180,13 +180,15 @@ bool GameSkyContent::AddToFirstLevel(std::vector<GameObject*>& levelObjects, std
     return true;
 }
 
-void GameSkyContent::SetFields(SerializedFileWriter& writer) const
+void GameSkyContent::SetFields(SerializedFileWriter& writer, InstanceID forwardClip, InstanceID backwardClip) const
 {
     if (m_SkyComponent == 0)
         return;
     writer.SetComponentScriptFields(m_SkyComponent, ToScriptFieldData({Value::Float("startAngle", GameSky::kStartAngle),
                                                                        Value::Reference("sunObject", "GameObject", m_SunObject),
-                                                                       Value::Float("streakLengthFactor", 1.0f), Value::Float("maxSunScaleFactor", 2.0f)}));
+                                                                       Value::Float("streakLengthFactor", 1.0f), Value::Float("maxSunScaleFactor", 2.0f),
+                                                                       Value::Reference("forwardClip", "AudioClip", forwardClip),
+                                                                       Value::Reference("backwardClip", "AudioClip", backwardClip)}));
     if (m_ProbeComponent == 0)
         return;
     std::vector<std::vector<ScriptFieldValue>> keys;

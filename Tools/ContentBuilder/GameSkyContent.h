@@ -93,7 +93,8 @@ public:
     // The scene's skybox.
     void FillRenderSettings(RenderSettings& settings) const;
     bool AddToFirstLevel(std::vector<GameObject*>& levelObjects, std::vector<GameObject*>& roots);
-    void SetFields(SerializedFileWriter& writer) const;
+    // The controller's fields, its turn clips (forward and back) among them.
+    void SetFields(SerializedFileWriter& writer, InstanceID forwardClip, InstanceID backwardClip) const;
     // The session's field naming the sky prefab.
     std::vector<struct ScriptFieldValue> SessionFields() const;
 

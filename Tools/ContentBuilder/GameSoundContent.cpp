@@ -74,10 +74,12 @@ bool GameSoundContent::AddSharedAssets(SerializedFileWriter& writer, const std::
         return false;
     }
     writer.AddObject(*m_PlayerScript, kSoundPlayerScriptPathID);
-    // The game's clips from the script's next id on, the worlds' music in a range of its own.
+    // The game's clips from the script's next id on, the worlds' music and the turn clips in
+    // ranges of their own.
     for (size_t i = 0; i < m_Clips.size(); ++i)
         writer.AddObject(*m_Clips[i], i < size_t(GameSound::kFirstWorldTheme) ? kSoundPlayerScriptPathID + 1 + int64_t(i)
-                                                                              : kWorldThemeFirstPathID + int64_t(i) - GameSound::kFirstWorldTheme);
+                                      : i < size_t(GameSound::kSunForward)    ? kWorldThemeFirstPathID + int64_t(i) - GameSound::kFirstWorldTheme
+                                                                              : kTurnClipFirstPathID + int64_t(i) - GameSound::kSunForward);
     return true;
 }
 
@@ -144,6 +146,12 @@ std::vector<InstanceID> GameSoundContent::WorldThemeClips() const
     for (int32_t i = 0; i < GameSound::kWorldThemeCount && size_t(GameSound::kFirstWorldTheme + i) < m_Clips.size(); ++i)
         clips.push_back(m_Clips[size_t(GameSound::kFirstWorldTheme + i)]->GetInstanceID());
     return clips;
+}
+
+InstanceID GameSoundContent::TurnClip(bool forward) const
+{
+    const size_t index = size_t(forward ? GameSound::kSunForward : GameSound::kSunBackward);
+    return index < m_Clips.size() ? m_Clips[index]->GetInstanceID() : 0;
 }
 
 std::vector<ScriptFieldValue> GameSoundContent::SessionFields() const

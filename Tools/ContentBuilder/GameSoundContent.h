@@ -27,6 +27,7 @@ class SerializedFileWriter;
 constexpr int64_t kSoundPlayerScriptPathID = 62;
 constexpr int64_t kSoundProbeScriptPathID = 49;
 constexpr int64_t kWorldThemeFirstPathID = 1150;
+constexpr int64_t kTurnClipFirstPathID = 1160;
 
 constexpr const char* kSoundPlayerObjectName = "SoundPlayer";
 constexpr const char* kSoundPrefabsObjectName = "SoundPrefabs";
@@ -46,12 +47,13 @@ namespace GameSound
     constexpr Clip kClips[] = {
         {"MenuMusic", 660, 96000}, {"RunMusic", 784, 96000}, {"IntroChime", 130, 12000}, {"ArrivalSting", 330, 24000},
         {"RegionTrackA", 220, 48000}, {"RegionTrackB", 247, 48000}, {"RegionTrackC", 277, 48000}, {"SunsetTrack", 440, 48000},
-        {"DunesTheme", 349, 96000}, {"GlacierTheme", 523, 96000},
+        {"DunesTheme", 349, 96000}, {"GlacierTheme", 523, 96000}, {"SunForward", 500, 24000}, {"SunBackward", 400, 24000},
     };
-    // The last two are main worlds 2 and 3's own music, which the step registry lists under the
-    // worlds' music names (BuiltInWorldDesign.h).
+    // After the sunset track, main worlds 2 and 3's own music, which the step registry lists under
+    // the worlds' music names (BuiltInWorldDesign.h); then the sky's two turn clips, the sun's turn
+    // forward (its sunrise turn at each run's start) and back, half a second each.
     enum ClipIndex { kMenuMusic, kRunMusic, kIntroChime, kArrivalSting, kFirstRegionTrack, kRegionTrackCount = 3, kSunsetTrack = 7, kFirstWorldTheme = 8,
-                     kWorldThemeCount = 2 };
+                     kWorldThemeCount = 2, kSunForward = 10, kSunBackward = 11 };
     constexpr int32_t kSubdivisionCount = 4;
     // The craft catalogue's one entry, named after the craft prefab; its special sound is kArrivalSting.
     constexpr const char* kCatalogueCraftName = "Craft";
@@ -82,6 +84,8 @@ public:
     InstanceID StepSoundClip() const;
     // The main worlds' music clips, in world order (empty before MakeAssets).
     std::vector<InstanceID> WorldThemeClips() const;
+    // The sky's turn clips, forward and back (0 before MakeAssets).
+    InstanceID TurnClip(bool forward) const;
 
 private:
     ContentIdentifiers& m_Identifiers;

@@ -71,6 +71,7 @@ namespace
         float seenWarp;
         int32_t seenGoals;  // goal triggers of the course passed through, as they stand
         ManagedBool loggedResults;
+        int32_t coinViewFrame;  // the frame after a coin, on which the craft run logs the main camera's pose; 0: none
     };
 
     // The frames the session's load may take before the probe gives up.
@@ -454,6 +455,18 @@ namespace
         self->lastSpeed = speed;
         if (self->stepWorld != 0)
             LogCamera(self, frame);
+        // The frame after a coin shows its collect effect: the pose that frame is drawn from, so that
+        // the effect can be found on screen from outside.
+        const int32_t frameCount = VEXEL_ICALL(Time_get_frameCount)();
+        if (self->stepWorld == 0 && self->coinViewFrame == frameCount)
+        {
+            self->coinViewFrame = 0;
+            const std::string pose = PlayerCraft_DescribeCameraPose();
+            if (!pose.empty())
+                Game::Log(std::string(kCourseProbeLogPrefix) + "frame " + frame + " view " + pose);
+        }
+        if (craft->stats->coins > self->loggedCoins)
+            self->coinViewFrame = frameCount + 1;
         if (craft->stats->score != self->loggedScore || craft->stats->coins != self->loggedCoins)
         {
             self->loggedScore = craft->stats->score;
@@ -544,6 +557,7 @@ void DefineCourseProbeClass(ManagedImage* image)
         .Field("seenWarp", offsetof(T, seenWarp), kTypeR4, &::Single_Class, kFieldAttrPrivate)
         .Field("seenGoals", offsetof(T, seenGoals), kTypeI4, &::Int32_Class, kFieldAttrPrivate)
         .Field("loggedResults", offsetof(T, loggedResults), kTypeBoolean, &::Boolean_Class, kFieldAttrPrivate)
+        .Field("coinViewFrame", offsetof(T, coinViewFrame), kTypeI4, &::Int32_Class, kFieldAttrPrivate)
         .Method(s_Update)
         .Method(s_LateUpdate);
 }

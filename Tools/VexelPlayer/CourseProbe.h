@@ -19,6 +19,8 @@
 // tier and the run's clock then), first every particle system the world's preparation primed:
 //   Driven.CourseProbe: primed <definition> <system> time <t> pending <t> playing <0|1>   (once the world is prepared)
 //   Driven.CourseProbe: frame <n> score <score> coins <coins>     (on each change)
+//   Driven.CourseProbe: frame <n> view <x> <y> <z> rotation <rx> <ry> <rz> <rw> field of view <deg> (frame <n>)
+//       (the frame after each coin: the main camera's world pose that frame is drawn from; not with stepWorld)
 //   Driven.CourseProbe: frame <n> widest swerve <units>           (once, at the end: farthest off the lane)
 //   Driven.CourseProbe: frame <n> destroyed: <cause>              (once)
 //   Driven.CourseProbe: frame <n> screenshot <path>               (once the craft holds it; saved there)

@@ -11,6 +11,7 @@
 #include "Game/World/WorldObjectDef.h"
 #include "Game/World/WorldDocument.h"
 #include "Game/World/WorldFiles.h"
+#include "Game/World/WorldXmlNames.h"
 #include "Platform/ManagedRuntime/ClassLibrary/FileSystem.h"
 #include "Platform/ManagedRuntime/ManagedClassBuilder.h"
 #include "Platform/WidgetKit/KitCommon.h"
@@ -36,6 +37,7 @@ namespace
         bool reloaded = false;
         WorldEditor_Instance* editor = nullptr;
         std::string last;
+        int32_t builtIn = 0;  // the next built-in world the built-in key opens
     };
     ProbeState s_State;
 
@@ -187,6 +189,24 @@ namespace
                  (resaved ? "1" : "0"));
     }
 
+    // The next built-in world in the editor, loaded as the world selection's edit button loads an
+    // entry: the session's editor made once, the world read from the built-in folder.
+    void OpenNextBuiltInWorld(GameSession_Instance* session)
+    {
+        if (s_State.builtIn >= WorldXml::kBuiltInWorldCount)
+            return;
+        const char* id = WorldXml::kBuiltInWorldIds[s_State.builtIn++];
+        ProbeLog(std::string("opening built-in ") + id);
+        GameSession_EnsureWorldEditor(session, nullptr);
+        auto* editor = static_cast<WorldEditor_Instance*>(session->worldEditor);
+        const bool opened = WidgetKit::Alive(editor) && WorldEditor_LoadWorld(editor, Game::Text(id), Game::Text(kBuiltInWorldsFolder), nullptr) != 0;
+        WorldData_Instance* world = opened ? editor->world : nullptr;
+        const int32_t definitions = world != nullptr && world->objects != nullptr ? List_get_Count(world->objects) : -1;
+        const int32_t patterns = world != nullptr && world->patterns != nullptr && world->patterns->items != nullptr ? List_get_Count(world->patterns->items) : -1;
+        ProbeLog(std::string("built-in ") + id + " opened " + (opened ? "1" : "0") + " mode " + std::to_string(opened ? editor->mode : -1) +
+                 " definitions " + std::to_string(definitions) + " patterns " + std::to_string(patterns));
+    }
+
     void EditorProbe_Awake(MonoBehaviour_Instance*, const MethodRecord*) { s_State = ProbeState{}; }
 
     void EditorProbe_Update(MonoBehaviour_Instance*, const MethodRecord*)
@@ -197,7 +217,9 @@ namespace
                                 : Input_GetKeyDownInt(nullptr, kEditorProbeCoverKey, nullptr) != 0 ? ProbeWorld::kCovered
                                                                                                    : ProbeWorld::kEmpty;
         const bool open = kind != ProbeWorld::kEmpty || Input_GetKeyDownInt(nullptr, kEditorProbeOpenKey, nullptr) != 0;
-        if (!s_State.opened && session != nullptr && folder != nullptr && open)
+        if (!s_State.opened && session != nullptr && folder != nullptr && Input_GetKeyDownInt(nullptr, kEditorProbeBuiltInKey, nullptr) != 0)
+            OpenNextBuiltInWorld(session);
+        else if (!s_State.opened && session != nullptr && folder != nullptr && open)
             OpenEditor(session, folder, kind);
         else if (s_State.opened && !s_State.closed && WidgetKit::Alive(s_State.editor) && Input_GetKeyDownInt(nullptr, kEditorProbeFarEdgeKey, nullptr) != 0)
             PanToFarEdge(s_State.editor);

@@ -25,6 +25,10 @@
 //       (at every change)
 //   Driven.EditorProbe: closed frame <n>
 //   Driven.EditorProbe: reloaded <0|1> definitions <id>,... cells <grid index>:<object index>,... resaved <0|1> frame <n>
+// Each press of kEditorProbeBuiltInKey instead loads the next built-in world (WorldXml::kBuiltInWorldIds
+// in order) into the session's editor, as the world selection's edit button loads an entry:
+//   Driven.EditorProbe: opening built-in <id> frame <n>
+//   Driven.EditorProbe: built-in <id> opened <0|1> mode <m> definitions <n> patterns <n> frame <n>
 #pragma once
 #include <cstdint>
 
@@ -38,6 +42,7 @@ constexpr int32_t kEditorProbeReloadKey = 114;  // R
 constexpr int32_t kEditorProbeBudgetKey = 107;  // K
 constexpr int32_t kEditorProbeFarEdgeKey = 102;  // F
 constexpr int32_t kEditorProbeCoverKey = 99;     // C
+constexpr int32_t kEditorProbeBuiltInKey = 110;  // N: apart from the menu probe's box key (B)
 constexpr float kEditorProbeFarPan = 720.0f;     // three quarters of the board's side
 constexpr float kEditorProbeNearBudgetCost = 99.5f;
 constexpr float kEditorProbeTopUpCost = 5.5f;

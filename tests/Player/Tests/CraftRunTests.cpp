@@ -7,7 +7,9 @@
 // once. The probe's log (the primed system, score and coin changes, the end, the states) matches
 // the committed one frame for frame, and the screenshot the craft takes after its crash, saved
 // under the persistent data path about 90 frames later, equals the player's own frame of that
-// moment pixel for pixel and neither of its neighbours.
+// moment pixel for pixel and neither of its neighbours. Each coin's collect effect shows on the
+// frame after it as a square of the coin's colour where the probe's camera pose of that frame
+// projects the effect's place, where the sky showed the frame before the coin.
 #include <gtest/gtest.h>
 #include "tests/Player/Tests/PlayerRun.h"
 #include <algorithm>
@@ -18,7 +20,9 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#include "Game/Core/Pickup.h"
 #include "Game/World/Craft/PlayerCraft.h"
+#include "Game/World/WorldController.h"
 #include "Game/Core/MenuHub.h"
 #include "Tools/ContentBuilder/CraftWorld.h"
 #include "Tools/ContentBuilder/GameCourseContent.h"
@@ -27,6 +31,7 @@
 #include "Tools/ContentBuilder/GameResultsContent.h"
 #include "Tools/VexelPlayer/CourseProbe.h"
 #include "tests/Player/Tests/ExpectedFrame.h"
+#include "tests/Player/Tests/GameRunFrame.h"
 #include "tests/Player/Tests/MenuFrame.h"
 
 #ifdef VEXEL_PLAYER_TEST_DATA_DIR
@@ -90,6 +95,35 @@ namespace
 
     std::string CraftRunLogPath() { return std::string(VEXEL_PLAYER_TEST_DATA_DIR) + "/CraftRunLog.txt"; }
 
+    // The frames of the committed log on which the coin count rose: the run is the same frame for
+    // frame, so the frames around each coin are known before it starts.
+    std::vector<int> CraftRunCoinFrames()
+    {
+        std::vector<int> frames;
+        int seen = 0;
+        for (const std::string& line : CraftRunFileLines(CraftRunLogPath()))
+        {
+            int frame = 0, coins = 0;
+            long long score = 0;
+            if (std::sscanf(line.c_str(), "frame %d score %lld coins %d", &frame, &score, &coins) == 3 && coins > seen)
+            {
+                frames.push_back(frame);
+                seen = coins;
+            }
+        }
+        return frames;
+    }
+
+    // The presented frame whose frame count is the given one (a frame's count is one more).
+    int PresentedFrame(int frameCount) { return frameCount - 1; }
+
+    std::string ShotName(int presented)
+    {
+        char name[32];
+        std::snprintf(name, sizeof(name), "shot-%05d.png", presented);
+        return name;
+    }
+
     // The craft's run on the small screen: the pilot's keys, then a tap on the results' replay
     // button; the frames around the screenshot and the results' frame read back into the folder.
     ChildProcessResult RunCraft(const fs::path& folder)
@@ -101,8 +135,12 @@ namespace
               << "\n"
               << kCraftRunReplayTap + 1 << " touch 1 ended\n";
         input.close();
-        const std::string shots = std::to_string(kCraftRunShotFrame - 1) + "," + std::to_string(kCraftRunShotFrame) + "," +
-                                  std::to_string(kCraftRunShotFrame + 1) + "," + std::to_string(kCraftRunResultsFrame);
+        // The frame before each coin and the frame after it, then the screenshot's and the results'.
+        std::string shots;
+        for (int coin : CraftRunCoinFrames())
+            shots += std::to_string(PresentedFrame(coin - 1)) + "," + std::to_string(PresentedFrame(coin + 1)) + ",";
+        shots += std::to_string(kCraftRunShotFrame - 1) + "," + std::to_string(kCraftRunShotFrame) + "," + std::to_string(kCraftRunShotFrame + 1) + "," +
+                 std::to_string(kCraftRunResultsFrame);
         return RunPlayer(folder, "-frames " + std::to_string(kCraftRunFrames) + " -virtual-clock 60 -batchmode -input '" + (folder / "input.txt").string() +
                                      "' -device-profile '" + (folder / "profile.txt").string() + "' -screenshot '" + (folder / "shot.png").string() +
                                      "' -screenshot-at " + shots + " -datafolder '" + FixtureFolder("game") + "'");
@@ -142,6 +180,75 @@ namespace
         record.log = CraftRunLog(record.run.output, record.shotFrame, record.path);
         ASSERT_FALSE(record.log.empty()) << record.run.output;
         ASSERT_NE(record.shotFrame, 0) << record.run.output;
+    }
+
+    // Each coin's collect effect in the frames around it. The k-th coin is the lane's k-th row of
+    // coins in the block under the camera (the camera trails the craft, which takes a coin before
+    // it is past it); its effect is one still View billboard kEffectSize across in the coin's
+    // colour at the coin's place + (kPickupEffectLeadX, 0, 0), raised to kEffectHeight. On the frame
+    // after the coin, drawn from the pose the probe logs for it, the square that billboard projects
+    // to is the colour within 2 per channel away from its outline; on the frame before the coin its
+    // centre showed something else (the sky above the coins). Its end, 0.75 s on, is out of view
+    // in this run: the chase camera passes the effect's place within a tenth of a second, and the
+    // run ends at the wall before the last coin's effect is over.
+    void ExpectCollectEffects(const fs::path& folder, const std::vector<std::string>& log)
+    {
+        const float* coin = GamePickups::kPickupKinds[0].colour;
+        const ColorRGBA32 colour(ColorRGBA(coin[0], coin[1], coin[2], 1.0f));
+        const float cell = kWorldBlockSize / float(kPatternColumns);
+        std::vector<std::pair<int, RunCameraPose>> views;
+        for (const std::string& line : log)
+        {
+            int frame = 0, logged = 0, at = 0;
+            RunCameraPose pose = {};
+            if (std::sscanf(line.c_str(), "frame %d view %n", &frame, &at) == 1 && at > 0 && ReadRunCameraPose(line.substr(size_t(at)), pose, logged))
+            {
+                EXPECT_EQ(frame, logged) << line;
+                views.emplace_back(frame, pose);
+            }
+        }
+        const std::vector<int> coins = CraftRunCoinFrames();
+        ASSERT_EQ(views.size(), coins.size());
+        ASSERT_EQ(coins.size(), std::size(CraftWorld::kCoinRows));
+        for (size_t k = 0; k < coins.size(); ++k)
+        {
+            SCOPED_TRACE("coin " + std::to_string(k + 1) + " at frame " + std::to_string(coins[k]));
+            ASSERT_EQ(views[k].first, coins[k] + 1) << "the pose is the frame after the coin's";
+            const RunCameraPose& pose = views[k].second;
+            const float block = std::floor(pose.position[0] / kWorldBlockSize) * kWorldBlockSize;
+            const float place[3] = {block + (float(CraftWorld::kCoinRows[k]) + 0.5f) * cell + kPickupEffectLeadX, GamePickups::kEffectHeight, 0.0f};
+            Vector2f centre;
+            ASSERT_TRUE(ProjectRunPoint(pose, uint32_t(kCraftRunScreenWidth), uint32_t(kCraftRunScreenHeight), place, centre));
+            // A View billboard lies in a plane of the camera's: its size on screen goes by its depth along the view.
+            using namespace GameRunFrameParts;
+            const float depth = Dot(Sub(V3{place[0], place[1], place[2]}, V3{pose.position[0], pose.position[1], pose.position[2]}), Rotate(pose, {0.0f, 0.0f, 1.0f}));
+            const float half = GamePickups::kEffectSize * 0.5f / (depth * std::tan(pose.fieldOfView * 0.5f * 3.14159265f / 180.0f)) * kCraftRunScreenHeight * 0.5f;
+            ASSERT_GT(half, 4.0f) << "the effect is too far to be seen";
+
+            uint32_t w = 0, h = 0;
+            std::vector<uint8_t> after, before;
+            ASSERT_TRUE(ReadRGBAPNG((folder / ShotName(PresentedFrame(coins[k] + 1))).string(), w, h, after));
+            ASSERT_EQ(w, uint32_t(kCraftRunScreenWidth));
+            ASSERT_EQ(h, uint32_t(kCraftRunScreenHeight));
+            ASSERT_TRUE(ReadRGBAPNG((folder / ShotName(PresentedFrame(coins[k] - 1))).string(), w, h, before));
+            auto near = [&](const std::vector<uint8_t>& image, int x, int y, int tolerance) {
+                const uint8_t* p = &image[(size_t(y) * w + size_t(x)) * 4];
+                return std::abs(int(p[0]) - int(colour.r)) <= tolerance && std::abs(int(p[1]) - int(colour.g)) <= tolerance &&
+                       std::abs(int(p[2]) - int(colour.b)) <= tolerance;
+            };
+            // Pixels whose centres lie a pixel and a half inside the square's outline.
+            int checked = 0, unlike = 0;
+            for (int y = 0; y < int(h); ++y)
+                for (int x = 0; x < int(w); ++x)
+                    if (std::fabs(float(x) + 0.5f - centre.x) <= half - 1.5f && std::fabs(float(y) + 0.5f - centre.y) <= half - 1.5f)
+                    {
+                        ++checked;
+                        unlike += near(after, x, y, 2) ? 0 : 1;
+                    }
+            EXPECT_GT(checked, 16);
+            EXPECT_EQ(unlike, 0) << "of " << checked << " pixels about (" << centre.x << ", " << centre.y << ")";
+            EXPECT_FALSE(near(before, int(centre.x), int(centre.y), 60)) << "the effect's place showed the colour before the coin";
+        }
     }
 }
 
@@ -254,6 +361,8 @@ TEST(CraftRun, ThePilotsCoinsRaiseTheScoreTheWallEndsTheRunAndTheSavedScreenshot
     std::snprintf(resultsName, sizeof(resultsName), "shot-%05d.png", kCraftRunResultsFrame);
     ASSERT_TRUE(ReadRGBAPNG((folder / resultsName).string(), rw, rh, results));
     EXPECT_EQ(CountPixelsUnlikeTheFrame(CraftRunResultsFrame(), results, 2), 0u);
+
+    ExpectCollectEffects(folder, log);
 }
 
 // Writes the expected log from a run, after a change that moves the run's frames on purpose (check

@@ -303,7 +303,9 @@ TEST(RunHudPlayer, HiddenInTheMenusShownByARunPausedWithResumeFocusedAndWithoutP
         if (part.box.y - float(part.box.height) / 2.0f >= float(GameResults::kBoxHeight) / 2.0f)
             uncovered.push_back(part);
     if (!uncovered.empty())
+    {
         EXPECT_EQ(0u, CountPixelsUnlikeTheFrame(HudFrameOf(uncovered), results, 2)) << "the display under the results";
+    }
     EXPECT_TRUE(absent(pauseButton, results)) << "the pause button shows under the results";
     // The folder stays for a look when a check failed.
     if (!HasFailure())

@@ -7,7 +7,8 @@
 // straight into the second region, each stage's arrival sting ends at the stage's first pattern,
 // where that region's track starts, and the intro chime comes before the second; steered hard out
 // of the lane into the field's obstacles the craft crashes, and the death music (the menu clip)
-// follows.
+// follows. The sky's sunrise turn at the run's start plays its forward clip through the effects
+// volume: with the saved effects setting at half, the clip's tone is half as loud.
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cmath>
@@ -19,7 +20,9 @@
 #include <string>
 #include <vector>
 #include "Game/Core/GameSession.h"
+#include "Game/Core/SaveData.h"
 #include "Game/Core/SoundPlayer.h"
+#include "Game/Services/IosPlatformServices.h"
 #include "Tools/ContentBuilder/GameSoundContent.h"
 #include "Tools/VexelPlayer/GameCenterService.h"
 #include "tests/Player/Tests/GameCenterAccount.h"
@@ -74,9 +77,20 @@ namespace
     }
 
     // A run of the shipped data in the folder, without -gamecenter, on the small screen, with its
-    // sound captured into sound.wav.
-    ChildProcessResult RunShipped(const fs::path& folder, bool steerOut, int frames)
+    // sound captured into sound.wav; with an effects setting (0..100) from a save holding it alone.
+    ChildProcessResult RunShipped(const fs::path& folder, bool steerOut, int frames, int effects = -1)
     {
+        if (effects >= 0)
+        {
+            const fs::path documents = folder / "Sandbox" / "Documents";
+            fs::create_directories(documents);
+            std::ofstream(documents / (kIosSaveFileName + 1), std::ios::binary)
+                << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+                   "<ArrayOfSaveEntry xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\">\n"
+                   "  <SaveEntry>\n    <key>"
+                << kSaveKeyEffectsVolume << "</key>\n    <value xsi:type=\"xsd:int\">" << effects
+                << "</value>\n  </SaveEntry>\n</ArrayOfSaveEntry>\n";
+        }
         std::ofstream(folder / "input.txt") << PlayMainWorldOne(steerOut);
         std::ofstream(folder / "profile.txt") << "screen = 180x320@1\n";
         return RunPlayer(folder, "-frames " + std::to_string(frames) + " -virtual-clock 60 -batchmode -device-profile '" + (folder / "profile.txt").string() +
@@ -237,6 +251,39 @@ TEST(ShippedGameSound, TheDeathMusicFollowsTheCrash)
     ASSERT_LT(death + 62, kSteerFrames) << "the crash came too late to hear the death music";
     EXPECT_LT(ToneRms(left, GameSound::kMenuMusic, death - 120, death - 1), 0.02 * kMusicRms) << "the run played no menu music";
     EXPECT_NEAR(ToneRms(left, GameSound::kMenuMusic, death + 2, death + 62), kMusicRms, 0.05 * kMusicRms);
+}
+
+// The run's start turns the sun forward, its clip a one-shot on the main camera's source through
+// the effects volume (the listener's): at the saved setting of 50 the clip's tone over its half
+// second has half the RMS it has at 100, and at 100 it plays at the listener's 0.75 of the
+// clip's level.
+TEST(ShippedGameSound, TheSunsTurnClipFollowsTheEffectsVolume)
+{
+    constexpr int kFrames = 700;
+    const int clipFrames = int(GameSound::kClips[GameSound::kSunForward].frames) * kFramesPerSecond / int(GameSound::kRate);
+    double rms[2] = {};
+    const int settings[2] = {100, 50};
+    for (int i = 0; i < 2; ++i)
+    {
+        SCOPED_TRACE("effects " + std::to_string(settings[i]));
+        const fs::path folder = PlayerTestFolder(("vexel_player_shipped_turn_sound_" + std::to_string(settings[i])).c_str());
+        const ChildProcessResult r = RunShipped(folder, false, kFrames, settings[i]);
+        ASSERT_EQ(0, r.status) << r.output;
+        EXPECT_EQ(ErrorLines(r.output), "") << r.output;
+        int rate = 0;
+        const std::vector<float> left = CapturedLeft(folder / "sound.wav", rate);
+        ASSERT_EQ(rate, int(GameSound::kRate));
+        const int runStart = StateFrame(r.output, 1);
+        ASSERT_GT(runStart, 0) << r.output;
+        ASSERT_LT(runStart + clipFrames + 30, kFrames) << r.output;
+        EXPECT_LT(ToneRms(left, GameSound::kSunForward, runStart - 60, runStart - 1), 0.01 * GameSound::kToneAmplitude) << "no turn before the run";
+        rms[i] = ToneRms(left, GameSound::kSunForward, runStart + 2, runStart + clipFrames - 2);
+        EXPECT_LT(ToneRms(left, GameSound::kSunForward, runStart + clipFrames + 2, runStart + clipFrames + 30), 0.01 * GameSound::kToneAmplitude)
+            << "the clip plays once";
+    }
+    const double full = GameSound::kToneAmplitude * kSoundEffectsFactor / std::sqrt(2.0);
+    EXPECT_NEAR(rms[0], full, 0.05 * full);
+    EXPECT_NEAR(rms[1] / rms[0], 0.5, 0.02) << rms[1] << " against " << rms[0];
 }
 
 // The data holds the app's Game Center definitions: among them one leaderboard for each world whose

@@ -10,6 +10,9 @@
 // differ from the empty board's) and the run logs no error. After the editor has closed, the same
 // run's probe loads the saved file back through the game's world files: it holds the same
 // definitions and cells, and written again under a second name it is byte for byte the same file.
+// Opened on each built-in world in turn, as the world selection's edit button opens an entry, the
+// editor loads every one into its world mode, and nothing from the first opening on is logged as a
+// warning or an error.
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cstdio>
@@ -22,9 +25,11 @@
 #include <vector>
 #include "Platform/Darwin/DeviceProfile.h"
 #include "Tools/ContentBuilder/GameMenuContent.h"
+#include "Game/World/Editor/WorldEditor.h"
 #include "Game/World/Steps/GameRules.h"
 #include "Game/World/WorldXmlNames.h"
 #include "Tools/VexelPlayer/EditorProbe.h"
+#include "Tools/VexelPlayer/PlayerConsole.h"
 #include "tests/Player/Tests/ExpectedFrame.h"
 #include "tests/Player/Tests/GameCenterAccount.h"
 #include "tests/Player/Tests/PlayerRun.h"
@@ -397,6 +402,48 @@ TEST(WorldEditorPlayer, AfterAPanATouchAtTheBoardsFarEdgeLandsOnTheLastColumn)
 
 // Erasing hits the first object under the touch: over a cell covered by an object on another layer
 // than the world objects' it erases nothing, over the uncovered cell beside it it erases that one.
+// The probe's built-in key pressed once for each built-in world, half a second apart.
+TEST(WorldEditorPlayer, EachBuiltInWorldOpensWithoutAWarningOrAnError)
+{
+    constexpr int kStep = 15;
+    const std::filesystem::path folder = PlayerTestFolder("vexel_player_world_editor_built_in");
+    std::ofstream(folder / "gamecenter.txt") << SignedInGameCenterFile();
+    std::string script;
+    for (int i = 0; i < WorldXml::kBuiltInWorldCount; ++i)
+        script += KeyScript(kOpenFrame + i * kStep, kEditorProbeBuiltInKey);
+    std::ofstream(folder / "input.txt") << script;
+    const ChildProcessResult r = RunPlayer(folder, RunArguments(folder, kOpenFrame + WorldXml::kBuiltInWorldCount * kStep + 5, ""));
+    ASSERT_EQ(0, r.status) << r.output;
+    EXPECT_EQ("", EditorRunProblems(r.output)) << r.output;
+
+    std::vector<std::string> opened;
+    for (const std::string& line : LinesWithPrefix(r.output, kEditorProbeLogPrefix))
+    {
+        char id[64] = {};
+        int loaded = -1, mode = -1, definitions = -1, patterns = -1;
+        if (std::sscanf(line.c_str(), "built-in %63s opened %d mode %d definitions %d patterns %d", id, &loaded, &mode, &definitions, &patterns) == 5)
+        {
+            SCOPED_TRACE(line);
+            opened.push_back(id);
+            EXPECT_EQ(loaded, 1);
+            EXPECT_EQ(mode, kEditorModeWorld) << "the world panel comes up with the world";
+            EXPECT_GE(patterns, 0);
+        }
+    }
+    EXPECT_EQ(opened, std::vector<std::string>(std::begin(WorldXml::kBuiltInWorldIds), std::end(WorldXml::kBuiltInWorldIds))) << r.output;
+
+    // From the first opening on, no line at the warning level or above.
+    const size_t first = r.output.find(std::string(kEditorProbeLogPrefix) + "opening built-in ");
+    ASSERT_NE(first, std::string::npos) << r.output;
+    std::istringstream after(r.output.substr(first));
+    std::string warnings;
+    for (std::string line; std::getline(after, line);)
+        if (line.rfind(kPlayerConsoleWarningMarker, 0) == 0)
+            warnings += line + "\n";
+    EXPECT_EQ(warnings, "");
+    std::filesystem::remove_all(folder);
+}
+
 TEST(WorldEditorPlayer, ErasingOverAnObjectOutsideTheWorldObjectLayerKeepsTheCell)
 {
     const std::filesystem::path folder = PlayerTestFolder("vexel_player_world_editor_erase");
