@@ -83,6 +83,59 @@
     X(kTextDecalDots, "DecalDots", "Dots") \
     X(kTextDecalRings, "DecalRings", "Rings") \
     X(kTextDecalGrid, "DecalGrid", "Grid") \
+    /* ProgressPanel: the unlocked items' titles and descriptions (LocalizedEnumEntry: the item's name, then with ".about") */ \
+    X(kTextItemWarpPickup, "WarpPickup", "Warp pickups") \
+    X(kTextItemWarpPickupAbout, "WarpPickup.about", "Warps that carry you two blocks ahead") \
+    X(kTextItemSunRewind, "SunRewind", "Sun rewind") \
+    X(kTextItemSunRewindAbout, "SunRewind.about", "Turn the sun back to morning once a run") \
+    X(kTextItemSlowPickup, "SlowPickup", "Slow pickups") \
+    X(kTextItemSlowPickupAbout, "SlowPickup.about", "Pickups that slow the world for a moment") \
+    X(kTextItemColourSet, "ColourSet", "Colours") \
+    X(kTextItemColourSetAbout, "ColourSet.about", "New colours for your craft") \
+    X(kTextItemLoadoutSlotA, "LoadoutSlotA", "First item slot") \
+    X(kTextItemLoadoutSlotAAbout, "LoadoutSlotA.about", "Take one item into every run") \
+    X(kTextItemTrail, "Trail", "Trail") \
+    X(kTextItemTrailAbout, "Trail.about", "A trail behind your craft") \
+    X(kTextItemLoadoutSlotB, "LoadoutSlotB", "Second item slot") \
+    X(kTextItemLoadoutSlotBAbout, "LoadoutSlotB.about", "Take a second item into every run") \
+    X(kTextItemLoadoutSlotC, "LoadoutSlotC", "Third item slot") \
+    X(kTextItemLoadoutSlotCAbout, "LoadoutSlotC.about", "Take a third item into every run") \
+    X(kTextItemCanyonWorld, "CanyonWorld", "Canyon") \
+    X(kTextItemCanyonWorldAbout, "CanyonWorld.about", "The practice run through the canyon") \
+    X(kTextItemOrbitWorld, "OrbitWorld", "Orbit") \
+    X(kTextItemOrbitWorldAbout, "OrbitWorld.about", "A new world to fly") \
+    X(kTextItemMagnetPickup, "MagnetPickup", "Magnet pickups") \
+    X(kTextItemMagnetPickupAbout, "MagnetPickup.about", "Pickups that pull coins to you") \
+    X(kTextItemBooster, "Booster", "Booster") \
+    X(kTextItemBoosterAbout, "Booster.about", "A longer boost") \
+    X(kTextItemGlacierWorld, "GlacierWorld", "Glacier") \
+    X(kTextItemGlacierWorldAbout, "GlacierWorld.about", "Goal rings over the ice") \
+    X(kTextItemHorn, "Horn", "Horn") \
+    X(kTextItemHornAbout, "Horn.about", "Clears the way ahead") \
+    X(kTextItemWideView, "WideView", "Wide view") \
+    X(kTextItemWideViewAbout, "WideView.about", "The booster with a wider view") \
+    X(kTextItemArmour, "Armour", "Armour") \
+    X(kTextItemArmourAbout, "Armour.about", "Takes a hit for you") \
+    X(kTextItemDensePickups, "DensePickups", "More pickups") \
+    X(kTextItemDensePickupsAbout, "DensePickups.about", "Pickups come more often") \
+    X(kTextItemNightSky, "NightSky", "Night sky") \
+    X(kTextItemNightSkyAbout, "NightSky.about", "Fly on after sunset") \
+    X(kTextItemEditor, "Editor", "World editor") \
+    X(kTextItemEditorAbout, "Editor.about", "Build worlds of your own") \
+    X(kTextItemRelayGates, "RelayGates", "Relay gates") \
+    X(kTextItemRelayGatesAbout, "RelayGates.about", "Gates that pass your speed on") \
+    X(kTextItemCraftChoice, "CraftChoice", "Craft choice") \
+    X(kTextItemCraftChoiceAbout, "CraftChoice.about", "Choose the craft you fly") \
+    X(kTextItemPaintChoice, "PaintChoice", "Paint choice") \
+    X(kTextItemPaintChoiceAbout, "PaintChoice.about", "Choose your craft's paint") \
+    X(kTextItemShieldPickup, "ShieldPickup", "Shield pickups") \
+    X(kTextItemShieldPickupAbout, "ShieldPickup.about", "Pickups that shield you from one crash") \
+    X(kTextDecalStripesAbout, "DecalStripes.about", "A stripes decal for your craft") \
+    X(kTextDecalChecksAbout, "DecalChecks.about", "A checks decal for your craft") \
+    X(kTextDecalWavesAbout, "DecalWaves.about", "A waves decal for your craft") \
+    X(kTextDecalDotsAbout, "DecalDots.about", "A dots decal for your craft") \
+    X(kTextDecalRingsAbout, "DecalRings.about", "A rings decal for your craft") \
+    X(kTextDecalGridAbout, "DecalGrid.about", "A grid decal for your craft") \
     /* StatsPanel: the statistics' names */ \
     X(kTextStatsBestFirst, "stats.best_first", "Best in the first world") \
     X(kTextStatsBestSecond, "stats.best_second", "Best in the second world") \

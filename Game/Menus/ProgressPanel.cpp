@@ -9,6 +9,7 @@
 #include "Platform/ManagedRuntime/ClassLibrary/FileSystem.h"
 #include "Platform/WidgetKit/KitEventListener.h"
 #include "Platform/WidgetKit/KitLayout.h"
+#include "Platform/WidgetKit/KitTween.h"
 #include "Platform/WidgetKit/KitWidgets.h"
 #include "Platform/WidgetKit/UICamera.h"
 #include "Platform/WidgetKit/UITools.h"
@@ -154,6 +155,25 @@ namespace
             return;
         }
         InvokeMethod(method, hub->shareScreen, nullptr, nullptr);
+    }
+
+    // The unlock popup out of sight: at a level-up the world position (1000, 0, 0), from which its
+    // slide-in tween (played as an unlock fills it) takes it onto the screen; after the
+    // presentation its tween's start, so it neither covers the panel nor skips the next slide-in
+    // (without a tween, the same world position).
+    void ParkUnlockPopup(bool presentationDone)
+    {
+        GameObject_Instance* popup = GameObject_Find(nullptr, Game::Text(kProgressUnlockPopupName), nullptr);
+        if (!WidgetKit::Alive(popup))
+            return;
+        auto* slide = presentationDone ? WidgetKit::FindComponent<KitTween_Instance>(popup, &KitTween_Class) : nullptr;
+        if (slide != nullptr)
+        {
+            Behaviour_set_enabled(slide, 0, nullptr);
+            KitTween_Sample(slide, 0.0f, nullptr);
+            return;
+        }
+        Transform_set_position(WidgetKit::TransformOf(popup), Vector3{1000.0f, 0.0f, 0.0f}, nullptr);
     }
 
     GoalDefinition_Instance* SlotGoal(ProgressionCatalog_Instance* catalog, PlayerProgress_Instance* record, int32_t slot, int32_t* goalIndex)
@@ -344,9 +364,9 @@ namespace
                                            nullptr);
                 const int32_t entry = record->level - 2;
                 panel->unlockEntry = entry >= 0 && entry < Length(catalog->levels) ? ProgressionCatalog_GetLevelEntry(catalog, record, entry, nullptr) : nullptr;
-                GameObject_Instance* popup = GameObject_Find(nullptr, Game::Text(kProgressUnlockPopupName), nullptr);
-                if (WidgetKit::Alive(popup))
-                    Transform_set_position(WidgetKit::TransformOf(popup), Vector3{1000.0f, 0.0f, 0.0f}, nullptr);
+                ParkUnlockPopup(false);
+                // The presentation advances by the next button: it is shown while it runs.
+                ProgressPanel_UpdateNextButton(panel, nullptr);
                 ProgressPanel_ShowNextUnlock(panel, nullptr);
             }
             else
@@ -714,6 +734,10 @@ void ProgressPanel_ShowNextUnlock(Panel* self, const MethodRecord*)
                 KitTextureWidget_set_mainTexture(picture, definition->asset, nullptr);
             SetLabel(Child(popup, kProgressUnlockTitleName), LocalizedEnumEntry_GetTitle(definition, nullptr));
             SetLabel(Child(popup, kProgressUnlockDescriptionName), LocalizedEnumEntry_GetDescription(definition, nullptr));
+            // The filled popup slides onto the screen from where it was parked (a popup already
+            // in keeps its place).
+            if (auto* slide = WidgetKit::FindComponent<KitTween_Instance>(popup, &KitTween_Class))
+                KitTween_PlayForward(slide, nullptr);
         }
         Object_Instance* texture = definition != nullptr && WidgetKit::Alive(definition->asset) ? IsInst<Object_Instance>(definition->asset, &Texture2D_Class) : nullptr;
         ManagedArray* png = texture != nullptr ? Texture2D_EncodeToPNG(texture, nullptr) : nullptr;
@@ -734,6 +758,8 @@ void ProgressPanel_ShowNextUnlock(Panel* self, const MethodRecord*)
         Game::Log(kProgressUnlocksDone);
         CallShareMenu("Hide");
         self->showingUnlocks = 0;
+        ParkUnlockPopup(true);
+        ProgressPanel_UpdateNextButton(self, nullptr);
         ProgressPanel_UpdateLevel(self, Session(), nullptr);
     }
     self->unlockIndex += 1;
@@ -815,7 +841,7 @@ void ProgressPanel_UpdateNextButton(Panel* self, const MethodRecord*)
     ProgressionCatalog_Instance* catalog = nullptr;
     PlayerProgress_Instance* record = nullptr;
     const bool unlocked = Progress(catalog, record) && ProgressionCatalog_IsUnlocked(catalog, record, kProgressSlotItems[0], nullptr) != 0;
-    MenuSetActive(self->nextButton, session->state != 1 && unlocked);
+    MenuSetActive(self->nextButton, session->state != 1 && (unlocked || self->showingUnlocks != 0));
 }
 
 void ProgressPanel_NotifyGoalRow(void*, int32_t slot, const MethodRecord*)

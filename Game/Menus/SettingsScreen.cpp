@@ -151,13 +151,19 @@ namespace
     }
 
     // A key's or a controller's name as the player reads it: the text table's "keys." entry of
-    // the name where it has one (an unbound slot's "Not set"), the name itself otherwise.
+    // the name where it has one (an unbound slot's "Not set"), a letter key's letter, the name
+    // itself otherwise.
     ManagedString* ShownName(ManagedString* name)
     {
         if (name == nullptr || name->length == 0)
             return name;
-        ManagedString* shown = TextTable_Get(nullptr, Game::Text(kSettingsKeyTextPrefix + Game::Utf8(name)), 0, nullptr);
-        return shown != nullptr ? shown : name;
+        const std::string text = Game::Utf8(name);
+        ManagedString* shown = TextTable_Get(nullptr, Game::Text(kSettingsKeyTextPrefix + text), 0, nullptr);
+        if (shown != nullptr)
+            return shown;
+        if (text.size() == kSettingsLetterKeyPrefixLength + 1 && text.rfind(kSettingsLetterKeyPrefix, 0) == 0)
+            return Game::Text(text.substr(kSettingsLetterKeyPrefixLength));
+        return name;
     }
 
     ManagedString* KeyText(ManagedString* action, int32_t slot)

@@ -46,6 +46,9 @@ constexpr const char* kSettingsResolutionWarning = "SettingsScreen: the screen's
 constexpr const char* kSettingsResolutionSeparator = " x ";
 constexpr const char* kSettingsControllerPrefix = "Controller: ";
 constexpr const char* kSettingsKeyTextPrefix = "keys.";
+// A letter key's binder name is this prefix and its letter, which is what the rows show.
+constexpr const char* kSettingsLetterKeyPrefix = "Letter";
+constexpr size_t kSettingsLetterKeyPrefixLength = 6;
 constexpr const char* kSettingsSignedOutText = "Not signed in";
 constexpr const char* kSettingsSignedInText = "Signed in";
 constexpr const char* kSettingsLevelTitle = "Level";

@@ -1,4 +1,5 @@
 #include "Tools/ContentBuilder/GameLeaderboardContent.h"
+#include "Tools/ContentBuilder/KitWidgetFields.h"
 #include <cstring>
 #include "Game/GameImage.h"
 #include "Game/Menus/LeaderboardScreen.h"
@@ -26,9 +27,7 @@ namespace
     // The mark's kit button: the box colour in every state but the disabled one.
     ScriptFieldValues MarkButtonFields()
     {
-        return {Value::Reference("tweenTarget", "GameObject", 0), Value::Color("defaultColor", GameMenu::kBoxColour),
-                Value::Color("hoverColor", GameMenu::kBoxColour), Value::Color("pressedColor", GameMenu::kBoxColour),
-                Value::Color("disabledColor", GameLeaderboard::kHighlightColour)};
+        return KitFields::ButtonFields(GameMenu::kBoxColour, GameMenu::kBoxColour, GameMenu::kBoxColour, GameLeaderboard::kHighlightColour);
     }
 
     GameObject* Named(const std::vector<GameObject*>& levelObjects, const char* name)

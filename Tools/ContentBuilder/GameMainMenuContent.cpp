@@ -155,10 +155,10 @@ bool GameMainMenuContent::AddShareMenu(GameMenuContent& menus, std::vector<GameO
     using namespace GameMainMenu;
     // A panel of its own, whose alpha the tween moves: the screen leaves when it reaches 0.
     GameObject& share = menus.NewObject(kShareScreenName, menus.GetScreensRoot(), kShareX, kShareY, levelObjects);
-    m_Scripts.Add(share, kPanel, {Value::Float("alpha", 0.0f), Value::Reference("material", "Material", menus.PanelMaterial()), Value::Int("depth", 0)});
+    m_Scripts.Add(share, kPanel, {Value::Float("alpha", 0.0f), Value::Reference("material", "Material", menus.PanelMaterial()), Value::Int("depth", kSharePanelDepth)});
     auto* tween = static_cast<Behaviour*>(m_Scripts.Add(share, kTween, MainMenuAlphaTween(0.0f, 1.0f, kShareFadeSeconds)));
     menus.AddSprite(menus.NewObject("ShareMenuBack", &share, 0.0f, 0.0f, levelObjects), kShareWidth, kShareHeight, 30, -1.0f);
-    GameObject* button = menus.AddButton("ShareMenuButton", "Share", share, 0.0f, 0.0f, levelObjects);
+    GameObject* button = menus.AddButton("ShareMenuButton", "Share", share, 0.0f, 0.0f, levelObjects, 31, kShareButtonWidth, kShareButtonHeight);
     if (button == nullptr || tween == nullptr)
         return false;
     menus.SetLinks(*button, nullptr, nullptr);

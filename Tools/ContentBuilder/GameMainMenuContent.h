@@ -68,10 +68,15 @@ namespace GameMainMenu
     // Where the menu waits while the menus are left (below the camera's view).
     constexpr float kAwayY = -4000.0f;
     // The share menu: its box and button, low on the right of the screen.
-    constexpr float kShareX = 180.0f;
-    constexpr float kShareY = -560.0f;
-    constexpr int32_t kShareWidth = 320;
-    constexpr int32_t kShareHeight = 130;
+    // The share menu fades in over the foot of the progress panel's unlock popup, in a panel
+    // drawn above the menus' (kSharePanelDepth), clear of the panel's next button.
+    constexpr float kShareX = 0.0f;
+    constexpr float kShareY = -100.0f;
+    constexpr int32_t kShareWidth = 300;
+    constexpr int32_t kShareHeight = 84;
+    constexpr int32_t kShareButtonWidth = 180;
+    constexpr int32_t kShareButtonHeight = 64;
+    constexpr int32_t kSharePanelDepth = 1;
     constexpr float kShareFadeSeconds = 0.3f;
 }
 

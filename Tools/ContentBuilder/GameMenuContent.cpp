@@ -160,12 +160,42 @@ InstanceID GameMenuContent::AddLabel(GameObject& gameObject, const char* text, i
                                               Value::Int("overflow", kKitLabelShrink)}));
 }
 
+InstanceID GameMenuContent::AddTitle(GameObject& gameObject, const char* text, int32_t width, int32_t depth)
+{
+    return m_Scripts.AddID(gameObject, kLabel,
+                           KitFields::Joined(KitFields::WidgetFields(kTextColour, width, m_Bake.fonts[kKitAtlasTitleFont].lineHeight, depth),
+                                             {Value::String("text", text), Value::Reference("font", "KitBitmapFont", m_TitleFontComponent),
+                                              Value::Int("overflow", kKitLabelShrink)}));
+}
+
+InstanceID GameMenuContent::AddAtlasSprite(GameObject& gameObject, const char* spriteName, int32_t width, int32_t height, int32_t depth, const ColorRGBA& colour)
+{
+    return m_Scripts.AddID(gameObject, kSprite,
+                           KitFields::Joined(KitFields::WidgetFields(colour, width, height, depth),
+                                             {Value::Reference("atlas", "KitAtlas", m_AtlasComponent), Value::String("spriteName", spriteName)}));
+}
+
 GameObject* GameMenuContent::AddButton(const char* name, const char* caption, GameObject& parent, float x, float y, std::vector<GameObject*>& levelObjects,
                                        int32_t depth, int32_t width, int32_t height)
 {
+    return AddButtonWith(name, caption, parent, x, y, levelObjects, depth, width, height, kKitAtlasBoxSprite, KitFields::ButtonFields(kButtonColour));
+}
+
+GameObject* GameMenuContent::AddShapedButton(const char* name, const char* caption, GameObject& parent, float x, float y, std::vector<GameObject*>& levelObjects,
+                                             int32_t depth, int32_t width, int32_t height, const char* spriteName)
+{
+    const char* const normal = spriteName != nullptr ? spriteName : kKitAtlasButtonSprites[0];
+    // One shape: the states name no sprite, so it is kept and only the colour changes.
+    const ScriptFieldValues fields = KitFields::ButtonFields(kButtonColour, spriteName != nullptr ? nullptr : kKitAtlasButtonSprites);
+    return AddButtonWith(name, caption, parent, x, y, levelObjects, depth, width, height, normal, fields);
+}
+
+GameObject* GameMenuContent::AddButtonWith(const char* name, const char* caption, GameObject& parent, float x, float y, std::vector<GameObject*>& levelObjects,
+                                           int32_t depth, int32_t width, int32_t height, const char* spriteName, const ScriptFieldValues& buttonFields)
+{
     GameObject& button = NewObject(name, &parent, x, y, levelObjects);
-    AddSprite(button, width, height, depth, 1.0f);
-    m_Scripts.AddID(button, kButton, KitFields::ButtonFields(kButtonColour));
+    AddAtlasSprite(button, spriteName, width, height, depth, kButtonColour);
+    m_Scripts.AddID(button, kButton, buttonFields);
     BoxCollider* collider = static_cast<BoxCollider*>(AddComponentByName(button, "BoxCollider", nullptr));
     if (collider == nullptr)
     {
@@ -253,6 +283,8 @@ bool GameMenuContent::AddToFirstLevel(GameObject& menuRoot, Object& hub, std::ve
     GameObject& font = NewObject("Menu Font", &menuRoot, 0.0f, 0.0f, levelObjects);
     m_AtlasComponent = m_Scripts.AddID(atlas, kAtlas, KitFields::AtlasFields(m_Bake, m_Texture->GetInstanceID()));
     m_FontComponent = m_Scripts.AddID(font, kFont, KitFields::FontFields(m_Bake, m_AtlasComponent, kKitAtlasSmallFont));
+    GameObject& titleFont = NewObject("Menu Title Font", &menuRoot, 0.0f, 0.0f, levelObjects);
+    m_TitleFontComponent = m_Scripts.AddID(titleFont, kFont, KitFields::FontFields(m_Bake, m_AtlasComponent, kKitAtlasTitleFont));
     GameObject& panel = NewObject("Menu Panel", &menuRoot, 0.0f, 0.0f, levelObjects);
     m_Scripts.AddID(panel, kPanel, {Value::Float("alpha", 1.0f), Value::Reference("material", "Material", m_Material->GetInstanceID()), Value::Int("depth", 0)});
     GameObject& screens = NewObject(kMenuScreensRootName, &panel, 0.0f, 0.0f, levelObjects);

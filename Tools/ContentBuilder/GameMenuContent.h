@@ -93,6 +93,8 @@ public:
     GameObject* GetScreensRoot() const { return m_ScreensRoot; }
     InstanceID AtlasComponent() const { return m_AtlasComponent; }
     InstanceID FontComponent() const { return m_FontComponent; }
+    // The atlas's title font (kKitAtlasTitleFont), for a screen's heading.
+    InstanceID TitleFontComponent() const { return m_TitleFontComponent; }
     // The panel's material, for a screen that draws in a panel of its own.
     InstanceID PanelMaterial() const;
     bool Failed() const { return m_Scripts.Failed(); }
@@ -101,9 +103,17 @@ public:
     InstanceID AddSprite(GameObject& gameObject, int32_t width, int32_t height, int32_t depth, float shade);
     InstanceID AddSprite(GameObject& gameObject, int32_t width, int32_t height, int32_t depth, const ColorRGBA& colour);
     InstanceID AddLabel(GameObject& gameObject, const char* text, int32_t width, int32_t depth);
+    // A label in the title font, as high as its line.
+    InstanceID AddTitle(GameObject& gameObject, const char* text, int32_t width, int32_t depth);
+    // A sprite of the atlas by name (a sliced one stretches by its borders), tinted by the colour.
+    InstanceID AddAtlasSprite(GameObject& gameObject, const char* spriteName, int32_t width, int32_t height, int32_t depth, const ColorRGBA& colour);
     // The button's sprite at the depth, its caption one above; GameMenu's button size unless given.
     GameObject* AddButton(const char* name, const char* caption, GameObject& parent, float x, float y, std::vector<GameObject*>& levelObjects,
                           int32_t depth = 10, int32_t width = GameMenu::kButtonWidth, int32_t height = GameMenu::kButtonHeight);
+    // A button drawn with the atlas's button shapes, one per state (normal, focused, pressed,
+    // disabled); with a sprite name, that one shape in every state. Otherwise as AddButton.
+    GameObject* AddShapedButton(const char* name, const char* caption, GameObject& parent, float x, float y, std::vector<GameObject*>& levelObjects,
+                                int32_t depth, int32_t width, int32_t height, const char* spriteName = nullptr);
     // The button's explicit links (null: none that way).
     void SetLinks(GameObject& button, GameObject* left, GameObject* right, GameObject* up = nullptr, GameObject* down = nullptr);
     // A key-navigation component on an object that is no button, for SetLinks: a list builder's
@@ -128,6 +138,8 @@ private:
     };
     static constexpr int64_t kFirstSharedPathID = 300;
 
+    GameObject* AddButtonWith(const char* name, const char* caption, GameObject& parent, float x, float y, std::vector<GameObject*>& levelObjects,
+                              int32_t depth, int32_t width, int32_t height, const char* spriteName, const ScriptFieldValues& buttonFields);
     // The label's text kept on the text table's entry of the key.
     void AddLocalizedLabel(GameObject& gameObject, const char* key);
 
@@ -144,6 +156,7 @@ private:
     GameObject* m_LastCaption = nullptr;  // the caption object of the button AddButton made last
     InstanceID m_AtlasComponent = 0;
     InstanceID m_FontComponent = 0;
+    InstanceID m_TitleFontComponent = 0;
     GameObject* m_ScreensRoot = nullptr;
     GameObject* m_StateTargets = nullptr;
     std::map<std::string, GameObject*> m_StateTargetsByName;

@@ -54,8 +54,12 @@ namespace GameProgress
         int32_t item;
         const char* icon;
     };
+    // Every item a level unlocks has a definition (the decals' are GameLoadoutContent's), so the
+    // level-up presents each; those without an icon of their own show none.
     constexpr Item kItems[] = {{4, "item_colours"}, {6, "item_trail"},  {12, "item_booster"}, {14, "item_horn"},
-                               {16, "item_armour"}, {21, "item_craft"}, {22, "item_paint"}};
+                               {16, "item_armour"}, {21, "item_craft"}, {22, "item_paint"},
+                               {1, ""},  {2, ""},  {3, ""},  {5, ""},  {7, ""},  {8, ""},  {9, ""},  {10, ""},
+                               {11, ""}, {13, ""}, {15, ""}, {17, ""}, {18, ""}, {19, ""}, {20, ""}, {23, ""}};
     struct Option
     {
         const char* icon;

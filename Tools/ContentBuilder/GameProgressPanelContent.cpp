@@ -3,6 +3,9 @@
 #include "Game/GameImage.h"
 #include "Game/Menus/ProgressPanel.h"
 #include "Platform/WidgetKit/KitLayout.h"
+#include "Platform/WidgetKit/KitTween.h"
+#include "Runtime/Objects/GameObjects/Behaviour.h"
+#include "Tools/ContentBuilder/KitAtlasContent.h"
 #include "Runtime/Objects/GameObjects/GameObject.h"
 #include "Tools/ContentBuilder/GameMenuContent.h"
 #include "Tools/ContentBuilder/KitWidgetFields.h"
@@ -18,16 +21,15 @@ namespace
         {"KitGrid", "WidgetKit.dll"},
         {"KitToggle", "WidgetKit.dll"},
         {"KitTextureWidget", "WidgetKit.dll"},
+        {"KitTween", "WidgetKit.dll"},
         {"ProgressPanel", kGameAssembly}};
 
     // The panel's layout in panel units, y up: the level line and its pips at the top, the goal
-    // rows below, the item slots and the next button at the bottom, the unlock popup to the right.
+    // rows below, the item slots and the next button at the bottom, the unlock popup parked to the right.
     // It fits inside the results screen's box, which holds it between its lines and its buttons.
     constexpr float kSlotsY = -120.0f;
     constexpr float kSlotsX[3] = {-190.0f, 0.0f, 190.0f};
     constexpr int32_t kSlotSize = 80;
-    constexpr float kNextY = -205.0f;
-    constexpr float kPopupX = 520.0f;
 
     ScriptFieldValues GridFields(int32_t arrangement, float cellWidth, float cellHeight, bool centered = false)
     {
@@ -73,12 +75,19 @@ bool GameProgressPanelContent::AddToFirstLevel(GameMenuContent& menus, std::vect
     if (next != nullptr)
         menus.SetLinks(*next, nullptr, nullptr);
 
-    GameObject& popup = menus.NewObject(kProgressUnlockPopupName, &panel, kPopupX, 0.0f, levelObjects);
-    menus.AddSprite(popup, 260, 360, kPanelDepth + 3, -1.0f);
-    m_Scripts.AddID(menus.NewObject(kProgressUnlockPictureName, &popup, 0.0f, 60.0f, levelObjects), kTexture,
-                    KitFields::Joined(KitFields::WidgetFields(ColorRGBA(1.0f, 1.0f, 1.0f, 1.0f), 160, 160, kPanelDepth + 4), {Value::Reference("mainTexture", "Texture", 0)}));
-    menus.AddLabel(menus.NewObject(kProgressUnlockTitleName, &popup, 0.0f, -60.0f, levelObjects), "", 240, kPanelDepth + 4);
-    menus.AddLabel(menus.NewObject(kProgressUnlockDescriptionName, &popup, 0.0f, -120.0f, levelObjects), "", 240, kPanelDepth + 4);
+    GameObject& popup = menus.NewObject(kProgressUnlockPopupName, &panel, kPopupParkedX, kPopupY, levelObjects);
+    menus.AddAtlasSprite(popup, kKitAtlasPanelSprite, kPopupWidth, kPopupHeight, kPopupDepth, GameMenu::kBoxColour);
+    m_Scripts.AddID(menus.NewObject(kProgressUnlockPictureName, &popup, 0.0f, 85.0f, levelObjects), kTexture,
+                    KitFields::Joined(KitFields::WidgetFields(ColorRGBA(1.0f, 1.0f, 1.0f, 1.0f), 140, 140, kPopupDepth + 1), {Value::Reference("mainTexture", "Texture", 0)}));
+    menus.AddTitle(menus.NewObject(kProgressUnlockTitleName, &popup, 0.0f, -20.0f, levelObjects), "", kPopupWidth - 40, kPopupDepth + 1);
+    menus.AddLabel(menus.NewObject(kProgressUnlockDescriptionName, &popup, 0.0f, -62.0f, levelObjects), "", kPopupWidth - 40, kPopupDepth + 1);
+    auto* slide = static_cast<Behaviour*>(m_Scripts.Add(popup, kTween,
+                                             {Value::Int("property", kKitTweenPosition), Value::Vector4("from", Vector4f(kPopupParkedX, kPopupY, 0.0f, 0.0f)),
+                                              Value::Vector4("to", Vector4f(0.0f, kPopupY, 0.0f, 0.0f)), Value::Float("duration", kPopupSlideSeconds),
+                                              Value::Bool("ignoreTimeScale", true)}));
+    if (slide == nullptr)
+        return false;
+    slide->SetEnabled(false);
 
     // The pip template: a box in the button colour with its fill in the text colour, a toggle whose
     // sprite shows while it is on.

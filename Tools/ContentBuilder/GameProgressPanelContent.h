@@ -3,7 +3,8 @@
 // (kProgressLevelLabelName), the level pips' grid, the max-level line, the goal rows' grid with row
 // 0 (its label, its pips' grid and its message target; the panel clones rows 1 and 2), the three
 // item-slot markers with their icons, the next button and the unlock popup (picture, title and
-// description). The pip template, a box with a fill toggle, waits under an inactive holder beside
+// description over the rows, parked beside the screen: its position tween slides it in as the
+// panel fills it with an unlocked item). The pip template, a box with a fill toggle, waits under an inactive holder beside
 // the screens. The hub's progress panel slot names the panel. Its scripts sit in the level's shared
 // assets from kProgressPanelFirstPathID on.
 #pragma once
@@ -43,6 +44,16 @@ namespace GameProgress
     constexpr float kPipCell = 40.0f;
     constexpr int32_t kPipSize = 28;
     constexpr int32_t kFillSize = 18;
+    // The next button's centre, at the panel's foot.
+    constexpr float kNextY = -205.0f;
+    // The unlock popup: its box over the goal rows and item slots, above the next button; parked
+    // right of the screen (kPopupParkedX) until an unlock slides it to x 0 in kPopupSlideSeconds.
+    constexpr float kPopupParkedX = 700.0f;
+    constexpr float kPopupY = 20.0f;
+    constexpr int32_t kPopupWidth = 440;
+    constexpr int32_t kPopupHeight = 330;
+    constexpr float kPopupSlideSeconds = 0.35f;
+    constexpr int32_t kPopupDepth = kPanelDepth + 10;
 }
 
 class GameProgressPanelContent
@@ -66,7 +77,7 @@ public:
 private:
     enum Script
     {
-        kGrid, kToggle, kTexture, kPanel, kScriptCount
+        kGrid, kToggle, kTexture, kTween, kPanel, kScriptCount
     };
 
     ContentScriptSet m_Scripts;

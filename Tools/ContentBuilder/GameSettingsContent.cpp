@@ -8,6 +8,7 @@
 #include "Runtime/Objects/Transform/Transform.h"
 #include "Runtime/Physics/BoxCollider.h"
 #include "Tools/ContentBuilder/GameMenuContent.h"
+#include "Tools/ContentBuilder/KitAtlasContent.h"
 #include "Tools/SerializedFileWriter/SerializedFileWriter.h"
 
 namespace
@@ -59,30 +60,42 @@ bool GameSettingsContent::AddToFirstLevel(GameMenuContent& menus, std::vector<Ga
         return menus.AddLabel(menus.NewObject(name, &screen, x, y, levelObjects), text, width, kDepth + 3);
     };
     auto button = [&](const char* name, const char* caption, float x, float y, int32_t width, int32_t height) {
-        return menus.AddButton(name, caption, screen, x, y, levelObjects, kDepth + 2, width, height);
+        return menus.AddShapedButton(name, caption, screen, x, y, levelObjects, kDepth + 2, width, height);
     };
 
+    menus.AddTitle(menus.NewObject("SettingsTitle", &screen, 0.0f, kTitleY, levelObjects), "Settings", 600, kDepth + 3);
     // The sign-in line and its button, which the screen hides.
     const InstanceID signInLabel = label("SettingsSignIn", 0.0f, kSignInY, "", 500);
     GameObject* signIn = button("SettingsSignInButton", "Sign in", kSignInX, kBottomY, kSmallButtonWidth + 20, kBottomButtonHeight);
 
-    // The two sliders: a bar over a track, whose width the value sets.
+    // The two sliders: the track, the fill from its left end to the value and the thumb at the
+    // value; the collider takes the touches and drags that set it.
     InstanceID sliders[2] = {};
     const float sliderY[2] = {kMusicY, kEffectsY};
     const char* const sliderNames[2] = {"SettingsMusic", "SettingsEffects"};
     const char* const sliderCaptions[2] = {"Music", "Effects"};
     for (int i = 0; i < 2; ++i)
     {
-        label((std::string(sliderNames[i]) + "Label").c_str(), kLabelX, sliderY[i], sliderCaptions[i], 260);
+        const std::string name = sliderNames[i];
+        label((name + "Label").c_str(), kLabelX, sliderY[i], sliderCaptions[i], 260);
         GameObject& slider = menus.NewObject(sliderNames[i], &screen, kSliderX, sliderY[i], levelObjects);
-        menus.AddSprite(menus.NewObject((std::string(sliderNames[i]) + "Track").c_str(), &slider, 0.0f, 0.0f, levelObjects), kSliderWidth, 30, kDepth + 1, -1.0f);
-        const InstanceID bar = menus.AddSprite(menus.NewObject((std::string(sliderNames[i]) + "Bar").c_str(), &slider, 0.0f, 0.0f, levelObjects), kSliderWidth,
-                                               30, kDepth + 2, 1.0f);
-        Object* control = m_Scripts.Add(slider, kSlider, {Value::Int("numberOfSteps", 0), Value::Reference("foregroundWidget", "KitWidget", bar)});
+        menus.AddAtlasSprite(menus.NewObject((name + "Track").c_str(), &slider, 0.0f, 0.0f, levelObjects), kKitAtlasTrackSprite, kSliderWidth, kTrackHeight,
+                             kDepth + 1, kTrackColour);
+        const InstanceID fill = menus.AddAtlasSprite(menus.NewObject((name + "Bar").c_str(), &slider, 0.0f, 0.0f, levelObjects), kKitAtlasTrackSprite,
+                                                     kSliderWidth, kTrackHeight, kDepth + 2, kAccentColour);
+        const InstanceID thumb = menus.AddAtlasSprite(menus.NewObject((name + "Thumb").c_str(), &slider, 0.0f, 0.0f, levelObjects), kKitAtlasThumbSprite,
+                                                      kThumbSize, kThumbSize, kDepth + 3, GameMenu::kTextColour);
+        auto* collider = static_cast<BoxCollider*>(AddComponentByName(slider, "BoxCollider", nullptr));
+        if (collider == nullptr)
+            return false;
+        collider->SetSize(Vector3f(float(kSliderWidth + kThumbSize), float(kThumbSize), 1.0f));
+        Object* control = m_Scripts.Add(slider, kSlider,
+                                        {Value::Int("numberOfSteps", 0), Value::Reference("foregroundWidget", "KitWidget", fill),
+                                         Value::Reference("thumb", "KitWidget", thumb), Value::Int("fullSize", kSliderWidth)});
         sliders[i] = control != nullptr ? control->GetInstanceID() : 0;
     }
 
-    // The two switches: a kit toggle on a button, its mark shown while on.
+    // The two switches: a kit toggle on a check box, its check mark shown while on.
     InstanceID toggles[2] = {};
     InstanceID cloudLabel = 0;
     const float toggleY[2] = {kCloudY, kSecondY};
@@ -92,12 +105,13 @@ bool GameSettingsContent::AddToFirstLevel(GameMenuContent& menus, std::vector<Ga
         const InstanceID caption = label((std::string(toggleNames[i]) + "Label").c_str(), kLabelX + 30.0f, toggleY[i], i == 0 ? "" : "Uncapped frame rate", 320);
         if (i == 0)
             cloudLabel = caption;
-        GameObject* toggleButton = button(toggleNames[i], "", kToggleX, toggleY[i], kSmallButtonWidth, kRowButtonHeight);
+        GameObject* toggleButton =
+            menus.AddShapedButton(toggleNames[i], "", screen, kToggleX, toggleY[i], levelObjects, kDepth + 2, kToggleSize, kToggleSize, kKitAtlasCheckBoxSprite);
         if (toggleButton == nullptr)
             return false;
         menus.SetLinks(*toggleButton, nullptr, nullptr);
-        const InstanceID mark = menus.AddSprite(menus.NewObject((std::string(toggleNames[i]) + "Mark").c_str(), toggleButton, 0.0f, 0.0f, levelObjects), 40, 30,
-                                                kDepth + 4, -1.0f);
+        const InstanceID mark = menus.AddAtlasSprite(menus.NewObject((std::string(toggleNames[i]) + "Mark").c_str(), toggleButton, 0.0f, 0.0f, levelObjects),
+                                                     kKitAtlasCheckSprite, kCheckSize, kCheckSize, kDepth + 4, kAccentColour);
         Object* toggle = m_Scripts.Add(*toggleButton, kToggle,
                                        {Value::Int("group", 0), Value::Bool("startsActive", false), Value::Bool("optionCanBeNone", false),
                                         Value::Reference("activeSprite", "KitWidget", mark)});
@@ -118,9 +132,9 @@ bool GameSettingsContent::AddToFirstLevel(GameMenuContent& menus, std::vector<Ga
     GameObject& row = menus.NewObject(kRowTemplateName, &list, 0.0f, 0.0f, levelObjects);
     GameObject& action = menus.NewObject("Action", &row, kLabelX, 0.0f, levelObjects);
     menus.AddLabel(action, "", 260, kDepth + 3);
-    GameObject* primary = menus.AddButton(kSettingsPrimaryButtonName, "", row, kPrimaryX, 0.0f, levelObjects, kDepth + 2, kRowButtonWidth, kRowButtonHeight);
+    GameObject* primary = menus.AddShapedButton(kSettingsPrimaryButtonName, "", row, kPrimaryX, 0.0f, levelObjects, kDepth + 2, kRowButtonWidth, kRowButtonHeight);
     GameObject* secondary =
-        menus.AddButton(kSettingsSecondaryButtonName, "", row, kSecondaryX, 0.0f, levelObjects, kDepth + 2, kRowButtonWidth, kRowButtonHeight);
+        menus.AddShapedButton(kSettingsSecondaryButtonName, "", row, kSecondaryX, 0.0f, levelObjects, kDepth + 2, kRowButtonWidth, kRowButtonHeight);
 
     // The bottom row.
     GameObject* back = button(kSettingsBackButton, "Back", kBackX, kBottomY, kBottomButtonWidth, kBottomButtonHeight);

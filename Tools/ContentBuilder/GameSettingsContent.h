@@ -1,18 +1,21 @@
 // The "game" data's settings screen under the menu interface's screens root (GameMenuContent.h),
-// over the kit atlas's box sprite and the bitmap font. "Settings" holds its SettingsScreen over a
-// backdrop that covers the main menu and takes the taps beside its controls: the sign-in line (its
-// button hidden by the screen), the music and effects sliders, the cloud and second switches (kit
-// toggles on buttons), the layout chooser with its label and the connected controller's line, the
+// over the kit atlas's shapes and the bitmap fonts. "Settings" holds its SettingsScreen over a
+// backdrop that covers the main menu and takes the taps beside its controls: its heading in the
+// title font, the sign-in line (its button hidden by the screen), the music and effects sliders
+// (track, fill and thumb), the cloud and second switches (kit toggles on check boxes, their check
+// mark shown while on), the layout chooser with its label and the connected controller's line, the
 // bindings list (a vertical grid with its list builder over a row template: the action's label,
 // then the Primary and Secondary buttons whose captions the row's key texts fill) and the bottom
 // row: back (its button relay, the screen's back handler, answers the back binding and Escape),
-// reset controls, reset progress; no resolutions or option texts. The hub's settingsScreen slot names
+// reset controls, reset progress; no resolutions or option texts. Its buttons show the atlas's
+// button shape of their state. The hub's settingsScreen slot names
 // it. Positions are panel units, y up, a unit a pixel; GameSettings's constants give the layout the
 // player test taps.
 #pragma once
 #include <cstdint>
 #include <utility>
 #include <vector>
+#include "Runtime/Foundation/Math/Color.h"
 #include "Runtime/Objects/BaseClasses/ObjectDefines.h"
 #include "Tools/ContentBuilder/ContentScriptSet.h"
 #include "Tools/SerializedFileWriter/ScriptFieldValues.h"
@@ -37,23 +40,35 @@ namespace GameSettings
     // How much nearer the camera than the main menu the screen stands (its backdrop half as much).
     constexpr float kNearer = 4.0f;
     constexpr float kLabelX = -200.0f;
-    constexpr float kSignInY = 600.0f;
-    constexpr float kMusicY = 540.0f;
-    constexpr float kEffectsY = 480.0f;
-    constexpr float kCloudY = 420.0f;
-    constexpr float kSecondY = 360.0f;
-    constexpr float kLayoutY = 300.0f;
-    constexpr float kControllerY = 240.0f;
+    // The heading in the title font, then the rows.
+    constexpr float kTitleY = 610.0f;
+    constexpr float kSignInY = 550.0f;
+    constexpr float kMusicY = 490.0f;
+    constexpr float kEffectsY = 430.0f;
+    constexpr float kCloudY = 370.0f;
+    constexpr float kSecondY = 310.0f;
+    constexpr float kLayoutY = 250.0f;
+    constexpr float kControllerY = 195.0f;
+    // A slider: its track of kSliderWidth (the value's range, left to right), the fill from the
+    // track's left end to the value and the thumb at the value; a touch anywhere on the slider's
+    // collider (the track and half a thumb beyond either end) sets the value.
     constexpr float kSliderX = 120.0f;
     constexpr int32_t kSliderWidth = 360;
+    constexpr int32_t kTrackHeight = 16;
+    constexpr int32_t kThumbSize = 44;
     constexpr float kToggleX = 270.0f;
+    constexpr int32_t kToggleSize = 48;
+    constexpr int32_t kCheckSize = 40;
     constexpr float kPreviousX = 150.0f;
     constexpr float kNextX = 270.0f;
     constexpr int32_t kSmallButtonWidth = 100;
+    // The colours of a slider's track, its fill and thumb and a toggle's mark.
+    constexpr ColorRGBA kTrackColour(0.08f, 0.1f, 0.15f, 1.0f);
+    constexpr ColorRGBA kAccentColour(0.96f, 0.68f, 0.22f, 1.0f);
     // The bindings list: its first row and the step down to the next (the grid's cell height), the
     // two buttons' centres in a row.
-    constexpr float kListY = 170.0f;
-    constexpr float kRowStep = 58.0f;
+    constexpr float kListY = 130.0f;
+    constexpr float kRowStep = 54.0f;
     constexpr float kPrimaryX = 60.0f;
     constexpr float kSecondaryX = 230.0f;
     constexpr int32_t kRowButtonWidth = 150;

@@ -45,10 +45,19 @@ namespace KitFields
         return {Value::Color("color", color), Value::Int("width", width), Value::Int("height", height), Value::Int("depth", depth)};
     }
 
-    ScriptFieldValues ButtonFields(const ColorRGBA& color)
+    ScriptFieldValues ButtonFields(const ColorRGBA& color, const char* const* stateSprites)
     {
-        return {Value::Reference("tweenTarget", "GameObject", 0), Value::Color("defaultColor", color), Value::Color("hoverColor", ShadedColour(color, 1.1f)),
-                Value::Color("pressedColor", ShadedColour(color, 0.8f)), Value::Color("disabledColor", ShadedColour(color, 0.5f))};
+        return ButtonFields(color, ShadedColour(color, 1.1f), ShadedColour(color, 0.8f), ShadedColour(color, 0.5f), stateSprites);
+    }
+
+    ScriptFieldValues ButtonFields(const ColorRGBA& normal, const ColorRGBA& hover, const ColorRGBA& pressed, const ColorRGBA& disabled,
+                                   const char* const* stateSprites)
+    {
+        auto sprite = [&](int state) { return stateSprites != nullptr ? stateSprites[state] : ""; };
+        return {Value::Reference("tweenTarget", "GameObject", 0), Value::Color("defaultColor", normal), Value::Color("hoverColor", hover),
+                Value::Color("pressedColor", pressed), Value::Color("disabledColor", disabled),
+                Value::String("normalSprite", sprite(0)), Value::String("hoverSprite", sprite(1)),
+                Value::String("pressedSprite", sprite(2)), Value::String("disabledSprite", sprite(3))};
     }
 
     ScriptFieldValues Joined(ScriptFieldValues first, const ScriptFieldValues& second)

@@ -16,7 +16,11 @@ namespace KitFields
     ScriptFieldValues FontFields(const KitAtlasBake& bake, InstanceID atlas, int32_t font);
     // KitWidget's own fields.
     ScriptFieldValues WidgetFields(const ColorRGBA& color, int32_t width, int32_t height, int32_t depth);
-    // KitButton's fields: no tween target, the colour as it is, lighter hovered, darker pressed and disabled.
-    ScriptFieldValues ButtonFields(const ColorRGBA& color);
+    // KitButton's fields: no tween target, the colour as it is, lighter hovered, darker pressed and
+    // disabled; the atlas sprite of each state (normal, hover, pressed, disabled) from the four
+    // names, or none (the widget keeps its sprite).
+    ScriptFieldValues ButtonFields(const ColorRGBA& color, const char* const* stateSprites = nullptr);
+    ScriptFieldValues ButtonFields(const ColorRGBA& normal, const ColorRGBA& hover, const ColorRGBA& pressed, const ColorRGBA& disabled,
+                                   const char* const* stateSprites = nullptr);
     ScriptFieldValues Joined(ScriptFieldValues first, const ScriptFieldValues& second);
 }

@@ -253,7 +253,8 @@ TEST_F(SettingsScreenTest, AfterAKeyCaptureTheFirstBackPressOnlyArmsTheBackHandl
     RunFrame();
     const std::string key = Utf8(InputBinder_KeyName(nullptr, kLetterK, nullptr));
     EXPECT_EQ(Binding("SteerLeft", 1), key);
-    EXPECT_EQ(Caption(button), key);
+    EXPECT_EQ(key, "LetterK");
+    EXPECT_EQ(Caption(button), "K") << "a letter key shows its letter";
     EXPECT_EQ(m_Screen->captureGuard, 1);
     EXPECT_FALSE(Enabled(m_Screen->backHandler)) << "the capture's end leaves the back key off";
 
@@ -312,8 +313,8 @@ TEST_F(SettingsScreenTest, ALayoutChangeRebuildsTheRowsWithTheLayoutsButtonNames
 }
 
 // The rows and the controller line show the text table's names of keys and controllers: an
-// unbound slot "Not set", an arrow key in words, a name the table lacks as the binder gives it,
-// and no controller in words rather than the binder's no-key name.
+// unbound slot "Not set", an arrow key in words, a letter key its letter, a name the table lacks
+// as the binder gives it, and no controller in words rather than the binder's no-key name.
 TEST_F(SettingsScreenTest, KeyAndControllerNamesComeFromTheTextTable)
 {
     m_Screen->controllerNameLabel = Add<UILabel_Instance>(NewObject("Controller", WidgetKit::GameObjectOf(m_Screen)), UILabel_Class);
@@ -328,6 +329,7 @@ TEST_F(SettingsScreenTest, KeyAndControllerNamesComeFromTheTextTable)
         {"SteerLeft", kSettingsSecondaryButtonName, "Not set"},
         {"CraftAction", kSettingsPrimaryButtonName, "Space"},
         {"CraftAction", kSettingsSecondaryButtonName, "Not set"},
+        {"CraftSecond", kSettingsPrimaryButtonName, "F"},
     };
     for (const auto& c : cases)
     {
