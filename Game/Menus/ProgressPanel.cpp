@@ -730,8 +730,13 @@ void ProgressPanel_ShowNextUnlock(Panel* self, const MethodRecord*)
             Game::LogWarning(kProgressNoPopup);
         else
         {
+            // An item without a picture hides the picture box rather than show the widget's
+            // default texture.
             if (auto* picture = WidgetKit::FindComponent<KitTextureWidget_Instance>(Child(popup, kProgressUnlockPictureName), &KitTextureWidget_Class))
+            {
                 KitTextureWidget_set_mainTexture(picture, definition->asset, nullptr);
+                KitWidget_set_alpha(picture, WidgetKit::Alive(definition->asset) ? 1.0f : 0.0f, nullptr);
+            }
             SetLabel(Child(popup, kProgressUnlockTitleName), LocalizedEnumEntry_GetTitle(definition, nullptr));
             SetLabel(Child(popup, kProgressUnlockDescriptionName), LocalizedEnumEntry_GetDescription(definition, nullptr));
             // The filled popup slides onto the screen from where it was parked (a popup already

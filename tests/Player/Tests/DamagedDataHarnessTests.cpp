@@ -129,15 +129,15 @@ namespace
             }
             case DamageKind::kExchangedObjects:
             {
-                const std::vector<StoredObject> objects = ReadStoredObjects(bytes);
+                const std::vector<StoredFileObject> objects = ReadStoredObjects(bytes);
                 // Objects of one class when the first pick has a partner of its class, so that the
                 // reader takes the other's bytes for its own; any two otherwise.
-                const StoredObject& a = objects[random() % objects.size()];
-                std::vector<StoredObject> partners;
-                for (const StoredObject& o : objects)
+                const StoredFileObject& a = objects[random() % objects.size()];
+                std::vector<StoredFileObject> partners;
+                for (const StoredFileObject& o : objects)
                     if (o.pathID != a.pathID && o.classID == a.classID)
                         partners.push_back(o);
-                const StoredObject b = partners.empty() ? objects[(size_t(&a - objects.data()) + 1) % objects.size()] : partners[random() % partners.size()];
+                const StoredFileObject b = partners.empty() ? objects[(size_t(&a - objects.data()) + 1) % objects.size()] : partners[random() % partners.size()];
                 ExchangeStoredObjects(bytes, a, b);
                 copy.detail = "objects " + std::to_string(a.pathID) + " and " + std::to_string(b.pathID) + " (class " + std::to_string(a.classID) + ")";
                 break;

@@ -44,7 +44,7 @@ namespace
     // and the parent (references of a file index and a path id).
     struct StoredTransform
     {
-        StoredObject object;
+        StoredFileObject object;
         int32_t childCount = 0;
         int64_t firstChild = 0;  // the first child's path id in this file, 0 without one
         size_t parentAt = 0;     // the parent reference, from the object's first byte
@@ -54,7 +54,7 @@ namespace
     {
         std::vector<StoredTransform> transforms;
         const uint32_t data = StoredDataOffset(file);
-        for (const StoredObject& object : StoredObjectsOfClass(file, kTransformClass))
+        for (const StoredFileObject& object : StoredObjectsOfClass(file, kTransformClass))
         {
             const uint8_t* bytes = file.data() + data + object.byteStart;
             StoredTransform t;
@@ -160,7 +160,7 @@ TEST(PlayerDamagedObjects, ATransformWhoseParentIsItsOwnChildIsRefusedByFileAndO
 TEST(PlayerDamagedObjects, AZeroedTimeManagerIsRefusedAndThePlayerPresentsItsFrames)
 {
     const DamagedRun run = RunDamaged("vexel_player_damaged_time", "globalgamemanagers", [](std::vector<uint8_t>& bytes) {
-        const std::vector<StoredObject> managers = StoredObjectsOfClass(bytes, kTimeManagerClass);
+        const std::vector<StoredFileObject> managers = StoredObjectsOfClass(bytes, kTimeManagerClass);
         ASSERT_EQ(managers.size(), 1u);
         ZeroStoredObject(bytes, managers[0]);
     }, "300");

@@ -26,9 +26,9 @@ uint32_t StoredDataOffset(const std::vector<uint8_t>& file)
     return uint32_t(file[12]) << 24 | uint32_t(file[13]) << 16 | uint32_t(file[14]) << 8 | uint32_t(file[15]);
 }
 
-std::vector<StoredObject> ReadStoredObjects(const std::vector<uint8_t>& file)
+std::vector<StoredFileObject> ReadStoredObjects(const std::vector<uint8_t>& file)
 {
-    std::vector<StoredObject> objects;
+    std::vector<StoredFileObject> objects;
     const uint32_t dataOffset = StoredDataOffset(file);
     if (dataOffset == 0 || dataOffset > file.size())
         return objects;
@@ -38,7 +38,7 @@ std::vector<StoredObject> ReadStoredObjects(const std::vector<uint8_t>& file)
             continue;
         for (size_t entry = at; entry + kEntrySize <= dataOffset; entry += kEntrySize)
         {
-            StoredObject object;
+            StoredFileObject object;
             object.pathID = int64_t(Little(file, entry, 8));
             object.byteStart = uint32_t(Little(file, entry + 8, 4));
             object.byteSize = uint32_t(Little(file, entry + 12, 4));
@@ -54,23 +54,23 @@ std::vector<StoredObject> ReadStoredObjects(const std::vector<uint8_t>& file)
     return objects;
 }
 
-std::vector<StoredObject> StoredObjectsOfClass(const std::vector<uint8_t>& file, int32_t classID)
+std::vector<StoredFileObject> StoredObjectsOfClass(const std::vector<uint8_t>& file, int32_t classID)
 {
-    std::vector<StoredObject> found;
-    for (const StoredObject& object : ReadStoredObjects(file))
+    std::vector<StoredFileObject> found;
+    for (const StoredFileObject& object : ReadStoredObjects(file))
         if (object.classID == classID)
             found.push_back(object);
     return found;
 }
 
-void ZeroStoredObject(std::vector<uint8_t>& file, const StoredObject& object)
+void ZeroStoredObject(std::vector<uint8_t>& file, const StoredFileObject& object)
 {
     const size_t start = size_t(StoredDataOffset(file)) + object.byteStart;
     for (size_t i = start; i < start + object.byteSize && i < file.size(); ++i)
         file[i] = 0;
 }
 
-void ExchangeStoredObjects(std::vector<uint8_t>& file, const StoredObject& a, const StoredObject& b)
+void ExchangeStoredObjects(std::vector<uint8_t>& file, const StoredFileObject& a, const StoredFileObject& b)
 {
     PutLittle(file, a.entryAt + 8, b.byteStart, 4);
     PutLittle(file, a.entryAt + 12, b.byteSize, 4);

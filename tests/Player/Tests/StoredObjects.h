@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-struct StoredObject
+struct StoredFileObject
 {
     int64_t pathID = 0;
     uint32_t byteStart = 0;  // from the data offset
@@ -17,12 +17,12 @@ struct StoredObject
 };
 
 // The table's entries, found as the run of entries from path id 1 on; empty when there is none.
-std::vector<StoredObject> ReadStoredObjects(const std::vector<uint8_t>& file);
+std::vector<StoredFileObject> ReadStoredObjects(const std::vector<uint8_t>& file);
 // Where the objects' bytes begin (the header's data offset).
 uint32_t StoredDataOffset(const std::vector<uint8_t>& file);
 // The objects of one class, in table order.
-std::vector<StoredObject> StoredObjectsOfClass(const std::vector<uint8_t>& file, int32_t classID);
+std::vector<StoredFileObject> StoredObjectsOfClass(const std::vector<uint8_t>& file, int32_t classID);
 // Every byte of the object set to zero.
-void ZeroStoredObject(std::vector<uint8_t>& file, const StoredObject& object);
+void ZeroStoredObject(std::vector<uint8_t>& file, const StoredFileObject& object);
 // The two entries exchange their bytes' place: each object then reads the other's bytes.
-void ExchangeStoredObjects(std::vector<uint8_t>& file, const StoredObject& a, const StoredObject& b);
+void ExchangeStoredObjects(std::vector<uint8_t>& file, const StoredFileObject& a, const StoredFileObject& b);
