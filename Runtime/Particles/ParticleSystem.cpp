@@ -5,6 +5,7 @@
 #include "Runtime/Foundation/Logging/LogAssert.h"
 #include "Runtime/Foundation/Memory/MemoryManager.h"
 #include "Runtime/Foundation/Strings/EngineString.h"
+#include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Graphics/Renderers/Renderer.h"
 #include "Runtime/Objects/GameObjects/GameObject.h"
 #include "Runtime/Objects/GameObjects/GameObjectUtility.h"
@@ -53,6 +54,7 @@ ParticleSystem::ParticleSystem(MemoryLabel label, ObjectCreationMode mode)
       m_SizeBySpeed(NewModule<SizeBySpeedModule>()), m_RotationBySpeed(NewModule<RotationBySpeedModule>()),
       m_ColorBySpeed(NewModule<ColorBySpeedModule>()), m_Collision(NewModule<CollisionModule>()), m_Sub(NewModule<SubModule>())
 {
+    m_Shape.SetOwner(this);
 }
 
 ParticleSystem::~ParticleSystem()
@@ -84,6 +86,9 @@ void ParticleSystem::InitializeClass()
     CreateParticleSystemManager();
     RegisterMessageHandler(kClassID, kMsgOnTransformChanged, &MemberMessageHandler<ParticleSystem, &ParticleSystem::OnTransformChanged>,
                            kMsgOnTransformChanged.parameterType);
+    RegisterMessageHandler(kClassID, kMsgOnDidModifyMeshDelete, &MemberMessageHandler<ParticleSystem, &ParticleSystem::OnMeshDeleted>,
+                           kMsgOnDidModifyMeshDelete.parameterType);
+    RegisterMessageHandler(kClassID, kMsgOnDidModifyMesh, &MemberMessageHandler<ParticleSystem, &ParticleSystem::OnMeshChanged>, 0);
 }
 
 void ParticleSystem::CleanupClass() { DestroyParticleSystemManager(); }
@@ -94,6 +99,7 @@ void ParticleSystem::CleanupBeforeDelete()
     // read by that job nor left on the list for the end of the frame.
     SyncParticleJobs(true);
     RemoveFromManager();
+    m_Shape.DetachFromMesh();
     Super::CleanupBeforeDelete();
 }
 
@@ -101,12 +107,16 @@ void ParticleSystem::ResetSeeds()
 {
     m_Initial->ResetSeed(*m_Settings);
     m_Emission.SeedRandom(*m_Settings);
+    m_Shape.ResetSeed(*m_Settings);
 }
 
 void ParticleSystem::AwakeAfterLoad(int mode)
 {
     Super::AwakeAfterLoad(mode);
-    ResetSeeds();
+    // The shape module reseeds as it wakes, after resolving its mesh.
+    m_Initial->ResetSeed(*m_Settings);
+    m_Emission.SeedRandom(*m_Settings);
+    m_Shape.AwakeFromLoad(*this, *m_Settings);
     GameObject* gameObject = GetGameObjectPtr();
     if (gameObject == nullptr || !gameObject->IsActiveInHierarchy() || mode == 0)
         return;
@@ -430,4 +440,17 @@ void ParticleSystem::OnTransformChanged(MessageData& data)
         top = system;
     }
     SetPlayOnAwakeRecursively(top->m_Settings->playOnAwake);
+}
+
+void ParticleSystem::OnMeshDeleted(MessageData& data)
+{
+    SyncParticleJobs(false);
+    m_Shape.OnMeshDeleted(data.GetObject<Mesh>());
+}
+
+void ParticleSystem::OnMeshChanged(MessageData&)
+{
+    // The next update resolves the mesh again and rebuilds the triangle table.
+    SyncParticleJobs(false);
+    m_Shape.ClearMesh();
 }

@@ -138,6 +138,10 @@ public:
     InitialModule& GetInitialModule() { return *m_Initial; }
     const InitialModule& GetInitialModule() const { return *m_Initial; }
     ShapeModule& GetShapeModule() { return m_Shape; }
+    const ShapeModule& GetShapeModule() const { return m_Shape; }
+    VelocityModule& GetVelocityModule() { return *m_Velocity; }
+    ForceModule& GetForceModule() { return *m_Force; }
+    ClampVelocityModule& GetClampVelocityModule() { return *m_ClampVelocity; }
     EmissionModule& GetEmissionModule() { return m_Emission; }
     UVModule& GetUVModule() { return *m_UV; }
     const UVModule& GetUVModule() const { return *m_UV; }
@@ -153,6 +157,9 @@ private:
     friend class ParticleSystemStoredParts;
 
     void OnTransformChanged(MessageData& data);
+    // The shape module's mesh is going away or changed.
+    void OnMeshDeleted(MessageData& data);
+    void OnMeshChanged(MessageData& data);
     // Gives this system and the systems below it, through children that carry one, playOnAwake.
     void SetPlayOnAwakeRecursively(bool playOnAwake);
     // Reseeds the modules that own a generator from the settings.

@@ -17,9 +17,10 @@ namespace
 
 bool ParticleSystem::CanBeProcedural() const
 {
-    // The rotation, velocity and force modules join this test with their curves' integrability.
+    // The rotation module joins this test with its curves' integrability.
     return m_Settings->moveWithTransform && !m_Emission.EmitsOverDistance() && !m_ExternalForces->enabled && !m_ClampVelocity->enabled &&
-           !m_RotationBySpeed->enabled && !m_Collision->enabled && !m_Sub->enabled;
+           !m_RotationBySpeed->enabled && !m_Collision->enabled && !m_Sub->enabled && (!m_Velocity->enabled || m_Velocity->CanIntegrate()) &&
+           (!m_Force->enabled || m_Force->CanIntegrate());
 }
 
 bool ParticleSystem::CanRunProcedurally() const
@@ -112,6 +113,8 @@ void ParticleSystem::MaterializeProceduralBatches()
         ages.clear();
         m_Initial->StartProcedural(*m_Settings, state, particles, batch, ages);
         const size_t end = particles.GetParticleCount();
+        if (m_Shape.enabled)
+            m_Shape.Emit(*m_Settings, state, particles, GetEmitterMatrix(), first);
         const float t = batch.emitTime / D;
         for (size_t i = first; i < end; ++i)
         {
@@ -129,6 +132,11 @@ void ParticleSystem::MaterializeProceduralBatches()
         else
             ++b;
     }
+    // The modules' closed forms over each particle's life so far.
+    if (m_Velocity->enabled)
+        m_Velocity->UpdateProcedural(*m_Settings, state, particles);
+    if (m_Force->enabled)
+        m_Force->ApplyAnalytic(*m_Settings, state, particles);
 }
 
 uint32_t ParticleSystem::EstimateParticleCount() const

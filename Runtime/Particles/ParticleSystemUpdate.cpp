@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include "Runtime/Foundation/Math/AABB.h"
+#include "Runtime/Graphics/Renderers/SkinnedMeshRenderer.h"
 #include "Runtime/Objects/GameObjects/GameObject.h"
 #include "Runtime/Objects/Time/TimeManager.h"
 #include "Runtime/Objects/Transform/Transform.h"
@@ -67,6 +68,9 @@ void ParticleSystem::PreUpdate()
     ReleaseSubEmitterSnapshots();
     m_State->previousEmitterPosition = m_State->localToWorld.GetPosition();
     UpdateTransformCache();
+    // The mesh data (and skin pose) the job's shape placement reads, taken here on the main thread.
+    if (m_Shape.enabled)
+        m_Shape.AcquireMeshData(m_State->worldToLocal);
     MergeStagingParticles();
     // Spawn records are sized from the frame's emission times the sub-emitter systems the
     // snapshots hold; an immediate update emits straight into them instead.
@@ -82,6 +86,7 @@ void ParticleSystem::EndUpdate()
 {
     // Emitting the spawn records into their sub-emitters comes with the sub-emitter module.
     ReleaseSubEmitterSnapshots();
+    m_Shape.ReleaseMeshData();
     MergeStagingParticles();
     if (ParticleSystemRenderer* renderer = GetRenderer())
         renderer->SetWorldBounds(GetLocalBounds());
@@ -217,7 +222,10 @@ void ParticleSystem::StartParticles(ParticleBuffer& particles, const EmissionAcc
     if (first >= end)
         return;
     ParticleSystemPlayState& state = *m_State;
-    m_Initial->Start(*m_Settings, state, particles, GetEmitterMatrix(), first, endTime);
+    const Matrix4x4f emitter = GetEmitterMatrix();
+    m_Initial->Start(*m_Settings, state, particles, emitter, first, endTime);
+    if (m_Shape.enabled)
+        m_Shape.Emit(*m_Settings, state, particles, emitter, first);
     InitializeVelocities(particles, first, end, endTime);
     // Each new particle has already lived part of the step: rate particles by their place in it,
     // burst particles not at all. Walking back from the last keeps every particle's own place when
@@ -272,7 +280,15 @@ void ParticleSystem::UpdateModules(ParticleBuffer& particles, size_t first, size
 {
     // The initial module always runs first; the rotation, velocity, inherit-velocity, force,
     // external-forces, clamp-velocity and rotation-by-speed modules follow in that order.
-    m_Initial->Update(*m_Settings, *m_State, particles, first, end, m_Rotation->enabled || m_RotationBySpeed->enabled, dt);
+    const ParticleSystemSettings& settings = *m_Settings;
+    const ParticleSystemPlayState& state = *m_State;
+    m_Initial->Update(settings, state, particles, first, end, m_Rotation->enabled || m_RotationBySpeed->enabled, dt);
+    if (m_Velocity->enabled)
+        m_Velocity->Update(settings, state, particles, first, end);
+    if (m_Force->enabled)
+        m_Force->Update(settings, state, particles, first, end, dt);
+    if (m_ClampVelocity->enabled)
+        m_ClampVelocity->Update(settings, state, particles, first, end, dt);
 }
 
 void ParticleSystem::PrepareBuffers()
@@ -329,6 +345,14 @@ void ParticleSystem::UpdateBounds()
         const float a = speed.first * lifetime, b = speed.second * lifetime;
         low.z = std::min(0.0f, std::min(a, b));
         high.z = std::max(0.0f, std::max(a, b));
+        // The shape's volume widened along its directions by the distances travelled.
+        if (m_Shape.enabled)
+        {
+            Vector3f shapeLow, shapeHigh;
+            m_Shape.GetBounds(shapeLow, shapeHigh, state.shapeScale, std::min(a, b), std::max(a, b));
+            low = Min(low, shapeLow);
+            high = Max(high, shapeHigh);
+        }
         const Vector3f fall = m_Initial->GetGravity(*m_Settings, state) * (0.5f * lifetime * lifetime);
         for (int axis = 0; axis < 3; ++axis)
         {
@@ -336,6 +360,20 @@ void ParticleSystem::UpdateBounds()
                 high[axis] += fall[axis];
             else
                 low[axis] += fall[axis];
+        }
+        // The velocity and force modules' reach over the longest life.
+        Vector3f reachLow, reachHigh;
+        if (m_Velocity->enabled)
+        {
+            m_Velocity->GetBounds(reachLow, reachHigh, state.worldToLocal, lifetime);
+            low += reachLow;
+            high += reachHigh;
+        }
+        if (m_Force->enabled)
+        {
+            m_Force->GetBounds(reachLow, reachHigh, state.worldToLocal, lifetime);
+            low += reachLow;
+            high += reachHigh;
         }
     }
     float margin = std::max(0.71f * m_Initial->startSize.GetMinMaxValues().second, 0.0f);
@@ -381,6 +419,16 @@ void ParticleSystem::UpdateTransformCache()
 {
     GameObject* gameObject = GetGameObjectPtr();
     const Transform* transform = gameObject != nullptr ? gameObject->GetTransformPtr() : nullptr;
+    // A shape on a renderer's mesh emits from that renderer's place (a skinned one's root bone).
+    if (m_Shape.enabled)
+        if (Object* source = m_Shape.GetSourceRenderer())
+        {
+            const Renderer* renderer = static_cast<const Renderer*>(source);
+            const Transform* placed = m_Shape.type == ShapeModule::kSkinnedMeshRenderer ? static_cast<const SkinnedMeshRenderer*>(renderer)->GetActualRootBone()
+                                                                                        : (renderer->GetGameObjectPtr() != nullptr ? renderer->GetGameObjectPtr()->GetTransformPtr() : nullptr);
+            if (placed != nullptr)
+                transform = placed;
+        }
     if (transform == nullptr)
         return;
     ParticleSystemPlayState& state = *m_State;

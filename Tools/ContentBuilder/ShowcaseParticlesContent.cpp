@@ -26,8 +26,9 @@ namespace
         ParticleSystem* system = gameObject.QueryComponent<ParticleSystem>();
         if (system == nullptr)
             return nullptr;
-        // Probed, never drawn.
+        // Probed, never drawn; their particles start at the emitter.
         DropParticleRenderer(gameObject);
+        system->GetShapeModule().enabled = false;
         ParticleSystemSettings& settings = system->GetSettings();
         settings.lengthInSec = description.lengthInSec;
         settings.looping = description.looping;

@@ -96,6 +96,7 @@ namespace
             // The generators draw from the stored seed, whichever seed the system woke with.
             initial.ResetSeed(settings);
             emission.SeedRandom(settings);
+            system.GetShapeModule().ResetSeed(settings);
             system.Stop();
             system.Play(true);
             return system;

@@ -206,6 +206,8 @@ TEST_F(ParticleSimulationTest, RateParticlesStartAlongTheEmittersPathAndBurstsAt
     // rate particles a quarter of the step apart, two burst particles at the step's end.
     ParticleSystem& system = NewSystem("Moving");
     system.GetSettings().moveWithTransform = false;
+    // Every particle starts at the emitter, along its forward axis.
+    system.GetShapeModule().enabled = false;
     system.GetInitialModule().startSpeed.scalar = 0.0f;
     EmissionModule& emission = system.GetEmissionModule();
     emission.rate.scalar = 256.0f;
@@ -266,6 +268,7 @@ TEST_F(ParticleSimulationTest, BoundsComeFromTheParticlesOrInClosedForm)
     // Closed form, local simulation: +z by the start speed over the life, down by half the
     // gravity over it squared, 0.71 of the start size around; carried to world space by the emitter.
     ParticleSystem& closed = NewSystem("Closed form");
+    closed.GetShapeModule().enabled = false;
     closed.GetInitialModule().gravityModifier = 1.0f;
     closed.GetInitialModule().startLifetime.scalar = 2.0f;
     closed.GetInitialModule().startSpeed.scalar = 3.0f;

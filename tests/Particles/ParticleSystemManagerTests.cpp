@@ -275,6 +275,7 @@ TEST_F(ParticleSystemManagerTest, TheSameParticlesComeOutInlineAndOnFourWorkers)
             system.GetInitialModule().startSpeed.BuildFastCurves();
             system.GetEmissionModule().SeedRandom(system.GetSettings());
             system.GetInitialModule().ResetSeed(system.GetSettings());
+            system.GetShapeModule().ResetSeed(system.GetSettings());
             systems.push_back(&system);
         }
         for (int frame = 0; frame < 40; ++frame)

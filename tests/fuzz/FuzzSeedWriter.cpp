@@ -447,6 +447,16 @@ namespace
                 emission.m_BurstCount = 2;
                 emission.burstTime[1] = 0.5f;
                 emission.burstMaxCount[1] = 50;
+                // The moving modules on, over a mesh shape whose mesh the fuzzed reference names.
+                system->GetShapeModule().type = ShapeModule::kMesh;
+                system->GetShapeModule().placementMode = ShapeModule::kEdge;
+                system->GetVelocityModule().enabled = true;
+                system->GetVelocityModule().x.minMaxState = kMinMaxRandomBetweenTwoConstants;
+                system->GetForceModule().enabled = true;
+                system->GetForceModule().randomizePerFrame = true;
+                system->GetClampVelocityModule().enabled = true;
+                system->GetClampVelocityModule().separateAxis = true;
+                system->GetClampVelocityModule().dampen = 0.5f;
             }
             for (uint8_t mode = 0; mode < 4; ++mode)
                 ok = ok && Save(folder, "system" + std::to_string(variant) + "-" + std::to_string(mode), ParticleFuzzSeed(*system, mode));

@@ -1,7 +1,8 @@
 // Feeds a serialized particle system to its readers (ParticleSystemFuzz.h gives the input form) and
 // touches what was accepted: its curves' values, forms and ranges, its colours packed and blended,
 // particles added under its limit and aged, the emission module's counts over steps, wraps and
-// distance, the initial module's start values and gravity, frames of the simulation, a restarting
+// distance, the initial module's start values and gravity, the velocity, force and limit curves with
+// their reaches and the shape's bounds, frames of the simulation, a restarting
 // Simulate and the estimates. The run is kept small: the particle limit at most 64, no prewarm (a
 // stored lifetime of 100000 s would make the prewarm count millions of skipped steps) and the
 // speed at most 100. A particle renderer read instead is validated and draws a few particles of
@@ -111,6 +112,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (const MinMaxCurve* curve : {&stored.GetSettings().startDelay, &initial.startLifetime, &initial.startSpeed, &initial.startSize,
                                      &initial.startRotation, &stored.GetUVModule().frameOverTime})
         TouchCurve(*curve);
+    // The moving modules' curves and reaches, the shape's bounds.
+    ParticleSystem& moving = *system;
+    const VelocityModule& velocity = moving.GetVelocityModule();
+    const ForceModule& force = moving.GetForceModule();
+    const ClampVelocityModule& limit = moving.GetClampVelocityModule();
+    for (const MinMaxCurve* curve : {&velocity.x, &velocity.y, &velocity.z, &force.x, &force.y, &force.z, &limit.x, &limit.y, &limit.z, &limit.magnitude})
+        TouchCurve(*curve);
+    Vector3f low, high;
+    velocity.GetBounds(low, high, Matrix4x4f(), 2.0f);
+    force.GetBounds(low, high, Matrix4x4f(), 2.0f);
+    moving.GetShapeModule().GetBounds(low, high, Vector3f(1.0f, 1.0f, 1.0f), 0.0f, 3.0f);
     PackedGradient packed[2];
     initial.startColor.BuildPackedGradients(packed);
     (void)initial.startColor.Evaluate(128, 0.5f);
