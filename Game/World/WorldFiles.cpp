@@ -167,6 +167,8 @@ WorldDocument_Instance* WorldFiles_LoadWorldFile(void*, ManagedString* name, Man
     if (NameRefused(name))
         return nullptr;
     ManagedObjectHeader* stream = nullptr;
+    // The data file a built-in world was read from, named when its text cannot be read.
+    std::string builtInFile;
     if (!InEditor() && !IsUserFolder(folder))
     {
         Game::Log(kWorldLoadingBuiltInMessage + Game::Utf8(name));
@@ -184,6 +186,7 @@ WorldDocument_Instance* WorldFiles_LoadWorldFile(void*, ManagedString* name, Man
         auto* memory = static_cast<ManagedMemoryStream*>(NewManagedObject(&MemoryStream_Class));
         MemoryStream_ctor_Bytes(memory, TextAsset_get_bytes(asset, nullptr), nullptr);
         stream = memory;
+        builtInFile = Game::Utf8(Resources_SourceFileOf(nullptr, asset, nullptr));
     }
     else
     {
@@ -206,7 +209,7 @@ WorldDocument_Instance* WorldFiles_LoadWorldFile(void*, ManagedString* name, Man
     WorldDocument_Instance* document = WorldFiles_LoadWorldXml(nullptr, stream, nullptr);
     StreamClose(stream);
     if (document == nullptr)
-        Game::LogError(kWorldNotLoadedMessage + Game::Utf8(name));
+        Game::LogError(kWorldNotLoadedMessage + Game::Utf8(name) + (builtInFile.empty() ? std::string() : kWorldBuiltInFromMessage + builtInFile + ")"));
     else if (build != 0 && document->world != nullptr)
         WorldFiles_BuildWorldObjects(nullptr, document->world, editing, nullptr);
     return document;

@@ -27,6 +27,8 @@ constexpr const char* kWorldFileMissingMessage = "WorldFiles: no world file at "
 constexpr const char* kWorldEmptyStreamMessage = "WorldFiles: the world stream is empty.";
 constexpr const char* kWorldUnreadableMessage = "WorldFiles: the world cannot be read: ";
 constexpr const char* kWorldNotLoadedMessage = "WorldFiles: the world was not loaded: ";
+// Follows the name of a built-in world that was not loaded, before the data file it came from.
+constexpr const char* kWorldBuiltInFromMessage = " (built-in, read from ";
 constexpr const char* kWorldWriteFailedMessage = "WorldFiles: the world cannot be written to ";
 constexpr const char* kWorldFallbackMessage = "WorldFiles: saving to the fallback file instead: ";
 constexpr const char* kWorldSaveFailedMessage = "WorldFiles: the world was not saved: ";

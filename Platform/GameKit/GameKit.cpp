@@ -33,6 +33,7 @@ namespace
         std::string failEverything;
         int reports = 0;
         bool viewCreationFails = false;
+        std::function<void(const char*, const std::string&)> undefinedListener;
     };
 
     Service& State()
@@ -45,6 +46,14 @@ namespace
     void Later(std::function<void()> work) { RunLoop::Main().DispatchAsync(std::move(work)); }
 
     std::shared_ptr<GKError> Error(int code, const std::string& text) { return std::make_shared<GKError>(GKError{code, text}); }
+
+    // The answer to a request naming an achievement or leaderboard the service does not define.
+    std::shared_ptr<GKError> Undefined(const char* kind, const std::string& identifier)
+    {
+        if (State().undefinedListener)
+            State().undefinedListener(kind, identifier);
+        return Error(GKErrorInvalidParameter, std::string("The requested ") + kind + " could not be found.");
+    }
 
     // The error a call gets before it reaches its own checks.
     std::shared_ptr<GKError> CommonFailure(bool needsSignIn)
@@ -157,7 +166,7 @@ void GKScore::ReportScores(const std::vector<GKScore>& scores, std::function<voi
     std::shared_ptr<GKError> failure = CommonFailure(true);
     for (const GKScore& score : scores)
         if (failure == nullptr && State().leaderboards.count(score.leaderboardIdentifier) == 0)
-            failure = Error(GKErrorInvalidParameter, "The requested leaderboard could not be found.");
+            failure = Undefined("leaderboard", score.leaderboardIdentifier);
     if (failure == nullptr)
         for (const GKScore& score : scores)
         {
@@ -176,7 +185,7 @@ void GKAchievement::Report(std::function<void(const GKError*)> completion) const
 {
     std::shared_ptr<GKError> failure = CommonFailure(true);
     if (failure == nullptr && FindDefinition(identifier) == nullptr)
-        failure = Error(GKErrorInvalidParameter, "The requested achievement could not be found.");
+        failure = Undefined("achievement", identifier);
     if (failure == nullptr)
     {
         GKAchievement stored = *this;
@@ -240,7 +249,7 @@ void GKLeaderboard::LoadScores(std::function<void(const std::vector<GKScore>&, c
     std::shared_ptr<GKError> failure = CommonFailure(true);
     auto board = State().leaderboards.find(identifier);
     if (failure == nullptr && board == State().leaderboards.end())
-        failure = Error(GKErrorInvalidParameter, "The requested leaderboard could not be found.");
+        failure = Undefined("leaderboard", identifier);
     std::vector<GKScore> result;
     if (failure == nullptr)
     {
@@ -289,6 +298,11 @@ void GameKitResetForTests()
 }
 
 void GameKitSetInstalledForTests(bool installed) { State().installed = installed; }
+
+void GameKitSetUndefinedListenerForTests(std::function<void(const char* kind, const std::string& identifier)> listener)
+{
+    State().undefinedListener = std::move(listener);
+}
 
 void GameKitSetLocalPlayerForTests(const std::string& playerID, const std::string& alias, bool underage)
 {

@@ -199,6 +199,9 @@ void GameKitFailViewCreationForTests(bool fails);
 bool GameKitCloseGameCenterViewForTests();
 void GameKitDefineAchievementForTests(const GameKitAchievementDefinition& definition);
 void GameKitDefineLeaderboardForTests(const std::string& identifier, const std::string& title);
+// Hears each request that names an achievement or leaderboard the service does not define (kind
+// "achievement" or "leaderboard"), before its failure is answered; an empty function: none.
+void GameKitSetUndefinedListenerForTests(std::function<void(const char* kind, const std::string& identifier)> listener);
 void GameKitAddFriendForTests(const GKPlayer& player);
 // A score stored for another player.
 void GameKitAddScoreForTests(const std::string& leaderboard, const GKPlayer& player, int64_t value);

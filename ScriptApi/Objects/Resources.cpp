@@ -40,6 +40,11 @@ namespace VexelEngine
         return VEXEL_ICALL(Resources_UnloadUnusedAssets)();
     }
 
+    ManagedString* Resources_SourceFileOf(void*, Object_Instance* asset, const MethodRecord*)
+    {
+        return VEXEL_ICALL(Resources_SourceFileOf)(asset);
+    }
+
     ManagedArray* Resources_CastObjectArray_Generic(void*, ManagedArray* objects, const MethodRecord* method)
     {
         ManagedClassRecord* type = EngineTypeArgument(method, 0, &Object_Class);
@@ -70,6 +75,9 @@ namespace VexelEngine
             WithParameterClasses(MakeMethod<&Resources_FindObjectsOfTypeAll>("FindObjectsOfTypeAll", kMethodStatic), s_TypeParameter);
         MethodRecord s_Resources_UnloadUnusedAssets =
             MakeMethod<&Resources_UnloadUnusedAssets>("UnloadUnusedAssets", kMethodStatic, &AsyncOperation_Class);
+        ManagedClassRecord* const s_ObjectParameter[] = {&Object_Class};
+        MethodRecord s_Resources_SourceFileOf =
+            WithParameterClasses(MakeMethod<&Resources_SourceFileOf>("SourceFileOf", kMethodStatic, &String_Class), s_ObjectParameter);
         MethodRecord s_Resources_CastObjectArray_Generic =
             MakeMethod<&Resources_CastObjectArray_Generic>("CastObjectArray", kMethodStatic | kMethodGenericDefinition);
     }
@@ -85,6 +93,7 @@ namespace VexelEngine
             .Method(s_Resources_Load_Generic)
             .Method(s_Resources_FindObjectsOfTypeAll)
             .Method(s_Resources_UnloadUnusedAssets)
+            .Method(s_Resources_SourceFileOf)
             .Method(s_Resources_CastObjectArray_Generic);
     }
 }

@@ -24,6 +24,9 @@ namespace VexelEngine
     Object_Instance* Resources_Load_Generic(void* receiver, ManagedString* path, const MethodRecord* method);
     ManagedArray* Resources_FindObjectsOfTypeAll(void* receiver, ManagedObjectHeader* type, const MethodRecord* method);
     AsyncOperation_Instance* Resources_UnloadUnusedAssets(void* receiver, const MethodRecord* method);
+    // SourceFileOf(asset): the full path of the data file the asset was read from; empty for an
+    // object made in memory; NullReferenceException for null.
+    ManagedString* Resources_SourceFileOf(void* receiver, Object_Instance* asset, const MethodRecord* method);
 
     // CastObjectArray<T>(VexelEngine.Object[]): null for null, else a new T[] of the same length
     // with every element cast to T (null stays null; InvalidCastException at the first element

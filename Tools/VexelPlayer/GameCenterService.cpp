@@ -2,8 +2,11 @@
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
+#include <set>
 #include <vector>
 #include "Platform/GameKit/GameKit.h"
+#include "Runtime/Foundation/Logging/LogAssert.h"
 #include "Runtime/Foundation/Logging/LogText.h"
 
 namespace
@@ -186,5 +189,14 @@ bool LoadAppGameCenterDefinitions(const std::filesystem::path& dataFolder, std::
         GameKitDefineAchievementForTests(definition);
     for (const auto& [identifier, title] : service.leaderboards)
         GameKitDefineLeaderboardForTests(identifier, title);
+    // The service's "could not be found" does not say where its definitions came from: a request
+    // for one the file lacks (a file cut short, an entry lost) names the file, once an identifier.
+    const std::string named = PathForLog(file.string());
+    GameKitSetUndefinedListenerForTests([named, told = std::make_shared<std::set<std::string>>()](const char* kind, const std::string& identifier) {
+        if (told->insert(std::string(kind) + " " + identifier).second)
+            WarningString(FormatString("Game Center: the %s \"%s\" is not among the app's definitions in '%s'", kind, EscapeForLog(identifier).c_str(),
+                                       named.c_str())
+                              .c_str());
+    });
     return true;
 }

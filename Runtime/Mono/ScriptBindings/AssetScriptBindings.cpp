@@ -8,6 +8,7 @@
 #include "Runtime/Mono/ScriptingAPI/CommonScriptingClasses.h"
 #include "Runtime/Mono/ScriptingAPI/ScriptingInvocation.h"
 #include "Runtime/Mono/ScriptingAPI/ScriptingManager.h"
+#include "Runtime/Objects/BaseClasses/PersistentManagerInterface.h"
 #include "Runtime/Objects/GameObjects/GameObject.h"
 #include "Runtime/Objects/Lifetime/AsyncOperation.h"
 #include "Runtime/Objects/Managers/BuildSettings.h"
@@ -73,6 +74,13 @@ namespace ResourcesScriptBindings
     }
 
     VexelEngine::AsyncOperation_Instance* UnloadUnusedAssets() { return WrapAsyncOperation(CreateUnloadUnusedAssetsOperation(1)); }
+
+    ManagedString* SourceFileOf(VexelEngine::Object_Instance* asset)
+    {
+        const Object& object = ScriptingObjectToNative<Object>(asset);
+        IPersistentManager* manager = GetIPersistentManager();
+        return ScriptingStringResult(manager != nullptr ? EngineString(manager->GetPathOfInstanceID(object.GetInstanceID()).c_str()) : EngineString());
+    }
 }
 
 namespace TextAssetScriptBindings

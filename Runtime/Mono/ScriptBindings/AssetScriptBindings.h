@@ -16,6 +16,9 @@ namespace ResourcesScriptBindings
     // or is a game object with a component of it; null when none. A null type raises.
     VexelEngine::Object_Instance* Load(ManagedString* path, ManagedObjectHeader* systemTypeInstance);
     VexelEngine::AsyncOperation_Instance* UnloadUnusedAssets();
+    // The data file the object was read from (its full path), for messages about what the file
+    // held; empty for an object made in memory. A null reference raises.
+    ManagedString* SourceFileOf(VexelEngine::Object_Instance* asset);
 }
 
 namespace TextAssetScriptBindings

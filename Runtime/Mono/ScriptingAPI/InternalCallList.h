@@ -706,6 +706,7 @@ namespace VexelEngine
     X(Resources_Load, "VexelEngine.Resources::Load(System.String,System.Type)", Object_Instance* (*)(ManagedString* path, ManagedObjectHeader* systemTypeInstance)) \
     X(Resources_FindObjectsOfTypeAll, "VexelEngine.Resources::FindObjectsOfTypeAll(System.Type)", ManagedArray* (*)(ManagedObjectHeader* type)) \
     X(Resources_UnloadUnusedAssets, "VexelEngine.Resources::UnloadUnusedAssets()", AsyncOperation_Instance* (*)()) \
+    X(Resources_SourceFileOf, "VexelEngine.Resources::SourceFileOf(VexelEngine.Object)", ManagedString* (*)(Object_Instance* asset)) \
     /* VexelEngine.Rigidbody: the 3D rigid body */ \
     X(Rigidbody_INTERNAL_get_velocity, "VexelEngine.Rigidbody::INTERNAL_get_velocity(VexelEngine.Vector3&)", void (*)(Rigidbody_Instance* self, Vector3* value)) \
     X(Rigidbody_INTERNAL_set_velocity, "VexelEngine.Rigidbody::INTERNAL_set_velocity(VexelEngine.Vector3&)", void (*)(Rigidbody_Instance* self, Vector3* value)) \
@@ -1037,6 +1038,7 @@ namespace VexelEngine
     X(Resources_Load, ResourcesScriptBindings::Load) \
     X(Resources_FindObjectsOfTypeAll, ScriptBackedObjectBindings::FindObjectsOfTypeAll) \
     X(Resources_UnloadUnusedAssets, ResourcesScriptBindings::UnloadUnusedAssets) \
+    X(Resources_SourceFileOf, ResourcesScriptBindings::SourceFileOf) \
     X(Scene_GetNameInternal, SceneScriptBindings::GetNameInternal) \
     X(Scene_GetBuildIndexInternal, SceneScriptBindings::GetBuildIndexInternal) \
     X(SceneManager_get_sceneCountInBuildSettings, SceneManagerScriptBindings::get_sceneCountInBuildSettings) \

@@ -27,6 +27,9 @@ public:
     virtual int GetClassIDOfInstanceID(InstanceID id) { (void)id; return -1; }
     // The path of the file the id is read from, for messages; empty when it has none.
     virtual std::string GetPathOfInstanceID(InstanceID id) { (void)id; return std::string(); }
+    // For an id read from a file inside an archive (a loaded bundle), the archive's own path, for
+    // messages that name the file a person can find; empty otherwise.
+    virtual std::string GetArchiveOfInstanceID(InstanceID id) { (void)id; return std::string(); }
     // Forgets the id's file mapping and clears the object's persistent bit; mode 1 also drops it
     // from the pending loads.
     virtual void MakeObjectUnpersistent(InstanceID id, int mode) = 0;

@@ -886,6 +886,25 @@ void Transform::TakeHierarchyFrom(Transform& other, bool withLocalValues)
         JoinSceneIfRoot(*this, otherScene);
 }
 
+bool Transform::RemoveRepeatedListings(size_t index)
+{
+    const Transform* child = m_Children[index];
+    bool repeated = false;
+    for (size_t j = index + 1; j < m_Children.size();)
+    {
+        if (m_Children[j] == child)
+        {
+            RemoveChild(m_Children.begin() + j);
+            repeated = true;
+        }
+        else
+        {
+            ++j;
+        }
+    }
+    return repeated;
+}
+
 int Transform::RefuseDamagedLinks()
 {
     int refused = 0;
@@ -897,8 +916,13 @@ int Transform::RefuseDamagedLinks()
             file = manager != nullptr ? manager->GetPathOfInstanceID(GetInstanceID()) : std::string();
             if (file.empty())
                 file = WakingFileScope::Current() != nullptr ? WakingFileScope::Current() : "(no file)";
+            file = "'" + PathForLog(file) + "'";
+            // A file inside a loaded bundle is named with the bundle's own file.
+            const std::string archive = manager != nullptr ? manager->GetArchiveOfInstanceID(GetInstanceID()) : std::string();
+            if (!archive.empty())
+                file += " of the bundle '" + PathForLog(archive) + "'";
         }
-        ErrorStringObjectWithoutFile(FormatString("'%s': the transform of \"%s\" (object %d) %s; the link is refused", PathForLog(file).c_str(),
+        ErrorStringObjectWithoutFile(FormatString("%s: the transform of \"%s\" (object %d) %s; the link is refused", file.c_str(),
                                                   EscapeForLog(which.GetName()).c_str(), int(which.GetInstanceID()), what)
                                          .c_str(),
                                      which.GetInstanceID());
@@ -916,20 +940,7 @@ int Transform::RefuseDamagedLinks()
             RemoveChild(m_Children.begin() + i);
             continue;
         }
-        bool repeated = false;
-        for (size_t j = i + 1; j < m_Children.size();)
-        {
-            if (m_Children[j] == child)
-            {
-                RemoveChild(m_Children.begin() + j);
-                repeated = true;
-            }
-            else
-            {
-                ++j;
-            }
-        }
-        if (repeated)
+        if (RemoveRepeatedListings(i))
             refuse(*child, "is listed more than once by its parent");
         ++i;
     }
@@ -984,20 +995,7 @@ void Transform::CheckConsistency()
             RemoveChild(m_Children.begin() + i);
             continue;
         }
-        bool duplicated = false;
-        for (size_t j = i + 1; j < m_Children.size();)
-        {
-            if (m_Children[j] == child)
-            {
-                RemoveChild(m_Children.begin() + j);
-                duplicated = true;
-            }
-            else
-            {
-                ++j;
-            }
-        }
-        if (duplicated)
+        if (RemoveRepeatedListings(i))
             ErrorStringObjectWithoutFile("CheckConsistency: Transform child is linked multiple times to parent; removed extraneous links from parent",
                               child->GetInstanceID());
         ++i;

@@ -99,6 +99,9 @@ public:
     bool SetParent(Transform* newParent, int options = kKeepWorldPose);
     Transform** FindChild(const Transform* child);
     void RemoveChild(Transform** position);
+    // Drops the later entries of the child list that repeat the child at `index` (only damaged
+    // data lists a child twice); answers whether there were any.
+    bool RemoveRepeatedListings(size_t index);
     void DetachForDestruction(bool sendMessages);
     int GetDepth() const;
     bool IsChildOf(const Transform& other) const;

@@ -237,6 +237,13 @@ uint64_t ArchiveFileSystem::Size(FileEntry& entry)
     return ref != nullptr ? ref->node.size : 0;
 }
 
+std::string ArchiveFileSystem::ArchivePathOf(const char* path)
+{
+    Mutex::AutoLock lock(m_Mutex);
+    const NodeRef* ref = FindNode(path);
+    return ref != nullptr ? ref->reader->GetPath() : std::string();
+}
+
 bool ArchiveFileSystem::HandlesPath(const char* path)
 {
     // Only paths below the root, never a path that merely contains it.

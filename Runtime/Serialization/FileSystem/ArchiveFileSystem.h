@@ -89,6 +89,8 @@ public:
     bool Exists(FileEntry& entry) override;
 
     const std::string& GetRoot() const { return m_Root; }
+    // The path the archive holding the node at `path` was opened from; empty for no node.
+    std::string ArchivePathOf(const char* path);
 
 private:
     struct NodeRef
@@ -123,6 +125,8 @@ public:
     // Removes the reader; unregisters the handler when no bundle is left.
     void UnmountReader(ArchiveStorageReader* reader);
     ArchiveFileSystem* GetArchiveFileSystem() const { return m_Archives; }
+    // The file of the loaded bundle that holds the node at `path`; empty when none does.
+    std::string ArchivePathOf(const char* path) { return HandlesPath(path) && m_Archives != nullptr ? m_Archives->ArchivePathOf(path) : std::string(); }
     bool IsRegistered() const { return m_Registered; }
 
     bool Open(FileEntry&, FileOpenMode, uint32_t) override { return false; }

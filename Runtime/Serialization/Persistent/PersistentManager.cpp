@@ -6,6 +6,7 @@
 #include "Runtime/Foundation/Logging/LogAssert.h"
 #include "Runtime/Foundation/Logging/LogText.h"
 #include "Runtime/Foundation/Memory/MemoryManager.h"
+#include "Runtime/Serialization/FileSystem/ArchiveFileSystem.h"
 #include "Runtime/Serialization/FileSystem/FileUtilities.h"
 #include "Runtime/Serialization/IO/AsyncReadManager.h"
 #include "Runtime/Serialization/Persistent/PathNamePersistentManager.h"
@@ -242,6 +243,12 @@ std::string PersistentManager::GetPathOfInstanceID(InstanceID id)
         return std::string();
     const std::string path = PathOfFileIndex(key.serializedFileIndex);
     return path.empty() ? path : ToAbsolutePath(path);
+}
+
+std::string PersistentManager::GetArchiveOfInstanceID(InstanceID id)
+{
+    const std::string path = GetPathOfInstanceID(id);
+    return path.empty() ? path : GetAssetBundleFileSystem().ArchivePathOf(path.c_str());
 }
 
 bool PersistentManager::InstanceIDToObjectKey(InstanceID id, SerializedObjectKey& out)

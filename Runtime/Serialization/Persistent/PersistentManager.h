@@ -97,6 +97,7 @@ public:
     int GetClassIDOfPath(const std::string& path, int64_t pathID);
     int GetClassIDOfInstanceID(InstanceID id) override;
     std::string GetPathOfInstanceID(InstanceID id) override;
+    std::string GetArchiveOfInstanceID(InstanceID id) override;
     bool InstanceIDToObjectKey(InstanceID id, SerializedObjectKey& out);
     SerializedFile* GetSerializedFileForObject(int32_t fileIndex, int64_t pathID); // caller locks
     void GetPathIDsInFile(const std::string& path, dynamic_array<int64_t>& outPathIDs);

@@ -589,20 +589,23 @@ void SetScriptBehaviourClassNameFunction(ScriptBehaviourClassNameFunction functi
     s_ScriptBehaviourClassName.store(function, std::memory_order_release);
 }
 
-void SerializedFile::ReportMismatch(Object& object, size_t consumed, size_t expected) const
+void SerializedFile::ReportMismatch(Object& object, int64_t pathID, size_t consumed, size_t expected) const
 {
+    // The report's last line names the object and its file: the class alone does not say which
+    // file holds the damaged or outdated object.
+    const std::string where = FormatString("\n(object %lld of '%s')", static_cast<long long>(pathID), PathForLog(m_Path).c_str());
     if (object.GetClassIDVirtual() == kClassID_MonoBehaviour)
     {
         ScriptBehaviourClassNameFunction className = s_ScriptBehaviourClassName.load(std::memory_order_acquire);
         const std::string name = className != nullptr ? className(object) : std::string();
         const std::string script = name.empty() ? std::string("script unknown or not yet loaded") : FormatString("probably %s?", EscapeForLog(name).c_str());
         ErrorString(FormatString("A script behaviour (%s) has a different serialization layout when loading. (Read %d bytes but expected %d bytes)\n"
-                                 "Did you #ifdef VEXEL_EDITOR a section of your serialized properties in any of your scripts?",
-                                 script.c_str(), int(consumed), int(expected)).c_str());
+                                 "Did you #ifdef VEXEL_EDITOR a section of your serialized properties in any of your scripts?%s",
+                                 script.c_str(), int(consumed), int(expected), where.c_str()).c_str());
     }
     else
-        ErrorString(FormatString("Mismatched serialization in the builtin class '%s'. (Read %d bytes but expected %d bytes)",
-                                 ClassIDToString(object.GetClassIDVirtual()), int(consumed), int(expected)).c_str());
+        ErrorString(FormatString("Mismatched serialization in the builtin class '%s'. (Read %d bytes but expected %d bytes)%s",
+                                 ClassIDToString(object.GetClassIDVirtual()), int(consumed), int(expected), where.c_str()).c_str());
 }
 
 void SerializedFile::ReadObject(int64_t pathID, int mode, bool persistent, const TypeTree** outTypeTree, bool* outUsedMatchReader, Object& object)
@@ -654,7 +657,7 @@ void SerializedFile::ReadObject(int64_t pathID, int mode, bool persistent, const
         TransferObject(object, reader);
         const size_t consumed = reader.EndReading() - start;
         if (consumed > size)
-            ReportMismatch(object, consumed, size);
+            ReportMismatch(object, pathID, consumed, size);
         if (outUsedMatchReader != nullptr)
             *outUsedMatchReader = true;
         CountRead(kReaderMatch, scriptObject);
@@ -666,7 +669,7 @@ void SerializedFile::ReadObject(int64_t pathID, int mode, bool persistent, const
         TransferObject(object, reader);
         const size_t consumed = reader.EndReading() - start;
         if (consumed != size)
-            ReportMismatch(object, consumed, size);
+            ReportMismatch(object, pathID, consumed, size);
         CountRead(kReaderSwapped, scriptObject);
     }
     else
@@ -677,7 +680,7 @@ void SerializedFile::ReadObject(int64_t pathID, int mode, bool persistent, const
         TransferObject(object, reader);
         const size_t consumed = reader.EndReading() - start;
         if (consumed != size)
-            ReportMismatch(object, consumed, size);
+            ReportMismatch(object, pathID, consumed, size);
         CountRead(kReaderStreamed, scriptObject);
     }
     if (outTypeTree != nullptr)

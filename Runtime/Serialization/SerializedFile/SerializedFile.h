@@ -130,7 +130,7 @@ private:
     void PatchObsoleteClassIDs();
     void Reset();
     const SerializedObjectInfo* FindObject(int64_t pathID) const;
-    void ReportMismatch(Object& object, size_t consumed, size_t expected) const;
+    void ReportMismatch(Object& object, int64_t pathID, size_t consumed, size_t expected) const;
 
     CacheReaderBase* m_Source = nullptr;
     std::string m_Path;

@@ -4,10 +4,12 @@
 // crashes, hangs (each ends by its frame count, or stops at once with status 1), or leaves
 // unsaid what it refused: a run that stops or logs an error names the damaged file.
 //
-// The test plays a sample of VEXEL_DAMAGED_COPIES copies from copy VEXEL_DAMAGED_FIRST (0 when
-// unset): when unset, 20 in the sanitizer trees (CI's sanitizer phase) and 4 in the default tree,
-// whose runs the sanitizers would not watch. The whole set is copies 0 to 149:
-//   VEXEL_DAMAGED_COPIES=150 build/default/tests/player_tests --gtest_filter='DamagedData*'
+// The runs use a small screen: what they test is the data, and the full screen's software
+// rasterising would cost a player start ten times over.
+//
+// The test plays VEXEL_DAMAGED_COPIES copies from copy VEXEL_DAMAGED_FIRST (0 when unset): when
+// unset, the whole set (copies 0 to 149) in the default tree and a sample of 20 in the sanitizer
+// trees (CI's sanitizer phase), whose runs are many times slower.
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <atomic>
@@ -147,17 +149,21 @@ namespace
         return copy;
     }
 
+    constexpr int kWholeSet = 150;
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
     constexpr int kSampleCopies = 20;
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
     constexpr int kSampleCopies = 20;
 #else
-    constexpr int kSampleCopies = 4;
+    constexpr int kSampleCopies = kWholeSet;
 #endif
 #else
-    constexpr int kSampleCopies = 4;
+    constexpr int kSampleCopies = kWholeSet;
 #endif
+
+    // The screen of every run: small enough that a run's cost is its start and its frames' work.
+    constexpr const char* kHarnessProfile = "screen = 180x320@1\n";
 
     int EnvironmentNumber(const char* name, int fallback)
     {
@@ -214,9 +220,11 @@ TEST(DamagedData, EveryCopyEndsByItselfAndNamesWhatItRefuses)
             {
                 fs::create_directories(own);
                 copy = MakeDamagedCopy(number, own / "Data");
+                std::ofstream(own / "profile.txt") << kHarnessProfile;
                 // A generous bound that only a hang reaches; it measures nothing (the run's own end
                 // is its frame count on the virtual clock).
-                r = RunPlayer(own, "-frames 300 -virtual-clock 60 -datafolder '" + (own / "Data").string() + "'", "timeout -s KILL 900");
+                r = RunPlayer(own, "-frames 300 -virtual-clock 60 -device-profile '" + (own / "profile.txt").string() + "' -datafolder '" + (own / "Data").string() + "'",
+                              "timeout -s KILL 900");
                 problem = CheckRun(copy, r);
             }
             catch (const std::exception& e)

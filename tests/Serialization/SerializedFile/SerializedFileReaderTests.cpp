@@ -248,6 +248,8 @@ TEST(SerializedFileReader, DifferentStoredLayoutUsesTheMatchReader)
     const_cast<SerializedType&>(file.File().GetTypes().at(TestOldLayout::kClassID)).comparison = 0;
     file.Read(1, *odd);
     EXPECT_EQ(mismatch.Count("Mismatched serialization in the builtin class 'TestOddSize'. (Read 3 bytes but expected"), 1) << mismatch.Finish();
+    // Its last line names the object and the file that holds it.
+    EXPECT_EQ(mismatch.Count(" bytes)\n(object 1 of '" + file.File().GetPath() + "')"), 1) << mismatch.Finish();
 }
 
 TEST(SerializedFileReader, ScriptComponentsGetTheirOwnTypesAndAgreeWithTheirScript)
