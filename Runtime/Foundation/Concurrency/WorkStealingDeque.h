@@ -70,6 +70,9 @@ public:
         return node;
     }
 
+    // Owner only: how many nodes it holds, or more (thieves may have taken some meanwhile).
+    int64_t OwnerSize() const { return m_Bottom.load(std::memory_order_relaxed) - m_Top.load(std::memory_order_relaxed); }
+
     // One unordered look; a hint for thieves.
     bool LooksEmpty() const { return m_Top.load(std::memory_order_relaxed) >= m_Bottom.load(std::memory_order_relaxed); }
 

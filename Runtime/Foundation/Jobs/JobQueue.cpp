@@ -21,6 +21,13 @@ namespace
 const char kWakeWaiterMarker = 0;
 void* WakeWaiterMarker() { return const_cast<char*>(&kWakeWaiterMarker); }
 
+// Jobs waiting in a thread's own deque beyond which a submitting thread runs its newest job
+// itself: the others cannot keep up, and the newest job's records are still in this thread's
+// cache (and go back to its own free lists).
+const int64_t kBackedUpJobs = 16;
+// Set while a thread runs a job from its submit: such a job's own submits only queue.
+thread_local bool t_RunningBackedUpJob = false;
+
 // Spin rounds of an idle worker (each a look at every list and a pause) before it sleeps.
 const int kIdleSpinRounds = 256;
 
@@ -317,6 +324,21 @@ void JobQueue::PushReady(JobNode* first, JobNode* last, uint32_t count)
     WakeWorkers(count);
 }
 
+void JobQueue::RunNewestIfBackedUp()
+{
+    if (m_WorkerCount == 0 || t_RunningBackedUpJob)
+        return;
+    const uint32_t own = GetOwnReadyList();
+    if (own == 0 || m_ReadyLists[own].deque.OwnerSize() <= kBackedUpJobs)
+        return;
+    if (JobNode* node = m_ReadyLists[own].deque.Pop())
+    {
+        t_RunningBackedUpJob = true;
+        ExecuteJob(node, node->group->state.GetTag() + 1, 1);
+        t_RunningBackedUpJob = false;
+    }
+}
+
 JobNode* JobQueue::PopReady()
 {
     const uint32_t own = GetOwnReadyList();
@@ -368,7 +390,10 @@ JobSyncPoint JobQueue::SubmitGroup(JobGroup* group, JobSubmitType type)
         if (HasRealDependency(group))
             ChainToDependency(group, first, group->lastJob, jobs);
         else
+        {
             PushReady(first, group->lastJob, jobs);
+            RunNewestIfBackedUp();
+        }
         return fence;
     }
 

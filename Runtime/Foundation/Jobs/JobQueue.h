@@ -8,7 +8,8 @@
 // work-stealing deque: its owner pushes and pops its newest jobs without a compare-and-swap and
 // the others steal its oldest, with a lock-free stack behind it for what does not fit; the shared
 // list is such a stack alone. Idle workers spin a little before they sleep, and are woken only
-// when work waits. A for-each group has one job per thread that can run it, and those jobs claim
+// when work waits. A thread whose own deque backs up while it submits runs its newest job itself.
+// A for-each group has one job per thread that can run it, and those jobs claim
 // index ranges.
 #pragma once
 #include <atomic>
@@ -119,6 +120,9 @@ private:
     uint32_t GetOwnReadyList();
     JobNode* PopReady();
     void PushReady(JobNode* first, JobNode* last, uint32_t count);
+    // After an immediate submit: runs the calling thread's newest ready job when its own deque
+    // holds more than the others take.
+    void RunNewestIfBackedUp();
     void WakeWorkers(uint32_t jobs);
     void ChainToDependency(JobGroup* group, JobNode* first, JobNode* last, uint32_t count);
     bool ExecuteJob(JobNode* node, uint64_t completionTag, uint32_t decrement);

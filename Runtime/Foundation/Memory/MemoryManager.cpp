@@ -353,6 +353,7 @@ void MemoryManager::InitializeAllocators()
             if (LabelAllocator(MemoryLabel(label)) == heap)
                 m_SmallHeaps[label].store(heap->GetSmallBlockHeap(), std::memory_order_relaxed);
     m_SmallHeaps[kMemNewDelete].store(newDelete->GetSmallBlockHeap(), std::memory_order_relaxed);
+    m_TempJobAllocator.store(jobAllocator, std::memory_order_relaxed);
 
     m_MainThreadAllocatorsInitialized.store(true, std::memory_order_release);
     m_Initialized.store(true, std::memory_order_release);
@@ -400,6 +401,7 @@ void MemoryManager::ThreadCleanup()
     // stays alive (the thread stacks' allocator too, so it is kept rather than cleared).
     for (std::atomic<SmallBlockHeap*>& heap : m_SmallHeaps)
         heap.store(nullptr, std::memory_order_relaxed);
+    m_TempJobAllocator.store(nullptr, std::memory_order_relaxed);
     m_Initialized.store(false, std::memory_order_release);
     m_MainThreadAllocatorsInitialized.store(false, std::memory_order_release);
     for (int label = 0; label < kMemLabelCount; ++label)

@@ -7,6 +7,7 @@
 #include "Runtime/Foundation/Memory/MemoryLabels.h"
 #include "Runtime/Foundation/Memory/SmallBlockHeap.h"
 #include "Runtime/Foundation/Memory/StackAllocator.h"
+#include "Runtime/Foundation/Memory/ThreadsafeLinearAllocator.h"
 #include "Runtime/Foundation/Threads/Mutex.h"
 
 class BaseAllocator;
@@ -76,6 +77,8 @@ public:
     // heaps and the new/delete allocator) and the manager is initialised; null otherwise.
     SmallBlockHeap* GetSmallBlockHeap(MemoryLabel label) const { return m_SmallHeaps[label].load(std::memory_order_relaxed); }
     TLSAllocator<StackAllocator>* GetThreadTempAllocator() const { return m_ThreadTempAllocator; }
+    // TempJobAlloc's allocator while the manager is initialised; null otherwise.
+    ThreadsafeLinearAllocator* GetTempJobAllocator() const { return m_TempJobAllocator.load(std::memory_order_relaxed); }
 
     // Prints and logs the out-of-memory report with the memory overview.
     void ReportOutOfMemory(size_t size, int alignment, MemoryLabel label, int line, const char* file);
@@ -102,6 +105,7 @@ private:
     // Read by every thread's allocations while the main thread's cleanup switches them at exit.
     std::atomic<BaseAllocator*> m_Labels[kMemLabelCount];
     std::atomic<SmallBlockHeap*> m_SmallHeaps[kMemLabelCount];
+    std::atomic<ThreadsafeLinearAllocator*> m_TempJobAllocator{nullptr};
 };
 
 MemoryManager& CreateMemoryManager();
@@ -117,8 +121,10 @@ inline MemoryManager& GetMemoryManager()
 }
 
 // The common cases are served inline: a small block of a label whose allocator has a small-block
-// heap from the calling thread's cache, and TempAlloc from the calling thread's stack (a request
-// of alignment up to 16 that fits, and freeing the top block). Everything else goes through the
+// heap from the calling thread's cache, TempAlloc from the calling thread's stack (a request
+// of alignment up to 16 that fits, and freeing the top block), and TempJobAlloc from the current
+// block of the calling thread's lane (a request of alignment up to 16 that fits, and freeing a
+// block of it). Everything else goes through the
 // manager, which gives the same result for those cases too.
 // The labels whose allocator never has a small-block heap.
 constexpr bool IsLabelOutsideSmallBlockHeaps(MemoryLabel label)
@@ -137,6 +143,10 @@ inline void* AllocateWithLabel(size_t size, int alignment, MemoryLabel label, ui
             if (GetMemoryManager().IsInitialized())
                 if (void* ptr = stack->AllocateInline(size))
                     return ptr;
+    if (label == kMemTempJobAlloc && alignment <= 16)
+        if (ThreadsafeLinearAllocator* jobs = GetMemoryManager().GetTempJobAllocator())
+            if (void* ptr = jobs->AllocateInline(size))
+                return ptr;
     return GetMemoryManager().Allocate(size, alignment, label, options, file, line);
 }
 
@@ -150,6 +160,10 @@ inline void FreeWithLabel(void* ptr, MemoryLabel label)
     if (label == kMemTempAlloc)
         if (StackAllocator* stack = StackAllocator::t_ThreadStack)
             if (stack->DeallocateTopInline(ptr))
+                return;
+    if (label == kMemTempJobAlloc)
+        if (ThreadsafeLinearAllocator* jobs = GetMemoryManager().GetTempJobAllocator())
+            if (jobs->DeallocateInline(ptr))
                 return;
     GetMemoryManager().Deallocate(ptr, label);
 }

@@ -8,22 +8,8 @@
 
 namespace
 {
-    const uint64_t kLiveMagic = 0xD06F00D;
-    const uint64_t kFreedMagic = 0xDCDCDCD;
-    const uint64_t kOverflowBit = uint64_t(1) << 8;
     // Live count of a block while it is being recycled: far below any count of allocations.
     const int32_t kRecycling = -0x40000000;
-
-    struct AllocationHeader
-    {
-        uint64_t size;
-        uint64_t word;
-    };
-
-    AllocationHeader* HeaderOf(const void* ptr)
-    {
-        return reinterpret_cast<AllocationHeader*>(const_cast<char*>(static_cast<const char*>(ptr))) - 1;
-    }
 }
 
 ThreadsafeLinearAllocator::ThreadsafeLinearAllocator(int blockSize, int maxBlocks, const char* name)
@@ -279,10 +265,7 @@ void ThreadsafeLinearAllocator::Deallocate(void* ptr)
         const int32_t pending = block.pending.load(std::memory_order_relaxed) - 1;
         block.pending.store(pending, std::memory_order_relaxed);
         if (pending + block.live.load() == 0)
-        {
-            block.Publish();
-            TryRecycle(index, m_Lanes[laneIndex]);
-        }
+            StartOver(index, int(laneIndex));
         return;
     }
     if (block.live.fetch_sub(1) - 1 == 0 && m_LanesWithoutBlock.load() > 0)
@@ -298,6 +281,12 @@ void ThreadsafeLinearAllocator::Deallocate(void* ptr)
         if (target != nullptr && !IsCurrentInAnyLane(index))
             TryRecycle(index, *target);
     }
+}
+
+void ThreadsafeLinearAllocator::StartOver(int index, int lane)
+{
+    m_Blocks[index].Publish();
+    TryRecycle(index, m_Lanes[lane]);
 }
 
 void* ThreadsafeLinearAllocator::Reallocate(void* ptr, size_t size, int alignment, MemoryLabel label, uint32_t options, const char* file, int line)

@@ -31,6 +31,62 @@ public:
     // Advances the frame slot; with cleanup set reports blocks that still hold allocations.
     void FrameMaintenance(bool cleanup) override;
 
+    // The common cases without a call, for the memory manager's inline TempJobAlloc path: a
+    // request of alignment up to 16 from the current block of the calling thread's own lane (null
+    // otherwise, with nothing changed), and freeing a live block of that current block (false
+    // otherwise, with nothing changed). Allocate and Deallocate handle everything else and give
+    // the same results.
+    void* AllocateInline(size_t size)
+    {
+        const int lane = AllocatorThreadLane::t_Lane;
+        // Sizes 1 to the block size less 32, so that the padded request is below the block size.
+        if (lane <= int(AllocatorThreadLane::kSharedLane) || size - 1 >= size_t(m_BlockSize) - 32)
+            return nullptr;
+        Lane& own = m_Lanes[lane];
+        const int32_t index = own.current.load(std::memory_order_relaxed);
+        if (index < 0)
+            return nullptr;
+        Block& block = m_Blocks[index];
+        // Alignment 16 with the header before the user pointer, as Allocate computes it.
+        const int32_t needed = int32_t(size) + 31;
+        const int32_t used = block.used.load(std::memory_order_relaxed) + needed;
+        if (used > m_BlockSize)
+            return nullptr;
+        block.used.store(used, std::memory_order_relaxed);
+        block.pending.store(block.pending.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+        char* region = block.memory.load(std::memory_order_relaxed) + (used - needed);
+        char* user = reinterpret_cast<char*>((reinterpret_cast<uintptr_t>(region) + 31) & ~uintptr_t(15));
+        const int slot = m_FrameSlot.load(std::memory_order_relaxed);
+        AllocationHeader* header = HeaderOf(user);
+        header->size = size;
+        header->word = uint64_t(index) | (uint64_t(user - region) << 9) | (kLiveMagic << 32) | (uint64_t(slot) << 60);
+        std::atomic<int32_t>& frame = own.frameLive[slot];
+        frame.store(frame.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+        return user;
+    }
+    bool DeallocateInline(void* ptr)
+    {
+        const int lane = AllocatorThreadLane::t_Lane;
+        if (ptr == nullptr || lane <= int(AllocatorThreadLane::kSharedLane))
+            return false;
+        AllocationHeader* header = HeaderOf(ptr);
+        const uint64_t word = header->word;
+        if (((word >> 32) & 0xFFFFFFF) != kLiveMagic || (word & kOverflowBit) != 0)
+            return false;
+        Block& block = m_Blocks[word & 0xFF];
+        if (block.currentLane.load(std::memory_order_relaxed) != lane)
+            return false;
+        header->word = (word & ~(uint64_t(0xFFFFFFF) << 32)) | (kFreedMagic << 32);
+        std::atomic<int32_t>& frame = m_Lanes[lane].frameLive[(word >> 60) & 3];
+        frame.store(frame.load(std::memory_order_relaxed) - 1, std::memory_order_relaxed);
+        // As in Deallocate: the lane's own current block counts its allocations in pending.
+        const int32_t pending = block.pending.load(std::memory_order_relaxed) - 1;
+        block.pending.store(pending, std::memory_order_relaxed);
+        if (pending + block.live.load() == 0)
+            StartOver(int(word & 0xFF), lane);
+        return true;
+    }
+
     int GetBlockCount() const { return m_BlockCount.load(); }
     // The calling thread's current block; -1 when it has none.
     int GetCurrentBlock() const;
@@ -40,6 +96,25 @@ public:
     int GetFrameLiveAllocations(int slot) const;
 
 private:
+    static constexpr uint64_t kLiveMagic = 0xD06F00D;
+    static constexpr uint64_t kFreedMagic = 0xDCDCDCD;
+    static constexpr uint64_t kOverflowBit = uint64_t(1) << 8;
+    // 16 bytes before every user pointer: the requested size, then the block index (bits 0-7),
+    // the overflow bit (8), the user pointer's offset in its region (9-31), the magic (32-59)
+    // and the frame slot (60-61).
+    struct AllocationHeader
+    {
+        uint64_t size;
+        uint64_t word;
+    };
+    static AllocationHeader* HeaderOf(const void* ptr)
+    {
+        return reinterpret_cast<AllocationHeader*>(const_cast<char*>(static_cast<const char*>(ptr))) - 1;
+    }
+
+    // The lane's own current block emptied: it starts over in place.
+    void StartOver(int index, int lane);
+
     // One cache line each, so that threads filling different blocks do not share one.
     struct alignas(64) Block
     {

@@ -534,3 +534,108 @@ TEST(JobQueue, SeparateQueuesShareFreeListsSafely)
 
 INSTANTIATE_TEST_SUITE_P(Workers, JobQueueShutdownTest, testing::Values(0u, 1u, 7u),
                          [](const testing::TestParamInfo<uint32_t>& info) { return std::to_string(info.param); });
+
+namespace
+{
+struct Hold
+{
+    std::atomic<bool> started{false};
+    std::atomic<bool> released{false};
+};
+void HoldUntilReleased(void* userData)
+{
+    Hold* hold = static_cast<Hold*>(userData);
+    hold->started.store(true);
+    while (!hold->released.load())
+        std::this_thread::yield();
+}
+
+thread_local int t_JobDepth = 0;
+thread_local bool t_Submitting = false;
+
+struct BackedUpRecord
+{
+    std::atomic<int> ranOnSubmitter{0};
+    std::atomic<int> ran{0};
+};
+void RecordBackedUpJob(void* userData)
+{
+    BackedUpRecord* record = static_cast<BackedUpRecord*>(userData);
+    if (t_Submitting)
+        record->ranOnSubmitter.fetch_add(1);
+    record->ran.fetch_add(1);
+}
+
+// Each link schedules the next until the chain is long enough; records how deep links nest.
+struct SubmitChain
+{
+    JobQueue* queue;
+    std::atomic<int> toSchedule;
+    std::atomic<int> ran{0};
+    std::atomic<int> deepest{0};
+};
+void RunSubmitChainLink(void* userData)
+{
+    SubmitChain* chain = static_cast<SubmitChain*>(userData);
+    const int depth = ++t_JobDepth;
+    int deepest = chain->deepest.load();
+    while (depth > deepest && !chain->deepest.compare_exchange_weak(deepest, depth))
+    {
+    }
+    if (chain->toSchedule.fetch_sub(1) > 0)
+        chain->queue->ScheduleJob(RunSubmitChainLink, chain, JobSyncPoint(), kJobSubmitImmediate);
+    chain->ran.fetch_add(1);
+    --t_JobDepth;
+}
+}
+
+// A submitting thread whose own deque backs up (its one worker is held) runs its newest jobs
+// itself and leaves only a short backlog; every job still runs once, and a job run from a
+// submit only queues what it submits, so such runs do not nest.
+TEST(JobQueue, BackedUpSubmitterRunsItsNewestJobs)
+{
+    JobQueue queue(1, -1, 0, "Backed Up", "BackedUpWorker");
+    Hold hold;
+    const JobSyncPoint held = queue.ScheduleJob(HoldUntilReleased, &hold, JobSyncPoint(), kJobSubmitImmediate);
+    while (!hold.started.load())
+        std::this_thread::yield();
+
+    BackedUpRecord record;
+    const int kJobs = 1000;
+    std::vector<JobSyncPoint> fences(kJobs);
+    t_Submitting = true;
+    for (int i = 0; i < kJobs; ++i)
+        fences[size_t(i)] = queue.ScheduleJob(RecordBackedUpJob, &record, JobSyncPoint(), kJobSubmitImmediate);
+    t_Submitting = false;
+    EXPECT_GE(record.ranOnSubmitter.load(), kJobs - 200);
+    EXPECT_LT(record.ranOnSubmitter.load(), kJobs);
+
+    // With the backlog still queued, a chain of 500 links that each submit the next.
+    const int kLinks = 500;
+    SubmitChain chain{&queue, {kLinks - 1}};
+    queue.ScheduleJob(RunSubmitChainLink, &chain, JobSyncPoint(), kJobSubmitImmediate);
+    while (chain.ran.load() < kLinks)
+        queue.ExecuteOneJob();
+    EXPECT_LE(chain.deepest.load(), 2);
+
+    hold.released.store(true);
+    queue.WaitForGroup(held.group, held.version);
+    for (const JobSyncPoint& fence : fences)
+        queue.WaitForGroup(fence.group, fence.version);
+    EXPECT_EQ(record.ran.load(), kJobs);
+    EXPECT_EQ(chain.ran.load(), kLinks);
+}
+
+// A queue without workers runs nothing while jobs are submitted, however many wait.
+TEST(JobQueue, WithoutWorkersSubmitsOnlyQueue)
+{
+    JobQueue queue(0, -1, 0, "No Workers", "NoWorker");
+    BackedUpRecord record;
+    std::vector<JobSyncPoint> fences(300);
+    for (JobSyncPoint& fence : fences)
+        fence = queue.ScheduleJob(RecordBackedUpJob, &record, JobSyncPoint(), kJobSubmitImmediate);
+    EXPECT_EQ(record.ran.load(), 0);
+    for (const JobSyncPoint& fence : fences)
+        queue.WaitForGroup(fence.group, fence.version);
+    EXPECT_EQ(record.ran.load(), 300);
+}

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <thread>
@@ -203,4 +204,103 @@ TEST(ThreadsafeLinearAllocator, EmptiedCurrentBlockStartsOverInPlace)
     CapturedOutput output;
     allocator.FrameMaintenance(true);
     EXPECT_EQ(output.Take(), "");
+}
+
+namespace
+{
+    // What a caller can see of the allocator.
+    struct Observed
+    {
+        int blocks, current, overflows;
+        size_t allocated;
+        int frames[4];
+        bool operator==(const Observed& o) const
+        {
+            return blocks == o.blocks && current == o.current && overflows == o.overflows && allocated == o.allocated
+                && std::equal(frames, frames + 4, o.frames);
+        }
+    };
+    Observed Observe(const ThreadsafeLinearAllocator& allocator)
+    {
+        Observed seen{allocator.GetBlockCount(), allocator.GetCurrentBlock(), allocator.GetOverflowCount(), allocator.GetAllocatedMemorySize(), {}};
+        for (int slot = 0; slot < 4; ++slot)
+            seen.frames[slot] = allocator.GetFrameLiveAllocations(slot);
+        return seen;
+    }
+
+    // The memory manager's order: the inline call, then the out-of-line one where it declines.
+    void* TakeInline(ThreadsafeLinearAllocator& allocator, size_t size, bool& inlined)
+    {
+        void* ptr = allocator.AllocateInline(size);
+        inlined = ptr != nullptr;
+        return ptr != nullptr ? ptr : Take(allocator, size);
+    }
+    void FreeInline(ThreadsafeLinearAllocator& allocator, void* ptr)
+    {
+        if (!allocator.DeallocateInline(ptr))
+            allocator.Deallocate(ptr);
+    }
+}
+
+// The inline calls, with the out-of-line ones where they decline, leave the allocator as the
+// out-of-line calls alone do: the same offsets, blocks, overflows, counts and frame counts, for
+// sizes up to the block's, frees in any order, a frame change and frees on another thread.
+TEST(ThreadsafeLinearAllocator, InlineCallsMatchTheOutOfLineOnes)
+{
+    ThreadsafeLinearAllocator plain(kBlock, 3, "ALLOC_TEST");
+    ThreadsafeLinearAllocator inlined(kBlock, 3, "ALLOC_TEST");
+    const size_t sizes[] = {1, 16, 271, 4000, kBlock / 2, kBlock - 33, kBlock - 32, kBlock - 31, kBlock - 1, kBlock, 0, 100, 8};
+    std::vector<void*> plainBlocks, inlineBlocks;
+    int inlinedCount = 0;
+    for (size_t size : sizes)
+    {
+        SCOPED_TRACE(size);
+        bool wasInlined = false;
+        plainBlocks.push_back(Take(plain, size));
+        inlineBlocks.push_back(TakeInline(inlined, size, wasInlined));
+        inlinedCount += wasInlined ? 1 : 0;
+        EXPECT_EQ(plain.GetPtrSize(plainBlocks.back()), inlined.GetPtrSize(inlineBlocks.back()));
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(inlineBlocks.back()) % 16, 0u);
+        EXPECT_TRUE(inlined.Contains(inlineBlocks.back()));
+        EXPECT_TRUE(Observe(plain) == Observe(inlined));
+        if (size == kBlock / 2)
+        {
+            plain.FrameMaintenance(false);
+            inlined.FrameMaintenance(false);
+        }
+    }
+    EXPECT_GE(inlinedCount, 5);
+    // Where two blocks sit in one block of the allocator, both sides place them alike.
+    EXPECT_EQ(static_cast<char*>(plainBlocks[2]) - static_cast<char*>(plainBlocks[1]),
+              static_cast<char*>(inlineBlocks[2]) - static_cast<char*>(inlineBlocks[1]));
+
+    // Every other one freed on another thread, the rest here, last first.
+    std::thread([&] {
+        for (size_t i = 0; i < plainBlocks.size(); i += 2)
+        {
+            plain.Deallocate(plainBlocks[i]);
+            FreeInline(inlined, inlineBlocks[i]);
+        }
+    }).join();
+    EXPECT_TRUE(Observe(plain) == Observe(inlined));
+    for (int i = int(plainBlocks.size()) - 1; i >= 0; --i)
+    {
+        if (i % 2 == 0)
+            continue;
+        plain.Deallocate(plainBlocks[i]);
+        FreeInline(inlined, inlineBlocks[i]);
+        EXPECT_TRUE(Observe(plain) == Observe(inlined)) << i;
+    }
+    EXPECT_EQ(inlined.GetAllocatedMemorySize(), 0u);
+    EXPECT_EQ(inlined.GetOverflowCount(), 0);
+
+    // A freed block and a stranger are left to the out-of-line call, which reports them.
+    bool wasInlined = false;
+    void* again = TakeInline(inlined, 64, wasInlined);
+    EXPECT_TRUE(wasInlined);
+    EXPECT_TRUE(inlined.DeallocateInline(again));
+    EXPECT_FALSE(inlined.DeallocateInline(again));
+    alignas(16) uint64_t stranger[4] = {0, 0, 0, 0};
+    EXPECT_FALSE(inlined.DeallocateInline(&stranger[2]));
+    EXPECT_FALSE(inlined.DeallocateInline(nullptr));
 }
