@@ -45,9 +45,11 @@ namespace LaneWall
     // generated worlds' so that the shade reads though the sky halves the sun there.
     enum Mode : int { kNone = 0, kWall = 1, kRoofedWall = 2 };
     constexpr int kRoofRow = kLaneWallRow - 1;
-    // 40 units along the lane (reaching back from over the wall's face), 20 across, 2 thick, its
-    // underside 15 units up: far above the craft, below the sun's ray from the chase camera.
-    constexpr CourseWorld::Definition kRoof = {"Roof", "Obstacle", "", "Obstacle", {-7.5f, 16.0f, CraftWorld::kLaneOffset}, {4.0f, 0.2f, 2.0f}};
+    // 300 units along the lane (half a second of flight, reaching back from over the wall's face),
+    // 2 thick with its underside 15 units up, far above the craft, and 12 across, from over the
+    // lane's middle out to the craft's left: the sun's ray from the chase camera meets it, and the
+    // lane in sight shows its shadow's edge beside the craft.
+    constexpr CourseWorld::Definition kRoof = {"Roof", "Obstacle", "", "Obstacle", {-137.5f, 16.0f, -13.5f}, {30.0f, 0.2f, 1.2f}};
     constexpr float kGeneratedSunIntensity = 0.25f;
     constexpr float kRoofedSunIntensity = 0.6f;
 }

@@ -1,10 +1,12 @@
 // vexel-player -virtual-clock 60 -input on the "game-shade" data at the quality level the stored
-// "VexelGraphicsQuality" preference chooses, signed in: a controller plays main world 1 from the
-// main menu and flies straight on into the lane's wall, over which the roof stands (LaneWall in
-// BuiltInWorldXml.h). The run ends with the craft in the roof's shade: the sky logs its shaded
-// state, and in the flight's last clear frame the sun's shadow map darkens the lane beside the
-// craft, where the ray from the ground to the sun meets the roof, by at least 20 against the lane
-// in sunlight a little farther out, both as the lit shader computes them from the logged light.
+// "VexelGraphicsQuality" preference chooses ("Shadowed", GameQualityContent.h), signed in: a
+// controller plays main world 1 from the main menu and lets the craft fly straight on into the
+// lane's wall, under the roof that reaches back from over it (LaneWall in BuiltInWorldXml.h). The
+// run ends with the camera in the roof's shade: the sky logs its shaded state, the exit report
+// counts shadow maps rendered, and in the flight's last clear frame every pixel of the lane in
+// sight (away from edges, the craft and the HUD) is the lit shader's colour under the logged light,
+// in the roof's shadow map shadow where the ray from the lane to the sun meets the roof and in the
+// sun elsewhere; the shade beside the craft is darker by at least 20 than the sunlit lane.
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cmath>
@@ -58,24 +60,6 @@ namespace GameShadeRunParts
             s += StickPulse(at, "stick leftThumbstick 0.00 -1.00");
         playFrame = at + 5;
         return s + PressA(playFrame);
-    }
-
-    // The roof in the world: the obstacle cube under its definition's scale, in its row of the
-    // block the wall stands on, moved by its definition's offset.
-    RunWorldBox RoofBox()
-    {
-        const CourseWorld::Definition& roof = LaneWall::kRoof;
-        const float cell = kPatternWidth / kPatternCellSizeConstant;
-        const float centre[3] = {float(kWallBlock) * kPatternWidth + (float(LaneWall::kRoofRow) + 0.5f) * cell + roof.offset[0], roof.offset[1],
-                                 0.5f * cell + roof.offset[2]};
-        RunWorldBox box{};
-        for (int axis = 0; axis < 3; ++axis)
-        {
-            const float half = GameCourse::kObstacleEdge * roof.scale[axis] * 0.5f;
-            box.low[axis] = centre[axis] - half;
-            box.high[axis] = centre[axis] + half;
-        }
-        return box;
     }
 
     // Whether a point on the lane's top sees the sun past the roof and the wall.
@@ -183,7 +167,7 @@ TEST(GameShadePlayer, TheCraftMeetsTheWallInTheRoofsShadowMapShadeAtTheShadowedL
     // in the sun with a unit of lane about the point on the same side (the shadow map's texels).
     // Each is the lit shader's colour there, shaded or not and fogged by its depth; the shade
     // beside the craft is darker by at least 20 than the sunlit lane.
-    const RunWorldBox roof = S::RoofBox(), wallBox = LaneWallBox();
+    const RunWorldBox roof = LanePieceBox(LaneWall::kRoof, LaneWall::kRoofRow), wallBox = LaneWallBox();
     const std::vector<Vector2f> craft = ProjectedHull(pose, width, height, CraftBox(pose));
     ASSERT_GE(craft.size(), 3u);
     const std::vector<PixelBand> hud = HudBands(width, height);
