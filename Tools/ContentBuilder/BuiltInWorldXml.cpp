@@ -149,7 +149,7 @@ namespace
     // Patterns from a small linear congruential sequence of the entry: distinct cells per pattern,
     // in ascending order, each placing one of the definitions. With laneWall the lane's cells go
     // and LaneWall's pattern places the wall (definition wallIndex) on it.
-    void Patterns(pugi::xml_node world, int entry, int patterns, int cellsPerPattern, bool laneWall = false, int wallIndex = -1)
+    void Patterns(pugi::xml_node world, int entry, int patterns, int cellsPerPattern, LaneWall::Mode laneWall = LaneWall::kNone, int wallIndex = -1)
     {
         pugi::xml_node items = world.append_child(kPatterns).append_child(kItems);
         uint32_t state = 2166136261u ^ uint32_t(entry * 7919);
@@ -174,6 +174,8 @@ namespace
             if (laneWall && p == LaneWall::kPattern)
             {
                 placed.emplace_back(LaneWall::kLaneWallRow * kPatternColumns, wallIndex);
+                if (laneWall == LaneWall::kRoofedWall)
+                    placed.emplace_back(LaneWall::kRoofRow * kPatternColumns, wallIndex + 1);
                 std::sort(placed.begin(), placed.end());
             }
             for (const auto& [index, definition] : placed)
@@ -380,7 +382,7 @@ namespace
         kDesigned
     };
 
-    std::string Document(const std::string& name, int entry, int patterns, int cellsPerPattern, Shape shape, bool laneWall = false)
+    std::string Document(const std::string& name, int entry, int patterns, int cellsPerPattern, Shape shape, LaneWall::Mode laneWall = LaneWall::kNone)
     {
         const bool shared = shape == Shape::kShared;
         pugi::xml_document document;
@@ -413,7 +415,7 @@ namespace
             Color(world, kSkyColor, design.ambient.r, design.ambient.g, design.ambient.b, 255);
         else
             Color(world, kSkyColor, 60 + entry * 15, 127, 200 - entry * 10, 255);
-        Text(world, kSunIntensity, Real(0.25f));
+        Text(world, kSunIntensity, Real(laneWall == LaneWall::kRoofedWall ? LaneWall::kRoofedSunIntensity : LaneWall::kGeneratedSunIntensity));
         Text(world, kSunStartElevation, Real(designed ? design.sunStart : 60.0f));
         Text(world, kSunElevationOffset, Real(designed ? design.sunSpeed : 0.2f));
         Text(world, kSkyValue, Real(0.2f));
@@ -433,7 +435,11 @@ namespace
         if (shape == Shape::kDesigned)
             DesignedObjects(objects, design);
         if (laneWall)
+        {
             TestWorldObjects(objects, &CraftWorld::kDefinitions[CraftWorld::kWall], 1, &CraftWorld::kDisplayNames[CraftWorld::kWall]);
+            if (laneWall == LaneWall::kRoofedWall)
+                TestWorldObjects(objects, &LaneWall::kRoof, 1, nullptr);
+        }
         if (shape == Shape::kCourse)
             TestWorldObjects(objects, CourseWorld::kDefinitions, CourseWorld::kDefinitionCount, nullptr);
         if (shape == Shape::kCraft)
@@ -489,7 +495,7 @@ std::string StepWorldDocument()
     return Document(StepWorld::kStepWorldName, 0, 0, 0, Shape::kStep);
 }
 
-std::vector<BuiltInWorldText> BuiltInWorldDocuments(bool laneWall)
+std::vector<BuiltInWorldText> BuiltInWorldDocuments(LaneWall::Mode laneWall)
 {
     std::vector<BuiltInWorldText> worlds;
     for (int entry = 1; entry <= kBuiltInWorldCount; ++entry)
@@ -497,9 +503,9 @@ std::vector<BuiltInWorldText> BuiltInWorldDocuments(bool laneWall)
         const std::string name = kBuiltInWorldIds[entry - 1];
         const bool shared = entry == kSharedStepWorldEntry;
         // The lane-wall data keeps main world 1 as the generated world its run was laid out in.
-        const bool wall = laneWall && entry == LaneWall::kEntry;
+        const bool wall = laneWall != LaneWall::kNone && entry == LaneWall::kEntry;
         const Shape shape = shared ? Shape::kShared : (wall ? Shape::kGenerated : Shape::kDesigned);
-        worlds.push_back({name, Document(name, entry, 3 + entry % 3, 20 + entry * 4, shape, wall)});
+        worlds.push_back({name, Document(name, entry, 3 + entry % 3, 20 + entry * 4, shape, wall ? laneWall : LaneWall::kNone)});
     }
     return worlds;
 }

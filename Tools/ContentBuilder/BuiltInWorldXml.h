@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 #include "Game/World/WorldXmlNames.h"
+#include "Tools/ContentBuilder/CraftWorld.h"
 
 // The definitions every generated world holds, in definition order: the benchmark's dense world
 // and the "game-wall" data's main world 1 (below) are generated.
@@ -37,10 +38,24 @@ namespace LaneWall
     constexpr int kLaneWallRow = 32;
     // The session's fixed seed, so that the blocks draw the same patterns every run.
     constexpr int kSeed = 7;
+
+    // What main world 1 holds: the built-in world, the lane's wall, or the wall under a roof (the
+    // "game-shade" data): a slab of the obstacle cube high over the lane in the row before the
+    // wall's, whose shadow the craft flies into as it meets the wall, under a sun brighter than the
+    // generated worlds' so that the shade reads though the sky halves the sun there.
+    enum Mode : int { kNone = 0, kWall = 1, kRoofedWall = 2 };
+    constexpr int kRoofRow = kLaneWallRow - 1;
+    // 300 units along the lane (half a second of flight, reaching back from over the wall's face),
+    // 2 thick with its underside 15 units up, far above the craft, and 12 across, from over the
+    // lane's middle out to the craft's left: the sun's ray from the chase camera meets it, and the
+    // lane in sight shows its shadow's edge beside the craft.
+    constexpr CourseWorld::Definition kRoof = {"Roof", "Obstacle", "", "Obstacle", {-137.5f, 16.0f, -13.5f}, {30.0f, 0.2f, 1.2f}};
+    constexpr float kGeneratedSunIntensity = 0.25f;
+    constexpr float kRoofedSunIntensity = 0.6f;
 }
 
-// Every built-in world's document, in entry order; with laneWall, main world 1 as LaneWall says.
-std::vector<BuiltInWorldText> BuiltInWorldDocuments(bool laneWall = false);
+// Every built-in world's document, in entry order; main world 1 as LaneWall's mode says.
+std::vector<BuiltInWorldText> BuiltInWorldDocuments(LaneWall::Mode laneWall = LaneWall::kNone);
 // One generated world with the given number of patterns, each of cellsPerPattern cells (the
 // benchmark's dense world uses it too).
 std::string GeneratedWorldDocument(const std::string& name, int entry, int patterns, int cellsPerPattern);

@@ -42,7 +42,8 @@
 // (ClassLibraryContent.h), "game" the game's own data with vexel-player's probes (GameContent.h
 // with the session probe, the worlds' probe and the menu probe with its test screen; with
 // vexel-player's input-binding probe and the binder's input axes, GameInputContent.h; with the
-// sky, its sun and the sky probe, GameSkyContent.h; with the screen controller, the tint overlay
+// sky, its sun and the sky probe, GameSkyContent.h; with its quality levels, GameQualityContent.h;
+// with the screen controller, the tint overlay
 // and the screen probe, GameScreenContent.h; with the sound player, its clips and the sound probe,
 // GameSoundContent.h; with the progression catalogue, named by the session, and its probe,
 // GameProgressContent.h; with the step registry, the world prefabs, the course's, the craft run's
@@ -55,7 +56,8 @@
 // cube data with vexel-player's probe of the game's script assembly on level0 and its text
 // asset among the resources (GameProbeContent.h). "game-wall" is the "game" data with the session's seed
 // fixed and main world 1's lane cleared up to a wall across it (LaneWall, BuiltInWorldXml.h), whose
-// template the world's scene holds after the others. Every
+// template the world's scene holds after the others; "game-shade" the same with a roof over the
+// lane before the wall and a brighter sun there. Every
 // variant holds the built-in resources file "vexel default resources" (BuiltinResourcesContent.h),
 // whose shaders the script mapper of "globalgamemanagers" lists by name. Every scene holds its
 // render settings and its lightmap settings after its game objects (SceneSettingsContent.h); the
@@ -149,6 +151,7 @@
 #include "Tools/ContentBuilder/GameInputContent.h"
 #include "Tools/ContentBuilder/GameProgressContent.h"
 #include "Tools/ContentBuilder/GameScreenContent.h"
+#include "Tools/ContentBuilder/GameQualityContent.h"
 #include "Tools/ContentBuilder/GameSkyContent.h"
 #include "Tools/ContentBuilder/GameSaveProbeContent.h"
 #include "Tools/ContentBuilder/GameSoundContent.h"
@@ -236,7 +239,7 @@ namespace
     class ContentBuilder
     {
     public:
-        ContentBuilder(const std::string& folder, Variant variant, int optionalSlot, bool probes, bool laneWall)
+        ContentBuilder(const std::string& folder, Variant variant, int optionalSlot, bool probes, LaneWall::Mode laneWall)
             : m_Folder(folder), m_Variant(variant), m_OptionalSlot(optionalSlot), m_Probes(probes), m_LaneWall(laneWall), m_Lifetime(m_Identifiers), m_ScriptFields(m_Identifiers),
               m_RenderCallbacks(m_Identifiers), m_Kit(m_Identifiers, variant == kKitFaded ? KitScene::kFadedPanelAlpha : 1.0f), m_Game(m_Identifiers, probes, laneWall), m_GameInputProbe(m_Identifiers), m_GameSky(m_Identifiers, probes), m_GameScreen(m_Identifiers, probes), m_GameSound(m_Identifiers, probes), m_GameProgress(m_Identifiers, probes), m_GameCourse(m_Identifiers, probes, laneWall), m_GameSaveProbe(m_Identifiers), m_GameEditor(m_Identifiers, probes), m_Effects(m_Identifiers), m_Water(m_Identifiers),
               m_Share(m_Identifiers, variant == kShareProbe), m_EffectsFog(m_Identifiers), m_EffectsMotion(m_Identifiers, variant == kEffectsMotion), m_TouchControls(m_Identifiers), m_EffectsHdr(m_Identifiers)
@@ -471,6 +474,8 @@ namespace
                 m_GameCourse.FillTags(*manager);
             if (QualitySettings* quality = dynamic_pptr_cast<QualitySettings>(manager); quality != nullptr && m_Variant == kEffectsHdr)
                 EffectsHdrSceneContent::FillQualitySettings(*quality);
+            if (QualitySettings* quality = dynamic_pptr_cast<QualitySettings>(manager); quality != nullptr && m_Variant == kGame)
+                FillGameQualitySettings(*quality);
             if (manager != nullptr)
                 FillScriptMapper(*manager, m_Identifiers);
             if (manager != nullptr)
@@ -1081,7 +1086,7 @@ namespace
         Variant m_Variant;
         int m_OptionalSlot; // the minimal data's one optional manager, -1 for none
         bool m_Probes;      // "game" and "game-wall": the game's data with vexel-player's probes
-        bool m_LaneWall;    // "game-wall": the "game" data with main world 1's lane wall and a fixed seed
+        LaneWall::Mode m_LaneWall;  // "game-wall" and "game-shade": the "game" data with main world 1's lane wall (and roof) and a fixed seed
         ContentIdentifiers m_Identifiers;
         std::vector<Object*> m_Assets;
         std::vector<GameObject*> m_Roots;
@@ -1123,14 +1128,16 @@ namespace
 
     // The game's data: "full" as shipped, "game" with vexel-player's probes, and "game-wall" the
     // "game" data with two differences: the session's seed fixed and a wall in main world 1's lane
-    // (LaneWall in BuiltInWorldXml.h).
+    // (LaneWall in BuiltInWorldXml.h); "game-shade" the "game-wall" data with a roof over the lane
+    // before the wall and a brighter sun in main world 1.
     struct GameVariant
     {
         const char* name;
         bool probes;
-        bool laneWall;
+        LaneWall::Mode laneWall;
     };
-    constexpr GameVariant kGameVariants[] = {{"full", false, false}, {"game", true, false}, {"game-wall", true, true}};
+    constexpr GameVariant kGameVariants[] = {
+        {"full", false, LaneWall::kNone}, {"game", true, LaneWall::kNone}, {"game-wall", true, LaneWall::kWall}, {"game-shade", true, LaneWall::kRoofedWall}};
 
     bool ParseVariant(const char* text, Variant& variant, GameVariant& game)
     {
@@ -1192,7 +1199,7 @@ int main(int argc, char** argv)
     int optionalSlot = -1;
     if (argc < 2 || argc > 3 || (argc == 3 && !ParseVariant(argv[2], variant, game) && !ParseMinimalVariant(argv[2], variant, optionalSlot)))
     {
-        std::fprintf(stderr, "usage: %s <output folder> [full|cube|scripted|no-managers|wrong-class|no-preload|lifetime|script-fields|driven|levels|physics|audio|gamecenter|moving-camera|input-probe|render-callbacks|lit|class-library|platform-probe|lightmapped|gi|game-probe|showcase|showcase-uncompressed|showcase-gpu-skinning|kit|kit-faded|game|game-wall|effects|effects-fog|effects-motion|effects-motion-still|effects-hdr|batch-cubes|share-probe|water|touch-controls|log-levels|minimal[+<manager class>]]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s <output folder> [full|cube|scripted|no-managers|wrong-class|no-preload|lifetime|script-fields|driven|levels|physics|audio|gamecenter|moving-camera|input-probe|render-callbacks|lit|class-library|platform-probe|lightmapped|gi|game-probe|showcase|showcase-uncompressed|showcase-gpu-skinning|kit|kit-faded|game|game-wall|game-shade|effects|effects-fog|effects-motion|effects-motion-still|effects-hdr|batch-cubes|share-probe|water|touch-controls|log-levels|minimal[+<manager class>]]\n", argv[0]);
         return 2;
     }
     RuntimeInitialize();

@@ -54,7 +54,7 @@ class GameContent
 {
 public:
     // probes: the "game" fixture's probes too; laneWall: the "game-wall" data's main world 1 (WorldContent).
-    GameContent(ContentIdentifiers& identifiers, bool probes, bool laneWall)
+    GameContent(ContentIdentifiers& identifiers, bool probes, LaneWall::Mode laneWall)
         : m_Identifiers(identifiers), m_Probes(probes), m_Worlds(identifiers, laneWall, probes), m_Menus(identifiers, probes), m_RunHud(identifiers), m_ProgressPanel(identifiers), m_MainMenu(identifiers), m_Results(identifiers), m_Loadout(identifiers), m_Leaderboard(identifiers), m_Settings(identifiers), m_WorldSelect(identifiers)
     {
     }

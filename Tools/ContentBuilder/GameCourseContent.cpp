@@ -134,8 +134,9 @@ namespace
     };
 
     // Built-in world entry's templates in definition order: every generated world's, and with
-    // laneWall main world 1's wall after them (BuiltInWorldDocuments adds its definition there).
-    std::vector<SceneTemplate> SceneTemplates(int32_t entry, bool laneWall)
+    // laneWall main world 1's wall after them, and its roof after the wall (BuiltInWorldDocuments
+    // adds their definitions there).
+    std::vector<SceneTemplate> SceneTemplates(int32_t entry, LaneWall::Mode laneWall)
     {
         std::vector<SceneTemplate> templates;
         const float edge = GameCourse::kObstacleEdge;
@@ -154,6 +155,9 @@ namespace
             // The obstacle cube under the wall definition's scale, dynamic by its event.
             const CourseWorld::Definition& wall = CraftWorld::kDefinitions[CraftWorld::kWall];
             templates.push_back(SceneTemplate{wall.id, {edge * wall.scale[0], edge * wall.scale[1], edge * wall.scale[2]}, true, wall.eventName[0] != '\0'});
+            const CourseWorld::Definition& roof = LaneWall::kRoof;
+            if (laneWall == LaneWall::kRoofedWall)
+                templates.push_back(SceneTemplate{roof.id, {edge * roof.scale[0], edge * roof.scale[1], edge * roof.scale[2]}, true, false});
         }
         return templates;
     }
@@ -165,7 +169,7 @@ namespace
     // named after the definition, tagged and parked at (-1000, 0, index * 1000), with a kinematic
     // body where there is a collider and a SpawnedObject of the builder's analysis: a solid alone
     // is static and mergeable at a tenth of its cost, the gate's event makes it dynamic at 0.2.
-    bool GeneratedTemplates(int32_t entry, bool laneWall, InstanceID cube, Object& pieceScript, const Vexel::Material& obstacle, const Vexel::Material& surface,
+    bool GeneratedTemplates(int32_t entry, LaneWall::Mode laneWall, InstanceID cube, Object& pieceScript, const Vexel::Material& obstacle, const Vexel::Material& surface,
                             std::vector<GameObject*>& objects, std::vector<InstanceID>& templates, std::vector<GameCourse::ComponentFields>& fields)
     {
         int32_t definition = 0;

@@ -39,6 +39,7 @@
 #include "Game/World/WorldXmlNames.h"
 #include "Runtime/Objects/BaseClasses/ObjectDefines.h"
 #include "Tools/ContentBuilder/CourseWorld.h"
+#include "Tools/ContentBuilder/BuiltInWorldXml.h"
 #include "Tools/ContentBuilder/CraftWorld.h"
 #include "Tools/ContentBuilder/GamePickupContent.h"
 #include "Tools/ContentBuilder/StepWorld.h"
@@ -265,7 +266,7 @@ class GameCourseContent
 {
 public:
     // probes: the test worlds and their probes too; laneWall: main world 1 as LaneWall makes it.
-    GameCourseContent(ContentIdentifiers& identifiers, bool probes, bool laneWall)
+    GameCourseContent(ContentIdentifiers& identifiers, bool probes, LaneWall::Mode laneWall)
         : m_Identifiers(identifiers), m_Probes(probes), m_LaneWall(laneWall), m_Pickups(identifiers)
     {
     }
@@ -326,7 +327,7 @@ private:
 
     ContentIdentifiers& m_Identifiers;
     bool m_Probes;
-    bool m_LaneWall;
+    LaneWall::Mode m_LaneWall;
     Object* m_SpawnedObjectScript = nullptr;
     Object* m_RegistryScript = nullptr;
     Object* m_ControllerScript = nullptr;

@@ -151,9 +151,9 @@ bool GameSkyContent::AddToFirstLevel(std::vector<GameObject*>& levelObjects, std
     light->GetWritableLightData().m_Type = kLightDirectional;
     light->SetColor(kGameSunColor);
     light->SetIntensity(GameSky::kSunIntensity);
-    // No shadow maps: on this machine's software rasteriser they more than double a run's frame
-    // time, and the planar shadow marks the craft's place on the ground.
-    light->GetWritableLightData().m_Shadows.m_Type = 0;
+    // Hard shadow maps from the course's pieces onto the ground and the craft, at the quality
+    // levels whose settings allow shadows (GameQualityContent.h).
+    light->GetWritableLightData().m_Shadows.m_Type = 1;
     const char* const rendererNames[] = {kSkyRendererName, kSkyBandRendererName};
     for (size_t i = 0; i < 2; ++i)
     {

@@ -1,6 +1,6 @@
 // The "game" data's sky: on level0 the object "Sky" with the game's SkyController (its sun object,
 // start angle and sun sizes as field values), the child "Sun" tagged kSunTag with a directional
-// Light of kGameSunColor (far along the sky's +x, shining along its -x, no shadow maps), and
+// Light of kGameSunColor (far along the sky's +x, shining along its -x, casting hard shadows), and
 // the sky renderers under their fixed names (kSkyRendererName, kSkyBandRendererName) with a
 // colour material each, all below the inactive root kGameSkyPrefabsObjectName: the session's
 // skyPrefab, which its start-up copies. The scene's skybox is a three-colour gradient sky material

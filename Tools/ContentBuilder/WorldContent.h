@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <vector>
+#include "Tools/ContentBuilder/BuiltInWorldXml.h"
 
 class ContentIdentifiers;
 class GameObject;
@@ -18,8 +19,8 @@ constexpr int64_t kWorldProbeScriptPathID = 42;
 class WorldContent
 {
 public:
-    // laneWall: main world 1 with the wall in its lane (BuiltInWorldDocuments); probes: the world probe too.
-    WorldContent(ContentIdentifiers& identifiers, bool laneWall, bool probes) : m_Identifiers(identifiers), m_LaneWall(laneWall), m_Probes(probes) {}
+    // laneWall: main world 1 with the wall in its lane, maybe under a roof (BuiltInWorldDocuments); probes: the world probe too.
+    WorldContent(ContentIdentifiers& identifiers, LaneWall::Mode laneWall, bool probes) : m_Identifiers(identifiers), m_LaneWall(laneWall), m_Probes(probes) {}
     ~WorldContent();
     WorldContent(const WorldContent&) = delete;
     WorldContent& operator=(const WorldContent&) = delete;
@@ -35,7 +36,7 @@ public:
 
 private:
     ContentIdentifiers& m_Identifiers;
-    bool m_LaneWall;
+    LaneWall::Mode m_LaneWall;
     bool m_Probes;
     std::vector<Object*> m_Assets;
     Object* m_ProbeScript = nullptr;

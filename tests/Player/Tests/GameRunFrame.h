@@ -73,9 +73,12 @@ struct RunWorldBox
     float high[3];
 };
 
-// The wall: the obstacle cube scaled across the lane, in its pattern's row on the block the
-// session's fixed seed first draws that pattern on.
-inline RunWorldBox LaneWallBox();
+// A piece of the wall's pattern: the obstacle cube under its definition's scale, in its row's cell
+// of column 0 on the block the session's fixed seed first draws that pattern on, moved by the
+// definition's offset.
+inline RunWorldBox LanePieceBox(const CourseWorld::Definition& piece, int row);
+// The wall: that piece scaled across the lane.
+inline RunWorldBox LaneWallBox() { return LanePieceBox(CraftWorld::kDefinitions[CraftWorld::kWall], LaneWall::kLaneWallRow); }
 
 // A world point on the frame, in pixels (rows top down); false behind the camera.
 inline bool ProjectRunPoint(const RunCameraPose& pose, uint32_t width, uint32_t height, const float point[3], Vector2f& pixel);
@@ -195,19 +198,18 @@ inline bool ReadRunCameraPose(const std::string& line, RunCameraPose& pose, int&
                        &pose.rotation[0], &pose.rotation[1], &pose.rotation[2], &pose.rotation[3], &pose.fieldOfView, &frame) == 9;
 }
 
-inline RunWorldBox LaneWallBox()
+inline RunWorldBox LanePieceBox(const CourseWorld::Definition& piece, int row)
 {
     using GameRunFrameParts::kWallBlock;
-    const CourseWorld::Definition& wall = CraftWorld::kDefinitions[CraftWorld::kWall];
     const float cell = kPatternWidth / kPatternCellSizeConstant;
     // The cell's centre (row along +x, column 0 across), moved by the definition's offset; the cube
     // of kObstacleEdge scaled by the definition.
-    const float centre[3] = {float(kWallBlock) * kPatternWidth + (float(LaneWall::kLaneWallRow) + 0.5f) * cell + wall.offset[0], wall.offset[1],
-                             0.5f * cell + wall.offset[2]};
+    const float centre[3] = {float(kWallBlock) * kPatternWidth + (float(row) + 0.5f) * cell + piece.offset[0], piece.offset[1],
+                             0.5f * cell + piece.offset[2]};
     RunWorldBox box{};
     for (int axis = 0; axis < 3; ++axis)
     {
-        const float half = GameCourse::kObstacleEdge * wall.scale[axis] * 0.5f;
+        const float half = GameCourse::kObstacleEdge * piece.scale[axis] * 0.5f;
         box.low[axis] = centre[axis] - half;
         box.high[axis] = centre[axis] + half;
     }

@@ -534,7 +534,7 @@ TEST(GameRunPlayer, FromTheMainMenuThroughARunIntoTheWallToAWorldMadeEditedAndSa
     ASSERT_EQ(0, four.status) << four.output;
     // That run ends by its frame limit, so its exit report counts: the lit world behind the
     // results drew through the lit shader's forward base pass in the last frame counted, and it
-    // names the shadow maps rendered.
+    // names the shadow maps rendered: none at the shipped quality level.
     const std::vector<std::string> forwardBase = LinesWithPrefix(four.output, "player: objects drawn with a forward base pass in frame ");
     ASSERT_EQ(forwardBase.size(), 1u) << four.output;
     long statsFrame = 0;
@@ -544,6 +544,7 @@ TEST(GameRunPlayer, FromTheMainMenuThroughARunIntoTheWallToAWorldMadeEditedAndSa
     const std::vector<std::string> maps = LinesWithPrefix(four.output, "player: shadow maps rendered through frame ");
     ASSERT_EQ(maps.size(), 1u) << four.output;
     EXPECT_EQ(std::sscanf(maps[0].c_str(), "%ld: %llu", &statsFrame, &shadowMaps), 2) << maps[0];
+    EXPECT_EQ(shadowMaps, 0u) << "the shipped quality level draws no shadow map";
     for (int frame : {kMenuShot, run.runShot - 1, run.runShot, run.resultsShot})
     {
         const std::string firstFile = PlayerFileBytes(shotPath("1", frame));
