@@ -86,7 +86,9 @@ TEST_F(WorldXmlTest, EveryStepElementNamesItsTypeAndAnUntypedRootStillLoads)
         if (first.empty())
             first = saved;
         else if (std::string(test.what) == "a typed root")
+        {
             EXPECT_EQ(saved, first) << "typed or not, the same world";
+        }
     }
     EXPECT_TRUE(Errors().empty());
 
