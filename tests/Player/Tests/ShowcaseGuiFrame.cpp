@@ -311,3 +311,27 @@ size_t CountInkedPixels(const ShowcaseTextBox& box, uint32_t width, const std::v
         }
     return inked;
 }
+
+size_t MaskShowcaseGui(ExpectedFrame& frame)
+{
+    // The GUI painted over a frame of one sentinel colour: what it changes or masks is the GUI's.
+    const size_t pixels = size_t(frame.width) * frame.height;
+    ShowcaseFrame gui;
+    gui.width = frame.width;
+    gui.height = frame.height;
+    gui.nearOutline.assign(pixels, 0);
+    gui.unmodelled.assign(pixels, 0);
+    gui.rgba.assign(pixels * 4, 7);
+    AddShowcaseGuiToFrame(gui);
+    size_t masked = 0;
+    for (size_t i = 0; i < pixels; ++i)
+    {
+        const uint8_t* g = &gui.rgba[i * 4];
+        if (gui.nearOutline[i] != 0 || gui.unmodelled[i] != 0 || g[0] != 7 || g[1] != 7 || g[2] != 7 || g[3] != 7)
+        {
+            frame.nearOutline[i] = 1;
+            ++masked;
+        }
+    }
+    return masked;
+}

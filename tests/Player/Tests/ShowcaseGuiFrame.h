@@ -18,6 +18,10 @@
 // of comparisons and fills frame.textBoxes.
 void AddShowcaseGuiToFrame(ShowcaseFrame& frame);
 
+// Leaves out of comparisons every pixel of `frame` (its size set, nearOutline sized) that the GUI's
+// painter changes or masks, for corner frames that do not model the GUI; answers how many.
+size_t MaskShowcaseGui(ExpectedFrame& frame);
+
 // The painters the showcase's GUI is drawn with, for other GUI frames: a skin background (its look
 // in GUISkinLooks) laid nine-slice over the rect with its style's border, its rim masked; a text
 // placed in its content rect by the style's alignment (0 upper left, 1 upper centre, 4 middle

@@ -18,21 +18,6 @@ ShowcaseServicesFrame ComputeShowcaseServicesFrame(uint32_t width, uint32_t heig
         std::copy(back, back + 4, &frame.rgba[i * 4]);
 
     // The GUI: wherever its painter changes a frame of one sentinel colour or masks a pixel.
-    ShowcaseFrame gui;
-    gui.width = width;
-    gui.height = height;
-    gui.nearOutline.assign(pixels, 0);
-    gui.unmodelled.assign(pixels, 0);
-    gui.rgba.assign(pixels * 4, 7);
-    AddShowcaseGuiToFrame(gui);
-    for (size_t i = 0; i < pixels; ++i)
-    {
-        const uint8_t* g = &gui.rgba[i * 4];
-        if (gui.nearOutline[i] != 0 || gui.unmodelled[i] != 0 || g[0] != 7 || g[1] != 7 || g[2] != 7 || g[3] != 7)
-        {
-            frame.nearOutline[i] = 1;
-            ++frame.maskedPixels;
-        }
-    }
+    frame.maskedPixels += MaskShowcaseGui(frame);
     return frame;
 }
