@@ -372,10 +372,15 @@ void DirectorManager::QueueDestroyPlayable(Playable* playable)
     Push(m_PendingPlayableDestructions, playable);
 }
 
-void DirectorManager::DrainPendingPlayables()
+void DirectorManager::DrainPendingPlayableAdds()
 {
     for (Playable* playable : TakeAll<Playable>(m_PendingPlayableAdds))
         m_LivePlayables.push_back(playable);
+}
+
+void DirectorManager::DrainPendingPlayables()
+{
+    DrainPendingPlayableAdds();
     // Each playable once, however often it was queued (a release during a reset queues it twice).
     for (Playable* playable : TakeAll<Playable>(m_PendingPlayableDestructions))
     {
@@ -428,6 +433,9 @@ void DirectorManager::Reset()
 {
     m_ClassMap.clear();
     m_MethodCache.clear();
+    // A playable made since the last stage (in a script's OnDestroy during the unload, say) is
+    // destroyed with the others: kept, its method index would name an entry of the next cache.
+    DrainPendingPlayableAdds();
     const dynamic_array<Playable*> live = m_LivePlayables;
     for (Playable* playable : live)
         QueueDestroyPlayable(playable);

@@ -87,6 +87,8 @@ public:
     void DrainPendingClockAdds();
     void DrainPendingClockRemovals();
     void DrainPendingPlayables();
+    // Only the queued additions join the live list.
+    void DrainPendingPlayableAdds();
 
     const dynamic_array<PlayerClock*>& GetPerFrameClocks() const { return m_PerFrameClocks; }
     const dynamic_array<PlayerClock*>& GetFixedClocks() const { return m_FixedClocks; }

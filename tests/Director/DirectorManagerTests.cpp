@@ -178,14 +178,18 @@ TEST_F(DirectorClockTest, ClocksAndStages)
              Manager().RunStage(5);
              EXPECT_EQ(Manager().GetLivePlayables().size(), 2u);
              EXPECT_EQ(Manager().GetMethodCacheSize(), 2u);
-             // A release still queued when the unload comes is destroyed once.
+             // A release still queued when the unload comes is destroyed once; a playable made
+             // since the last stage (still queued to join the live list) goes with the rest.
              VexelEngine::Playable_Dispose(b, nullptr);
+             Playable_Instance* c = New(Recorder_Class, "c");
              GetEngineEventCallbacks().afterPreviousSceneDestroyed.Invoke();
              EXPECT_TRUE(Manager().GetLivePlayables().empty());
              EXPECT_EQ(Manager().GetMethodCacheSize(), 0u);
              EXPECT_EQ(a->m_NativePlayable, nullptr);
              EXPECT_EQ(b->m_NativePlayable, nullptr);
+             EXPECT_EQ(c->m_NativePlayable, nullptr);
              Manager().RunStage(5);
+             EXPECT_TRUE(Manager().GetLivePlayables().empty());
          }},
         {"a never-bound player's time is 0 and SetTime does nothing",
          [](DirectorClockTest& t) {
