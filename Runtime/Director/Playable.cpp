@@ -1,4 +1,5 @@
 #include "Runtime/Director/Playable.h"
+#include <algorithm>
 #include <atomic>
 #include "Runtime/Director/DirectorManager.h"
 #include "Runtime/Director/PlayableConnectionPool.h"
@@ -238,8 +239,36 @@ bool Playable::SetOutputConnection(Playable* destination, int32_t index)
     return false;
 }
 
+bool Playable::FeedsInto(const Playable* destination) const
+{
+    // Depth first through the inputs, each node once (a node may feed several others).
+    dynamic_array<const Playable*> pending(kMemTempAlloc);
+    dynamic_array<const Playable*> seen(kMemTempAlloc);
+    pending.push_back(this);
+    while (!pending.empty())
+    {
+        const Playable* node = pending.back();
+        pending.pop_back();
+        if (node == destination)
+            return true;
+        if (std::find(seen.begin(), seen.end(), node) != seen.end())
+            continue;
+        seen.push_back(node);
+        for (const PlayableConnection& input : node->m_Connections->inputs)
+            if (IsPlayablePointer(input.playable))
+                pending.push_back(input.playable);
+    }
+    return false;
+}
+
 bool Playable::Connect(Playable* source, Playable* destination, int32_t sourcePort, int32_t destinationInput)
 {
+    // Times, states and the director's walks follow the inputs: a cycle would never end them.
+    if (IsPlayablePointer(source) && IsPlayablePointer(destination) && source->FeedsInto(destination))
+    {
+        ErrorString("Cannot connect, the connection would make a cycle in the graph");
+        return false;
+    }
     if (IsPlayablePointer(destination) && !destination->SetInputConnection(source, destinationInput))
         return false;
     if (source != nullptr && !source->SetOutputConnection(destination, sourcePort))

@@ -61,7 +61,8 @@ public:
 
     // The destination records the source at its input (index -1 appends), then the source records
     // the destination at its output (-1 is port 0). False when either refuses; an input made by the
-    // first step stays.
+    // first step stays. A connection that would close a cycle (the destination already feeds the
+    // source, or both are one node) is refused with an error and changes neither node.
     static bool Connect(Playable* source, Playable* destination, int32_t sourcePort, int32_t destinationInput);
     // Empties one input; the entry stays, and the former source's output port 0 is freed.
     static void Disconnect(Playable* playable, int32_t index);
@@ -98,6 +99,8 @@ private:
     const ScriptPlayableMethods* ScriptMethods() const;
     // Applies SetTime or SetPlayState to every connected input, in input order.
     void PropagateToInputs(bool setTime, double value);
+    // Whether the node is reached from this one through inputs (this one included).
+    bool FeedsInto(const Playable* destination) const;
     void LinkLive();
     // Leaves the list of live playables and empties every entry of another node that names this one.
     void DisconnectNeighbours();

@@ -121,6 +121,35 @@ TEST_F(PlayableGraphTest, ConnectionRulesWeightsAndTheirMessages)
              EXPECT_FALSE(Playable::Connect(&root, &t.NewNative(), -1, -1));
              EXPECT_EQ(t.Errors(), (std::vector<std::string>{"attempting to explicitely set an output connection to a non-existing port"}));
          }},
+        {"a connection that would close a cycle is refused and changes neither node",
+         [](DirectorTest& t) {
+             Playable& a = t.NewNative();
+             Playable& b = t.NewNative();
+             Playable& c = t.NewNative();
+             ASSERT_TRUE(Playable::Connect(&b, &a, -1, -1));
+             ASSERT_TRUE(Playable::Connect(&c, &b, -1, -1));
+             const uint64_t versions[3] = {a.GetVersion(), b.GetVersion(), c.GetVersion()};
+             EXPECT_FALSE(Playable::Connect(&a, &c, -1, -1)) << "a is fed by c through b";
+             EXPECT_FALSE(Playable::Connect(&b, &b, -1, -1)) << "a node on its own input";
+             EXPECT_FALSE(Playable::Connect(&a, &b, -1, 0)) << "replacing an input closes a cycle too";
+             const std::string refused = "Cannot connect, the connection would make a cycle in the graph";
+             EXPECT_EQ(t.Errors(), (std::vector<std::string>{refused, refused, refused}));
+             EXPECT_EQ(c.GetInputs().size(), 0u);
+             EXPECT_EQ(b.GetInputs()[0].playable, &c);
+             EXPECT_EQ(a.GetOutputs()[0].playable, nullptr);
+             EXPECT_EQ((std::vector<uint64_t>{a.GetVersion(), b.GetVersion(), c.GetVersion()}),
+                       (std::vector<uint64_t>(versions, versions + 3)));
+             // Below the chain the graph still grows, and times reach every node once.
+             EXPECT_TRUE(Playable::Connect(&t.NewNative(), &c, -1, -1));
+             a.SetTime(1.0);
+             GraphVisitor visitor;
+             int visits = 0;
+             static int* s_Visits = nullptr;
+             s_Visits = &visits;
+             visitor.callback = [](const FrameData&, Playable*, Playable*, DirectorPlayer*, int32_t, int32_t) { ++*s_Visits; };
+             Playable::Traverse(visitor, FrameData(), &a, nullptr, nullptr, 0, 0, 1.0f);
+             EXPECT_EQ(visits, 4);
+         }},
         {"connection indexes past the lists are refused; the version counts every attempt",
          [](DirectorTest& t) {
              Playable& root = t.NewNative();
