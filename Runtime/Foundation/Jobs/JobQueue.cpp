@@ -28,13 +28,8 @@ const int64_t kBackedUpJobs = 16;
 // Set while a thread runs a job from its submit: such a job's own submits only queue.
 thread_local bool t_RunningBackedUpJob = false;
 
-// Spin rounds of an idle worker (each a look at every list and a pause) before it sleeps: the
-// most, after spins that found work, and the fewest, after spins that ended asleep. Each spin
-// that ends asleep halves the next one and each that finds work doubles it, so that a worker fed
-// without pause keeps spinning instead of paying for a wake-up, and one whose work comes in bursts
-// a frame apart sleeps almost at once instead of burning a core between them.
-const int kMostIdleSpinRounds = 256;
-const int kFewestIdleSpinRounds = 4;
+// Spin rounds of an idle worker (each a look at every list and a pause) before it sleeps.
+const int kIdleSpinRounds = 256;
 
 // Which queue's worker the calling thread is, and its ready list there.
 struct WorkerIdentity
@@ -820,7 +815,6 @@ void JobQueue::WorkerLoop()
     t_Worker.list = m_NextWorkerList.fetch_add(1, std::memory_order_relaxed);
     VEXEL_ASSERT(t_Worker.list < m_ReadyListCount);
     int idleRounds = 0;
-    int spinRounds = kMostIdleSpinRounds;
     for (;;)
     {
         const int32_t quit = m_QuitState.load(std::memory_order_seq_cst);
@@ -828,14 +822,12 @@ void JobQueue::WorkerLoop()
             break;
         if (ExecuteReadyJob() || ProcessSubmittedGroup())
         {
-            if (idleRounds > 0)
-                spinRounds = std::min(spinRounds * 2, kMostIdleSpinRounds);
             idleRounds = 0;
             continue;
         }
         if (quit == kQuitWhenIdle)
             break;
-        if (++idleRounds < spinRounds)
+        if (++idleRounds < kIdleSpinRounds)
         {
             CpuPause();
             continue;
@@ -843,7 +835,6 @@ void JobQueue::WorkerLoop()
         // Sleeps unless work was released since the counter was last taken; whoever publishes
         // work afterwards sees the lowered count and wakes this worker.
         idleRounds = 0;
-        spinRounds = std::max(spinRounds / 2, kFewestIdleSpinRounds);
         m_WakeCounter.Acquire();
     }
     t_Worker = WorkerIdentity();

@@ -7,8 +7,8 @@
 // queue (the main thread, as a rule) and one shared by every further thread. An owned list is a
 // work-stealing deque: its owner pushes and pops its newest jobs without a compare-and-swap and
 // the others steal its oldest, with a lock-free stack behind it for what does not fit; the shared
-// list is such a stack alone. Idle workers spin a little before they sleep (less after each spin
-// that found nothing, more after each that found work), and are woken only when work waits. A thread whose own deque backs up while it submits runs its newest job itself.
+// list is such a stack alone. Idle workers spin a little before they sleep, and are woken only
+// when work waits. A thread whose own deque backs up while it submits runs its newest job itself.
 // A for-each group has one job per thread that can run it, and those jobs claim
 // index ranges.
 #pragma once

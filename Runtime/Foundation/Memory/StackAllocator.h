@@ -69,21 +69,15 @@ public:
         Header* header = HeaderOf(ptr);
         const uint32_t word = header->sizeAndFreed;
         header->sizeAndFreed = word | 1;
+        RemoveLive(word >> 1);
         char* below = header->previous;
+        m_Last = below;
         if (below == nullptr)
         {
-            // The stack's last block: once it is gone nothing of the stack is live. Its fields are
-            // stored as constants, not as what they held less the block, so that the next
-            // allocation waits for no load of this free's.
-            m_Live.store(0, std::memory_order_relaxed);
-            m_Last = nullptr;
             m_TopEnd = m_Block.load(std::memory_order_relaxed);
             m_TopEndFromBelow = false;
-            return true;
         }
-        RemoveLive(word >> 1);
-        m_Last = below;
-        if ((HeaderOf(below)->sizeAndFreed & 1) != 0 || m_TopEndFromBelow)
+        else if ((HeaderOf(below)->sizeAndFreed & 1) != 0 || m_TopEndFromBelow)
             PopFreedBelowTop();
         else
             m_TopEnd = reinterpret_cast<char*>(header); // the top end below, rounded up to 16
