@@ -10,10 +10,12 @@
 # empty: none) and TWO_CORES (a regular expression over suite names whose tests take two CTest
 # processors and a longer time limit; empty: none).
 #
-# Every test draws with as many software-rasterizer threads (Mesa's llvmpipe, LP_NUM_THREADS) as
+# Every test draws with the software-rasterizer threads (Mesa's llvmpipe, LP_NUM_THREADS) of the
 # CTest processors it holds: CTest already keeps one test running per core, and a rasterizer with
 # a thread per core of the machine beside it spends a quarter more CPU time on the same frames, its
-# threads waiting on each other. The frames are the same with any number of threads.
+# threads waiting on each other. A test of one processor draws on its own thread (0 threads): a
+# rasterizer thread beside it costs a flight of 1,400 frames a tenth more CPU time and wall time.
+# A test of two holds two threads. The frames are the same with any number of threads.
 cmake_minimum_required(VERSION 3.25)
 
 execute_process(
@@ -61,7 +63,7 @@ if(NOT COST STREQUAL "")
 endif()
 foreach(suite IN LISTS suites)
   set(processors "")
-  set(threads 1)
+  set(threads 0)
   set(cost "${cost_of_one}")
   if(NOT TWO_CORES STREQUAL "" AND suite MATCHES "${TWO_CORES}")
     # Such a test starts only when two slots are free at once: it goes first, while they are,

@@ -208,7 +208,8 @@ TEST(DamagedData, EveryCopyEndsByItselfAndNamesWhatItRefuses)
     std::atomic<int> next{first};
     std::mutex failuresMutex;
     std::vector<std::string> failures;
-    // Two runs at once: the player's own workers use the rest.
+    // Two runs at once, each on one of the test's cores: the player's own workers use the rest.
+    const std::string threads = RasterizerThreadsOfOneOf(2);
     auto worker = [&] {
         for (int number = next++; number < first + count; number = next++)
         {
@@ -224,7 +225,7 @@ TEST(DamagedData, EveryCopyEndsByItselfAndNamesWhatItRefuses)
                 // A generous bound that only a hang reaches; it measures nothing (the run's own end
                 // is its frame count on the virtual clock).
                 r = RunPlayer(own, "-frames 300 -virtual-clock 60 -device-profile '" + (own / "profile.txt").string() + "' -datafolder '" + (own / "Data").string() + "'",
-                              "timeout -s KILL 900");
+                              "timeout -s KILL 900 env " + threads);
                 problem = CheckRun(copy, r);
             }
             catch (const std::exception& e)

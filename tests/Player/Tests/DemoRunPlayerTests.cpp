@@ -6,7 +6,9 @@
 // probe watching (Tools/VexelPlayer/CourseProbe.h): at each flight frame coins lie ahead of the
 // craft on its lane and two kinds of obstacle or more stand ahead in view, and the frame shows the
 // coins' gold. Neither run logs an error-level message: the data's Game Center definitions give
-// the session every board it looks up.
+// the session every board it looks up. The watched run checks the probe's lines, not its pixels, so
+// it plays on a small screen (the course and the craft's flight do not depend on the screen) and
+// draws on its own thread, beside the demo's run on the test's rasterizer threads.
 #include <gtest/gtest.h>
 #include <cmath>
 #include <cstdio>
@@ -38,6 +40,8 @@ namespace DemoRun
     constexpr int kFlightShots[] = {kPlayFrame + 600, kPlayFrame + 1000, kPlayFrame + 1500, kPlayFrame + 2100};
     constexpr int kResultsShot = kPlayFrame + 3000;
     constexpr int kCountUpFrames = 120;
+    // The watched run's screen: small enough that its cost is its frames' work, not their pixels.
+    constexpr const char* kWatchedProfile = "screen = 180x320@1\n";
     // How far ahead of the craft a piece is in view, and how far to its side.
     constexpr float kViewAhead = 1600.0f;
     constexpr float kViewSide = 250.0f;
@@ -60,12 +64,16 @@ TEST(DemoRunPlayer, ScriptsRunPlaysMainWorldOneAndWritesItsFramesAndSound)
     // The watched copy: the probe's key, then the demo's own lines.
     std::ofstream(folder / "watched.txt") << "2 key " << CourseRun::kWatchKey << " down\n2 key " << CourseRun::kWatchKey << " up\n"
                                           << PlayerFileBytes(DemoScript());
+    std::ofstream(folder / "profile.txt") << kWatchedProfile;
+    const std::string watchedThreads = RasterizerThreadsOfOneOf(2);
     ChildProcessResult demo, watched;
     std::thread other([&] {
         fs::create_directories(folder / "watched");
-        watched = RunPlayer(folder / "watched", "-frames " + std::to_string(kResultsShot) + " -virtual-clock 60 -input '" + (folder / "watched.txt").string() +
-                                                    "' -datafolder '" + FixtureFolder("game") + "' -screenshot '" + (folder / "watched" / "shot.png").string() +
-                                                    "' -screenshot-at " + std::to_string(kFlightShots[0]));
+        watched = RunPlayer(folder / "watched",
+                            "-frames " + std::to_string(kResultsShot) + " -virtual-clock 60 -input '" + (folder / "watched.txt").string() + "' -device-profile '" +
+                                (folder / "profile.txt").string() + "' -datafolder '" + FixtureFolder("game") + "' -screenshot '" +
+                                (folder / "watched" / "shot.png").string() + "' -screenshot-at " + std::to_string(kFlightShots[0]),
+                            watchedThreads);
     });
     demo = RunChildProcess("'" + std::string(VEXEL_SOURCE_ROOT) + "/scripts/run-player' '" + build.string() + "' -sandbox '" + (folder / "Sandbox").string() + "'");
     other.join();

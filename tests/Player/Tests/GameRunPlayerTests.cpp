@@ -363,12 +363,11 @@ TEST(GameRunPlayer, FromTheMainMenuThroughARunIntoTheWallToAWorldMadeEditedAndSa
     const int quitFrame = (edit.end - 1) * kEditorFrameStep;
     std::ofstream(folder / "input.txt") << ControllerStart() << run.text << back << AtThisFrameRate(edit.text);
     // The game's Quit ends the first run, the frame limit only a run that never gets there. Each run has a folder of its
-    // own (its sandbox starts without a save) and its job workers. The two runs go side by side, each with half the
-    // rasterizer threads the test was given (CTest gives it two cores): neither waits for the other's frames.
+    // own (its sandbox starts without a save) and its job workers. The two runs go side by side, each with its share
+    // of the cores the test was given (CTest gives it two): neither waits for the other's frames.
     const std::string shots = std::to_string(kMenuShot) + "," + std::to_string(run.runShot - 1) + "," + std::to_string(run.runShot) + "," +
                               std::to_string(run.resultsShot);
-    const char* heldThreads = std::getenv("LP_NUM_THREADS");
-    const std::string threads = heldThreads != nullptr ? "LP_NUM_THREADS=" + std::to_string(std::max(1, std::atoi(heldThreads) / 2)) : "";
+    const std::string threads = RasterizerThreadsOfOneOf(2);
     auto play = [&](const char* processors, int frames) {
         const fs::path own = folder / (std::string("processors-") + processors);
         fs::create_directories(own);

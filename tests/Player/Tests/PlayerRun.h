@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -96,6 +97,20 @@ inline std::string PlayerCommand(const std::filesystem::path& sandbox, const std
 {
     return "'" + std::string(VEXEL_PLAYER_EXECUTABLE) + "' -sandbox '" + sandbox.string() + "' -datafolder '" + VEXEL_PLAYER_CUBE_DATA_DIR +
            "' " + arguments;
+}
+
+// The environment of one of `runs` players a test runs side by side: its share of the software
+// rasterizer threads the test holds (LP_NUM_THREADS, one per CTest processor), so that the runs
+// do not crowd the test's cores. A share of one core or less draws on the player's own thread
+// (LP_NUM_THREADS=0): a rasterizer thread beside it only adds the hand-over of every tile. Empty
+// when the test was given no count (a run by hand keeps Mesa's own).
+inline std::string RasterizerThreadsOfOneOf(int runs)
+{
+    const char* held = std::getenv("LP_NUM_THREADS");
+    if (held == nullptr || *held == '\0' || runs < 1)
+        return "";
+    const int share = std::atoi(held) / runs;
+    return "LP_NUM_THREADS=" + std::to_string(share > 1 ? share : 0);
 }
 
 // Runs the player to its end with the sandbox <folder>/Sandbox; environment goes before the
