@@ -85,6 +85,60 @@ namespace VexelEngine
 
     void TextMesh_set_color(TextMesh_Instance* self, Color value, const MethodRecord*) { VEXEL_ICALL(TextMesh_INTERNAL_set_color)(self, &value); }
 
+    // Glyph accessors -------------------------------------------------------------------------
+
+    const char* const kCharacterInfoObsoleteMessages[4] = {
+        "CharacterInfo.uv is deprecated. Use uvBottomLeft, uvBottomRight, uvTopRight or uvTopLeft instead.",
+        "CharacterInfo.vert is deprecated. Use minX, maxX, minY, maxY instead.",
+        "CharacterInfo.width is deprecated. Use advance instead.",
+        "CharacterInfo.flipped is deprecated. Use uvBottomLeft, uvBottomRight, uvTopRight or uvTopLeft instead, which will be correct regardless of "
+        "orientation.",
+    };
+
+    namespace
+    {
+        // The corners of uv as the texture holds them, before a rotation is taken into account.
+        Vector2 CharacterInfo_UnrotatedBottomLeft(CharacterInfo* self, const MethodRecord*) { return Vector2{self->uv.x, self->uv.y}; }
+        Vector2 CharacterInfo_UnrotatedBottomRight(CharacterInfo* self, const MethodRecord*) { return Vector2{self->uv.x + self->uv.width, self->uv.y}; }
+        Vector2 CharacterInfo_UnrotatedTopRight(CharacterInfo* self, const MethodRecord*)
+        {
+            return Vector2{self->uv.x + self->uv.width, self->uv.y + self->uv.height};
+        }
+        Vector2 CharacterInfo_UnrotatedTopLeft(CharacterInfo* self, const MethodRecord*) { return Vector2{self->uv.x, self->uv.y + self->uv.height}; }
+    }
+
+    int32_t CharacterInfo_get_advance(CharacterInfo* self, const MethodRecord*) { return int32_t(self->width); }
+    int32_t CharacterInfo_get_minX(CharacterInfo* self, const MethodRecord*) { return int32_t(self->vert.x); }
+    int32_t CharacterInfo_get_maxX(CharacterInfo* self, const MethodRecord*) { return int32_t(self->vert.x + self->vert.width); }
+    int32_t CharacterInfo_get_minY(CharacterInfo* self, const MethodRecord*) { return int32_t(self->vert.y + self->vert.height); }
+    int32_t CharacterInfo_get_maxY(CharacterInfo* self, const MethodRecord*) { return int32_t(self->vert.y); }
+    Vector2 CharacterInfo_get_uvBottomLeft(CharacterInfo* self, const MethodRecord*) { return CharacterInfo_UnrotatedBottomLeft(self, nullptr); }
+    Vector2 CharacterInfo_get_uvBottomRight(CharacterInfo* self, const MethodRecord*)
+    {
+        return self->flipped != 0 ? CharacterInfo_UnrotatedTopLeft(self, nullptr) : CharacterInfo_UnrotatedBottomRight(self, nullptr);
+    }
+    Vector2 CharacterInfo_get_uvTopRight(CharacterInfo* self, const MethodRecord*) { return CharacterInfo_UnrotatedTopRight(self, nullptr); }
+    Vector2 CharacterInfo_get_uvTopLeft(CharacterInfo* self, const MethodRecord*)
+    {
+        return self->flipped != 0 ? CharacterInfo_UnrotatedBottomRight(self, nullptr) : CharacterInfo_UnrotatedTopLeft(self, nullptr);
+    }
+
+#define VEXEL_CHARACTER_INFO_BOXED(Result, Name)                                              \
+    Result CharacterInfo_##Name##_Boxed(ManagedObjectHeader* self, const MethodRecord* method) \
+    {                                                                                          \
+        return ValueTypeAdjustingEntry<&CharacterInfo_##Name>::Call(self, method);             \
+    }
+    VEXEL_CHARACTER_INFO_BOXED(int32_t, get_advance)
+    VEXEL_CHARACTER_INFO_BOXED(int32_t, get_minX)
+    VEXEL_CHARACTER_INFO_BOXED(int32_t, get_maxX)
+    VEXEL_CHARACTER_INFO_BOXED(int32_t, get_minY)
+    VEXEL_CHARACTER_INFO_BOXED(int32_t, get_maxY)
+    VEXEL_CHARACTER_INFO_BOXED(Vector2, get_uvBottomLeft)
+    VEXEL_CHARACTER_INFO_BOXED(Vector2, get_uvBottomRight)
+    VEXEL_CHARACTER_INFO_BOXED(Vector2, get_uvTopRight)
+    VEXEL_CHARACTER_INFO_BOXED(Vector2, get_uvTopLeft)
+#undef VEXEL_CHARACTER_INFO_BOXED
+
     // Class records --------------------------------------------------------------------------
 
     namespace
@@ -99,6 +153,21 @@ namespace VexelEngine
         ManagedClassRecord* const s_StringParameter[] = {&::String_Class};
         ManagedClassRecord* const s_ColorParameter[] = {&Color_Class};
 
+        MethodRecord s_CharacterInfoMethods[] = {
+            MakeMethod<&CharacterInfo_get_advance>("get_advance", 0, &::Int32_Class),
+            MakeMethod<&CharacterInfo_get_minY>("get_minY", 0, &::Int32_Class),
+            MakeMethod<&CharacterInfo_get_maxY>("get_maxY", 0, &::Int32_Class),
+            MakeMethod<&CharacterInfo_get_minX>("get_minX", 0, &::Int32_Class),
+            MakeMethod<&CharacterInfo_get_maxX>("get_maxX", 0, &::Int32_Class),
+            MakeMethod<&CharacterInfo_UnrotatedBottomLeft>("UnrotatedBottomLeft", 0, &Vector2_Class),
+            MakeMethod<&CharacterInfo_UnrotatedBottomRight>("UnrotatedBottomRight", 0, &Vector2_Class),
+            MakeMethod<&CharacterInfo_UnrotatedTopRight>("UnrotatedTopRight", 0, &Vector2_Class),
+            MakeMethod<&CharacterInfo_UnrotatedTopLeft>("UnrotatedTopLeft", 0, &Vector2_Class),
+            MakeMethod<&CharacterInfo_get_uvBottomLeft>("get_uvBottomLeft", 0, &Vector2_Class),
+            MakeMethod<&CharacterInfo_get_uvBottomRight>("get_uvBottomRight", 0, &Vector2_Class),
+            MakeMethod<&CharacterInfo_get_uvTopRight>("get_uvTopRight", 0, &Vector2_Class),
+            MakeMethod<&CharacterInfo_get_uvTopLeft>("get_uvTopLeft", 0, &Vector2_Class),
+        };
         MethodRecord s_CallbackInvoke = MakeMethod<&TextureRebuildCallback_Invoke>("Invoke", kMethodVirtual);
         MethodRecord s_SetCallback =
             WithParameterClasses(MakeMethod<&Font_set_textureRebuildCallback>("set_textureRebuildCallback"), s_CallbackParameter);
@@ -128,15 +197,21 @@ void DefineTextClasses(ManagedImage* image)
         .Delegate()
         .Sealed()
         .Method(s_CallbackInvoke);
-    ManagedClassBuilder(image, CharacterInfo_Class, "VexelEngine", "CharacterInfo", &ValueType_Class, 0)
-        .ValueType(sizeof(CharacterInfo), alignof(CharacterInfo))
+    ManagedClassBuilder characterInfo(image, CharacterInfo_Class, "VexelEngine", "CharacterInfo", &ValueType_Class, 0);
+    characterInfo.ValueType(sizeof(CharacterInfo), alignof(CharacterInfo))
         .Field("index", BoxedFieldOffset(offsetof(CharacterInfo, index)), kTypeI4, &::Int32_Class)
         .Field("uv", BoxedFieldOffset(offsetof(CharacterInfo, uv)), kTypeValueType, &Rect_Class)
+        .FieldAttribute(&::ObsoleteAttribute_Class, {AttributeString(kCharacterInfoObsoleteMessages[0])})
         .Field("vert", BoxedFieldOffset(offsetof(CharacterInfo, vert)), kTypeValueType, &Rect_Class)
+        .FieldAttribute(&::ObsoleteAttribute_Class, {AttributeString(kCharacterInfoObsoleteMessages[1])})
         .Field("width", BoxedFieldOffset(offsetof(CharacterInfo, width)), kTypeR4, &::Single_Class)
+        .FieldAttribute(&::ObsoleteAttribute_Class, {AttributeString(kCharacterInfoObsoleteMessages[2])})
         .Field("size", BoxedFieldOffset(offsetof(CharacterInfo, size)), kTypeI4, &::Int32_Class)
         .Field("style", BoxedFieldOffset(offsetof(CharacterInfo, style)), kTypeI4, &::Int32_Class)
-        .Field("flipped", BoxedFieldOffset(offsetof(CharacterInfo, flipped)), kTypeBoolean, &::Boolean_Class);
+        .Field("flipped", BoxedFieldOffset(offsetof(CharacterInfo, flipped)), kTypeBoolean, &::Boolean_Class)
+        .FieldAttribute(&::ObsoleteAttribute_Class, {AttributeString(kCharacterInfoObsoleteMessages[3])});
+    for (MethodRecord& method : s_CharacterInfoMethods)
+        characterInfo.Method(method);
     ManagedClassBuilder font(image, Font_Class, "VexelEngine", "Font", &VexelEngine::Object_Class, sizeof(Font_Instance));
     font.Sealed()
         .Field("m_FontTextureRebuildCallback", offsetof(Font_Instance, m_FontTextureRebuildCallback), kTypeClass, &TextureRebuildCallback_Class,

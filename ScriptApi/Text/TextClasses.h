@@ -7,6 +7,7 @@
 #include "ScriptApi/GameObjects/Component.h"
 #include "ScriptApi/Math/Color.h"
 #include "ScriptApi/Math/Rect.h"
+#include "ScriptApi/Math/Vector2.h"
 
 namespace VexelEngine
 {
@@ -36,6 +37,30 @@ namespace VexelEngine
     static_assert(offsetof(CharacterInfo, uv) == 4 && offsetof(CharacterInfo, vert) == 20 && offsetof(CharacterInfo, width) == 36 &&
                   offsetof(CharacterInfo, size) == 40 && offsetof(CharacterInfo, style) == 44 && offsetof(CharacterInfo, flipped) == 48 &&
                   sizeof(CharacterInfo) == 52);
+
+    // The glyph accessors (integers truncated toward zero): the pen-relative pixel bounds from
+    // vert, the advance from width, and the texture corners from uv, the bottom-right and top-left
+    // ones swapped for a glyph stored rotated (flipped). The _Boxed forms take a boxed value.
+    int32_t CharacterInfo_get_advance(CharacterInfo* self, const MethodRecord* method);
+    int32_t CharacterInfo_get_minX(CharacterInfo* self, const MethodRecord* method);
+    int32_t CharacterInfo_get_maxX(CharacterInfo* self, const MethodRecord* method);
+    int32_t CharacterInfo_get_minY(CharacterInfo* self, const MethodRecord* method);
+    int32_t CharacterInfo_get_maxY(CharacterInfo* self, const MethodRecord* method);
+    Vector2 CharacterInfo_get_uvBottomLeft(CharacterInfo* self, const MethodRecord* method);
+    Vector2 CharacterInfo_get_uvBottomRight(CharacterInfo* self, const MethodRecord* method);
+    Vector2 CharacterInfo_get_uvTopRight(CharacterInfo* self, const MethodRecord* method);
+    Vector2 CharacterInfo_get_uvTopLeft(CharacterInfo* self, const MethodRecord* method);
+    int32_t CharacterInfo_get_advance_Boxed(ManagedObjectHeader* self, const MethodRecord* method);
+    int32_t CharacterInfo_get_minX_Boxed(ManagedObjectHeader* self, const MethodRecord* method);
+    int32_t CharacterInfo_get_maxX_Boxed(ManagedObjectHeader* self, const MethodRecord* method);
+    int32_t CharacterInfo_get_minY_Boxed(ManagedObjectHeader* self, const MethodRecord* method);
+    int32_t CharacterInfo_get_maxY_Boxed(ManagedObjectHeader* self, const MethodRecord* method);
+    Vector2 CharacterInfo_get_uvBottomLeft_Boxed(ManagedObjectHeader* self, const MethodRecord* method);
+    Vector2 CharacterInfo_get_uvBottomRight_Boxed(ManagedObjectHeader* self, const MethodRecord* method);
+    Vector2 CharacterInfo_get_uvTopRight_Boxed(ManagedObjectHeader* self, const MethodRecord* method);
+    Vector2 CharacterInfo_get_uvTopLeft_Boxed(ManagedObjectHeader* self, const MethodRecord* method);
+    // The obsolete messages of the fields uv, vert, width and flipped.
+    extern const char* const kCharacterInfoObsoleteMessages[4];
 
     extern ManagedClassRecord Font_Class;
     extern ManagedClassRecord TextureRebuildCallback_Class;

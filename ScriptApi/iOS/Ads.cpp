@@ -65,12 +65,15 @@ namespace VexelEngine::iOS
 
         void DestroyBanner(ManagedObjectHeader* self)
         {
+            // A finalizer may be the class's first use: its static constructor runs first.
+            StaticConstructorGuard(&ADBannerView_Class);
             ADBannerView_Instance* banner = static_cast<ADBannerView_Instance*>(self);
             ADBannerView_Native_DestroyBanner(nullptr, banner->_bannerView, nullptr);
             banner->_bannerView = nullptr;
         }
         void DestroyInterstitial(ManagedObjectHeader* self)
         {
+            StaticConstructorGuard(&ADInterstitialAd_Class);
             ADInterstitialAd_Instance* ad = static_cast<ADInterstitialAd_Instance*>(self);
             ADInterstitialAd_Native_DestroyInterstitial(nullptr, ad->interstitialView, nullptr);
             ad->interstitialView = nullptr;

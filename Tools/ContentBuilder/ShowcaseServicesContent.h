@@ -30,6 +30,26 @@ namespace ShowcaseServices
     // testConfigUrl '<url>' adsId '<id>' adsTracking <0|1> deviceId '<id>'".
     constexpr const char* kProbeLinePrefix = "Driven.ServiceProbe: ";
 
+    // With VEXEL_CLOUD_EVENTS_URL at a numeric loopback address (Tools/VexelPlayer/ServiceAddresses.h)
+    // the probe also runs the cloud services natively: it adds kCloudEvents to an event block in
+    // the archive folder kCloudArchiveFolder below the persistent data path (session header
+    // kCloudSessionHeader), saves it, reads it back and posts its request body to the address on
+    // the cloud worker; then it downloads kCloudFileName from the same server into
+    // kCloudServiceFolder twice, the second time with the entity tag of the first. Each outcome
+    // is one data line beginning with kCloudLinePrefix:
+    //   "posted <events> status <code>"
+    //   "file <name> tag <entity tag> modified <0|1> status <code>"  (the script callback's four arguments)
+    constexpr const char* kCloudServiceFolder = "Vexel/ServiceProbe";
+    constexpr const char* kCloudArchiveFolder = "Vexel/ServiceProbe/ArchivedEvents";
+    constexpr const char* kCloudSessionHeader = "{\"sessionid\":\"showcase\",\"platform\":\"iOS\"}";
+    constexpr const char* kCloudEvents[3] = {"{\"type\":\"custom\",\"name\":\"corner_seen\",\"n\":1}",
+                                             "{\"type\":\"custom\",\"name\":\"probe_ran\",\"n\":2}",
+                                             "{\"type\":\"custom\",\"name\":\"frames_drawn\",\"n\":3}"};
+    constexpr const char* kCloudHeaderMember = "header";
+    constexpr const char* kCloudEventsMember = "events";
+    constexpr const char* kCloudFileName = "file.txt";
+    constexpr const char* kCloudLinePrefix = "Driven.ServiceProbe cloud: ";
+
     // Driven.CornerView: once the key (F3) goes down it puts the main camera at kViewpoint,
     // looking along +z.
     constexpr int32_t kCornerViewKey = 284;

@@ -1,5 +1,6 @@
 // The network tests' process: the object classes and the connected services' managers with their
-// transfers, the manager table, and the script runtime for the internal calls' strings.
+// transfers, the manager table, and the script runtime for the internal calls' strings and the
+// cloud tests' script image.
 #include <gtest/gtest.h>
 #include "Platform/ManagedRuntime/ManagedRuntime.h"
 #include "Runtime/Foundation/StaticCallbacks/StaticCallbackRegistry.h"
@@ -10,6 +11,7 @@
 #include "Tools/BuildPaths/BuildPaths.h"
 #include "tests/Common/ObjectClassRegistration.h"
 #include "tests/Common/ScriptRuntimeTestSupport.h"
+#include "tests/Network/CloudWebServices/CloudTestScripts.h"
 
 namespace
 {
@@ -25,7 +27,7 @@ public:
         Object::CallInitializeClassCallbacks();
         Object::CallPostInitializeClassCallbacks();
         ManagerTable::InitializeClassIDs(GetManagerTable());
-        ASSERT_TRUE(StartScriptRuntimeForTests(VEXEL_MANAGED_METADATA_FILE));
+        ASSERT_TRUE(StartScriptRuntimeForTests(VEXEL_MANAGED_METADATA_FILE, {CloudTests::CloudTestScriptImage()}));
         RegisterNetworkInternalCalls();
     }
     void TearDown() override { ManagedRuntimeShutdown(); }

@@ -695,6 +695,14 @@ namespace
                  std::string("file:///var/mobile/Documents/a%20b.txt") + '\0' + "../up\nSet-Cookie: a=b; Path=/\r\n\r\n",
              });
          }},
+        // Even first byte: response header text, a zero byte, an error text; odd: an events file.
+        {"cloud_input_fuzzer", [](const std::string& folder) {
+             return WriteTexts(folder, {
+                 std::string(1, '\0') + "HTTP/1.1 200 OK\r\nETag: \"abc\"\r\ncontent-type: text/plain\r\n",
+                 std::string("\x02Status: HTTP/1.1 304 Not Modified\r\netag: x\r\nno colon\r\n") + '\0' + "404 Not Found",
+                 std::string("\x0f(2){\"a\":1}\n{\"b\":2}\n(3)\n(ab)x\ncut"),
+             });
+         }},
         // The first byte chooses pieces and announced length: plain bodies, then the archives a
         // bundle download brings, in 1-byte pieces after their true length and in pieces of 4
         // after a shorter one.

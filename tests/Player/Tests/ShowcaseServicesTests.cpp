@@ -4,14 +4,18 @@
 // test's loopback server exactly one form post of the hardware report reaches "/HWStats.cgi", a
 // second run on the same sandbox posts none ("StatsDone" is "yes"), a batch-mode run and a run
 // given an outside address post none and open no socket (the second warns once); the frames are
-// the showcase's. Once Driven.CornerView has moved the camera to the corner (F3), the frame is the
-// computed corner frame.
+// the showcase's. With VEXEL_CLOUD_EVENTS_URL at the server the probe posts its three events
+// once, archived in one block folder of the sandbox, and downloads its file twice, the second
+// time answered 304 through the entity tag. Once Driven.CornerView has moved the camera to the
+// corner (F3), the frame is the computed corner frame.
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <mutex>
+#include <regex>
 #include <string>
 #include <vector>
 #include "Platform/Darwin/DeviceProfile.h"
@@ -64,6 +68,17 @@ namespace
     std::string Environment(const std::string& address)
     {
         return std::string(ServiceAddresses::kHardwareStatsURLVariable) + "='" + address + "' LD_PRELOAD='" + VEXEL_SOCKET_GUARD + "'";
+    }
+
+    std::string ReadFile(const std::filesystem::path& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
+    std::string CloudEnvironment(const std::string& address)
+    {
+        return address.empty() ? std::string() : std::string(" ") + ServiceAddresses::kCloudEventsURLVariable + "='" + address + "'";
     }
 
     void ExpectShowcaseFrames(const std::filesystem::path& folder, const char* shots)
@@ -128,17 +143,25 @@ TEST(ShowcaseServices, BatchModeAndAnOutsideAddressSendNothingAndOpenNoSocket)
         const char* name;
         const char* switches;
         std::string address;
+        std::string cloudAddress;
         size_t warnings;
     };
-    const Case kCases[] = {{"batch mode", " -batchmode", server.URL(""), 0}, {"outside address", "", "https://stats.example.com", 1}};
+    const Case kCases[] = {{"batch mode", " -batchmode", server.URL(""), "", 0},
+                           {"outside address", "", "https://stats.example.com", "", 1},
+                           {"outside cloud address", "", "", "https://events.example.com/e", 1}};
     for (const Case& c : kCases)
     {
         SCOPED_TRACE(c.name);
         const std::filesystem::path folder = PlayerTestFolder("vexel_player_showcase_services_refused");
-        const ChildProcessResult r = RunPlayer(folder, ShowcaseArguments(folder, "shot") + c.switches, Environment(c.address));
+        const ChildProcessResult r =
+            RunPlayer(folder, ShowcaseArguments(folder, "shot") + c.switches, Environment(c.address) + CloudEnvironment(c.cloudAddress));
         ASSERT_EQ(0, r.status) << r.output;
         EXPECT_EQ(0u, CountOf(r.output, kSocketGuardLine)) << r.output;
-        EXPECT_EQ(c.warnings, CountOf(LoggedMessages(r.output), "not a numeric loopback address")) << r.output;
+        EXPECT_EQ(LinesWithPrefix(r.output, ShowcaseServices::kCloudLinePrefix), std::vector<std::string>{}) << r.output;
+        // The probe's warning is logged from its script method, with the script's stack instead of
+        // a file trailer.
+        const std::string warnings = c.cloudAddress.empty() ? LoggedMessages(r.output) : r.output;
+        EXPECT_EQ(c.warnings, CountOf(warnings, "not a numeric loopback address")) << r.output;
         EXPECT_EQ(LoggedMessageCountsOf(r.output).warnings, (long long)c.warnings) << r.output;
         EXPECT_EQ("", ErrorLines(r.output)) << r.output;
         std::filesystem::remove_all(folder);
@@ -146,6 +169,71 @@ TEST(ShowcaseServices, BatchModeAndAnOutsideAddressSendNothingAndOpenNoSocket)
     std::lock_guard<std::mutex> lock(reports.mutex);
     EXPECT_EQ(reports.bodies.size(), 0u);
     EXPECT_EQ(server.RequestCount(), 0);
+}
+
+TEST(ShowcaseServices, TheProbePostsItsArchivedEventsAndDownloadsItsFileTwice)
+{
+    struct Served
+    {
+        std::mutex mutex;
+        std::vector<std::string> posts, askedTags;
+    } served;
+    const std::string fileBody = "the showcase's downloaded file\n";
+    LoopbackHttpServer server;
+    server.Routes().Post("/showcase-events", [&served](const httplib::Request& request, httplib::Response& response) {
+        std::lock_guard<std::mutex> lock(served.mutex);
+        served.posts.push_back(request.body);
+        response.set_content("{}", "application/json");
+    });
+    server.Routes().Get(std::string("/") + ShowcaseServices::kCloudFileName, [&served, &fileBody](const httplib::Request& request, httplib::Response& response) {
+        const std::string asked = request.get_header_value("If-None-Match");
+        {
+            std::lock_guard<std::mutex> lock(served.mutex);
+            served.askedTags.push_back(asked);
+        }
+        response.set_header("ETag", "\"f1\"");
+        if (asked == "\"f1\"")
+            response.status = 304;
+        else
+            response.set_content(fileBody, "text/plain");
+    });
+    server.Start();
+    ASSERT_TRUE(server.IsRunning());
+    const std::filesystem::path folder = PlayerTestFolder("vexel_player_showcase_services_cloud");
+    const ChildProcessResult r = RunPlayer(folder, ShowcaseArguments(folder, "cloud"), Environment("") + CloudEnvironment(server.URL("/showcase-events")));
+    ASSERT_EQ(0, r.status) << r.output;
+    EXPECT_EQ("", LoggedMessages(r.output)) << r.output;
+    EXPECT_EQ("", ProblemLines(r.output)) << r.output;
+    EXPECT_EQ(LinesWithPrefix(r.output, ShowcaseServices::kCloudLinePrefix),
+              (std::vector<std::string>{"posted 3 status 200", std::string("file ") + ShowcaseServices::kCloudFileName + " tag \"f1\" modified 1 status 200",
+                                        std::string("file ") + ShowcaseServices::kCloudFileName + " tag \"f1\" modified 0 status 304"}))
+        << r.output;
+    ExpectShowcaseFrames(folder, "cloud");
+
+    std::string events;
+    for (const char* text : ShowcaseServices::kCloudEvents)
+        events += std::string(events.empty() ? "" : ",") + text;
+    {
+        std::lock_guard<std::mutex> lock(served.mutex);
+        EXPECT_EQ(served.posts, std::vector<std::string>{std::string("{\"") + ShowcaseServices::kCloudHeaderMember + "\":" + ShowcaseServices::kCloudSessionHeader +
+                                                         ",\"" + ShowcaseServices::kCloudEventsMember + "\":[" + events + "]}"});
+        EXPECT_EQ(served.askedTags, (std::vector<std::string>{"", "\"f1\""}));
+    }
+
+    // One block folder in the archive, holding the three lines and the session header.
+    const std::filesystem::path documents = folder / "Sandbox" / "Documents";
+    std::vector<std::filesystem::path> blocks;
+    for (const auto& entry : std::filesystem::directory_iterator(documents / ShowcaseServices::kCloudArchiveFolder))
+        blocks.push_back(entry.path());
+    ASSERT_EQ(blocks.size(), 1u);
+    EXPECT_TRUE(std::regex_match(blocks[0].filename().string(), std::regex("[0-9]+\\.[0-9a-f]{8}"))) << blocks[0];
+    std::string lines;
+    for (const char* text : ShowcaseServices::kCloudEvents)
+        lines += std::string(text) + "\n";
+    EXPECT_EQ(ReadFile(blocks[0] / "e"), lines);
+    EXPECT_EQ(ReadFile(blocks[0] / "s"), ShowcaseServices::kCloudSessionHeader);
+    EXPECT_EQ(ReadFile(documents / ShowcaseServices::kCloudServiceFolder / ShowcaseServices::kCloudFileName), fileBody);
+    std::filesystem::remove_all(folder);
 }
 
 TEST(ShowcaseServices, TheCornerViewShowsTheCornersComputedFrame)
