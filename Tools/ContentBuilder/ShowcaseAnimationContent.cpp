@@ -33,7 +33,7 @@ namespace
 {
 using namespace ShowcaseAnimation;
 
-// After the clips: the two sprites, their textures, then the glider's and the flag's materials.
+// After the clips: the two sprites, their textures, then the glider's, the flag's and the mark's materials.
 constexpr int64_t kSpriteAPathID = kFirstAssetPathID + kClipCount;
 constexpr int64_t kSpriteTexturePathID = kSpriteAPathID + 2;
 constexpr int64_t kMaterialPathID = kSpriteTexturePathID + 2;
@@ -293,7 +293,7 @@ bool ShowcaseAnimationContent::MakeAssets(ContentIdentifiers& identifiers, const
     m_Owned.push_back(m_SamplerScript);
     m_CubeMesh = identifiers.GetOrAssignInstanceID(kBuiltinResourcesReferencePath, kBuiltinCubeMeshPathID);
     m_UnlitColorShader = identifiers.GetOrAssignInstanceID(kBuiltinResourcesReferencePath, kUnlitColorShaderPathID);
-    m_SpriteMaterial = identifiers.GetOrAssignInstanceID(kBuiltinResourcesReferencePath, kSpritesDefaultMaterialPathID);
+    m_SpriteShader = identifiers.GetOrAssignInstanceID(kBuiltinResourcesReferencePath, kSpritesDefaultShaderPathID);
     for (int i = 0; i < kClipCount; ++i)
     {
         AnimationClip* clip = Produce<AnimationClip>(kClassID_AnimationClip);
@@ -355,8 +355,15 @@ bool ShowcaseAnimationContent::AddAssets(SerializedFileWriter& writer)
     if (m_FlagMaterial == nullptr)
         return false;
     m_Owned.push_back(m_FlagMaterial);
+    // The mark's own sprite material: a sprite renderer sets its material's external-alpha keyword
+    // by its sprite, and the showcase's tinted sprite has one on the shared default material.
+    m_MarkMaterial = MakeContentMaterial("Mark Material", m_SpriteShader, {{"_Color", ColorRGBA(1.0f, 1.0f, 1.0f, 1.0f)}}, {});
+    if (m_MarkMaterial == nullptr)
+        return false;
+    m_Owned.push_back(m_MarkMaterial);
     writer.AddObject(*m_GliderMaterial, kMaterialPathID);
     writer.AddObject(*m_FlagMaterial, kMaterialPathID + 1);
+    writer.AddObject(*m_MarkMaterial, kMaterialPathID + 2);
     for (int i = 0; i < kClipCount; ++i)
     {
         AnimationClip* clip = static_cast<AnimationClip*>(m_Clips[i]);
@@ -384,7 +391,7 @@ bool ShowcaseAnimationContent::AddAssets(SerializedFileWriter& writer)
 bool ShowcaseAnimationContent::AddToFirstLevel(std::vector<GameObject*>& levelObjects, std::vector<GameObject*>& roots)
 {
     if (m_ProbeScript == nullptr || m_LoggerScript == nullptr || m_SamplerScript == nullptr || m_GliderMaterial == nullptr ||
-        m_FlagMaterial == nullptr || m_Sprites[0] == nullptr)
+        m_FlagMaterial == nullptr || m_MarkMaterial == nullptr || m_Sprites[0] == nullptr)
         return false;
     GameObject& probe = AddChild(kProbeName, nullptr, kCorner, levelObjects);
     roots.push_back(&probe);
@@ -402,7 +409,7 @@ bool ShowcaseAnimationContent::AddToFirstLevel(std::vector<GameObject*>& levelOb
     if (sprite == nullptr)
         return false;
     sprite->SetSprite(m_Sprites[0]->GetInstanceID());
-    sprite->SetMaterial(m_SpriteMaterial, 0);
+    sprite->SetMaterial(m_MarkMaterial->GetInstanceID(), 0);
     return AddCube(glider, m_CubeMesh, *m_GliderMaterial) && AddCube(flag, m_CubeMesh, *m_FlagMaterial) &&
            AddScriptComponent(glider, *m_LoggerScript) != nullptr && AddScriptComponent(glider, *m_SamplerScript) != nullptr;
 }

@@ -40,7 +40,7 @@ namespace ShowcaseAnimation
     // "Sampled Rail" stands at kCorner + kSampledRail; its child "Sampled Glider" starts at the
     // rail's origin, as "Glide" animates its local position along x. The glider is the built-in
     // unit cube drawn with an "Unlit/Color" material of kGliderColor. Its child "Mark" (a sprite
-    // renderer, white, the sprites' default material) stands at kMarkPosition in front of the
+    // renderer, white, a white material of its own over the sprites' default shader) stands at kMarkPosition in front of the
     // cube's face towards the camera, on sprite kSpriteA; its child "Flag", the built-in cube
     // scaled by kFlagScale ("Unlit/Color" in kFlagColor), stands above it at kFlagPosition.
     constexpr const char* kSampledRailName = "Sampled Rail";
@@ -191,9 +191,10 @@ private:
     Object* m_Sprites[2] = {};
     Object* m_GliderMaterial = nullptr;
     Object* m_FlagMaterial = nullptr;
+    Object* m_MarkMaterial = nullptr;
     InstanceID m_CubeMesh = 0;
     InstanceID m_UnlitColorShader = 0;
-    InstanceID m_SpriteMaterial = 0;
+    InstanceID m_SpriteShader = 0;
     Object* m_Clips[ShowcaseAnimation::kClipCount] = {};
     std::vector<Object*> m_Owned;
 };
