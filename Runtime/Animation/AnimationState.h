@@ -116,6 +116,8 @@ public:
     void SetWeightImmediate(float weight, bool stopWhenFaded);
     void SetFadeOutLength(float length) { m_FadeOutLength = length; }
     float GetWeight() const { return m_Weight; }
+    // The weight as given, fading and its target untouched (the network view's).
+    void SetWeightRaw(float weight) { m_Weight = weight; }
     float GetTargetWeight() const { return m_TargetWeight; }
     float GetFadeSpeed() const { return m_FadeSpeed; }
     bool IsFading() const { return (m_Flags & kFading) != 0; }
@@ -133,6 +135,7 @@ public:
 
     bool IncludesTransform(const Transform& transform) const;
     const MixingTransforms& GetMixingTransforms() const { return m_MixingTransforms; }
+    void AddMixingTransform(InstanceID transform, bool recursive) { m_MixingTransforms.insert({transform, recursive}); }
 
     void AllocateCurves(size_t count);
     void ReleaseCurves();
@@ -157,6 +160,10 @@ public:
     const EngineString& GetParentName() const { return m_ParentName; }
     void SetParentName(const EngineString& name) { m_ParentName = name; }
     void SetAutoCleanup(bool on) { SetFlag(kAutoCleanup, on); }
+    // The component destroys the state at its next update.
+    void MarkCleanupPending() { SetFlag(kCleanupPending, true); }
+    // A synced layer's speed, which the state advances by until the speed is set again.
+    void SetEffectiveSpeed(float speed) { m_EffectiveSpeed = speed; }
 
     // The node in the dependent-state list of the clip it plays.
     ListNode<AnimationState>& GetClipNode() { return m_ClipNode; }

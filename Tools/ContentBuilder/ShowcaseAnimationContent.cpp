@@ -6,7 +6,14 @@
 #include <string>
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/Clip.h"
+#include "Runtime/Graphics/Materials/Material.h"
+#include "Runtime/Graphics/Renderers/MeshFilter.h"
+#include "Runtime/Graphics/Renderers/MeshRenderer.h"
 #include "Runtime/Graphics/Sprites/Sprite.h"
+#include "Runtime/Graphics/Sprites/SpriteRenderer.h"
+#include "Runtime/Graphics/Texture/SharedTextureData.h"
+#include "Runtime/Graphics/Texture/Texture2D.h"
+#include "Runtime/GraphicsDevice/TextureFormatInfo.h"
 #include "Runtime/Objects/GameObjects/GameObject.h"
 #include "Runtime/Objects/GameObjects/GameObjectUtility.h"
 #include "Runtime/Objects/Lifetime/DestroyObject.h"
@@ -14,6 +21,10 @@
 #include "Runtime/Objects/Transform/Transform.h"
 #include "Runtime/Serialization/Preload/PreloadData.h"
 #include "Tools/ContentBuilder/DrivenScriptContent.h"
+#include "Tools/ContentBuilder/MaterialContent.h"
+#include "Tools/ContentBuilder/MeshContent.h"
+#include "Tools/ContentBuilder/ShaderContent.h"
+#include "Tools/ContentBuilder/SpriteShaderContent.h"
 #include "Tools/ContentBuilder/ScriptManagerContent.h"
 #include "Tools/SerializedFileWriter/ContentIdentifiers.h"
 #include "Tools/SerializedFileWriter/SerializedFileWriter.h"
@@ -22,8 +33,10 @@ namespace
 {
 using namespace ShowcaseAnimation;
 
+// After the clips: the two sprites, their textures, then the glider's, the flag's and the mark's materials.
 constexpr int64_t kSpriteAPathID = kFirstAssetPathID + kClipCount;
-constexpr int64_t kSpriteBPathID = kSpriteAPathID + 1;
+constexpr int64_t kSpriteTexturePathID = kSpriteAPathID + 2;
+constexpr int64_t kMaterialPathID = kSpriteTexturePathID + 2;
 
 template<class T>
 T* Produce(int classID)
@@ -88,13 +101,13 @@ void FillGlide(AnimationClipStoredFields& stored, Object& loggerScript, Object& 
         color.curve.GetKeys().push_back(key);
     }
     stored.m_FloatCurves.push_back(color);
-    stored.m_FloatCurves.push_back(SteppedCurve(kBadgeName, "m_IsActive", kClassID_GameObject, kSwitchOffTime));
+    stored.m_FloatCurves.push_back(SteppedCurve(kFlagName, "m_IsActive", kClassID_GameObject, kSwitchOffTime));
     FloatCurve enabled = SteppedCurve("", "m_Enabled", kClassID_MonoBehaviour, kSwitchOffTime);
     enabled.script = PPtr<MonoScript>(loggerScript.GetInstanceID());
     stored.m_FloatCurves.push_back(enabled);
 
     PPtrCurve sprite;
-    sprite.path = kBadgeName;
+    sprite.path = kMarkName;
     sprite.attribute = "m_Sprite";
     sprite.classID = kClassID_SpriteRenderer;
     for (const auto& [time, target] : {std::pair(0.0f, &spriteA), std::pair(kSpriteSwitchTime, &spriteB)})
@@ -191,13 +204,73 @@ void FillBlink(AnimationClipStoredFields& stored)
     blob.SetStoredSize(uint32_t(at));
 }
 
-// A sprite over the whole of no texture: only its name matters here, as the object "Glide" switches to.
-Sprite* MakeSprite(const char* name)
+// A flat texture of kSpriteTexels square in one colour, clamped.
+Texture2D* MakeFlatTexture(const char* name, const ColorRGBA32& color)
+{
+    Texture2D* texture = Produce<Texture2D>(Texture2D::kClassID);
+    if (texture == nullptr)
+        return nullptr;
+    texture->SetName(name);
+    if (!texture->InitTexture(kSpriteTexels, kSpriteTexels, kTexFormatRGBA32, 0) || texture->GetTextureData() == nullptr)
+    {
+        DestroyObjectHighLevel(texture);
+        return nullptr;
+    }
+    texture->GetSettings().m_WrapMode = 1;
+    uint8_t* texels = texture->GetTextureData()->GetData().data();
+    for (int i = 0; i < kSpriteTexels * kSpriteTexels; ++i)
+    {
+        texels[i * 4 + 0] = color.r;
+        texels[i * 4 + 1] = color.g;
+        texels[i * 4 + 2] = color.b;
+        texels[i * 4 + 3] = color.a;
+    }
+    return texture;
+}
+
+// A sprite over the whole of its texture, kSpriteSize wide about its centre.
+Sprite* MakeSprite(const char* name, const Texture2D& texture)
 {
     Sprite* sprite = Produce<Sprite>(kClassID_Sprite);
-    if (sprite != nullptr)
-        sprite->SetName(name);
+    if (sprite == nullptr)
+        return nullptr;
+    sprite->SetName(name);
+    const float texels = float(kSpriteTexels), pixelsPerUnit = texels / kSpriteSize, half = 0.5f * kSpriteSize;
+    sprite->m_Rect = Rectf(0.0f, 0.0f, texels, texels);
+    sprite->m_PixelsToUnits = pixelsPerUnit;
+    SpriteRenderData& data = sprite->GetSpriteRenderData();
+    data.texture = texture.GetInstanceID();
+    data.textureRect = sprite->m_Rect;
+    data.uvTransform = Vector4f(pixelsPerUnit, 0.5f * texels, pixelsPerUnit, 0.5f * texels);
+    SharedSpriteRenderData& mesh = data.UnshareData();
+    for (const Vector3f& p : {Vector3f(-half, -half, 0.0f), Vector3f(half, -half, 0.0f), Vector3f(half, half, 0.0f), Vector3f(-half, half, 0.0f)})
+        mesh.vertices.push_back(SpriteVertex{p, Vector2f(0.0f, 0.0f)});
+    for (uint16_t index : {0, 2, 1, 0, 3, 2})
+        mesh.indices.push_back(index);
     return sprite;
+}
+
+// The built-in cube with a material of its own.
+bool AddCube(GameObject& gameObject, InstanceID mesh, const Object& material)
+{
+    MeshFilter* filter = static_cast<MeshFilter*>(AddComponentByName(gameObject, "MeshFilter", nullptr));
+    MeshRenderer* renderer = static_cast<MeshRenderer*>(AddComponentByName(gameObject, "MeshRenderer", nullptr));
+    if (filter == nullptr || renderer == nullptr)
+        return false;
+    filter->SetSharedMesh(mesh);
+    renderer->SetMaterial(material.GetInstanceID(), 0);
+    return true;
+}
+
+GameObject& AddChild(const char* name, Transform* parent, const Vector3f& position, std::vector<GameObject*>& levelObjects)
+{
+    static const char* const kTransformOnly[] = {"Transform", nullptr};
+    GameObject& child = CreateGameObjectWithHideFlags(name, true, 0, kTransformOnly);
+    levelObjects.push_back(&child);
+    if (parent != nullptr)
+        child.GetTransform().SetParent(parent, Transform::kNoSetParentOptions);
+    child.GetTransform().SetLocalPosition(position);
+    return child;
 }
 }
 
@@ -215,6 +288,12 @@ bool ShowcaseAnimationContent::MakeAssets(ContentIdentifiers& identifiers, const
     if ((m_LoggerScript = ::MakeScript("Driven", kLoggerScriptClass, kDrivenScriptAssembly)) == nullptr)
         return false;
     m_Owned.push_back(m_LoggerScript);
+    if ((m_SamplerScript = ::MakeScript("Driven", kSamplerScriptClass, kDrivenScriptAssembly)) == nullptr)
+        return false;
+    m_Owned.push_back(m_SamplerScript);
+    m_CubeMesh = identifiers.GetOrAssignInstanceID(kBuiltinResourcesReferencePath, kBuiltinCubeMeshPathID);
+    m_UnlitColorShader = identifiers.GetOrAssignInstanceID(kBuiltinResourcesReferencePath, kUnlitColorShaderPathID);
+    m_SpriteShader = identifiers.GetOrAssignInstanceID(kBuiltinResourcesReferencePath, kSpritesDefaultShaderPathID);
     for (int i = 0; i < kClipCount; ++i)
     {
         AnimationClip* clip = Produce<AnimationClip>(kClassID_AnimationClip);
@@ -237,14 +316,15 @@ void ShowcaseAnimationContent::FillResources(Object& manager) const
             resources->AddResource(ResourcePath(kClips[i]->name).c_str(), m_Clips[i]->GetInstanceID());
 }
 
-void ShowcaseAnimationContent::AddScripts(SerializedFileWriter& writer, PreloadData& preload, int64_t pathID)
+void ShowcaseAnimationContent::AddScripts(SerializedFileWriter& writer, PreloadData& preload, int64_t pathID, int64_t samplerPathID)
 {
-    for (Object* script : {m_ProbeScript, m_LoggerScript})
+    const std::pair<Object*, int64_t> scripts[] = {{m_ProbeScript, pathID}, {m_LoggerScript, pathID + 1}, {m_SamplerScript, samplerPathID}};
+    for (const auto& [script, at] : scripts)
     {
         if (script == nullptr)
             continue;
         preload.m_Assets.push_back(PPtr<Object>(script));
-        writer.AddObject(*script, pathID++);
+        writer.AddObject(*script, at);
     }
 }
 
@@ -252,14 +332,38 @@ bool ShowcaseAnimationContent::AddAssets(SerializedFileWriter& writer)
 {
     if (m_LoggerScript == nullptr)
         return false;
-    Sprite* spriteA = MakeSprite(kSpriteA);
-    if (spriteA == nullptr)
+    const char* const names[2] = {kSpriteA, kSpriteB};
+    const ColorRGBA32 colors[2] = {kSpriteAColor, kSpriteBColor};
+    for (int i = 0; i < 2; ++i)
+    {
+        Texture2D* texture = MakeFlatTexture(names[i], colors[i]);
+        if (texture == nullptr)
+            return false;
+        m_Owned.push_back(texture);
+        if ((m_Sprites[i] = MakeSprite(names[i], *texture)) == nullptr)
+            return false;
+        m_Owned.push_back(m_Sprites[i]);
+        writer.AddObject(*texture, kSpriteTexturePathID + i);
+    }
+    Sprite& spriteA = static_cast<Sprite&>(*m_Sprites[0]);
+    Sprite& spriteB = static_cast<Sprite&>(*m_Sprites[1]);
+    m_GliderMaterial = MakeContentMaterial("Glider Material", m_UnlitColorShader, {{"_Color", kGliderColor}}, {});
+    if (m_GliderMaterial == nullptr)
         return false;
-    m_Owned.push_back(spriteA);
-    Sprite* spriteB = MakeSprite(kSpriteB);
-    if (spriteB == nullptr)
+    m_Owned.push_back(m_GliderMaterial);
+    m_FlagMaterial = MakeContentMaterial("Flag Material", m_UnlitColorShader, {{"_Color", kFlagColor}}, {});
+    if (m_FlagMaterial == nullptr)
         return false;
-    m_Owned.push_back(spriteB);
+    m_Owned.push_back(m_FlagMaterial);
+    // The mark's own sprite material: a sprite renderer sets its material's external-alpha keyword
+    // by its sprite, and the showcase's tinted sprite has one on the shared default material.
+    m_MarkMaterial = MakeContentMaterial("Mark Material", m_SpriteShader, {{"_Color", ColorRGBA(1.0f, 1.0f, 1.0f, 1.0f)}}, {});
+    if (m_MarkMaterial == nullptr)
+        return false;
+    m_Owned.push_back(m_MarkMaterial);
+    writer.AddObject(*m_GliderMaterial, kMaterialPathID);
+    writer.AddObject(*m_FlagMaterial, kMaterialPathID + 1);
+    writer.AddObject(*m_MarkMaterial, kMaterialPathID + 2);
     for (int i = 0; i < kClipCount; ++i)
     {
         AnimationClip* clip = static_cast<AnimationClip*>(m_Clips[i]);
@@ -273,33 +377,39 @@ bool ShowcaseAnimationContent::AddAssets(SerializedFileWriter& writer)
         stored.m_WrapMode = description.wrapMode;
         switch (i)
         {
-            case kGlideClip: FillGlide(stored, *m_LoggerScript, *spriteA, *spriteB); break;
+            case kGlideClip: FillGlide(stored, *m_LoggerScript, spriteA, spriteB); break;
             case kTurnClip: FillTurn(stored); break;
             case kBlinkClip: FillBlink(stored); break;
         }
         writer.AddObject(*clip, kFirstAssetPathID + i);
     }
-    writer.AddObject(*spriteA, kSpriteAPathID);
-    writer.AddObject(*spriteB, kSpriteBPathID);
+    writer.AddObject(spriteA, kSpriteAPathID);
+    writer.AddObject(spriteB, kSpriteAPathID + 1);
     return true;
 }
 
 bool ShowcaseAnimationContent::AddToFirstLevel(std::vector<GameObject*>& levelObjects, std::vector<GameObject*>& roots)
 {
-    if (m_ProbeScript == nullptr || m_LoggerScript == nullptr)
+    if (m_ProbeScript == nullptr || m_LoggerScript == nullptr || m_SamplerScript == nullptr || m_GliderMaterial == nullptr ||
+        m_FlagMaterial == nullptr || m_MarkMaterial == nullptr || m_Sprites[0] == nullptr)
         return false;
-    static const char* const kTransformOnly[] = {"Transform", nullptr};
-    GameObject& probe = CreateGameObjectWithHideFlags(kProbeName, true, 0, kTransformOnly);
-    levelObjects.push_back(&probe);
+    GameObject& probe = AddChild(kProbeName, nullptr, kCorner, levelObjects);
     roots.push_back(&probe);
-    probe.GetTransform().SetLocalPosition(kCorner);
-    GameObject& listener = CreateGameObjectWithHideFlags(kListenerName, true, 0, kTransformOnly);
-    levelObjects.push_back(&listener);
-    listener.GetTransform().SetParent(probe.GetTransformPtr(), Transform::kNoSetParentOptions);
-    listener.GetTransform().SetLocalPosition(kListenerPosition);
-    GameObject& badge = CreateGameObjectWithHideFlags(kBadgeName, true, 0, kTransformOnly);
-    levelObjects.push_back(&badge);
-    badge.GetTransform().SetParent(listener.GetTransformPtr(), Transform::kNoSetParentOptions);
-    badge.GetTransform().SetLocalPosition(kBadgePosition);
-    return AddScriptComponent(listener, *m_LoggerScript) != nullptr && AddScriptComponent(probe, *m_ProbeScript) != nullptr;
+    GameObject& listener = AddChild(kListenerName, probe.GetTransformPtr(), kListenerPosition, levelObjects);
+    if (AddScriptComponent(listener, *m_LoggerScript) == nullptr || AddScriptComponent(probe, *m_ProbeScript) == nullptr)
+        return false;
+
+    GameObject& rail = AddChild(kSampledRailName, nullptr, kCorner + kSampledRail, levelObjects);
+    roots.push_back(&rail);
+    GameObject& glider = AddChild(kSampledGliderName, rail.GetTransformPtr(), Vector3f(0.0f, 0.0f, 0.0f), levelObjects);
+    GameObject& mark = AddChild(kMarkName, glider.GetTransformPtr(), kMarkPosition, levelObjects);
+    GameObject& flag = AddChild(kFlagName, glider.GetTransformPtr(), kFlagPosition, levelObjects);
+    flag.GetTransform().SetLocalScale(Vector3f(kFlagScale, kFlagScale, kFlagScale));
+    SpriteRenderer* sprite = static_cast<SpriteRenderer*>(AddComponentByName(mark, "SpriteRenderer", nullptr));
+    if (sprite == nullptr)
+        return false;
+    sprite->SetSprite(m_Sprites[0]->GetInstanceID());
+    sprite->SetMaterial(m_MarkMaterial->GetInstanceID(), 0);
+    return AddCube(glider, m_CubeMesh, *m_GliderMaterial) && AddCube(flag, m_CubeMesh, *m_FlagMaterial) &&
+           AddScriptComponent(glider, *m_LoggerScript) != nullptr && AddScriptComponent(glider, *m_SamplerScript) != nullptr;
 }

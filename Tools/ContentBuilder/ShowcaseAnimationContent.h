@@ -1,14 +1,20 @@
 // The showcase's animation corner: three animation clips in "sharedassets0.assets" and the objects
-// that read them, at kCorner, out of the main camera's view (the cameras look along +z). "Clip
+// that use them, at kCorner, out of the main camera's view (the cameras look along +z);
+// Driven.CornerView shows the corner from kViewpoint once kCornerViewKey (F2) goes down. "Clip
 // Probe" carries vexel-player's Driven.ClipProbe; its child "Listener" carries
-// Driven.AnimationEventLogger, and below that "Badge" is the child "Glide" switches off. The clips
-// load through the resource table under kResourceFolder and their lower-case names. Nothing plays a
-// clip yet: the probe asks the clips what they hold and fires "Glide"'s events by hand. The layout,
-// the clips and the events are plain data the player tests compute their expectations from.
+// Driven.AnimationEventLogger. "Sampled Glider", below the root "Sampled Rail", is the object "Glide"
+// animates: a unit cube with its children "Mark" (a sprite) and "Flag" (a small cube), the logger
+// and Driven.ClipSampler, which binds "Glide" to it through the animation binding cache in presented
+// frame kSampleFrame and writes the clip's values at kSampleTime once. The clips load through the
+// resource table under kResourceFolder and their lower-case names; the probe asks them what they
+// hold and fires "Glide"'s events by hand. The layout, the clips and the events are plain data the
+// player tests compute their expectations from.
 #pragma once
 #include <cstdint>
 #include <vector>
+#include "Runtime/Foundation/Math/Color.h"
 #include "Runtime/Foundation/Math/Vector3.h"
+#include "Runtime/Objects/BaseClasses/ObjectDefines.h"
 
 class GameObject;
 class Object;
@@ -21,11 +27,35 @@ namespace ShowcaseAnimation
     inline const Vector3f kCorner(80.0f, 0.0f, 0.0f);
     constexpr const char* kProbeName = "Clip Probe";
     constexpr const char* kListenerName = "Listener";
-    constexpr const char* kBadgeName = "Badge";
     inline const Vector3f kListenerPosition(0.0f, 1.0f, 0.0f);
-    inline const Vector3f kBadgePosition(0.0f, 0.5f, 0.0f);
     constexpr const char* kProbeScriptClass = "ClipProbe";
     constexpr const char* kLoggerScriptClass = "AnimationEventLogger";
+    constexpr const char* kSamplerScriptClass = "ClipSampler";
+
+    // Driven.CornerView: once the key (F2) goes down it puts the main camera at kViewpoint,
+    // looking along +z.
+    constexpr int32_t kCornerViewKey = 283;
+    inline const Vector3f kViewpoint = kCorner + Vector3f(0.0f, 0.0f, -10.0f);
+
+    // "Sampled Rail" stands at kCorner + kSampledRail; its child "Sampled Glider" starts at the
+    // rail's origin, as "Glide" animates its local position along x. The glider is the built-in
+    // unit cube drawn with an "Unlit/Color" material of kGliderColor. Its child "Mark" (a sprite
+    // renderer, white, a white material of its own over the sprites' default shader) stands at kMarkPosition in front of the
+    // cube's face towards the camera, on sprite kSpriteA; its child "Flag", the built-in cube
+    // scaled by kFlagScale ("Unlit/Color" in kFlagColor), stands above it at kFlagPosition.
+    constexpr const char* kSampledRailName = "Sampled Rail";
+    constexpr const char* kSampledGliderName = "Sampled Glider";
+    constexpr const char* kMarkName = "Mark";
+    constexpr const char* kFlagName = "Flag";
+    inline const Vector3f kSampledRail(0.0f, 1.8f, 0.0f);
+    inline const Vector3f kMarkPosition(0.0f, 0.0f, -0.6f);
+    inline const Vector3f kFlagPosition(0.0f, 0.9f, 0.0f);
+    constexpr float kFlagScale = 0.3f;
+    inline const ColorRGBA kFlagColor(0.95f, 0.8f, 0.2f, 1.0f);
+    // Driven.ClipSampler samples "Glide" once, in presented frame kSampleFrame (whose Time.frameCount
+    // is one more: the shell's first step is not presented).
+    constexpr int kSampleFrame = 5;
+    constexpr float kSampleTime = 1.25f;
     // Resources.Load path of a clip: this folder, a slash and its name in lower case.
     constexpr const char* kResourceFolder = "animation";
     // Where the corner's assets start in "sharedassets0.assets": the clips, then the two sprites.
@@ -53,10 +83,11 @@ namespace ShowcaseAnimation
     enum ClipIndex { kGlideClip, kTurnClip, kBlinkClip, kClipCount };
     inline const ClipDescription* const kClips[kClipCount] = {&kGlide, &kTurn, &kBlink};
 
-    // "Glide": the position along x through kGlideX at 0, 1 and 2 s, each key's slopes the secants
-    // to its neighbours; "material._Color.r" of the listener's renderer from kColorFrom to kColorTo
-    // over the 2 s; its sprite from kSpriteA to kSpriteB at kSpriteSwitchTime; "m_IsActive" of the
-    // badge and "m_Enabled" of the logger off at kSwitchOffTime (stepped keys).
+    // "Glide", on its animated root (a glider): the local position along x through kGlideX at 0, 1
+    // and 2 s, each key's slopes the secants to its neighbours (y and z 0); "material._Color.r" of
+    // the root's renderer from kColorFrom to kColorTo over the 2 s; the sprite of "Mark" from
+    // kSpriteA to kSpriteB at kSpriteSwitchTime; "m_IsActive" of "Flag" and "m_Enabled" of the
+    // root's logger off at kSwitchOffTime (stepped keys).
     inline const float kGlideX[3] = {-2.0f, 2.0f, -2.0f};
     constexpr float kGlideDuration = 2.0f;
     constexpr float kColorFrom = 0.2f;
@@ -65,6 +96,26 @@ namespace ShowcaseAnimation
     constexpr float kSwitchOffTime = 1.5f;
     constexpr const char* kSpriteA = "Glide Sprite A";
     constexpr const char* kSpriteB = "Glide Sprite B";
+    // The glider's material colour: kColorFrom red, as "Glide" starts. The renderer binding writes
+    // a colour component into the renderer's own property block, whose other components start at 0,
+    // so the cube shows (red, 0, 0) once sampled: green and blue are 0 from the start.
+    inline const ColorRGBA kGliderColor(kColorFrom, 0.0f, 0.0f, 1.0f);
+    // Each sprite covers its own flat texture of kSpriteTexels square, kSpriteSize units wide.
+    constexpr int kSpriteTexels = 4;
+    constexpr float kSpriteSize = 0.5f;
+    inline const ColorRGBA32 kSpriteAColor(60, 200, 90, 255);
+    inline const ColorRGBA32 kSpriteBColor(235, 235, 245, 255);
+
+    // "Glide"'s x at time t in [0, 2]: the Hermite segments of its secant slopes, which on each
+    // half are the straight lines between the keys.
+    inline float GlideX(float t)
+    {
+        const float step = kGlideDuration / 2.0f;
+        const int i = t < step ? 0 : 1;
+        const float u = (t - step * float(i)) / step;
+        return kGlideX[i] + (kGlideX[i + 1] - kGlideX[i]) * u;
+    }
+    inline float GlideRed(float t) { return kColorFrom + (kColorTo - kColorFrom) * t / kGlideDuration; }
     // "Turn": a quarter turn about z over kTurnDuration, stored compressed.
     constexpr float kTurnDuration = 1.0f;
     // "Blink": a muscle clip with one streamed, one dense and one constant curve over kBlinkDuration.
@@ -113,7 +164,7 @@ namespace ShowcaseAnimation
     inline const FireWindow kWindows[] = {{0.2f, 0.7f}, {1.9f, 0.6f}};
 }
 
-// Builds the corner: its two scripts, its clips and sprites, and its objects. The showcase's content
+// Builds the corner: its scripts, its clips, sprites and materials, and its objects. The showcase's content
 // calls it.
 class ShowcaseAnimationContent
 {
@@ -124,9 +175,11 @@ public:
     bool MakeAssets(ContentIdentifiers& identifiers, const char* sharedAssets);
     // The clips' resource paths.
     void FillResources(Object& manager) const;
-    // Lists the scripts in the preload data and writes them at pathID and the next one.
-    void AddScripts(SerializedFileWriter& writer, PreloadData& preload, int64_t pathID);
-    // Fills and writes the clips and the sprites they reference from kFirstAssetPathID on.
+    // Lists the scripts in the preload data and writes the probe's and the logger's at pathID and
+    // the next one, the sampler's at samplerPathID.
+    void AddScripts(SerializedFileWriter& writer, PreloadData& preload, int64_t pathID, int64_t samplerPathID);
+    // Fills and writes the clips and the sprites they reference, their textures and the gliders'
+    // materials from kFirstAssetPathID on.
     bool AddAssets(SerializedFileWriter& writer);
     // The corner as one root of the first level; false when a component could not be added.
     bool AddToFirstLevel(std::vector<GameObject*>& levelObjects, std::vector<GameObject*>& roots);
@@ -134,6 +187,14 @@ public:
 private:
     Object* m_ProbeScript = nullptr;
     Object* m_LoggerScript = nullptr;
+    Object* m_SamplerScript = nullptr;
+    Object* m_Sprites[2] = {};
+    Object* m_GliderMaterial = nullptr;
+    Object* m_FlagMaterial = nullptr;
+    Object* m_MarkMaterial = nullptr;
+    InstanceID m_CubeMesh = 0;
+    InstanceID m_UnlitColorShader = 0;
+    InstanceID m_SpriteShader = 0;
     Object* m_Clips[ShowcaseAnimation::kClipCount] = {};
     std::vector<Object*> m_Owned;
 };

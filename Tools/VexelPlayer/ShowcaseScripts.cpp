@@ -20,6 +20,7 @@
 #include "ScriptApi/Transforms/Transform.h"
 #include "ScriptApi/Logging/Debug.h"
 #include "ScriptApi/Web/WWW.h"
+#include "Tools/ContentBuilder/ShowcaseAnimationContent.h"
 #include "Tools/ContentBuilder/ShowcaseParticlesContent.h"
 #include "Tools/ContentBuilder/ShowcaseServicesContent.h"
 #include "Runtime/Serialization/WWW/WWW.h"
@@ -140,13 +141,15 @@ namespace
     ManagedClassRecord s_CornerView_Class;
 
     // Once a corner's key goes down: that corner's viewpoint, looking along +z (F1 the particles
-    // corner, F3 the services corner).
+    // corner, F2 the animation corner, F3 the services corner).
     void CornerView_Update(MonoBehaviour_Instance* self, const MethodRecord*)
     {
         StaticConstructorGuard(&Input_Class);
         const Vector3f* corner = nullptr;
         if (Input_GetKeyDown(nullptr, ShowcaseParticles::kCornerViewKey, nullptr))
             corner = &ShowcaseParticles::kViewpoint;
+        else if (Input_GetKeyDown(nullptr, ShowcaseAnimation::kCornerViewKey, nullptr))
+            corner = &ShowcaseAnimation::kViewpoint;
         else if (Input_GetKeyDown(nullptr, ShowcaseServices::kCornerViewKey, nullptr))
             corner = &ShowcaseServices::kViewpoint;
         if (corner == nullptr)

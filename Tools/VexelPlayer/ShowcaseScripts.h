@@ -8,8 +8,9 @@
 // variable Showcase::kWebFetcherURLVariable at its start (nothing when it is unset) and logs the
 // body and the status line in the next frame. "Driven.CornerView", on the main camera, moves the
 // camera to the particles corner's viewpoint (ShowcaseParticles::kViewpoint, looking along +z) in
-// the frame its key (ShowcaseParticles::kCornerViewKey) goes down, and to the services corner's
-// (ShowcaseServices::kViewpoint) in the frame ShowcaseServices::kCornerViewKey does.
+// the frame its key (ShowcaseParticles::kCornerViewKey) goes down, to the animation corner's
+// (ShowcaseAnimation::kViewpoint) in the frame ShowcaseAnimation::kCornerViewKey does, and to the
+// services corner's (ShowcaseServices::kViewpoint) in the frame ShowcaseServices::kCornerViewKey does.
 #pragma once
 #include <cmath>
 #include <cstdint>

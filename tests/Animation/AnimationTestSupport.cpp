@@ -251,7 +251,7 @@ std::vector<std::string> AnimationEventTest::Errors() const
 
 namespace ClipObjectStream
 {
-dynamic_array<uint8_t> Write(AnimationClip& clip, TransferInstructionFlags flags)
+dynamic_array<uint8_t> Write(Object& clip, TransferInstructionFlags flags)
 {
     dynamic_array<uint8_t> bytes(kMemTempAlloc);
     MemoryCacheWriter cacher(bytes);
@@ -263,7 +263,7 @@ dynamic_array<uint8_t> Write(AnimationClip& clip, TransferInstructionFlags flags
 }
 
 template<class Reader>
-bool ReadWith(AnimationClip& clip, dynamic_array<uint8_t>& bytes, TransferInstructionFlags flags)
+bool ReadWith(Object& clip, dynamic_array<uint8_t>& bytes, TransferInstructionFlags flags)
 {
     MemoryCacheReader cacher(bytes);
     Reader reader(flags, kMemAnimation);
@@ -272,7 +272,7 @@ bool ReadWith(AnimationClip& clip, dynamic_array<uint8_t>& bytes, TransferInstru
     return !reader.IsOutOfBounds() && reader.EndReading() == bytes.size();
 }
 
-bool Read(AnimationClip& clip, dynamic_array<uint8_t>& bytes, TransferInstructionFlags flags) { return ReadWith<StreamedDataReader>(clip, bytes, flags); }
+bool Read(Object& clip, dynamic_array<uint8_t>& bytes, TransferInstructionFlags flags) { return ReadWith<StreamedDataReader>(clip, bytes, flags); }
 bool ReadSwapped(AnimationClip& clip, dynamic_array<uint8_t>& bytes, TransferInstructionFlags flags)
 {
     return ReadWith<SwappedStreamedDataReader>(clip, bytes, flags);

@@ -82,12 +82,13 @@ struct AnimatedScript_Instance : ManagedObjectHeader
     ManagedObjectHeader* tint;
 };
 
-// A clip through one backend by the class's registered transfers, as files and copies reach it.
+// A clip (or another object) through one backend by the class's registered transfers, as files and
+// copies reach it.
 namespace ClipObjectStream
 {
-    dynamic_array<uint8_t> Write(AnimationClip& clip, TransferInstructionFlags flags = 0);
+    dynamic_array<uint8_t> Write(Object& clip, TransferInstructionFlags flags = 0);
     // False when the reader went past the bytes or stopped before their end.
-    bool Read(AnimationClip& clip, dynamic_array<uint8_t>& bytes, TransferInstructionFlags flags = 0);
+    bool Read(Object& clip, dynamic_array<uint8_t>& bytes, TransferInstructionFlags flags = 0);
     bool ReadSwapped(AnimationClip& clip, dynamic_array<uint8_t>& bytes, TransferInstructionFlags flags = kSwapEndianess);
     void BuildTree(AnimationClip& clip, TypeTree& tree, TransferInstructionFlags flags = 0);
     bool MatchRead(AnimationClip& clip, dynamic_array<uint8_t>& bytes, const TypeTree& stored, TransferInstructionFlags flags = 0);

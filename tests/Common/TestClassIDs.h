@@ -28,6 +28,7 @@
     /* animation_tests */                                                          \
     CLASS(ClipUserProbe, 321, Component)                                           \
     CLASS(BindingProbe, 322, Component)                                            \
+    CLASS(LegacyProbe, 324, Component)                                             \
     /* camera_tests */                                                             \
     CLASS(CameraProbe, 321, Component)                                             \
     /* director_tests and the director's benchmark */                              \

@@ -13,5 +13,7 @@ enum : uint8_t
     kClipFuzzTypeTree = 2,
     kClipFuzzFileReferences = 4,
     kClipFuzzMuscleClip = 8,
-    kClipFuzzWholeClip = 16
+    kClipFuzzWholeClip = 16,
+    // A whole legacy Animation component's stored fields instead of a clip.
+    kClipFuzzAnimation = 32
 };

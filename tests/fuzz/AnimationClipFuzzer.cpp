@@ -3,13 +3,15 @@
 // curves, evaluates and measures every curve, compresses the rotations again and writes it all
 // back; or, for a muscle clip, walks every store the way a sampler does, trusting the check that
 // reading made, and writes it back; or reads a whole clip object, then asks it for its range and
-// motion values, walks its events' firing windows and writes it back.
+// motion values, walks its events' firing windows and writes it back; or reads a legacy Animation
+// component's stored fields and writes them back.
 #include <cfloat>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <vector>
 #include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Animation/AnimationTransfer.h"
 #include "Runtime/Animation/AnimationEventWindow.h"
 #include "Runtime/Foundation/RuntimeInitialize.h"
 #include "Runtime/Serialization/CacheIO/MemoryCacheReader.h"
@@ -61,6 +63,15 @@ namespace
         static const char* GetTypeString() { return "AnimationClip"; }
         template<class TransferFunction>
         void Transfer(TransferFunction& transfer) { clip.Transfer(transfer); }
+    };
+
+    // A whole legacy component under its type name.
+    struct WholeAnimation
+    {
+        Animation& animation;
+        static const char* GetTypeString() { return "Animation"; }
+        template<class TransferFunction>
+        void Transfer(TransferFunction& transfer) { animation.Transfer(transfer); }
     };
 
     template<class Records>
@@ -180,6 +191,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         flags |= kReadWriteFromSerializedFile;
 
     float sink = 0.0f;
+    if ((mode & kClipFuzzAnimation) != 0)
+    {
+        Animation animation(kMemAnimation, kNoRegistration);
+        WholeAnimation whole{animation};
+        Read(whole, bytes, mode, flags);
+        sink += float(animation.GetClips().size()) + float(animation.GetCullingType()) + float(animation.GetWrapMode());
+        g_ClipFuzzSink = sink + float(WrittenSize(whole));
+        return 0;
+    }
     if ((mode & kClipFuzzWholeClip) != 0)
     {
         AnimationClip clip(kMemAnimation, kNoRegistration);

@@ -37,6 +37,9 @@
 #include <utility>
 #include "tests/Common/ClipStreamLayout.h"
 #include "tests/fuzz/AnimationClipFuzz.h"
+#include "Runtime/Animation/AnimationTransfer.h"
+#include "Runtime/Serialization/CacheIO/MemoryCacheWriter.h"
+#include "Runtime/Serialization/Transfer/StreamedDataWriter.h"
 #endif
 #ifdef VEXEL_FUZZ_IMAGE_SEEDS
 #include "Runtime/GraphicsDevice/ImageCodecs/ImageEncoders.h"
@@ -396,6 +399,34 @@ namespace
         return ok;
     }
 
+    // A legacy component with two clip references and an older culling value, as the engine's
+    // writer lays it out (plain and through the matching reader).
+    bool WriteAnimationSeeds(const std::string& folder)
+    {
+        Animation animation(kMemAnimation, kNoRegistration);
+        dynamic_array<InstanceID> clips(kMemAnimation);
+        clips.push_back(2);
+        clips.push_back(4);
+        animation.SetClips(clips);
+        animation.SetDefaultClip(2);
+        animation.SetWrapMode(2);
+        animation.SetCullingType(3);
+        dynamic_array<uint8_t> written(kMemTempAlloc);
+        MemoryCacheWriter cacher(written);
+        StreamedDataWriter writer;
+        writer.SetupWrite(cacher);
+        animation.Transfer(writer);
+        writer.CompleteWriting();
+        bool ok = true;
+        for (uint8_t mode : {uint8_t(kClipFuzzAnimation), uint8_t(kClipFuzzAnimation | kClipFuzzTypeTree)})
+        {
+            Bytes seed{mode};
+            seed.insert(seed.end(), written.begin(), written.end());
+            ok = ok && Save(folder, "animation-" + std::to_string(mode), seed);
+        }
+        return ok;
+    }
+
     bool WriteClipSeeds(const std::string& folder)
     {
         ClipFormatRecords malformed = ClipFormatSamples::Clip(2, 3);
@@ -412,7 +443,7 @@ namespace
                 seed.insert(seed.end(), stored.Bytes().begin(), stored.Bytes().end());
                 ok = ok && Save(folder, std::string(sample.first) + "-" + std::to_string(mode), seed);
             }
-        return ok && WriteMuscleClipSeeds(folder) && WriteWholeClipSeeds(folder);
+        return ok && WriteMuscleClipSeeds(folder) && WriteWholeClipSeeds(folder) && WriteAnimationSeeds(folder);
     }
 #endif
 

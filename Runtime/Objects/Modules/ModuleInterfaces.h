@@ -20,10 +20,23 @@ struct BatchedSegment;
 struct BatchedSegmentHit;
 class Matrix4x4f;
 
+// One state of a legacy Animation component as the network view sends it.
+struct AnimationStateNetworkRecord
+{
+    uint8_t enabled;  // only bit 0 is read back
+    float weight;
+    float time;
+};
+
+// The legacy animation states of a component for the network view. Slot order: count, write,
+// read. The count comes from the component itself; the others trust it not to exceed it.
 class IAnimationStateNetworkProvider
 {
 public:
     virtual ~IAnimationStateNetworkProvider() {}
+    virtual int32_t GetStateCount(Component& animation) = 0;
+    virtual void WriteStates(Component& animation, AnimationStateNetworkRecord* records, int32_t count) = 0;
+    virtual void ReadStates(Component& animation, const AnimationStateNetworkRecord* records, int32_t count) = 0;
 };
 
 class IAnimationBinding;
