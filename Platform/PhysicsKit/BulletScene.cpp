@@ -867,6 +867,29 @@ namespace
 {
 bool PassesKind(const QueryFilter& filter, const Actor& actor) { return actor.isDynamic() ? filter.dynamics : filter.statics; }
 
+// A shape the query reaches: in scene queries, of a kind the filter asks for, not turned down by
+// the caller's pre-filter.
+bool Accepts(const QueryFilter& filter, QueryFilterCallback* callback, const Shape& shape, const Actor& actor)
+{
+    if ((shape.getFlags() & kShapeSceneQuery) == 0 || !PassesKind(filter, actor))
+        return false;
+    return callback == nullptr || callback->preFilter(filter.data, shape, actor) != kQueryHitNone;
+}
+
+// The broad phase's pair test of the sweep and overlap queries. An object of one shape is judged
+// here, before the narrow phase: the pairs the filter turns down (a controller's own capsule,
+// triggers, kinds left out) cost no cast and no penetration solve, the library's costly parts. The
+// shapes of an object of several are judged hit by hit, as JudgedBeforeNarrowPhase tells.
+bool PassesBeforeNarrowPhase(const btCollisionObject* object, const QueryFilter& filter, QueryFilterCallback* callback)
+{
+    const ObjectInfo* info = object != nullptr ? static_cast<const ObjectInfo*>(object->getUserPointer()) : nullptr;
+    if (info == nullptr || !PassesKind(filter, *info->actor))
+        return false;
+    const Shape* only = BulletScene::ShapeAt(object, -1);
+    return only == nullptr || Accepts(filter, callback, *only, *info->actor);
+}
+bool JudgedBeforeNarrowPhase(const btCollisionObject* object) { return BulletScene::ShapeAt(object, -1) != nullptr; }
+
 // The source triangle of a triangle-mesh hit, through the mesh's remap table; none for others.
 uint32_t FaceIndex(const Shape& shape, int triangle)
 {
@@ -941,15 +964,22 @@ struct SweepCollector : btCollisionWorld::ConvexResultCallback
     bool haveBlock = false;
     QueryHit block;
 
-    bool needsCollision(btBroadphaseProxy*) const override { return true; }
+    bool needsCollision(btBroadphaseProxy* proxy) const override
+    {
+        return PassesBeforeNarrowPhase(static_cast<const btCollisionObject*>(proxy->m_clientObject), *filter, callback);
+    }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override
     {
         const btCollisionObject* object = result.m_hitCollisionObject;
         ObjectInfo* info = static_cast<ObjectInfo*>(object->getUserPointer());
         Shape* shape = BulletScene::ShapeAt(object, result.m_localShapeInfo != nullptr ? result.m_localShapeInfo->m_triangleIndex : -1);
-        if (shape == nullptr || (shape->getFlags() & kShapeSceneQuery) == 0 || !PassesKind(*filter, *info->actor))
+        if (shape == nullptr)
             return m_closestHitFraction;
-        QueryHitType type = callback != nullptr ? callback->preFilter(filter->data, *shape, *info->actor) : kQueryHitBlock;
+        // A one-shape object passed needsCollision: the pre-filter is asked once per shape.
+        const bool judged = JudgedBeforeNarrowPhase(object);
+        if (!judged && ((shape->getFlags() & kShapeSceneQuery) == 0 || !PassesKind(*filter, *info->actor)))
+            return m_closestHitFraction;
+        QueryHitType type = callback != nullptr && !judged ? callback->preFilter(filter->data, *shape, *info->actor) : kQueryHitBlock;
         if (type == kQueryHitNone)
             return m_closestHitFraction;
         QueryHit hit;
@@ -1051,6 +1081,12 @@ struct PenetrationCollector : btCollisionWorld::ContactResultCallback
     QueryFilterCallback* callback = nullptr;
     std::vector<Penetration>* found = nullptr;
 
+    bool needsCollision(btBroadphaseProxy* proxy) const override
+    {
+        const btCollisionObject* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        return ContactResultCallback::needsCollision(proxy) && object != probe && PassesBeforeNarrowPhase(object, *filter, callback);
+    }
+
     btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* wrap0, int, int index0,
                              const btCollisionObjectWrapper* wrap1, int, int index1) override
     {
@@ -1062,9 +1098,10 @@ struct PenetrationCollector : btCollisionWorld::ContactResultCallback
         if (info == nullptr)
             return 0;
         Shape* shape = BulletScene::ShapeAt(object, probeFirst ? index1 : index0);
-        if (shape == nullptr || (shape->getFlags() & kShapeSceneQuery) == 0 || !PassesKind(*filter, *info->actor))
+        if (shape == nullptr)
             return 0;
-        if (callback != nullptr && callback->preFilter(filter->data, *shape, *info->actor) == kQueryHitNone)
+        // One-shape objects passed needsCollision already (the filter is asked once per shape).
+        if (!JudgedBeforeNarrowPhase(object) && !Accepts(*filter, callback, *shape, *info->actor))
             return 0;
         // The library's normal points from the second object toward the first.
         const btVector3 normal = probeFirst ? point.m_normalWorldOnB : -point.m_normalWorldOnB;

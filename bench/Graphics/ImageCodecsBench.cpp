@@ -1,6 +1,7 @@
 // The image codecs against the libraries' plain calls in the same run (peer_ratio: the plain
 // call's time over ours): PNG encoding of an 800 x 600 RGB24 image (what Texture2D::EncodeToPNG
-// encodes) against libpng writing the same rows at the same level into a vector, and JPEG
+// encodes) against libpng writing the same rows at the same level into a vector (both files
+// decoded must give the same pixels), and JPEG
 // decoding of a 800 x 600 file against libjpeg's memory source reading the same scanlines.
 #include <benchmark/benchmark.h>
 #include <csetjmp>
@@ -69,6 +70,20 @@ bool PlainPng(const ImageReference& image, std::vector<uint8_t>& out)
     return true;
 }
 
+// The RGB pixels of a PNG file as libpng reads them, top row first; empty when it cannot.
+std::vector<uint8_t> DecodedPng(const uint8_t* bytes, size_t size)
+{
+    png_image file{};
+    file.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&file, bytes, size))
+        return {};
+    file.format = PNG_FORMAT_RGB;
+    std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(file));
+    if (!png_image_finish_read(&file, nullptr, pixels.data(), 0, nullptr))
+        return {};
+    return pixels;
+}
+
 void BM_EncodeToPNG800x600(benchmark::State& state)
 {
     const TestImage image;
@@ -92,7 +107,11 @@ void BM_EncodeToPNG800x600(benchmark::State& state)
     const double images = double(state.iterations());
     state.counters["images_per_second"] = oursTime > 0.0 ? images / oursTime : 0.0;
     state.counters["peer_images_per_second"] = plainTime > 0.0 ? images / plainTime : 0.0;
-    const std::string mismatch = vexelbench::DifferentWork("images encoded", oursImages, plainImages);
+    // Both files must hold the image's pixels: each decoded by libpng, compared with the other.
+    std::string mismatch = vexelbench::DifferentWork("images encoded", oursImages, plainImages);
+    if (mismatch.empty())
+        mismatch = vexelbench::DifferentOutputs("the decoded pixels", DecodedPng(ours.data(), ours.size()),
+                                                DecodedPng(plain.data(), plain.size()));
     if (!mismatch.empty())
         state.SkipWithError(mismatch.c_str());
     else
@@ -174,7 +193,10 @@ void BM_DecodeJPEG800x600(benchmark::State& state)
     const double megapixels = double(state.iterations()) * kWidth * kHeight / 1e6;
     state.counters["megapixels_per_second"] = oursTime > 0.0 ? megapixels / oursTime : 0.0;
     state.counters["peer_megapixels_per_second"] = plainTime > 0.0 ? megapixels / plainTime : 0.0;
-    const std::string mismatch = vexelbench::DifferentWork("the decoded pixels' byte sum", oursSum, plainSum);
+    // Every iteration decoded as much; the last one's pixels are the same, row for row.
+    std::string mismatch = vexelbench::DifferentWork("the decoded pixels' byte sum", oursSum, plainSum);
+    if (mismatch.empty())
+        mismatch = vexelbench::DifferentOutputs("the decoded pixels", ours, plain);
     if (!mismatch.empty())
         state.SkipWithError(mismatch.c_str());
     else

@@ -1,5 +1,6 @@
-// CPU cost of a draw through GfxDeviceGLES::DrawBuffers on unchanged state against a hand-written
-// loop of the same GL call, both drawing one triangle into a 1 x 1 viewport of a render texture.
+// CPU cost of a draw through GfxDeviceGLES::DrawBuffers on unchanged state (a program taking the
+// model-view-projection matrix) against a hand-written loop of the same GL call, both drawing one
+// triangle into a 1 x 1 viewport of a render texture.
 //
 // Every iteration times one batch of device draws and one batch of hand-written draws, the two
 // taking turns at going first. llvmpipe bins draws on the calling thread and rasterizes them later
@@ -124,7 +125,8 @@ void BM_GLESDrawBuffersAgainstHandWrittenLoop(benchmark::State& state)
         device->SetViewport(RectInt{0, 0, 1, 1});
 
         uint32_t vs = api.CreateShader(0, "attribute vec2 pos; attribute vec4 col; varying vec4 v;\n"
-                                                "void main() { v = col; gl_Position = vec4(pos, 0.0, 1.0); }\n");
+                                          "uniform mat4 glstate_matrix_mvp;\n"
+                                          "void main() { v = col; gl_Position = glstate_matrix_mvp * vec4(pos, 0.0, 1.0); }\n");
         uint32_t fs = api.CreateShader(4, "precision mediump float; varying vec4 v; void main() { gl_FragColor = v; }\n");
         const uint32_t program = api.gl.glCreateProgram();
         api.gl.glAttachShader(program, vs);
@@ -134,8 +136,13 @@ void BM_GLESDrawBuffersAgainstHandWrittenLoop(benchmark::State& state)
         api.gl.glLinkProgram(program);
         api.DeleteShader(vs);
         api.DeleteShader(fs);
-        const GLESBuiltinMatrixSlot none[kGLESBuiltinMatrixCount];
-        device->SetProgramForDevice(program, nullptr, 1u << kShaderVertex | 1u << kShaderFragment, none);
+        // The program takes the model-view-projection matrix, as every scene shader does: with the
+        // matrices unchanged, the device's draw must still make no more GL calls than the loop's.
+        GLESBuiltinMatrixSlot slots[kGLESBuiltinMatrixCount];
+        slots[kGLESMatrixMVP].location = api.gl.glGetUniformLocation(program, "glstate_matrix_mvp");
+        device->SetProgramForDevice(program, nullptr, 1u << kShaderVertex | 1u << kShaderFragment, slots);
+        device->SetProjectionMatrix(Matrix4x4f());
+        device->SetViewMatrix(Matrix4x4f());
 
         const Vertex vertices[3] = {{-1, -1, {255, 0, 0, 255}}, {3, -1, {255, 0, 0, 255}}, {-1, 3, {255, 0, 0, 255}}};
         VertexBuffer* buffer = device->CreateVertexBuffer();
@@ -190,7 +197,9 @@ void BM_GLESDrawBuffersAgainstHandWrittenLoop(benchmark::State& state)
         state.SetItemsProcessed(int64_t(state.iterations()) * kBatch);
         // The draws of one batch of each, counted through the entry-point table above.
         const std::string mismatch = vexelbench::DifferentWork("GL draws per batch", uint64_t(deviceDraws), uint64_t(handDraws));
-        if (!mismatch.empty())
+        if (slots[kGLESMatrixMVP].location < 0)
+            state.SkipWithError("the program takes no model-view-projection matrix");
+        else if (!mismatch.empty())
             state.SkipWithError(mismatch.c_str());
         else
             state.counters["peer_ratio"] = vexelbench::PeerRatio(handMedian, deviceMedian);
@@ -201,7 +210,8 @@ void BM_GLESDrawBuffersAgainstHandWrittenLoop(benchmark::State& state)
         state.counters["redundant_calls_per_draw"] = double(deviceCalls - handCalls) / kBatch;
 
         device->DeleteBuffer(buffer);
-        api.gl.glDeleteProgram(program);
+        uint32_t deleted = program;
+        api.DeleteProgram(deleted);
         RenderSurface* back = device->GetBackBufferColorSurface();
         device->SetRenderTargets(MakeRenderTargetSetup(1, &back, device->GetBackBufferDepthSurface(), 0, -1, 0));
         device->DestroyRenderSurface(target);

@@ -1,4 +1,5 @@
 #include "Platform/ManagedRuntime/ClassLibrary/Streams.h"
+#include <algorithm>
 #include <cstring>
 #include "Platform/ManagedRuntime/ClassLibrary/ClassLibraryInternal.h"
 #include "Platform/ManagedRuntime/ClassLibrary/Exceptions.h"
@@ -24,9 +25,31 @@ void StreamWrite(ManagedObjectHeader* stream, ManagedArray* buffer, int32_t offs
 int64_t StreamGetLength(ManagedObjectHeader* stream) { return VirtualCall<int64_t>(kSlotStreamGetLength, stream); }
 void StreamClose(ManagedObjectHeader* stream) { VirtualCall<void>(kSlotStreamClose, stream); }
 
+namespace
+{
+    void CheckOpen(ManagedMemoryStream* self);
+}
+
+bool TakeMemoryStreamRest(ManagedObjectHeader* stream, const char*& data, size_t& size)
+{
+    NullCheck(stream);
+    if (stream->klass != &MemoryStream_Class)
+        return false;
+    auto* memory = static_cast<ManagedMemoryStream*>(stream);
+    CheckOpen(memory);
+    data = memory->_buffer->Data<char>() + memory->_position;
+    size = memory->_length > memory->_position ? size_t(memory->_length - memory->_position) : 0;
+    memory->_position = std::max(memory->_position, memory->_length);
+    return true;
+}
+
 std::string StreamReadAll(ManagedObjectHeader* stream)
 {
     NullCheck(stream);
+    const char* rest = nullptr;
+    size_t restSize = 0;
+    if (TakeMemoryStreamRest(stream, rest, restSize))
+        return std::string(rest, restSize);
     constexpr int32_t kChunk = 16384;
     ManagedArray* buffer = NewManagedArray(ArrayClassOf(&Byte_Class), kChunk);
     std::string bytes;

@@ -97,6 +97,10 @@ struct ManagedStreamWriter : ManagedObjectHeader
 int32_t StreamRead(ManagedObjectHeader* stream, ManagedArray* buffer, int32_t offset, int32_t count);
 void StreamWrite(ManagedObjectHeader* stream, ManagedArray* buffer, int32_t offset, int32_t count);
 std::string StreamReadAll(ManagedObjectHeader* stream);
+// The unread bytes of a memory stream (of that exact class, whose reads copy from its array),
+// without a copy, and the stream moved to its end as reading them would; false, touching nothing,
+// for any other stream. The bytes stay valid while the stream's array lives and is not written.
+bool TakeMemoryStreamRest(ManagedObjectHeader* stream, const char*& data, size_t& size);
 void StreamWriteBytes(ManagedObjectHeader* stream, const void* bytes, size_t count);
 int64_t StreamGetLength(ManagedObjectHeader* stream);
 void StreamClose(ManagedObjectHeader* stream);

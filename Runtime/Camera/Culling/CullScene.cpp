@@ -70,6 +70,7 @@ struct OutputJob
 {
     CullResults* results;
     bool typeHasCallback[kRendererTypeCount];
+    bool anyTypeHasCallback;  // false: the renderers' types need not be read
     size_t listOffset[kRendererListCount];
     std::vector<OutputRange> ranges;
 };
@@ -95,7 +96,8 @@ void OutputRangeJob(void* userData, uint32_t index)
             if (lod.masks != nullptr && node.lodGroupIndex < lod.count)
                 entry.lodFade = GetLODFade(node.lodGroupIndex, node.lodMask, lod.masks, lod.fades);
         }
-        if (node.needsCullCallback != 0 || job.typeHasCallback[node.renderer->GetRendererType() % kRendererTypeCount])
+        if (node.needsCullCallback != 0 ||
+            (job.anyTypeHasCallback && job.typeHasCallback[node.renderer->GetRendererType() % kRendererTypeCount]))
             range.recorded.push_back(position);
     }
 }
@@ -410,8 +412,12 @@ void CullScene(Camera* camera, CullResults& results)
     output.results = &results;
     output.ranges.clear();
     const EngineEventCallbacks& events = GetEngineEventCallbacks();
+    output.anyTypeHasCallback = false;
     for (int t = 0; t < kRendererTypeCount; ++t)
+    {
         output.typeHasCallback[t] = events.rendererTypeDraw[t].GetCount() > 0;
+        output.anyTypeHasCallback = output.anyTypeHasCallback || output.typeHasCallback[t];
+    }
     results.visibleRenderers.clear();
     results.onWillRenderObjectRenderers.clear();
     for (dynamic_array<RenderNodeData>& byType : results.visibleRenderersByType)

@@ -3,6 +3,7 @@
 // the GL state are skipped.
 #pragma once
 #include <cstdint>
+#include <map>
 #include <string>
 #include "Runtime/GraphicsDevice/GLES/EntryPointsGLES.h"
 #include "Runtime/GraphicsDevice/GLES/DebugRecordGLES.h"
@@ -32,7 +33,7 @@ inline bool IsGLCoreLevel(int32_t level) { return level >= 6 && level <= 13; }
 constexpr uint32_t kGLESNoObject = 0xFFFFFFFFu;
 inline bool IsGLESObject(uint32_t name) { return name != 0 && name != kGLESNoObject; }
 
-enum { kGLESBufferTargetCount = 10, kGLESTextureUnitCount = 32 };
+enum { kGLESBufferTargetCount = 10, kGLESTextureUnitCount = 32, kGLESMatrixShadowSlots = 6 };
 
 enum
 {
@@ -177,6 +178,12 @@ public:
     void DeleteProgram(uint32_t& program);
     void UseProgram(uint32_t program, bool hasTessellation);
     uint32_t GetCurrentProgram() const { return m_CurrentProgram; }
+    // A program keeps its uniform values while it lives, so the device uploads a built-in matrix
+    // (slot below kGLESMatrixShadowSlots) only when it differs from the one the program holds:
+    // true, recording the value, when it differs or none is known. The record of a program goes
+    // with DeleteProgram, and all of them when the context's state may have been lost.
+    bool BuiltinMatrixChanged(uint32_t program, int32_t slot, const float* value);
+    void ForgetBuiltinMatrices();
 
     // Textures and samplers.
     void SetActiveTextureUnit(int32_t unit);
@@ -219,6 +226,16 @@ private:
     int32_t m_Level = 0;
     FormatTableGLES m_Formats;
     uint32_t m_CurrentProgram = 0;
+    struct MatrixShadow
+    {
+        uint32_t known = 0;       // bit n: values[n] holds what the program has at slot n
+        uint32_t generation = 0;  // known counts only while this is m_ShadowGeneration
+        float values[kGLESMatrixShadowSlots][16];
+    };
+    std::map<uint32_t, MatrixShadow> m_MatrixShadows;
+    uint32_t m_ShadowProgram = 0;  // the program of m_Shadow, the last record looked up
+    MatrixShadow* m_Shadow = nullptr;
+    uint32_t m_ShadowGeneration = 1;
     uint32_t m_ProgramHasTessellation = 0;
     uint32_t m_BoundFramebuffer[2] = {};
     uint32_t m_BoundBuffer[kGLESBufferTargetCount] = {};

@@ -24,6 +24,7 @@ void GLESApi::MarkMatricesDirty()
     // World, view and projection: a context change may have lost the uploaded built-in matrices.
     if (m_MatrixDirtyBits != nullptr)
         *m_MatrixDirtyBits |= 7u;
+    ForgetBuiltinMatrices();
 }
 
 uint32_t GLESApi::BindBuffer(uint32_t buffer, int32_t target)

@@ -1,4 +1,5 @@
 #include "Runtime/GraphicsDevice/GLES/GLESApiShaders.h"
+#include <cstring>
 #include <string>
 #include "Runtime/Foundation/Logging/LogAssert.h"
 #include "Runtime/GraphicsDevice/GLES/GLESApi.h"
@@ -115,8 +116,41 @@ void GLESApi::DeleteProgram(uint32_t& program)
         m_ProgramHasTessellation = 0;
         gl.glUseProgram(0);
     }
+    // GL hands the name out again: a new program under it holds none of these values.
+    m_MatrixShadows.erase(program);
+    m_ShadowProgram = 0;
+    m_Shadow = nullptr;
     gl.glDeleteProgram(program);
     program = kGLESNoObject;
+}
+
+bool GLESApi::BuiltinMatrixChanged(uint32_t program, int32_t slot, const float* value)
+{
+    if (slot < 0 || slot >= kGLESMatrixShadowSlots)
+        return true;
+    if (m_Shadow == nullptr || m_ShadowProgram != program)
+    {
+        m_Shadow = &m_MatrixShadows[program];
+        m_ShadowProgram = program;
+    }
+    if (m_Shadow->generation != m_ShadowGeneration)
+    {
+        m_Shadow->generation = m_ShadowGeneration;
+        m_Shadow->known = 0;
+    }
+    const uint32_t bit = 1u << slot;
+    float* known = m_Shadow->values[slot];
+    if ((m_Shadow->known & bit) != 0 && std::memcmp(known, value, sizeof(m_Shadow->values[slot])) == 0)
+        return false;
+    std::memcpy(known, value, sizeof(m_Shadow->values[slot]));
+    m_Shadow->known |= bit;
+    return true;
+}
+
+void GLESApi::ForgetBuiltinMatrices()
+{
+    // Called on every index-buffer change: the records stay allocated and only stop counting.
+    ++m_ShadowGeneration;
 }
 
 void GLESApi::UseProgram(uint32_t program, bool hasTessellation)

@@ -228,6 +228,7 @@ void GLESApi::DisableVertexAttrib(int32_t location)
 void GLESApi::ResetContextState()
 {
     m_CacheValid = false;
+    ForgetBuiltinMatrices();
     TouchVertexAttribs();
     if (gl.glBindFramebuffer == nullptr)
         return;

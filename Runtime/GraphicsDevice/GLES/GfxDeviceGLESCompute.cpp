@@ -118,7 +118,7 @@ ComputeProgramHandle GfxDeviceGLES::CreateComputeProgram(const uint8_t* source, 
     if (linked != 1)
     {
         ErrorString("ERROR: Unable to link compute shader!");
-        m_Api.gl.glDeleteProgram(program);
+        m_Api.DeleteProgram(program);
         return nullptr;
     }
     return VEXEL_NEW(ComputeProgramGLES, kMemGfxDevice, ComputeProgramGLES{program});
@@ -131,7 +131,7 @@ void GfxDeviceGLES::DestroyComputeProgram(ComputeProgramHandle& program)
     ComputeProgramGLES* record = static_cast<ComputeProgramGLES*>(program);
     if (m_State.program == record->program)
         UseProgramForDevice(m_State, 0, false, 0);
-    m_Api.gl.glDeleteProgram(record->program);
+    m_Api.DeleteProgram(record->program);
     VEXEL_DELETE(record, kMemGfxDevice);
     program = nullptr;
 }

@@ -112,7 +112,8 @@ void GfxDeviceGLES::UploadBuiltinMatrices(uint32_t dirty)
         }
         if (slot.constantBuffer == 0)
         {
-            m_Api.gl.glUniformMatrix4fv(slot.location, 1, GL_FALSE, value.m_Data);
+            if (m_Api.BuiltinMatrixChanged(m_State.program, i, value.m_Data))
+                m_Api.gl.glUniformMatrix4fv(slot.location, 1, GL_FALSE, value.m_Data);
             continue;
         }
         for (size_t entry = 0; entry < m_ConstantBuffers.GetCount(); ++entry)
@@ -129,7 +130,8 @@ void GfxDeviceGLES::UploadBuiltinMatrices(uint32_t dirty)
 inline void GfxDeviceGLES::PrepareForDraw()
 {
     FramebufferState().Prepare();
-    if ((m_State.matrixDirty & (kGLESWorldDirty | kGLESViewDirty)) != 0 || m_State.matrixSlotMask != 0 ||
+    if ((m_State.matrixDirty & (kGLESWorldDirty | kGLESViewDirty)) != 0 ||
+        (m_State.matrixDirty != 0 && m_State.matrixSlotMask != 0) ||
         m_ConstantBuffers.GetCount() != 0 || m_State.highestRandomWrite >= 0 || m_State.pendingBarriers != 0)
         PrepareDrawState();
 }
@@ -143,9 +145,10 @@ void GfxDeviceGLES::PrepareDrawState()
     {
         m_State.worldView = m_View;
         m_State.worldView *= m_State.world;
-        // The projection bit stays: the product with the projection is sent before every draw.
-        m_State.matrixDirty &= ~uint32_t(kGLESWorldDirty | kGLESViewDirty);
     }
+    // Every matrix the program takes reaches it below; until a matrix or the program changes, the
+    // next draws upload none (the program's shadow also skips values that came back unchanged).
+    m_State.matrixDirty = 0;
     if (m_State.matrixSlotMask != 0)
         UploadBuiltinMatrices(dirty);
     if (m_ConstantBuffers.GetCount() != 0)

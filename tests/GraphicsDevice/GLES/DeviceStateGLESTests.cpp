@@ -396,7 +396,83 @@ TEST_P(DeviceStateGLESTest, ReadingWorldViewKeepsTheWorldUploadForTheNextDraw)
     EXPECT_EQ(counter[glcount::k_glUniformMatrix4fv], 2);  // model-view-projection and the world
     counter.Reset();
     DrawArraysRange(stream, declaration, kPrimitiveTriangles, 3);
-    EXPECT_EQ(counter[glcount::k_glUniformMatrix4fv], 1);  // only the product with the projection
+    EXPECT_EQ(counter[glcount::k_glUniformMatrix4fv], 0);  // nothing changed since
+    m_Device->EndFrame();
+}
+
+// Each program keeps the built-in matrices it was last given: a draw uploads a matrix only when its
+// value differs from the one the bound program holds, however often the program is made current
+// again (as every material pass does). A deleted program's values go with it.
+TEST_P(DeviceStateGLESTest, BuiltinMatricesReachEachProgramOnlyWhenTheyChange)
+{
+    m_Device->BeginFrame();
+    Target(16, 8);
+    m_Device->Clear(kGfxClearColor, ColorRGBA(0, 0, 0, 1), 1.0f, 0);
+    GfxRasterStateDesc noCull;
+    noCull.cullMode = 0;
+    m_Device->SetRasterState(m_Device->CreateRasterState(noCull));
+    m_Device->SetProjectionMatrix(Matrix4x4f());
+    m_Device->SetViewMatrix(Matrix4x4f());
+    UseMatrixProgram();
+    const uint32_t first = m_Program;
+    GLESBuiltinMatrixSlot slots[kGLESBuiltinMatrixCount];
+    slots[kGLESMatrixMVP].location = Api().gl.glGetUniformLocation(first, "glstate_matrix_mvp");
+    slots[kGLESMatrixObject2World].location = m_Object2World;
+    VertexDeclaration* declaration = PositionColorDeclaration();
+    const VertexStream red = Stream(LeftTriangle(255, 0, 0));
+    DrawArraysRange(red, declaration, kPrimitiveTriangles, 6);
+
+    GLCallCounter counter(Api());
+    for (int i = 0; i < 1000; ++i)
+    {
+        m_Device->SetProgramForDevice(first, nullptr, 3, slots);
+        m_Device->SetProjectionMatrix(Matrix4x4f());
+        DrawArraysRange(red, declaration, kPrimitiveTriangles, 6);
+    }
+    EXPECT_EQ(counter.Draws(), 1000);
+    EXPECT_EQ(counter.NonDrawCalls(), 0);
+
+    // A changed world reaches the program (both matrices that follow it) and moves the draw.
+    Matrix4x4f right;
+    right.SetTranslate(Vector3f(1.0f, 0.0f, 0.0f));
+    m_Device->SetWorldMatrix(right);
+    const VertexStream green = Stream(LeftTriangle(0, 255, 0));
+    counter.Reset();
+    DrawArraysRange(green, declaration, kPrimitiveTriangles, 6);
+    EXPECT_EQ(counter[glcount::k_glUniformMatrix4fv], 2);
+    EXPECT_EQ(TargetPixel(12, 4, 16, 8), 0x00FF00FFu);
+    EXPECT_EQ(TargetPixel(2, 4, 16, 8), 0xFF0000FFu);
+
+    // A second program gets its own values once; coming back, the first still holds the moved world.
+    const uint32_t second = MakeProgram(kMatrixVertex, kColorFragment);
+    GLESBuiltinMatrixSlot secondSlots[kGLESBuiltinMatrixCount];
+    secondSlots[kGLESMatrixMVP].location = Api().gl.glGetUniformLocation(second, "glstate_matrix_mvp");
+    secondSlots[kGLESMatrixObject2World].location = Api().gl.glGetUniformLocation(second, "_Object2World");
+    counter.Reset();
+    m_Device->SetProgramForDevice(second, nullptr, 3, secondSlots);
+    DrawArraysRange(green, declaration, kPrimitiveTriangles, 6);
+    EXPECT_EQ(counter[glcount::k_glUniformMatrix4fv], 2);
+    counter.Reset();
+    m_Device->SetProgramForDevice(first, nullptr, 3, slots);
+    m_Device->SetWorldMatrix(right);
+    DrawArraysRange(green, declaration, kPrimitiveTriangles, 6);
+    EXPECT_EQ(counter[glcount::k_glUniformMatrix4fv], 0);
+    EXPECT_EQ(counter[glcount::k_glUseProgram], 1);
+
+    // GL may give a deleted program's name to the next one, which holds none of the values.
+    uint32_t deleted = first;
+    Api().DeleteProgram(deleted);
+    const uint32_t third = MakeProgram(kMatrixVertex, kColorFragment);
+    GLESBuiltinMatrixSlot thirdSlots[kGLESBuiltinMatrixCount];
+    thirdSlots[kGLESMatrixMVP].location = Api().gl.glGetUniformLocation(third, "glstate_matrix_mvp");
+    thirdSlots[kGLESMatrixObject2World].location = Api().gl.glGetUniformLocation(third, "_Object2World");
+    counter.Reset();
+    m_Device->SetProgramForDevice(third, nullptr, 3, thirdSlots);
+    DrawArraysRange(green, declaration, kPrimitiveTriangles, 6);
+    EXPECT_EQ(counter[glcount::k_glUniformMatrix4fv], 2);
+    uint32_t otherProgram = second;
+    Api().DeleteProgram(otherProgram);
+    EXPECT_EQ(glestest::g_Errors, 0) << glestest::g_LastError;
     m_Device->EndFrame();
 }
 

@@ -40,7 +40,7 @@ protected:
         SetPreLogHook(nullptr);
         GetGraphicsCaps() = m_SavedCaps;
         if (m_Program != 0)
-            Api().gl.glDeleteProgram(m_Program);
+            Api().DeleteProgram(m_Program);
         GLESFixture::TearDown();
     }
 

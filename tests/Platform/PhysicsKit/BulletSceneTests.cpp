@@ -211,6 +211,63 @@ TEST_F(KitScene, AControllerInsideABoxIsPushedOutBeforeItMoves)
     manager->release();
 }
 
+// Only what the move's filter accepts pushes a controller out: starting inside a trigger, a box
+// outside queries, a box the caller's pre-filter turns down or its own capsule, it moves as asked.
+// The caller's pre-filter is asked about a one-shape object before the overlap is solved.
+TEST_F(KitScene, AControllerIsPushedOutOnlyByShapesItsMoveAccepts)
+{
+    struct TurnDown : QueryFilterCallback
+    {
+        const Shape* rejected = nullptr;
+        int askedAboutRejected = 0;
+        QueryHitType preFilter(const FilterData&, const Shape& shape, const Actor&) override
+        {
+            askedAboutRejected += &shape == rejected ? 1 : 0;
+            return &shape == rejected ? kQueryHitNone : kQueryHitBlock;
+        }
+        QueryHitType postFilter(const FilterData&, const QueryHit&) override { return kQueryHitBlock; }
+    };
+    struct Row
+    {
+        const char* what;
+        uint32_t flags;
+        bool turnedDown;
+        bool pushed;
+    };
+    const Row rows[] = {
+        {"a box", kShapeSimulation | kShapeSceneQuery, false, true},
+        {"a trigger", kShapeSceneQuery | kShapeTrigger, false, false},
+        {"a box outside queries", kShapeSimulation, false, false},
+        {"a box the pre-filter turns down", kShapeSimulation | kShapeSceneQuery, true, false},
+    };
+    for (size_t r = 0; r < std::size(rows); ++r)
+    {
+        const Row& row = rows[r];
+        Shape* box = StaticBox(Vec3{0, 0, float(r) * 10}, Vec3{1, 1, 1}, row.flags);
+        ControllerManager* manager = CreateControllerManager(*scene);
+        CapsuleControllerDesc desc = ValidDesc(material);
+        desc.position = ExtendedVec3{1.1, 0, double(r) * 10};
+        Controller* controller = manager->createController(desc);
+        ASSERT_NE(controller, nullptr) << row.what;
+        TurnDown filter;
+        filter.rejected = row.turnedDown ? box : nullptr;
+        ControllerFilters filters;
+        filters.filterCallback = &filter;
+        EXPECT_EQ(controller->move(Vec3{0, 0, 0.01f}, 0.001f, 0, filters), 0u) << row.what;
+        if (row.pushed)
+        {
+            EXPECT_GT(controller->getPosition().x, 1 + 0.3 + 0.04 - 1e-3) << row.what;
+        }
+        else
+        {
+            EXPECT_NEAR(controller->getPosition().x, 1.1, 1e-6) << row.what;
+        }
+        EXPECT_NEAR(controller->getPosition().z, double(r) * 10 + 0.01, 1e-4) << row.what;
+        EXPECT_EQ(filter.askedAboutRejected > 0, row.turnedDown) << row.what;
+        manager->release();
+    }
+}
+
 TEST_F(KitScene, AMoveReportsEachBlockingShapeOnceAndPassesTriggers)
 {
     Shape* wall = StaticBox(Vec3{3, 0, 0}, Vec3{0.5f, 3, 3});

@@ -82,6 +82,11 @@ ManagedObjectHeader* XmlSerializer_Deserialize(ManagedXmlSerializer* self, Manag
 {
     const XmlSerializerMapping& mapping = MappingOf(self);
     RequireArgument(stream, "stream");
+    // A memory stream's array is read where it is (the parser copies what it keeps).
+    const char* rest = nullptr;
+    size_t restSize = 0;
+    if (TakeMemoryStreamRest(stream, rest, restSize))
+        return ReadXmlDocument(mapping, rest, restSize);
     const std::string bytes = StreamReadAll(stream);
     return ReadXmlDocument(mapping, bytes.data(), bytes.size());
 }

@@ -161,6 +161,23 @@ TEST(XmlSerializer, SaveEntriesWriteReadBackWithTheirTypesAndWriteTheSameBytesAg
     EXPECT_EQ(Serialize(ArrayClassOf(&SaveEntry_Class), entries), written);
 }
 
+// A memory stream is read from where it stands to its end, and left there, as its reads would.
+TEST(XmlSerializer, ReadsAMemoryStreamFromItsPositionAndLeavesItAtItsEnd)
+{
+    const std::string skipped = "<not-this/>";
+    const std::string all = skipped + kSaveEntriesXml;
+    ManagedArray* bytes = NewManagedArray(ArrayClassOf(&Byte_Class), int32_t(all.size()));
+    std::memcpy(bytes->Elements(), all.data(), all.size());
+    auto* stream = static_cast<ManagedMemoryStream*>(NewManagedObject(&MemoryStream_Class));
+    MemoryStream_ctor_Bytes(stream, bytes, nullptr);
+    MemoryStream_set_Position(stream, int64_t(skipped.size()), nullptr);
+    auto* entries = static_cast<ManagedArray*>(XmlSerializer_Deserialize(NewSerializer(ArrayClassOf(&SaveEntry_Class)), stream, nullptr));
+    ASSERT_NE(entries, nullptr);
+    ASSERT_EQ(entries->GetLength(), 7);
+    EXPECT_EQ(Utf8(entries->At<SaveEntry*>(0)->key), "count");
+    EXPECT_EQ(MemoryStream_get_Position(stream, nullptr), int64_t(all.size()));
+}
+
 TEST(XmlSerializer, WritesTheSameBytesUnderADecimalCommaLocale)
 {
     const std::string before = std::setlocale(LC_ALL, nullptr);
