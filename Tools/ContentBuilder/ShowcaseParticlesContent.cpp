@@ -1,4 +1,6 @@
 #include "Tools/ContentBuilder/ShowcaseParticlesContent.h"
+#include "Runtime/Foundation/Math/EulerAngles.h"
+#include "Runtime/Foundation/Math/MathUtility.h"
 #include "Runtime/Objects/GameObjects/GameObject.h"
 #include "Runtime/Objects/GameObjects/GameObjectUtility.h"
 #include "Runtime/Objects/Transform/Transform.h"
@@ -81,6 +83,113 @@ namespace
     }
 }
 
+namespace
+{
+    MinMaxCurve ShowcaseConstant(float value)
+    {
+        MinMaxCurve curve;
+        curve.scalar = value;
+        curve.BuildFastCurves();
+        return curve;
+    }
+
+    // A drawn system below parent at position: a View billboard of the material, upright, of the
+    // colour and size given.
+    ParticleSystem* AddDrawnSystem(const char* name, const Vector3f& position, const uint8_t color[4], float size, GameObject& parent,
+                                   InstanceID material, std::vector<GameObject*>& levelObjects)
+    {
+        static const char* const kComponents[] = {"Transform", "ParticleSystem", nullptr};
+        GameObject& gameObject = CreateGameObjectWithHideFlags(name, true, 0, kComponents);
+        levelObjects.push_back(&gameObject);
+        gameObject.GetTransform().SetParent(parent.GetTransformPtr(), Transform::kNoSetParentOptions);
+        gameObject.GetTransform().SetLocalPosition(position);
+        ParticleSystem* system = gameObject.QueryComponent<ParticleSystem>();
+        if (system == nullptr || SetUpParticleRenderer(gameObject, material) == nullptr)
+            return nullptr;
+        InitialModule& initial = system->GetInitialModule();
+        initial.startSize = ShowcaseConstant(size);
+        initial.startRotation = ShowcaseConstant(0.0f);
+        initial.startColor.minMaxState = kMinMaxGradientColor;
+        initial.startColor.maxColor = ColorRGBA32(color[0], color[1], color[2], color[3]);
+        return system;
+    }
+
+    bool AddMover(const ShowcaseParticles::MoverDescription& mover, GameObject& parent, InstanceID material, std::vector<GameObject*>& levelObjects)
+    {
+        using namespace ShowcaseParticles;
+        ParticleSystem* system = AddDrawnSystem(mover.name, mover.position, mover.color, kDotSize, parent, material, levelObjects);
+        if (system == nullptr)
+            return false;
+        ParticleSystemSettings& settings = system->GetSettings();
+        settings.looping = false;
+        settings.lengthInSec = kDotLength;
+        settings.moveWithTransform = false;
+        InitialModule& initial = system->GetInitialModule();
+        initial.startLifetime = ShowcaseConstant(kDotLifetime);
+        initial.startSpeed = ShowcaseConstant(mover.kind == kMovedByLimit ? kMoverSpeed : 0.0f);
+        system->GetShapeModule().enabled = false;
+        EmissionModule& emission = system->GetEmissionModule();
+        emission.rate = ShowcaseConstant(0.0f);
+        emission.burstTime[0] = 0.0f;
+        emission.burstMinCount[0] = emission.burstMaxCount[0] = 1;
+        emission.m_BurstCount = 1;
+        switch (mover.kind)
+        {
+            case kMovedByVelocity:
+            {
+                VelocityModule& velocity = system->GetVelocityModule();
+                velocity.enabled = true;
+                velocity.x = ShowcaseConstant(kMoverVelocity.x);
+                velocity.y = ShowcaseConstant(kMoverVelocity.y);
+                velocity.z = ShowcaseConstant(kMoverVelocity.z);
+                break;
+            }
+            case kMovedByForce:
+            {
+                ForceModule& force = system->GetForceModule();
+                force.enabled = true;
+                force.x = ShowcaseConstant(kMoverForce.x);
+                force.y = ShowcaseConstant(kMoverForce.y);
+                force.z = ShowcaseConstant(kMoverForce.z);
+                break;
+            }
+            case kMovedByLimit:
+            {
+                // Fired along the emitter's forward axis, turned to +x.
+                system->GetGameObject().GetTransform().SetLocalRotation(EulerToQuaternion(Vector3f(0.0f, 0.5f * kPI, 0.0f), kOrderZXY));
+                ClampVelocityModule& limit = system->GetClampVelocityModule();
+                limit.enabled = true;
+                limit.magnitude = ShowcaseConstant(kMoverLimit);
+                limit.dampen = 1.0f;
+                break;
+            }
+        }
+        return true;
+    }
+
+    bool AddCone(GameObject& parent, InstanceID material, std::vector<GameObject*>& levelObjects)
+    {
+        using namespace ShowcaseParticles;
+        ParticleSystem* system = AddDrawnSystem(kConeName, kConePosition, kConeColor, kConeSize, parent, material, levelObjects);
+        if (system == nullptr)
+            return false;
+        // The emitter's +z turned to +y.
+        system->GetGameObject().GetTransform().SetLocalRotation(EulerToQuaternion(Vector3f(-0.5f * kPI, 0.0f, 0.0f), kOrderZXY));
+        ParticleSystemSettings& settings = system->GetSettings();
+        settings.randomSeed = 154u;
+        InitialModule& initial = system->GetInitialModule();
+        initial.startLifetime = ShowcaseConstant(kConeLifetime);
+        initial.startSpeed = ShowcaseConstant(kConeSpeed);
+        ShapeModule& shape = system->GetShapeModule();
+        shape.enabled = true;
+        shape.type = ShapeModule::kCone;
+        shape.angle = kConeAngle;
+        shape.radius = kConeRadius;
+        system->GetEmissionModule().rate = ShowcaseConstant(kConeRate);
+        return true;
+    }
+}
+
 ShowcaseParticlesContent::~ShowcaseParticlesContent()
 {
     if (m_Material != nullptr)
@@ -129,6 +238,15 @@ bool ShowcaseParticlesContent::AddToFirstLevel(GameObject& cameraObject, std::ve
     for (const DotDescription& dot : kDots)
         if (!AddDot(dot, dots, m_Material->GetInstanceID(), levelObjects))
             return false;
+    GameObject& movers = CreateGameObjectWithHideFlags(kMoversName, true, 0, kHolder);
+    levelObjects.push_back(&movers);
+    roots.push_back(&movers);
+    movers.GetTransform().SetLocalPosition(kCorner);
+    for (const MoverDescription& mover : kMovers)
+        if (!AddMover(mover, movers, m_Material->GetInstanceID(), levelObjects))
+            return false;
+    if (!AddCone(movers, m_Material->GetInstanceID(), levelObjects))
+        return false;
     if (AddScriptComponent(cameraObject, *m_CornerViewScript) == nullptr)
         return false;
     ParticleSystem* sparks = AddSystem(kSparks, nullptr, levelObjects);
@@ -145,5 +263,13 @@ bool ShowcaseParticlesContent::AddToFirstLevel(GameObject& cameraObject, std::ve
     holder.GetTransform().SetLocalPosition(kHolderPosition);
     if (AddSystem(kHiddenSparks, &holder, levelObjects) == nullptr)
         return false;
+    ParticleSystem* burst = AddSystem(kBurst, nullptr, levelObjects);
+    if (burst == nullptr)
+        return false;
+    roots.push_back(&burst->GetGameObject());
+    EmissionModule& emission = burst->GetEmissionModule();
+    emission.burstTime[0] = 0.0f;
+    emission.burstMinCount[0] = emission.burstMaxCount[0] = kBurstCount;
+    emission.m_BurstCount = 1;
     return AddScriptComponent(root, *m_Script) != nullptr;
 }
