@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <numeric>
 #include <string>
 #include <vector>
 #include "Platform/Darwin/DeviceProfile.h"
@@ -146,13 +147,7 @@ namespace
         return deltas;
     }
 
-    float Sum(const std::vector<float>& values)
-    {
-        float sum = 0.0f;
-        for (float v : values)
-            sum += v;
-        return sum;
-    }
+    float Sum(const std::vector<float>& values) { return std::accumulate(values.begin(), values.end(), 0.0f); }
 }
 
 TEST(ShowcaseParticles, TheCornersDotsMoversAndConeAreDrawn)
