@@ -30,6 +30,16 @@ namespace
         return travel;
     }
 
+    // A View billboard's square of kDotSize about centre, facing the camera, projected.
+    std::vector<Vector2f> ProjectedSquare(const Vector3f& centre, uint32_t width, uint32_t height)
+    {
+        using namespace ShowcaseParticles;
+        std::vector<Vector2f> corners;
+        for (const Vector2f& c : {Vector2f(-0.5f, -0.5f), Vector2f(0.5f, -0.5f), Vector2f(0.5f, 0.5f), Vector2f(-0.5f, 0.5f)})
+            corners.push_back(ProjectShowcasePoint(centre + Vector3f(c.x, c.y, 0.0f) * kDotSize, width, height, kViewpoint, Showcase::kFieldOfView));
+        return ConvexHullOf(corners);
+    }
+
     // The cone's swept region: its base, its rim carried up the side to the longest reach, and the
     // axis's own reach, each widened by half a particle's diagonal.
     std::vector<Vector2f> ConeRegion(uint32_t width, uint32_t height)
@@ -103,22 +113,24 @@ ShowcaseParticlesFrame ComputeShowcaseParticlesFrame(uint32_t width, uint32_t he
     const ColorRGBA& background = Showcase::kBackground;
     const uint8_t back[4] = {ChannelByte(background.r), ChannelByte(background.g), ChannelByte(background.b), 255};
 
+    // Each one-particle system's square: its projection, its colour and the pixels it holds.
+    struct Square
+    {
+        const std::vector<Vector2f>* outline;
+        const uint8_t* colour;
+        size_t* pixels;
+    };
+    std::vector<Square> squares;
     for (int d = 0; d < 3; ++d)
     {
-        const Vector3f centre = kCorner + kDots[d].position;
-        std::vector<Vector2f> corners;
-        for (const Vector2f& c : {Vector2f(-0.5f, -0.5f), Vector2f(0.5f, -0.5f), Vector2f(0.5f, 0.5f), Vector2f(-0.5f, 0.5f)})
-            corners.push_back(ProjectShowcasePoint(centre + Vector3f(c.x, c.y, 0.0f) * kDotSize, width, height, kViewpoint, Showcase::kFieldOfView));
-        frame.squares[d] = ConvexHullOf(corners);
+        frame.squares[d] = ProjectedSquare(kCorner + kDots[d].position, width, height);
+        squares.push_back({&frame.squares[d], kDots[d].color, &frame.dotPixels[d]});
     }
     for (int m = 0; m < 3; ++m)
     {
         frame.moverCentres[m] = kCorner + kMovers[m].position + MoverTravel(kMovers[m].kind, moverSteps);
-        std::vector<Vector2f> corners;
-        for (const Vector2f& c : {Vector2f(-0.5f, -0.5f), Vector2f(0.5f, -0.5f), Vector2f(0.5f, 0.5f), Vector2f(-0.5f, 0.5f)})
-            corners.push_back(ProjectShowcasePoint(frame.moverCentres[m] + Vector3f(c.x, c.y, 0.0f) * kDotSize, width, height, kViewpoint,
-                                                   Showcase::kFieldOfView));
-        frame.moverSquares[m] = ConvexHullOf(corners);
+        frame.moverSquares[m] = ProjectedSquare(frame.moverCentres[m], width, height);
+        squares.push_back({&frame.moverSquares[m], kMovers[m].color, &frame.moverPixels[m]});
     }
     const std::vector<Vector2f> cone = ConeRegion(width, height);
     frame.coneRegion.assign(pixels, 0);
@@ -128,26 +140,14 @@ ShowcaseParticlesFrame ComputeShowcaseParticlesFrame(uint32_t width, uint32_t he
             const size_t i = size_t(y) * width + x;
             const Vector2f p(float(x) + 0.5f, float(y) + 0.5f);
             const uint8_t* colour = back;
-            for (int d = 0; d < 3; ++d)
+            for (const Square& square : squares)
             {
-                const std::vector<Vector2f>& square = frame.squares[d];
-                if (InsideConvexHull(square, p))
+                if (InsideConvexHull(*square.outline, p))
                 {
-                    colour = kDots[d].color;
-                    ++frame.dotPixels[d];
+                    colour = square.colour;
+                    ++*square.pixels;
                 }
-                if (DistanceToOutline(square, p) < 1.5f)
-                    frame.nearOutline[i] = 1;
-            }
-            for (int m = 0; m < 3; ++m)
-            {
-                const std::vector<Vector2f>& square = frame.moverSquares[m];
-                if (InsideConvexHull(square, p))
-                {
-                    colour = kMovers[m].color;
-                    ++frame.moverPixels[m];
-                }
-                if (DistanceToOutline(square, p) < 1.5f)
+                if (DistanceToOutline(*square.outline, p) < 1.5f)
                     frame.nearOutline[i] = 1;
             }
             if (InsideConvexHull(cone, p) || DistanceToOutline(cone, p) < 1.0f)
