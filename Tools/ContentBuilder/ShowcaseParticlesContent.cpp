@@ -16,7 +16,7 @@
 
 namespace
 {
-    // The curve's constant (the mode each stored curve starts in).
+    // The curve held at value (curves start in the constant mode).
     void SetConstant(MinMaxCurve& curve, float value)
     {
         curve.scalar = value;
