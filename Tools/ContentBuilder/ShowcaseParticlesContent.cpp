@@ -1,4 +1,6 @@
 #include "Tools/ContentBuilder/ShowcaseParticlesContent.h"
+#include "Runtime/Foundation/Math/EulerAngles.h"
+#include "Runtime/Foundation/Math/MathUtility.h"
 #include "Runtime/Objects/GameObjects/GameObject.h"
 #include "Runtime/Objects/GameObjects/GameObjectUtility.h"
 #include "Runtime/Objects/Transform/Transform.h"
@@ -14,6 +16,32 @@
 
 namespace
 {
+    // The curve held at value (curves start in the constant mode).
+    void SetConstant(MinMaxCurve& curve, float value)
+    {
+        curve.scalar = value;
+        curve.BuildFastCurves();
+    }
+
+    // A module's three axes held at the vector's components.
+    template<class Module>
+    void SetConstantAxes(Module& module, const Vector3f& value)
+    {
+        module.enabled = true;
+        SetConstant(module.x, value.x);
+        SetConstant(module.y, value.y);
+        SetConstant(module.z, value.z);
+    }
+
+    // The emission's only particles: one burst of count at the cycle's start.
+    void OneBurstAtStart(EmissionModule& emission, uint16_t count)
+    {
+        SetConstant(emission.rate, 0.0f);
+        emission.burstTime[0] = 0.0f;
+        emission.burstMinCount[0] = emission.burstMaxCount[0] = count;
+        emission.m_BurstCount = 1;
+    }
+
     // A game object with a system of the description's settings, below parent (or a root).
     ParticleSystem* AddSystem(const ShowcaseParticles::SystemDescription& description, GameObject* parent, std::vector<GameObject*>& levelObjects)
     {
@@ -34,49 +62,99 @@ namespace
         settings.looping = description.looping;
         settings.randomSeed = description.randomSeed;
         InitialModule& initial = system->GetInitialModule();
-        initial.startLifetime.scalar = description.startLifetime;
-        initial.startLifetime.BuildFastCurves();
+        SetConstant(initial.startLifetime, description.startLifetime);
         initial.gravityModifier = description.gravityModifier;
-        EmissionModule& emission = system->GetEmissionModule();
-        emission.rate.scalar = description.rate;
-        emission.rate.BuildFastCurves();
+        SetConstant(system->GetEmissionModule().rate, description.rate);
         return system;
     }
 
-    // One still dot below parent: a burst of one particle at the start that lives on in place.
-    bool AddDot(const ShowcaseParticles::DotDescription& dot, GameObject& parent, InstanceID material, std::vector<GameObject*>& levelObjects)
+    // A drawn system below parent at position: a View billboard of the material, upright, of the
+    // colour and size given.
+    ParticleSystem* AddDrawnSystem(const char* name, const Vector3f& position, const uint8_t color[4], float size, GameObject& parent,
+                                   InstanceID material, std::vector<GameObject*>& levelObjects)
     {
-        using namespace ShowcaseParticles;
         static const char* const kComponents[] = {"Transform", "ParticleSystem", nullptr};
-        GameObject& gameObject = CreateGameObjectWithHideFlags(dot.name, true, 0, kComponents);
+        GameObject& gameObject = CreateGameObjectWithHideFlags(name, true, 0, kComponents);
         levelObjects.push_back(&gameObject);
         gameObject.GetTransform().SetParent(parent.GetTransformPtr(), Transform::kNoSetParentOptions);
-        gameObject.GetTransform().SetLocalPosition(dot.position);
+        gameObject.GetTransform().SetLocalPosition(position);
         ParticleSystem* system = gameObject.QueryComponent<ParticleSystem>();
         if (system == nullptr || SetUpParticleRenderer(gameObject, material) == nullptr)
-            return false;
+            return nullptr;
+        InitialModule& initial = system->GetInitialModule();
+        SetConstant(initial.startSize, size);
+        // Unturned: the square stands upright on screen.
+        SetConstant(initial.startRotation, 0.0f);
+        initial.startColor.minMaxState = kMinMaxGradientColor;
+        initial.startColor.maxColor = ColorRGBA32(color[0], color[1], color[2], color[3]);
+        return system;
+    }
+
+    // A drawn system of one particle of kDotSize at its start, living kDotLifetime at speed 0.
+    ParticleSystem* AddOneParticle(const char* name, const Vector3f& position, const uint8_t color[4], GameObject& parent, InstanceID material,
+                                   std::vector<GameObject*>& levelObjects)
+    {
+        using namespace ShowcaseParticles;
+        ParticleSystem* system = AddDrawnSystem(name, position, color, kDotSize, parent, material, levelObjects);
+        if (system == nullptr)
+            return nullptr;
         ParticleSystemSettings& settings = system->GetSettings();
         settings.looping = false;
         settings.lengthInSec = kDotLength;
         InitialModule& initial = system->GetInitialModule();
-        initial.startLifetime.scalar = kDotLifetime;
-        initial.startLifetime.BuildFastCurves();
-        initial.startSpeed.scalar = 0.0f;
-        initial.startSpeed.BuildFastCurves();
-        initial.startSize.scalar = kDotSize;
-        initial.startSize.BuildFastCurves();
-        // Unturned: the square stands upright on screen.
-        initial.startRotation.scalar = 0.0f;
-        initial.startRotation.BuildFastCurves();
-        initial.startColor.minMaxState = kMinMaxGradientColor;
-        initial.startColor.maxColor = ColorRGBA32(dot.color[0], dot.color[1], dot.color[2], dot.color[3]);
+        SetConstant(initial.startLifetime, kDotLifetime);
+        SetConstant(initial.startSpeed, 0.0f);
         system->GetShapeModule().enabled = false;
-        EmissionModule& emission = system->GetEmissionModule();
-        emission.rate.scalar = 0.0f;
-        emission.rate.BuildFastCurves();
-        emission.burstTime[0] = 0.0f;
-        emission.burstMinCount[0] = emission.burstMaxCount[0] = 1;
-        emission.m_BurstCount = 1;
+        OneBurstAtStart(system->GetEmissionModule(), 1);
+        return system;
+    }
+
+    // One mover below parent: its one particle in world space, moved by its one module.
+    bool AddMover(const ShowcaseParticles::MoverDescription& mover, GameObject& parent, InstanceID material, std::vector<GameObject*>& levelObjects)
+    {
+        using namespace ShowcaseParticles;
+        ParticleSystem* system = AddOneParticle(mover.name, mover.position, mover.color, parent, material, levelObjects);
+        if (system == nullptr)
+            return false;
+        system->GetSettings().moveWithTransform = false;
+        switch (mover.kind)
+        {
+            case kMovedByVelocity: SetConstantAxes(system->GetVelocityModule(), kMoverVelocity); break;
+            case kMovedByForce: SetConstantAxes(system->GetForceModule(), kMoverForce); break;
+            case kMovedByLimit:
+            {
+                // Fired along the emitter's forward axis, turned to +x.
+                system->GetGameObject().GetTransform().SetLocalRotation(EulerToQuaternion(Vector3f(0.0f, 0.5f * kPI, 0.0f), kOrderZXY));
+                SetConstant(system->GetInitialModule().startSpeed, kMoverSpeed);
+                ClampVelocityModule& limit = system->GetClampVelocityModule();
+                limit.enabled = true;
+                SetConstant(limit.magnitude, kMoverLimit);
+                limit.dampen = 1.0f;
+                break;
+            }
+        }
+        return true;
+    }
+
+    bool AddCone(GameObject& parent, InstanceID material, std::vector<GameObject*>& levelObjects)
+    {
+        using namespace ShowcaseParticles;
+        ParticleSystem* system = AddDrawnSystem(kConeName, kConePosition, kConeColor, kConeSize, parent, material, levelObjects);
+        if (system == nullptr)
+            return false;
+        // The emitter's +z turned to +y.
+        system->GetGameObject().GetTransform().SetLocalRotation(EulerToQuaternion(Vector3f(-0.5f * kPI, 0.0f, 0.0f), kOrderZXY));
+        ParticleSystemSettings& settings = system->GetSettings();
+        settings.randomSeed = 154u;
+        InitialModule& initial = system->GetInitialModule();
+        SetConstant(initial.startLifetime, kConeLifetime);
+        SetConstant(initial.startSpeed, kConeSpeed);
+        ShapeModule& shape = system->GetShapeModule();
+        shape.enabled = true;
+        shape.type = ShapeModule::kCone;
+        shape.angle = kConeAngle;
+        shape.radius = kConeRadius;
+        SetConstant(system->GetEmissionModule().rate, kConeRate);
         return true;
     }
 }
@@ -127,8 +205,17 @@ bool ShowcaseParticlesContent::AddToFirstLevel(GameObject& cameraObject, std::ve
     roots.push_back(&dots);
     dots.GetTransform().SetLocalPosition(kCorner);
     for (const DotDescription& dot : kDots)
-        if (!AddDot(dot, dots, m_Material->GetInstanceID(), levelObjects))
+        if (AddOneParticle(dot.name, dot.position, dot.color, dots, m_Material->GetInstanceID(), levelObjects) == nullptr)
             return false;
+    GameObject& movers = CreateGameObjectWithHideFlags(kMoversName, true, 0, kHolder);
+    levelObjects.push_back(&movers);
+    roots.push_back(&movers);
+    movers.GetTransform().SetLocalPosition(kCorner);
+    for (const MoverDescription& mover : kMovers)
+        if (!AddMover(mover, movers, m_Material->GetInstanceID(), levelObjects))
+            return false;
+    if (!AddCone(movers, m_Material->GetInstanceID(), levelObjects))
+        return false;
     if (AddScriptComponent(cameraObject, *m_CornerViewScript) == nullptr)
         return false;
     ParticleSystem* sparks = AddSystem(kSparks, nullptr, levelObjects);
@@ -145,5 +232,10 @@ bool ShowcaseParticlesContent::AddToFirstLevel(GameObject& cameraObject, std::ve
     holder.GetTransform().SetLocalPosition(kHolderPosition);
     if (AddSystem(kHiddenSparks, &holder, levelObjects) == nullptr)
         return false;
+    ParticleSystem* burst = AddSystem(kBurst, nullptr, levelObjects);
+    if (burst == nullptr)
+        return false;
+    roots.push_back(&burst->GetGameObject());
+    OneBurstAtStart(burst->GetEmissionModule(), kBurstCount);
     return AddScriptComponent(root, *m_Script) != nullptr;
 }

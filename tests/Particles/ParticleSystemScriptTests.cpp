@@ -1,12 +1,17 @@
 // The script ParticleSystem class over the engine's own calls: Play and Simulate reach the receiver
 // and every descendant through an unbroken chain of systems, a child without one hides its
 // subtree, the flags reach the engine, Play's visitor is made once, and the engine's calls answer
-// false and raise for a destroyed system.
+// false and raise for a destroyed system; each of those calls waits for the running particle jobs.
 #include <gtest/gtest.h>
+#include <atomic>
+#include <chrono>
 #include <set>
 #include <string>
+#include <thread>
+#include "Platform/Darwin/DeviceProfile.h"
 #include "Platform/ManagedRuntime/ClassLibrary/CoreLibrary.h"
 #include "Platform/ManagedRuntime/ManagedRuntime.h"
+#include "Runtime/Foundation/Jobs/JobSystem.h"
 #include "Runtime/Mono/ScriptingAPI/ScriptingBridge.h"
 #include "Runtime/Particles/ParticleSystemScriptBindings.h"
 #include "ScriptApi/Rendering/ParticleSystem.h"
@@ -171,3 +176,55 @@ TEST_F(ParticleSystemScriptTest, TheEngineCallsAnswerFalseAndRaiseForADestroyedS
     ParticleSystem_Play(Managed(*root), nullptr);
     EXPECT_TRUE(a2->GetState().playing);
 }
+
+TEST_F(ParticleSystemScriptTest, EachEngineCallWaitsForTheRunningJobs)
+{
+    // Two workers, so the frame's jobs run beside this thread.
+    const DeviceProfile profile = GetDeviceProfile();
+    const bool hadJobSystem = JobSystemExists();
+    DestroyJobSystem();
+    DeviceProfile workers = profile;
+    workers.processorCount = 3;
+    SetDeviceProfile(workers);
+    InitJobSystem();
+
+    struct Call
+    {
+        const char* what;
+        void (*call)(ParticleSystem_Instance*);
+    } calls[] = {
+        {"Internal_Play", [](ParticleSystem_Instance* s) { ParticleSystem_Internal_Play(nullptr, s, nullptr); }},
+        {"Internal_Simulate", [](ParticleSystem_Instance* s) { ParticleSystem_Internal_Simulate(nullptr, s, 0.5f, 0, nullptr); }},
+        {"set_time", [](ParticleSystem_Instance* s) { ParticleSystem_set_time(s, 0.25f, nullptr); }},
+    };
+    ParticleSystemManager& manager = *GetParticleSystemManagerPtr();
+    for (const Call& call : calls)
+    {
+        SCOPED_TRACE(call.what);
+        for (ParticleSystem* system : All())
+            system->Play(false);
+        manager.BeginUpdateAll(1.0f / 30.0f);
+        ASSERT_TRUE(manager.IsUpdateInProgress());
+        // A job that outlasts the frame's particle jobs joins the fence the wait ends.
+        std::atomic<bool> finished{false};
+        JobSyncPoint slow;
+        ScheduleJobDepends(
+            slow,
+            [](void* data) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                static_cast<std::atomic<bool>*>(data)->store(true);
+            },
+            &finished, manager.GetJobsFence());
+        manager.GetJobsFence() = slow;
+        call.call(Managed(*b));
+        EXPECT_TRUE(finished.load());
+        EXPECT_FALSE(manager.IsUpdateInProgress());
+        manager.EndUpdateAll();
+    }
+
+    DestroyJobSystem();
+    SetDeviceProfile(profile);
+    if (hadJobSystem)
+        InitJobSystem();
+}
+

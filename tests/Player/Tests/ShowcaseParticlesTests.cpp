@@ -5,12 +5,15 @@
 // the restarting Simulate by 2 s emits 2 s of "Sparks"' rate, all inside the bounds it reports,
 // which reach down by the physics world's gravity over the longest life; the systems carry their
 // stored settings; nothing is logged (the physics module answers the gravity: no warning). Once
-// Driven.CornerView has moved the main camera to the corner, the three dots are drawn as their
-// computed frame, alike with one and five processors, with one geometry job per visible particle
-// renderer.
+// Driven.CornerView has moved the main camera to the corner, the three dots and the three movers
+// (at the game time the probe logs for the frame) are drawn as their computed frame and the cone's
+// stream inside its region, alike with one and five processors, with one geometry job per visible
+// particle renderer.
 #include <gtest/gtest.h>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <numeric>
 #include <string>
 #include <vector>
 #include "Platform/Darwin/DeviceProfile.h"
@@ -99,18 +102,80 @@ TEST(ShowcaseParticles, TheProbesCallsReachTheChainOfSystemsInThePlayer)
     EXPECT_LT(p[1], kCorner.y + 0.5f * -9.81f * 1.8f * 1.8f) << data;
 }
 
-TEST(ShowcaseParticles, TheCornersDotsAreDrawnAsTheirBillboards)
+namespace
+{
+    // What the probe logged for one frame before its particle update.
+    struct ProbeFrame
+    {
+        long frame = 0;
+        double time = 0.0;
+        float delta = 0.0f;
+        long playing = 0;
+    };
+
+    // The probe's frame lines in frame order.
+    std::vector<ProbeFrame> ProbeFrames(const std::string& output)
+    {
+        std::vector<ProbeFrame> frames;
+        for (const std::string& line : LinesWithPrefix(output, "Driven.ParticleProbe frame "))
+        {
+            ProbeFrame f;
+            if (std::sscanf(line.c_str(), "%ld: time %lf delta %f playing %ld", &f.frame, &f.time, &f.delta, &f.playing) == 4)
+                frames.push_back(f);
+        }
+        return frames;
+    }
+
+    // The update the loaded scene's systems get at once (frame 0); a negative delta when unlogged.
+    ProbeFrame LoadUpdate(const std::string& output)
+    {
+        ProbeFrame load;
+        load.delta = -1.0f;
+        for (const std::string& line : LinesWithPrefix(output, "Driven.ParticleProbe load: "))
+            if (std::sscanf(line.c_str(), "delta %f playing %ld", &load.delta, &load.playing) != 2)
+                load.delta = -1.0f;
+        return load;
+    }
+
+    // The delta times of the systems' updates through frame last: the load's, then each frame's.
+    std::vector<float> DeltasThrough(const std::string& output, const std::vector<ProbeFrame>& frames, long last)
+    {
+        std::vector<float> deltas{LoadUpdate(output).delta};
+        for (const ProbeFrame& f : frames)
+            if (f.frame <= last)
+                deltas.push_back(f.delta);
+        return deltas;
+    }
+
+    float Sum(const std::vector<float>& values) { return std::accumulate(values.begin(), values.end(), 0.0f); }
+}
+
+TEST(ShowcaseParticles, TheCornersDotsMoversAndConeAreDrawn)
 {
     using namespace ShowcaseParticles;
     const DeviceScreen screen = GetDefaultDeviceProfile().screens.at(0);
     const uint32_t width = uint32_t(screen.widthPoints * screen.scale), height = uint32_t(screen.heightPoints * screen.scale);
-    const ShowcaseParticlesFrame expected = ComputeShowcaseParticlesFrame(width, height);
-    for (int d = 0; d < 3; ++d)
     {
-        // Each dot covers a square of some hundreds of pixels, its middle clear of every mask.
-        EXPECT_GT(expected.dotPixels[d], 400u) << kDots[d].name;
-        const Vector2f middle = (expected.squares[d][0] + expected.squares[d][2]) * 0.5f;
-        EXPECT_EQ(expected.nearOutline[size_t(middle.y) * width + size_t(middle.x)], 0) << kDots[d].name;
+        // Half a second of even frames: 30 steps, the particles born at the first one's end.
+        const std::vector<float> steps = ParticleStepsAfterFirst(std::vector<float>(15, 1.0f / 30.0f));
+        ASSERT_EQ(steps.size(), 29u);
+        const ShowcaseParticlesFrame expected = ComputeShowcaseParticlesFrame(width, height, steps);
+        for (int d = 0; d < 3; ++d)
+        {
+            // Each dot and mover covers a square of some hundreds of pixels, its middle clear of every mask.
+            EXPECT_GT(expected.dotPixels[d], 400u) << kDots[d].name;
+            EXPECT_GT(expected.moverPixels[d], 400u) << kMovers[d].name;
+            const Vector2f middle = (expected.squares[d][0] + expected.squares[d][2]) * 0.5f;
+            EXPECT_EQ(expected.nearOutline[size_t(middle.y) * width + size_t(middle.x)], 0) << kDots[d].name;
+            const Vector2f moverMiddle = (expected.moverSquares[d][0] + expected.moverSquares[d][2]) * 0.5f;
+            EXPECT_EQ(expected.nearOutline[size_t(moverMiddle.y) * width + size_t(moverMiddle.x)], 0) << kMovers[d].name;
+        }
+        // The movers follow their modules over their age t: x0 + 0.4 t, y0 - 0.2 t² within a
+        // pixel's worth of the steps' sum, x0 + t under the limit.
+        const float t = Sum(steps);
+        EXPECT_NEAR(expected.moverCentres[0].x, kCorner.x + kMovers[0].position.x + 0.4f * t, 1e-4f);
+        EXPECT_NEAR(expected.moverCentres[1].y, kCorner.y + kMovers[1].position.y - 0.2f * t * t, 0.005f);
+        EXPECT_NEAR(expected.moverCentres[2].x, kCorner.x + kMovers[2].position.x + t, 1e-4f);
     }
 
     const std::filesystem::path folder = PlayerTestFolder("vexel_player_showcase_particles_corner");
@@ -128,8 +193,9 @@ TEST(ShowcaseParticles, TheCornersDotsAreDrawnAsTheirBillboards)
         ASSERT_EQ(0, r.status) << r.output;
         EXPECT_EQ("", ProblemLines(r.output)) << r.output;
         EXPECT_EQ("", LoggedMessages(r.output)) << r.output;
-        // One job for each visible particle renderer a frame: the three dots in every frame after
-        // the key.
+        // One job for each visible particle renderer a frame: the dots, the movers and the cone in
+        // every frame after the key.
+        const std::vector<ProbeFrame> frames = ProbeFrames(r.output);
         const std::vector<std::string> report = LinesWithPrefix(r.output, "player: through frame ");
         long through = 0;
         unsigned long long jobs = 0, visible = 0;
@@ -140,7 +206,7 @@ TEST(ShowcaseParticles, TheCornersDotsAreDrawnAsTheirBillboards)
                 found = true;
         ASSERT_TRUE(found) << r.output;
         EXPECT_EQ(jobs, visible) << r.output;
-        EXPECT_GE(visible, 3ull * (unsigned long long)(through - 3)) << r.output;
+        EXPECT_GE(visible, 7ull * (unsigned long long)(through - 3)) << r.output;
         for (int f = 0; f < 2; ++f)
         {
             const std::string name = std::string("corner-") + processors[run] + (f == 0 ? "-00010.png" : "-00020.png");
@@ -149,10 +215,155 @@ TEST(ShowcaseParticles, TheCornersDotsAreDrawnAsTheirBillboards)
             ASSERT_TRUE(ReadRGBAPNG((folder / name).string(), w, h, shots[run][f])) << r.output;
             ASSERT_EQ(w, width);
             ASSERT_EQ(h, height);
+            // The movers' steps are those of the updates through this presented frame, whose
+            // Time.frameCount is one more.
+            const long frame = (f == 0 ? 10 : 20) + 1;
+            const std::vector<float> deltas = DeltasThrough(r.output, frames, frame);
+            ASSERT_EQ(deltas.size(), size_t(frame) + 1) << r.output;
+            ASSERT_GT(deltas[0], 0.0f) << r.output;
+            const ShowcaseParticlesFrame expected = ComputeShowcaseParticlesFrame(width, height, ParticleStepsAfterFirst(deltas));
             EXPECT_EQ(0u, CountPixelsUnlikeTheFrame(expected, shots[run][f], 2)) << "pixels away from the outlines unlike the computed frame";
+            size_t outside = 0, inside = 0;
+            CountConePixels(expected, shots[run][f], outside, inside);
+            EXPECT_EQ(outside, 0u) << "the cone's colour outside its region";
+            EXPECT_GT(inside, 0u) << "the cone's stream is drawn";
         }
     }
     EXPECT_TRUE(shots[0][0] == shots[1][0]) << "frame 10 differs between one and five processors";
     EXPECT_TRUE(shots[0][1] == shots[1][1]) << "frame 20 differs between one and five processors";
+}
+
+namespace
+{
+    // One system's line of the probe: the frame, its particles, time and playing state.
+    struct SystemLine
+    {
+        long frame = 0;
+        size_t particles = 0;
+        float time = 0.0f;
+        int playing = 0;
+    };
+
+    std::vector<SystemLine> SystemLines(const std::string& output, const char* system)
+    {
+        std::vector<SystemLine> lines;
+        const std::string format = std::string("%ld: ") + system + ": particles %zu time %f playing %d";
+        for (const std::string& line : LinesWithPrefix(output, "Driven.ParticleProbe frame "))
+        {
+            SystemLine l;
+            if (std::sscanf(line.c_str(), format.c_str(), &l.frame, &l.particles, &l.time, &l.playing) == 4)
+                lines.push_back(l);
+        }
+        return lines;
+    }
+}
+
+// 150 frames of the virtual clock at one and at five processors: "Sparks", playing on from its
+// simulated 2 s, holds 10 particles a second of its time (its 5 s lifetimes cap that at 50) and its
+// time wraps at 5 s; "Burst" holds its 30 particles until their lifetimes end and leaves the
+// playing list in the frame its cycle and its last particle have both ended; the exit report's
+// particle updates are the systems playing each frame, summed; both runs print the same lines.
+TEST(ShowcaseParticles, SparksAndBurstOverFiveSecondsAtOneAndFiveProcessors)
+{
+    using namespace ShowcaseParticles;
+    const std::filesystem::path folder = PlayerTestFolder("vexel_player_showcase_particles_frames");
+    std::vector<std::string> probeLines[2];
+    const char* const processors[2] = {"1", "5"};
+    for (int run = 0; run < 2; ++run)
+    {
+        SCOPED_TRACE(processors[run]);
+        const ChildProcessResult r = RunPlayer(folder, std::string("-frames 150 -virtual-clock 30 -processors ") + processors[run] + " -datafolder '" +
+                                                           VEXEL_PLAYER_SHOWCASE_DIR + "'");
+        ASSERT_EQ(0, r.status) << r.output;
+        EXPECT_EQ("", ProblemLines(r.output)) << r.output;
+        EXPECT_EQ("", LoggedMessages(r.output)) << r.output;
+        probeLines[run] = LinesWithPrefix(r.output, "Driven.ParticleProbe");
+
+        // Every frame logged once, in order, after the load's update.
+        const ProbeFrame load = LoadUpdate(r.output);
+        ASSERT_GT(load.delta, 0.0f) << r.output;
+        const std::vector<ProbeFrame> frames = ProbeFrames(r.output);
+        ASSERT_GE(frames.size(), 150u) << r.output;
+        for (size_t i = 0; i < frames.size(); ++i)
+            ASSERT_EQ(frames[i].frame, long(i) + 1) << r.output;
+
+        // Sparks: its time after the restarting Simulate, then every frame's delta time before the
+        // line's frame.
+        const std::string restart = std::string("Driven.ParticleProbe: ") + kProbeSteps[kProbeSimulateRestart] + ": " + kSparks.name +
+                                    ": playing 0 paused 1 time ";
+        const std::vector<std::string> restartLines = LinesWithPrefix(r.output, restart);
+        ASSERT_FALSE(restartLines.empty()) << r.output;
+        const double simulated = std::stod(restartLines.front());
+        const std::vector<SystemLine> sparks = SystemLines(r.output, kSparks.name);
+        ASSERT_EQ(sparks.size(), frames.size() / size_t(kProbeEveryFrames)) << r.output;
+        bool wrapped = false;
+        for (size_t i = 0; i < sparks.size(); ++i)
+        {
+            const SystemLine& line = sparks[i];
+            SCOPED_TRACE(testing::Message() << "Sparks at frame " << line.frame);
+            EXPECT_EQ(line.frame, long(i + 1) * kProbeEveryFrames);
+            EXPECT_EQ(line.playing, 1);
+            double played = simulated;
+            for (long f = 1; f < line.frame; ++f)
+                played += frames[size_t(f - 1)].delta;
+            const double cycle = std::fmod(played, double(kSparks.lengthInSec));
+            // Clear of the wrap itself, where rounding could put the time on either side.
+            ASSERT_GT(std::min(cycle, kSparks.lengthInSec - cycle), 0.01);
+            EXPECT_NEAR(line.time, cycle, 1e-3);
+            EXPECT_NEAR(double(line.particles), kSparks.rate * std::min(played, double(kSparks.startLifetime)), 1.0);
+            wrapped = wrapped || (i > 0 && line.time < sparks[i - 1].time);
+        }
+        EXPECT_TRUE(wrapped) << "Sparks' time never wrapped at its length";
+
+        // Burst: every line before it stops holds all 30, from the load's update on.
+        const std::vector<SystemLine> burst = SystemLines(r.output, kBurst.name);
+        ASSERT_FALSE(burst.empty()) << r.output;
+        EXPECT_EQ(burst.front().frame, 1);
+        size_t stopped = 0;
+        while (stopped < burst.size() && burst[stopped].playing == 1)
+        {
+            EXPECT_EQ(burst[stopped].particles, size_t(kBurstCount)) << "frame " << burst[stopped].frame;
+            ++stopped;
+        }
+        ASSERT_LT(stopped, burst.size()) << r.output;
+        const SystemLine& stop = burst[stopped];
+        EXPECT_EQ(stop.particles, 0u);
+        EXPECT_NEAR(stop.time, kBurst.lengthInSec, 1e-4f);
+        // Its state changed in the update of the frame before the one that first saw it: the first
+        // whose steps take the particles, born at the end of the first, past their lifetime.
+        const long left = stop.frame - 1;
+        long expectedLeft = 0;
+        for (long f = 1; f <= long(frames.size()) && expectedLeft == 0; ++f)
+        {
+            const float age = Sum(ParticleStepsAfterFirst(DeltasThrough(r.output, frames, f)));
+            // Far enough from the lifetime for the rounding of the engine's sums to agree.
+            ASSERT_GT(std::fabs(age - kBurst.startLifetime), 1e-4f) << "frame " << f;
+            if (age > kBurst.startLifetime)
+                expectedLeft = f;
+        }
+        EXPECT_EQ(left, expectedLeft) << r.output;
+        // Every later line is the stopped one's.
+        for (size_t i = stopped; i < burst.size(); ++i)
+            EXPECT_TRUE(burst[i].particles == 0 && burst[i].playing == 0) << "frame " << burst[i].frame;
+        // The frame after it left takes one system fewer.
+        ASSERT_GE(left, 1);
+        EXPECT_EQ(frames[size_t(left)].playing, frames[size_t(left - 1)].playing - 1) << r.output;
+
+        // The exit report: one update per system playing each frame, the load's and those through
+        // its last frame (whose Time.frameCount is one more).
+        long through = -1;
+        unsigned long long updates = 0, playing = 0;
+        for (const std::string& line : LinesWithPrefix(r.output, "player: through frame "))
+            if (std::sscanf(line.c_str(), "%ld, %llu particle updates for %llu playing systems", &through, &updates, &playing) == 3)
+                break;
+        ASSERT_GT(through, 0) << r.output;
+        ASSERT_LE(size_t(through) + 1, frames.size()) << r.output;
+        unsigned long long sum = (unsigned long long)load.playing;
+        for (long f = 1; f <= through + 1; ++f)
+            sum += (unsigned long long)frames[size_t(f - 1)].playing;
+        EXPECT_EQ(playing, sum) << r.output;
+        EXPECT_EQ(updates, playing) << r.output;
+    }
+    EXPECT_EQ(probeLines[0], probeLines[1]) << "the probe's lines differ between one and five processors";
 }
 #endif
