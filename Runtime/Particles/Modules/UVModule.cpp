@@ -1,4 +1,4 @@
-#include "Runtime/Particles/UVModule.h"
+#include "Runtime/Particles/Modules/UVModule.h"
 #include <cmath>
 #include "Runtime/Particles/ParticleSystemSettings.h"
 #include "Runtime/Particles/ParticleBuffer.h"
