@@ -399,7 +399,13 @@ void ParticleSystem::UpdateBounds()
             high += reachHigh;
         }
     }
-    float margin = std::max(0.71f * m_Initial->startSize.GetMinMaxValues().second, 0.0f);
+    // The drawn size reaches the start size times the size curves' largest values.
+    float largestSize = m_Initial->startSize.GetMinMaxValues().second;
+    if (m_Size->enabled)
+        largestSize *= m_Size->curve.GetMinMaxValues().second;
+    if (m_SizeBySpeed->enabled)
+        largestSize *= m_SizeBySpeed->curve.GetMinMaxValues().second;
+    float margin = std::max(0.71f * largestSize, 0.0f);
     if (renderer != nullptr)
     {
         if (renderer->GetRenderMode() == ParticleSystemRenderMode::Mesh && renderer->GetMeshBoundsRadius() != 0.0f)

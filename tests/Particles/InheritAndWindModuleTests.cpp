@@ -10,7 +10,7 @@
 
 namespace
 {
-    constexpr float kStep = 0.02f;
+    constexpr float kWindStep = 0.02f;
 
     class InheritAndWindTest : public ParticleSystemTest
     {
@@ -55,8 +55,8 @@ namespace
         static void MoveAndFrame(ParticleSystem& system, const Vector3f& velocity)
         {
             Transform& transform = system.GetGameObject().GetTransform();
-            transform.SetPosition(transform.GetPosition() + velocity * kStep);
-            Frame(system, kStep);
+            transform.SetPosition(transform.GetPosition() + velocity * kWindStep);
+            Frame(system, kWindStep);
         }
 
         WindSource& AddSource(int32_t mode, const Vector3f& position, float scale, float radius, float strength)
@@ -77,7 +77,7 @@ namespace
         std::vector<std::unique_ptr<WindSource>> m_Sources;
     };
 
-    void ExpectVector(const Vector3f& got, const Vector3f& expected, float tolerance, const std::string& what)
+    void ExpectWindVector(const Vector3f& got, const Vector3f& expected, float tolerance, const std::string& what)
     {
         EXPECT_NEAR(got.x, expected.x, tolerance) << what;
         EXPECT_NEAR(got.y, expected.y, tolerance) << what;
@@ -101,11 +101,11 @@ TEST_F(InheritAndWindTest, TheCurrentVelocityIsInheritedEveryStepInWorldSpaceOnl
         inherit.m_Mode = InheritVelocityModule::kCurrent;
         inherit.m_Curve = ConstantCurve(0.5f);
         AddResting(system, Vector3f(0.0f, 0.0f, 0.0f));
-        Frame(system, kStep);
+        Frame(system, kWindStep);
         for (int frame = 0; frame < 3; ++frame)
         {
             MoveAndFrame(system, Vector3f(2.0f, 0.0f, 0.0f));
-            ExpectVector(system.GetParticles().animatedVelocity[0], c.expected, 1e-4f, std::string(c.what) + " frame " + std::to_string(frame));
+            ExpectWindVector(system.GetParticles().animatedVelocity[0], c.expected, 1e-4f, std::string(c.what) + " frame " + std::to_string(frame));
         }
     }
 }
@@ -118,7 +118,7 @@ TEST_F(InheritAndWindTest, TheBirthVelocityIsInheritedOnceForConstantsAndPerStep
     inherit.enabled = true;
     inherit.m_Curve = LineCurve(1.0f, 0.0f);
     EXPECT_TRUE(inherit.NeedsBirthVelocity());
-    Frame(system, kStep);
+    Frame(system, kWindStep);
     system.GetEmissionModule().enabled = true;
     system.GetEmissionModule().rate = ConstantCurve(200.0f);
     for (int frame = 0; frame < 4; ++frame)
@@ -127,7 +127,7 @@ TEST_F(InheritAndWindTest, TheBirthVelocityIsInheritedOnceForConstantsAndPerStep
     ASSERT_TRUE(particles.UsesBirthVelocity());
     ASSERT_GT(particles.GetParticleCount(), 4u);
     for (size_t i = 0; i < particles.GetParticleCount(); ++i)
-        ExpectVector(particles.birthVelocity[i], Vector3f(0.0f, 4.0f, 0.0f), 1e-3f, "birth velocity");
+        ExpectWindVector(particles.birthVelocity[i], Vector3f(0.0f, 4.0f, 0.0f), 1e-3f, "birth velocity");
     // The share falls along the 1 → 0 line: (0, 4 × k(t), 0) with k = 1 − t.
     const float ages[] = {0.0f, 25.0f, 50.0f, 75.0f, 100.0f};
     for (size_t i = 0; i < 5; ++i)
@@ -137,7 +137,7 @@ TEST_F(InheritAndWindTest, TheBirthVelocityIsInheritedOnceForConstantsAndPerStep
     }
     inherit.Update(system.GetSettings(), system.GetState(), particles, 0, 5);
     for (size_t i = 0; i < 5; ++i)
-        ExpectVector(particles.animatedVelocity[i], Vector3f(0.0f, 4.0f * (1.0f - ages[i] * 0.01f), 0.0f), 1e-4f,
+        ExpectWindVector(particles.animatedVelocity[i], Vector3f(0.0f, 4.0f * (1.0f - ages[i] * 0.01f), 0.0f), 1e-4f,
                      "age " + std::to_string(ages[i]));
 
     // A constant share 0.5 of an emitter moving at (2, 0, 0) is given once, into the velocity.
@@ -146,7 +146,7 @@ TEST_F(InheritAndWindTest, TheBirthVelocityIsInheritedOnceForConstantsAndPerStep
     once.enabled = true;
     once.m_Curve = ConstantCurve(0.5f);
     EXPECT_FALSE(once.NeedsBirthVelocity());
-    Frame(constant, kStep);
+    Frame(constant, kWindStep);
     constant.GetEmissionModule().enabled = true;
     constant.GetEmissionModule().rate = ConstantCurve(200.0f);
     for (int frame = 0; frame < 3; ++frame)
@@ -156,8 +156,8 @@ TEST_F(InheritAndWindTest, TheBirthVelocityIsInheritedOnceForConstantsAndPerStep
     EXPECT_FALSE(born.UsesBirthVelocity());
     for (size_t i = 0; i < born.GetParticleCount(); ++i)
     {
-        ExpectVector(born.velocity[i], Vector3f(1.0f, 0.0f, 0.0f), 1e-3f, "velocity given at birth");
-        ExpectVector(born.animatedVelocity[i], Vector3f(0.0f, 0.0f, 0.0f), 0.0f, "no per-step share");
+        ExpectWindVector(born.velocity[i], Vector3f(1.0f, 0.0f, 0.0f), 1e-3f, "velocity given at birth");
+        ExpectWindVector(born.animatedVelocity[i], Vector3f(0.0f, 0.0f, 0.0f), 0.0f, "no per-step share");
     }
 }
 
@@ -175,11 +175,11 @@ TEST_F(InheritAndWindTest, WindSourcesPushAsTheirModeRadiusAndStrengthSay)
         bool farBounds;
         Vector3f expected;
     } cases[] = {
-        {"directional along z", true, Vector3f(0, 0, 0), WindSource::kDirectional, Vector3f(7, 3, 1), 1, 0, 2, 1, false, Vector3f(0, 0, 2 * kStep)},
+        {"directional along z", true, Vector3f(0, 0, 0), WindSource::kDirectional, Vector3f(7, 3, 1), 1, 0, 2, 1, false, Vector3f(0, 0, 2 * kWindStep)},
         {"directional forward carries the scale", true, Vector3f(0, 0, 0), WindSource::kDirectional, Vector3f(0, 0, 0), 2, 0, 2, 1, false,
-         Vector3f(0, 0, 4 * kStep)},
+         Vector3f(0, 0, 4 * kWindStep)},
         {"sphere at half its radius", true, Vector3f(0, 0, 0), WindSource::kSpherical, Vector3f(5, 0, 0), 1, 10, 2, 1, false,
-         Vector3f(0.75f * 2 * kStep, 0, 0)},
+         Vector3f(0.75f * 2 * kWindStep, 0, 0)},
         {"sphere at its radius", true, Vector3f(0, 0, 0), WindSource::kSpherical, Vector3f(10, 0, 0), 1, 10, 2, 1, false, Vector3f(0, 0, 0)},
         {"sphere beyond its radius", true, Vector3f(0, 0, 0), WindSource::kSpherical, Vector3f(0, -12, 0), 1, 10, 2, 1, false, Vector3f(0, 0, 0)},
         {"sphere missing the bounds is skipped", true, Vector3f(0, 0, 0), WindSource::kSpherical, Vector3f(5, 0, 0), 1, 10, 2, 1, true,
@@ -190,7 +190,7 @@ TEST_F(InheritAndWindTest, WindSourcesPushAsTheirModeRadiusAndStrengthSay)
         {"sphere of NaN radius", true, Vector3f(0, 0, 0), WindSource::kSpherical, Vector3f(5, 0, 0), 1, std::nanf(""), 2, 1, false,
          Vector3f(0, 0, 0)},
         {"sphere in the emitter's space, with the multiplier", false, Vector3f(100, 0, 0), WindSource::kSpherical, Vector3f(100, 0, 5), 1, 10, 2,
-         0.5f, false, Vector3f(0, 0, 0.75f * kStep)},
+         0.5f, false, Vector3f(0, 0, 0.75f * kWindStep)},
         {"unknown mode", true, Vector3f(0, 0, 0), 7, Vector3f(0, 0, 0), 1, 10, 2, 1, false, Vector3f(0, 0, 0)},
     };
     for (const Case& c : cases)
@@ -202,7 +202,7 @@ TEST_F(InheritAndWindTest, WindSourcesPushAsTheirModeRadiusAndStrengthSay)
         forces.enabled = true;
         forces.multiplier = c.multiplier;
         AddSource(c.mode, c.source, c.scale, c.radius, c.strength);
-        Frame(system, kStep);
+        Frame(system, kWindStep);
         AddResting(system, Vector3f(0.0f, 0.0f, 0.0f));
         system.UpdateBounds();
         if (c.farBounds)
@@ -210,10 +210,10 @@ TEST_F(InheritAndWindTest, WindSourcesPushAsTheirModeRadiusAndStrengthSay)
             system.GetState().boundsMin = Vector3f(100.0f, 100.0f, 100.0f);
             system.GetState().boundsMax = Vector3f(101.0f, 101.0f, 101.0f);
         }
-        Frame(system, kStep);
+        Frame(system, kWindStep);
         const Vector3f v = system.GetParticles().velocity[0];
         EXPECT_TRUE(std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z)) << c.what;
-        ExpectVector(v, c.expected, 1e-5f, c.what);
+        ExpectWindVector(v, c.expected, 1e-5f, c.what);
         EXPECT_EQ(system.GetState().windTable, nullptr) << "the end of update frees the table";
     }
 }
@@ -233,8 +233,8 @@ TEST_F(InheritAndWindTest, TheTableIsGatheredBeforeTheJobWithThePulse)
     const float theta = (time != nullptr ? float(time->GetCurTime()) : 0.0f) * 3.1415927f * 0.25f;
     const float pulse = 1.0f + 0.5f * ((std::cos(theta) + std::cos(0.375f * theta) + std::cos(0.05f * theta)) * 0.333f);
     EXPECT_NEAR(state.windTable[0].strength, 2.0f * pulse, 1e-5f);
-    ExpectVector(state.windTable[0].position, Vector3f(1, 2, 3), 0.0f, "position");
-    ExpectVector(state.windTable[0].forward, Vector3f(0, 0, 1), 1e-6f, "forward");
+    ExpectWindVector(state.windTable[0].position, Vector3f(1, 2, 3), 0.0f, "position");
+    ExpectWindVector(state.windTable[0].forward, Vector3f(0, 0, 1), 1e-6f, "forward");
     EXPECT_EQ(state.windTable[1].mode, WindSource::kSpherical);
     EXPECT_EQ(state.windTable[1].radius, 8.0f);
     EXPECT_EQ(state.windTable[1].strength, 1.0f) << "no pulse without a magnitude";

@@ -16,18 +16,18 @@
 
 namespace
 {
-    const ColorRGBA32 kRed(255, 0, 0, 255);
-    const ColorRGBA32 kBlue(0, 0, 255, 255);
-    const ColorRGBA32 kWhite(255, 255, 255, 255);
+    const ColorRGBA32 kDrawRed(255, 0, 0, 255);
+    const ColorRGBA32 kDrawBlue(0, 0, 255, 255);
+    const ColorRGBA32 kDrawWhite(255, 255, 255, 255);
 
-    MinMaxGradient Colour(ColorRGBA32 color)
+    MinMaxGradient FlatGradient(ColorRGBA32 color)
     {
         MinMaxGradient gradient;
         gradient.maxColor = color;
         return gradient;
     }
 
-    MinMaxGradient Ramp(ColorRGBA32 from, ColorRGBA32 to)
+    MinMaxGradient GradientRamp(ColorRGBA32 from, ColorRGBA32 to)
     {
         MinMaxGradient gradient;
         gradient.minMaxState = kMinMaxGradientGradient;
@@ -36,7 +36,7 @@ namespace
         return gradient;
     }
 
-    struct Drawn
+    struct DrawnValues
     {
         std::vector<ColorRGBA32> colors;
         std::vector<float> sizes;
@@ -54,7 +54,7 @@ namespace
         }
 
         // A particle of start colour and size 0.8 at an age in percent, moving at speed along x.
-        static void Add(ParticleSystem& system, float agePercent, float speed = 0.0f, uint32_t seed = 11, ColorRGBA32 color = kWhite)
+        static void Add(ParticleSystem& system, float agePercent, float speed = 0.0f, uint32_t seed = 11, ColorRGBA32 color = kDrawWhite)
         {
             ParticleBuffer& particles = system.GetParticles();
             const size_t i = system.AddParticles(particles, 1);
@@ -69,11 +69,11 @@ namespace
             particles.randomSeed[i] = seed;
         }
 
-        static Drawn Draw(const ParticleSystem& system)
+        static DrawnValues Draw(const ParticleSystem& system)
         {
             const ParticleBuffer& particles = const_cast<ParticleSystem&>(system).GetParticles();
             const size_t n = particles.GetParticleCount();
-            Drawn drawn{std::vector<ColorRGBA32>(n), std::vector<float>(n), std::vector<float>(n, -1.0f)};
+            DrawnValues drawn{std::vector<ColorRGBA32>(n), std::vector<float>(n), std::vector<float>(n, -1.0f)};
             ParticleRenderData data;
             data.colors = drawn.colors.data();
             data.sizes = drawn.sizes.data();
@@ -84,7 +84,7 @@ namespace
         }
     };
 
-    void ExpectColor(ColorRGBA32 got, ColorRGBA32 expected, int tolerance, const std::string& what)
+    void ExpectDrawnColor(ColorRGBA32 got, ColorRGBA32 expected, int tolerance, const std::string& what)
     {
         EXPECT_NEAR(got.r, expected.r, tolerance) << what;
         EXPECT_NEAR(got.g, expected.g, tolerance) << what;
@@ -97,12 +97,12 @@ TEST_F(RenderModuleTest, ColourOverLifetimeModulatesTheDrawnCopy)
 {
     const ColorRGBA32 start(200, 100, 50, 255);
     struct Case { const char* what; MinMaxGradient gradient; float age; ColorRGBA32 expected; } cases[] = {
-        {"a white colour keeps the colour", Colour(kWhite), 40.0f, start},
-        {"a black colour gives 0", Colour(ColorRGBA32(0, 0, 0, 0)), 40.0f, ColorRGBA32(0, 0, 0, 0)},
-        {"age 100 % samples the last key", Ramp(kRed, kBlue), 100.0f, ColorRGBA32(0, 0, 50, 255)},
-        {"an age past 100 % samples the last key", Ramp(kRed, kBlue), 130.0f, ColorRGBA32(0, 0, 50, 255)},
-        {"a negative age samples the first key", Ramp(kRed, kBlue), -20.0f, ColorRGBA32(200, 0, 0, 255)},
-        {"half way is half of each", Ramp(kRed, kBlue), 50.0f, ColorRGBA32(100, 0, 25, 255)},
+        {"a white colour keeps the colour", FlatGradient(kDrawWhite), 40.0f, start},
+        {"a black colour gives 0", FlatGradient(ColorRGBA32(0, 0, 0, 0)), 40.0f, ColorRGBA32(0, 0, 0, 0)},
+        {"age 100 % samples the last key", GradientRamp(kDrawRed, kDrawBlue), 100.0f, ColorRGBA32(0, 0, 50, 255)},
+        {"an age past 100 % samples the last key", GradientRamp(kDrawRed, kDrawBlue), 130.0f, ColorRGBA32(0, 0, 50, 255)},
+        {"a negative age samples the first key", GradientRamp(kDrawRed, kDrawBlue), -20.0f, ColorRGBA32(200, 0, 0, 255)},
+        {"half way is half of each", GradientRamp(kDrawRed, kDrawBlue), 50.0f, ColorRGBA32(100, 0, 25, 255)},
     };
     for (const Case& c : cases)
     {
@@ -110,7 +110,7 @@ TEST_F(RenderModuleTest, ColourOverLifetimeModulatesTheDrawnCopy)
         system.GetColorModule().enabled = true;
         system.GetColorModule().gradient = c.gradient;
         Add(system, c.age, 0.0f, 11, start);
-        ExpectColor(Draw(system).colors[0], c.expected, 1, c.what);
+        ExpectDrawnColor(Draw(system).colors[0], c.expected, 1, c.what);
         EXPECT_EQ(system.GetParticles().color[0], start) << "the stored colour stays: " << c.what;
     }
 
@@ -118,16 +118,16 @@ TEST_F(RenderModuleTest, ColourOverLifetimeModulatesTheDrawnCopy)
     ParticleSystem& blended = System("Two colours");
     MinMaxGradient two;
     two.minMaxState = kMinMaxGradientRandomBetweenTwoColors;
-    two.minColor = kRed;
-    two.maxColor = kBlue;
+    two.minColor = kDrawRed;
+    two.maxColor = kDrawBlue;
     blended.GetColorModule().enabled = true;
     blended.GetColorModule().gradient = two;
     for (uint32_t seed = 1; seed <= 6; ++seed)
         Add(blended, 10.0f, 0.0f, seed);
-    const Drawn young = Draw(blended);
+    const DrawnValues young = Draw(blended);
     for (size_t i = 0; i < 6; ++i)
         blended.GetParticles().agePercent[i] = 90.0f;
-    const Drawn old = Draw(blended);
+    const DrawnValues old = Draw(blended);
     std::set<int> reds;
     for (size_t i = 0; i < 6; ++i)
     {
@@ -139,9 +139,9 @@ TEST_F(RenderModuleTest, ColourOverLifetimeModulatesTheDrawnCopy)
 
     // Two gradients blend per particle too, between the two gradients at its age.
     ParticleSystem& gradients = System("Two gradients");
-    MinMaxGradient pair = Ramp(kRed, kRed);
+    MinMaxGradient pair = GradientRamp(kDrawRed, kDrawRed);
     pair.minMaxState = kMinMaxGradientRandomBetweenTwoGradients;
-    pair.minGradient.m_Keys[0] = pair.minGradient.m_Keys[1] = kBlue;
+    pair.minGradient.m_Keys[0] = pair.minGradient.m_Keys[1] = kDrawBlue;
     gradients.GetColorModule().enabled = true;
     gradients.GetColorModule().gradient = pair;
     for (uint32_t seed = 1; seed <= 6; ++seed)
@@ -163,17 +163,17 @@ TEST_F(RenderModuleTest, ColourBySpeedMapsTheRangeOntoTheGradient)
     const float ages[] = {0.0f, 0.0f, 50.0f, 100.0f, 100.0f};
     ParticleSystem& bySpeed = System("By speed");
     bySpeed.GetColorBySpeedModule().enabled = true;
-    bySpeed.GetColorBySpeedModule().gradient = Ramp(ColorRGBA32(0, 0, 0, 255), kWhite);
+    bySpeed.GetColorBySpeedModule().gradient = GradientRamp(ColorRGBA32(0, 0, 0, 255), kDrawWhite);
     bySpeed.GetColorBySpeedModule().range = Vector2f(2.0f, 4.0f);
     ParticleSystem& byAge = System("By age");
     byAge.GetColorModule().enabled = true;
-    byAge.GetColorModule().gradient = Ramp(ColorRGBA32(0, 0, 0, 255), kWhite);
+    byAge.GetColorModule().gradient = GradientRamp(ColorRGBA32(0, 0, 0, 255), kDrawWhite);
     for (int i = 0; i < 5; ++i)
     {
         Add(bySpeed, 70.0f, speeds[i]);
         Add(byAge, ages[i], 0.0f);
     }
-    const Drawn fast = Draw(bySpeed), aged = Draw(byAge);
+    const DrawnValues fast = Draw(bySpeed), aged = Draw(byAge);
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(fast.colors[i], aged.colors[i]) << "speed " << speeds[i];
     EXPECT_EQ(fast.colors[0].r, 0);
@@ -182,8 +182,8 @@ TEST_F(RenderModuleTest, ColourBySpeedMapsTheRangeOntoTheGradient)
 
     // Both colour modules multiply, colour over lifetime first.
     bySpeed.GetColorModule().enabled = true;
-    bySpeed.GetColorModule().gradient = Colour(ColorRGBA32(255, 0, 255, 255));
-    const Drawn both = Draw(bySpeed);
+    bySpeed.GetColorModule().gradient = FlatGradient(ColorRGBA32(255, 0, 255, 255));
+    const DrawnValues both = Draw(bySpeed);
     EXPECT_EQ(both.colors[4], ColorRGBA32(255, 0, 255, 255));
 }
 
@@ -220,6 +220,21 @@ TEST_F(RenderModuleTest, SizeOverLifetimeAndBySpeedScaleTheStartSize)
         EXPECT_NEAR(Draw(system).sizes[0], c.expected, 1e-5f) << c.what;
         EXPECT_EQ(system.GetParticles().size[0], 0.8f) << "the stored size stays: " << c.what;
     }
+
+    // The bounds' margin grows with the size curves' largest values: 0.71 × start size 1 × 3 × 2.
+    ParticleSystem& grown = System("Grown");
+    grown.GetShapeModule().enabled = false;
+    grown.GetInitialModule().startSize = ConstantCurve(1.0f);
+    Add(grown, 50.0f);
+    grown.UpdateBounds();
+    EXPECT_NEAR(grown.GetState().boundsMax.x, 0.71f, 1e-5f);
+    grown.GetSizeModule().enabled = true;
+    grown.GetSizeModule().curve = ConstantCurve(3.0f);
+    grown.GetSizeBySpeedModule().enabled = true;
+    grown.GetSizeBySpeedModule().curve = LineCurve(0.0f, 2.0f);
+    grown.UpdateBounds();
+    EXPECT_NEAR(grown.GetState().boundsMax.x, 0.71f * 6.0f, 1e-4f);
+    EXPECT_NEAR(grown.GetState().boundsMin.y, -0.71f * 6.0f, 1e-4f);
 }
 
 TEST_F(RenderModuleTest, TheSheetRunsItsCyclesAndKeepsEachParticlesRow)
@@ -266,7 +281,7 @@ TEST_F(RenderModuleTest, TheSheetRunsItsCyclesAndKeepsEachParticlesRow)
     {
         for (size_t i = 0; i < 8; ++i)
             rows.GetParticles().agePercent[i] = age;
-        const Drawn drawn = Draw(rows);
+        const DrawnValues drawn = Draw(rows);
         for (size_t i = 0; i < 8; ++i)
         {
             const int row = int(drawn.sheet[i] * 4.0f + 1e-4f);
@@ -277,6 +292,19 @@ TEST_F(RenderModuleTest, TheSheetRunsItsCyclesAndKeepsEachParticlesRow)
         }
     }
     EXPECT_GT(rowsSeen.size(), 1u) << "particles pick their own rows";
+
+    // Stored tile counts whose product leaves the integer range still give positions in [0, 1].
+    uv.tilesX = uv.tilesY = 1 << 30;
+    uv.rowIndex = 7;
+    for (bool random : {true, false})
+    {
+        uv.randomRow = random;
+        for (float p : Draw(rows).sheet)
+        {
+            EXPECT_GE(p, 0.0f);
+            EXPECT_LE(p, 1.0f);
+        }
+    }
 }
 
 TEST_F(RenderModuleTest, TheModulesStoreTheirFieldsAndAreCheckedAfterARead)
@@ -318,7 +346,7 @@ TEST_F(RenderModuleTest, TheModulesStoreTheirFieldsAndAreCheckedAfterARead)
     written.GetInheritVelocityModule().m_Mode = InheritVelocityModule::kCurrent;
     written.GetInheritVelocityModule().m_Curve = ConstantCurve(0.25f);
     written.GetExternalForcesModule().multiplier = 3.0f;
-    written.GetColorModule().gradient = Ramp(kRed, kBlue);
+    written.GetColorModule().gradient = GradientRamp(kDrawRed, kDrawBlue);
     written.GetColorBySpeedModule().range = Vector2f(5.0f, 5.0f);
     written.GetSizeModule().curve = ConstantCurve(2.0f);
     written.GetSizeBySpeedModule().range = Vector2f(4.0f, 2.0f);
@@ -340,7 +368,7 @@ TEST_F(RenderModuleTest, TheModulesStoreTheirFieldsAndAreCheckedAfterARead)
     EXPECT_EQ(read.GetInheritVelocityModule().m_Mode, InheritVelocityModule::kCurrent);
     EXPECT_EQ(read.GetInheritVelocityModule().m_Curve.scalar, 0.25f);
     EXPECT_EQ(read.GetExternalForcesModule().multiplier, 3.0f);
-    EXPECT_EQ(read.GetColorModule().gradient.maxGradient.m_Keys[1], kBlue);
+    EXPECT_EQ(read.GetColorModule().gradient.maxGradient.m_Keys[1], kDrawBlue);
     EXPECT_EQ(read.GetColorModule().gradient.minMaxState, kMinMaxGradientGradient);
     EXPECT_NEAR(read.GetColorBySpeedModule().range.x, 4.999f, 1e-6f);
     EXPECT_EQ(read.GetColorBySpeedModule().range.y, 5.0f);

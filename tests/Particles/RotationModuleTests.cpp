@@ -7,7 +7,7 @@
 
 namespace
 {
-    constexpr float kStep = 0.02f;
+    constexpr float kTurnStep = 0.02f;
 
     class RotationModuleTest : public ParticleSystemTest
     {
@@ -20,7 +20,7 @@ namespace
             system.GetInitialModule().rotation3D = rotation3D;
             system.Play(true);
             // The first frame gives the buffer the arrays the modules ask for.
-            Frame(system, kStep);
+            Frame(system, kTurnStep);
             return system;
         }
 
@@ -66,16 +66,16 @@ TEST_F(RotationModuleTest, EveryParticleTurnsTheWayTheDirectionShareGives)
         rotation.enabled = true;
         rotation.curve = ConstantCurve(2.0f);
         system.GetInitialModule().randomizeRotationDirection = c.share;
-        Frame(system, kStep);
+        Frame(system, kTurnStep);
         ParticleBuffer& particles = system.GetParticles();
         ASSERT_TRUE(particles.UsesRotation());
         for (uint32_t seed = 1; seed <= 32; ++seed)
             Add(system, 10.0f, 0.0f, seed * 2654435761u);
-        Frame(system, kStep);
+        Frame(system, kTurnStep);
         for (size_t i = 0; i < particles.GetParticleCount(); ++i)
         {
             EXPECT_EQ(particles.angularVelocity[i], 2.0f * c.sign) << c.what << " particle " << i;
-            EXPECT_NEAR(particles.rotation[i], 2.0f * c.sign * kStep, 1e-6f) << "turned by the step";
+            EXPECT_NEAR(particles.rotation[i], 2.0f * c.sign * kTurnStep, 1e-6f) << "turned by the step";
         }
     }
     // Half and half: each particle keeps its way, the same in both modules.
@@ -85,14 +85,14 @@ TEST_F(RotationModuleTest, EveryParticleTurnsTheWayTheDirectionShareGives)
     mixed.GetRotationModule().curve = ConstantCurve(1.0f);
     mixed.GetRotationBySpeedModule().enabled = true;
     mixed.GetRotationBySpeedModule().curve = ConstantCurve(3.0f);
-    Frame(mixed, kStep);
+    Frame(mixed, kTurnStep);
     for (uint32_t seed = 1; seed <= 16; ++seed)
         Add(mixed, 0.0f, 0.0f, seed * 40503u);
     int positive = 0;
     float first[16];
     for (int frame = 0; frame < 3; ++frame)
     {
-        Frame(mixed, kStep);
+        Frame(mixed, kTurnStep);
         for (size_t i = 0; i < 16; ++i)
         {
             const float w = mixed.GetParticles().angularVelocity[i];
@@ -117,7 +117,7 @@ TEST_F(RotationModuleTest, RotationBySpeedMapsTheRangeOntoTheCurve)
     bySpeed.enabled = true;
     bySpeed.curve = LineCurve(0.0f, 1.0f);
     bySpeed.range = Vector2f(2.0f, 5.0f);
-    Frame(system, kStep);
+    Frame(system, kTurnStep);
     const float speeds[] = {1.0f, 2.0f, 3.5f, 5.0f, 10.0f};
     const float expected[] = {0.0f, 0.0f, 0.5f, 1.0f, 1.0f};
     for (float speed : speeds)
@@ -153,11 +153,11 @@ TEST_F(RotationModuleTest, TheAxesFollowTheBufferAndSeparateAxes)
         rotation.x = ConstantCurve(1.0f);
         rotation.y = ConstantCurve(2.0f);
         rotation.curve = ConstantCurve(3.0f);
-        Frame(system, kStep);
+        Frame(system, kTurnStep);
         ParticleBuffer& particles = system.GetParticles();
         ASSERT_EQ(particles.Uses3DRotation(), c.rotation3D || c.separateAxes) << c.what;
         Add(system, 50.0f);
-        Frame(system, kStep);
+        Frame(system, kTurnStep);
         const bool three = particles.Uses3DRotation();
         EXPECT_EQ(particles.angularVelocity[0], c.stepped.z) << c.what;
         EXPECT_EQ(three ? particles.angularVelocityX[0] : 0.0f, c.stepped.x) << c.what;
@@ -184,7 +184,7 @@ TEST_F(RotationModuleTest, TheClosedFormIntegratesCurvesAndSimulateUsesIt)
     rotation.curve = LineCurve(0.0f, 2.0f);
     EXPECT_TRUE(rotation.CanIntegrate());
     EXPECT_TRUE(system.CanBeProcedural());
-    Frame(system, kStep);
+    Frame(system, kTurnStep);
     Add(system, 50.0f);
     rotation.UpdateProcedural(system.GetParticles(), 0.0f);
     EXPECT_NEAR(system.GetParticles().rotation[0], 1.0f, 1e-5f);
@@ -215,7 +215,7 @@ TEST_F(RotationModuleTest, WithBothModulesOffTheAngularVelocitiesStay)
 {
     ParticleSystem& system = System("Spinning");
     system.GetRotationModule().enabled = true;
-    Frame(system, kStep);
+    Frame(system, kTurnStep);
     system.GetRotationModule().enabled = false;
     ParticleBuffer& particles = system.GetParticles();
     ASSERT_TRUE(particles.UsesRotation());
@@ -223,8 +223,8 @@ TEST_F(RotationModuleTest, WithBothModulesOffTheAngularVelocitiesStay)
     particles.angularVelocity[0] = 2.0f;
     for (int frame = 1; frame <= 3; ++frame)
     {
-        Frame(system, kStep);
+        Frame(system, kTurnStep);
         EXPECT_EQ(particles.angularVelocity[0], 2.0f);
-        EXPECT_NEAR(particles.rotation[0], 2.0f * kStep * float(frame), 1e-5f);
+        EXPECT_NEAR(particles.rotation[0], 2.0f * kTurnStep * float(frame), 1e-5f);
     }
 }

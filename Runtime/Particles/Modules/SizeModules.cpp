@@ -20,6 +20,13 @@ namespace SizeSteps
             return;
         }
         const uint32_t* seed = particles.randomSeed.data();
+        // Only the random modes blend by the particle's factor.
+        if (!curve.UsesMinCurve())
+        {
+            for (size_t i = first; i < end; ++i)
+                sizes[i] *= std::max(curve.Evaluate(time(i), 1.0f), 0.0f);
+            return;
+        }
         for (size_t i = first; i < end; ++i)
             sizes[i] *= std::max(curve.Evaluate(time(i), ParticleRandomValue(seed[i], offset)), 0.0f);
     }

@@ -7,8 +7,10 @@
 // stored settings; nothing is logged (the physics module answers the gravity: no warning). Once
 // Driven.CornerView has moved the main camera to the corner, the three dots are drawn as their
 // computed frame, alike with one and five processors, with one geometry job per visible particle
-// renderer.
+// renderer; so is the "Fade" row, each system posed paused at its own age by Driven.ParticlePoser
+// and drawn with its colour, size, rotation and sheet frame, alike in frames 10 and 20.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -112,6 +114,15 @@ TEST(ShowcaseParticles, TheCornersDotsAreDrawnAsTheirBillboards)
         const Vector2f middle = (expected.squares[d][0] + expected.squares[d][2]) * 0.5f;
         EXPECT_EQ(expected.nearOutline[size_t(middle.y) * width + size_t(middle.x)], 0) << kDots[d].name;
     }
+    // The "Fade" row's posed particles: squares of some hundreds of pixels in four unlike colours.
+    for (int k = 0; k < ShowcaseFadeRow::kSystems; ++k)
+    {
+        EXPECT_GT(expected.fade.pixels[k], 300u) << ShowcaseFade::kSystemNames[k];
+        const Vector2f middle = (expected.fade.squares[k][0] + expected.fade.squares[k][2]) * 0.5f;
+        EXPECT_EQ(expected.nearOutline[size_t(middle.y) * width + size_t(middle.x)], 0) << ShowcaseFade::kSystemNames[k];
+        for (int j = 0; j < k; ++j)
+            EXPECT_FALSE(std::equal(expected.fade.colors[k], expected.fade.colors[k] + 3, expected.fade.colors[j])) << k << " and " << j;
+    }
 
     const std::filesystem::path folder = PlayerTestFolder("vexel_player_showcase_particles_corner");
     const std::filesystem::path input = folder / "keys.txt";
@@ -151,6 +162,18 @@ TEST(ShowcaseParticles, TheCornersDotsAreDrawnAsTheirBillboards)
             ASSERT_EQ(h, height);
             EXPECT_EQ(0u, CountPixelsUnlikeTheFrame(expected, shots[run][f], 2)) << "pixels away from the outlines unlike the computed frame";
         }
+        // The posed systems are paused: frame 20 shows them as frame 10 did.
+        size_t moved = 0;
+        for (int k = 0; k < ShowcaseFadeRow::kSystems; ++k)
+            for (uint32_t y = 0; y < height; ++y)
+                for (uint32_t x = 0; x < width; ++x)
+                {
+                    const size_t i = size_t(y) * width + x;
+                    if (InsideConvexHull(expected.fade.squares[k], Vector2f(float(x) + 0.5f, float(y) + 0.5f)) &&
+                        !std::equal(&shots[run][0][i * 4], &shots[run][0][i * 4] + 4, &shots[run][1][i * 4]))
+                        ++moved;
+                }
+        EXPECT_EQ(moved, 0u) << "pixels of the posed row unlike between frames 10 and 20";
     }
     EXPECT_TRUE(shots[0][0] == shots[1][0]) << "frame 10 differs between one and five processors";
     EXPECT_TRUE(shots[0][1] == shots[1][1]) << "frame 20 differs between one and five processors";
