@@ -19,8 +19,8 @@ void DrawShowcaseFadeRow(ExpectedFrame& frame, ShowcaseFadeRow& row)
         std::vector<Vector2f> corners;
         for (const Vector2f& q : {Vector2f(-half, -half), Vector2f(half, -half), Vector2f(half, half), Vector2f(-half, half)})
         {
-            // Clockwise by angle, x right and y up.
-            const Vector3f corner = centre + Vector3f(q.x * c + q.y * s, -q.x * s + q.y * c, 0.0f);
+            // Counter-clockwise by angle, x right and y up.
+            const Vector3f corner = centre + Vector3f(q.x * c - q.y * s, q.x * s + q.y * c, 0.0f);
             corners.push_back(ProjectShowcasePoint(corner, width, height, ShowcaseParticles::kViewpoint, Showcase::kFieldOfView));
         }
         row.squares[k] = ConvexHullOf(corners);

@@ -1,7 +1,7 @@
 // The particles corner's "Fade" row (Tools/ContentBuilder/ShowcaseFadeContent.h) in the corner's
 // view, from its description: system k held at age fraction f = kPoseTimes[k] / kLifetime draws a
 // View billboard square of side 0.5 + 0.5 f turned by 22.5° a second of its age (a positive
-// rotation turns a View billboard clockwise on screen), flat in sheet tile k times the colour
+// rotation turns a View billboard counter-clockwise on screen), flat in sheet tile k times the colour
 // lerp(red, blue, f) of colour over lifetime. Rows run top down.
 #pragma once
 #include <cstddef>
