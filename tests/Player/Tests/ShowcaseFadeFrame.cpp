@@ -4,6 +4,23 @@
 #include "Tools/ContentBuilder/ShowcaseParticlesContent.h"
 #include "tests/Player/Tests/ShowcaseSamples.h"
 
+namespace
+{
+    // The showcase's Fixed Timestep (the time manager's default), the step a restarting Simulate takes.
+    constexpr float kFixedStep = 0.02f;
+}
+
+float ShowcasePosedAge(float t)
+{
+    // The simulated time runs in whole fixed steps while the pending float time holds one, so a
+    // time that is a whole number of steps can leave its last step pending; the burst at time 0 is
+    // born at the end of the first step and ages from there.
+    int steps = 0;
+    for (float pending = t; pending >= kFixedStep; pending -= kFixedStep)
+        ++steps;
+    return steps > 0 ? float(steps - 1) * kFixedStep : 0.0f;
+}
+
 void DrawShowcaseFadeRow(ExpectedFrame& frame, ShowcaseFadeRow& row)
 {
     using namespace ShowcaseFade;
@@ -11,9 +28,10 @@ void DrawShowcaseFadeRow(ExpectedFrame& frame, ShowcaseFadeRow& row)
     HullBox boxes[kSystemCount];
     for (int k = 0; k < kSystemCount; ++k)
     {
-        const float f = kPoseTimes[k] / kLifetime;
+        const float age = ShowcasePosedAge(kPoseTimes[k]);
+        const float f = age / kLifetime;
         const float half = 0.5f * (kSizeFrom + (kSizeTo - kSizeFrom) * f);
-        const float angle = kDegreesPerSecond * kPoseTimes[k] * 3.14159265358979f / 180.0f;
+        const float angle = kDegreesPerSecond * age * 3.14159265358979f / 180.0f;
         const float c = std::cos(angle), s = std::sin(angle);
         const Vector3f centre = ShowcaseParticles::kCorner + kRowPosition + Vector3f(kSystemX[k], 0.0f, 0.0f);
         std::vector<Vector2f> corners;
