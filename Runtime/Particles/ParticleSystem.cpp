@@ -76,6 +76,7 @@ ParticleSystem::~ParticleSystem()
     DeleteModule(m_Collision);
     DeleteModule(m_Sub);
     m_State->subEmitterRecords.Release();
+    ExternalForcesModule::ReleaseWindTable(*m_State);
     DeleteModule(m_State);
     DeleteModule(m_Settings);
     m_Particles->Release();

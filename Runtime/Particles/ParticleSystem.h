@@ -13,7 +13,7 @@
 #include "Runtime/Particles/ParticleSystemModules.h"
 #include "Runtime/Particles/ParticleSystemPlayState.h"
 #include "Runtime/Particles/ParticleSystemSettings.h"
-#include "Runtime/Particles/UVModule.h"
+#include "Runtime/Particles/Modules/UVModule.h"
 
 struct MessageData;
 class Transform;
@@ -148,6 +148,12 @@ public:
     CollisionModule& GetCollisionModule() { return *m_Collision; }
     RotationModule& GetRotationModule() { return *m_Rotation; }
     ExternalForcesModule& GetExternalForcesModule() { return *m_ExternalForces; }
+    InheritVelocityModule& GetInheritVelocityModule() { return *m_InheritVelocity; }
+    ColorModule& GetColorModule() { return *m_Color; }
+    ColorBySpeedModule& GetColorBySpeedModule() { return *m_ColorBySpeed; }
+    SizeModule& GetSizeModule() { return *m_Size; }
+    SizeBySpeedModule& GetSizeBySpeedModule() { return *m_SizeBySpeed; }
+    RotationBySpeedModule& GetRotationBySpeedModule() { return *m_RotationBySpeed; }
     SubModule& GetSubModule() { return *m_Sub; }
 
     float GetFrameDeltaTime() const { return m_FrameDeltaTime; }

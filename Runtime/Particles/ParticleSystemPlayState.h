@@ -25,6 +25,17 @@ struct EmissionAccumulator
     }
 };
 
+// One wind source as an update job reads it: world position, world forward axis (the transform's
+// third column, scale included), mode (0 directional, 1 spherical), radius and pulsed strength.
+struct WindTableEntry
+{
+    Vector3f position;
+    Vector3f forward;
+    int32_t mode;
+    float radius;
+    float strength;
+};
+
 // One emission of a system simulated in closed form.
 struct ProceduralEmissionBatch
 {
@@ -74,4 +85,8 @@ struct ParticleSystemPlayState
     EmissionAccumulator emissionAccumulator;
     // This frame's sub-emitter snapshots and spawn records.
     SubEmitterFrameRecords subEmitterRecords;
+    // This update's wind sources (TempAlloc), while the external forces are on.
+    WindTableEntry* windTable = nullptr;
+    uint32_t windCount = 0;
+    uint32_t windCapacity = 0;
 };

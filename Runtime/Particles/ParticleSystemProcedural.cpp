@@ -17,10 +17,9 @@ namespace
 
 bool ParticleSystem::CanBeProcedural() const
 {
-    // The rotation module joins this test with its curves' integrability.
     return m_Settings->moveWithTransform && !m_Emission.EmitsOverDistance() && !m_ExternalForces->enabled && !m_ClampVelocity->enabled &&
            !m_RotationBySpeed->enabled && !m_Collision->enabled && !m_Sub->enabled && (!m_Velocity->enabled || m_Velocity->CanIntegrate()) &&
-           (!m_Force->enabled || m_Force->CanIntegrate());
+           (!m_Force->enabled || m_Force->CanIntegrate()) && (!m_Rotation->enabled || m_Rotation->CanIntegrate());
 }
 
 bool ParticleSystem::CanRunProcedurally() const
@@ -133,6 +132,8 @@ void ParticleSystem::MaterializeProceduralBatches()
             ++b;
     }
     // The modules' closed forms over each particle's life so far.
+    if (m_Rotation->enabled)
+        m_Rotation->UpdateProcedural(particles, m_Initial->randomizeRotationDirection);
     if (m_Velocity->enabled)
         m_Velocity->UpdateProcedural(*m_Settings, state, particles);
     if (m_Force->enabled)

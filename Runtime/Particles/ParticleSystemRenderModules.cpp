@@ -27,7 +27,20 @@ void ParticleSystem::EvaluateRenderModules(const ParticleRenderModules& modules,
         std::copy(particles.color.begin(), particles.color.begin() + count, data.colors);
     if (data.sizes != nullptr)
         std::copy(particles.size.begin(), particles.size.begin() + count, data.sizes);
-    // The colour and size modules carry no curves yet, so they leave both as they are.
+    if (data.colors != nullptr)
+    {
+        if (modules.color != nullptr && modules.color->enabled)
+            modules.color->Update(particles, data.colors, 0, count);
+        if (modules.colorBySpeed != nullptr && modules.colorBySpeed->enabled)
+            modules.colorBySpeed->Update(particles, data.colors, 0, count);
+    }
+    if (data.sizes != nullptr)
+    {
+        if (modules.size != nullptr && modules.size->enabled)
+            modules.size->Update(particles, data.sizes, 0, count);
+        if (modules.sizeBySpeed != nullptr && modules.sizeBySpeed->enabled)
+            modules.sizeBySpeed->Update(particles, data.sizes, 0, count);
+    }
     if (data.sheetPositions == nullptr)
         return;
     if (modules.uv != nullptr && modules.uv->enabled)

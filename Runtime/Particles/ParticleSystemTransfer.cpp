@@ -20,6 +20,15 @@ void ParticleSystemStoredParts::CheckConsistency()
     colorBySpeed.CheckConsistency();
     collision.CheckConsistency();
     sub.CheckConsistency();
+    // Version 1 kept a constant inherited share in the initial module: it turns the module on.
+    if (initial.legacyInheritVelocity > 0.0f)
+    {
+        inheritVelocity.enabled = true;
+        inheritVelocity.m_Mode = InheritVelocityModule::kInitial;
+        inheritVelocity.m_Curve = MinMaxCurve();
+        inheritVelocity.m_Curve.scalar = initial.legacyInheritVelocity;
+        inheritVelocity.m_Curve.BuildFastCurves();
+    }
 }
 
 void ParticleSystemStoredParts::AssignTo(ParticleSystem& system) const

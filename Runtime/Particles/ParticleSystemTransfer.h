@@ -72,6 +72,9 @@ void ParticleSystem::Transfer(TransferFunction& transfer)
     Super::Transfer(transfer);
     transfer.SetVersion(kClassVersion);
     ParticleSystemStoredParts parts(*this);
+    // Only version 1 data sets the old inherited share; an earlier read's value must not return.
+    if constexpr (TransferFunction::IsReading())
+        parts.initial.legacyInheritVelocity = 0.0f;
     parts.Transfer(transfer);
     if constexpr (TransferFunction::IsReading())
     {

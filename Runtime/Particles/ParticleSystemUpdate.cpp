@@ -71,6 +71,13 @@ void ParticleSystem::PreUpdate()
     // The mesh data (and skin pose) the job's shape placement reads, taken here on the main thread.
     if (m_Shape.enabled)
         m_Shape.AcquireMeshData(m_State->worldToLocal);
+    // The wind sources' transforms may move in LateUpdate while the job runs: the job reads only
+    // the table gathered here.
+    if (m_ExternalForces->enabled)
+    {
+        ExternalForcesModule::PrepareWindTable(*m_State);
+        ExternalForcesModule::GatherWindSources(*m_State);
+    }
     MergeStagingParticles();
     // Spawn records are sized from the frame's emission times the sub-emitter systems the
     // snapshots hold; an immediate update emits straight into them instead.
@@ -87,6 +94,7 @@ void ParticleSystem::EndUpdate()
     // Emitting the spawn records into their sub-emitters comes with the sub-emitter module.
     ReleaseSubEmitterSnapshots();
     m_Shape.ReleaseMeshData();
+    ExternalForcesModule::ReleaseWindTable(*m_State);
     MergeStagingParticles();
     if (ParticleSystemRenderer* renderer = GetRenderer())
         renderer->SetWorldBounds(GetLocalBounds());
@@ -267,6 +275,10 @@ void ParticleSystem::InitializeVelocities(ParticleBuffer& particles, size_t firs
     const float t = time / m_Settings->lengthInSec;
     for (size_t i = first; i < end; ++i)
         particles.velocity[i] *= StartSpeed(particles.randomSeed[i], t);
+    // A constant share of the emitter's velocity is given once, at birth.
+    if (!m_Settings->moveWithTransform && m_InheritVelocity->InheritsAtBirth())
+        for (size_t i = first; i < end; ++i)
+            particles.velocity[i] += m_State->emitterVelocity * m_InheritVelocity->BirthShare(particles.randomSeed[i]);
 }
 
 void ParticleSystem::SimulateStep(float step, size_t first)
@@ -283,12 +295,20 @@ void ParticleSystem::UpdateModules(ParticleBuffer& particles, size_t first, size
     const ParticleSystemSettings& settings = *m_Settings;
     const ParticleSystemPlayState& state = *m_State;
     m_Initial->Update(settings, state, particles, first, end, m_Rotation->enabled || m_RotationBySpeed->enabled, dt);
+    if (m_Rotation->enabled)
+        m_Rotation->Update(particles, first, end, m_Initial->randomizeRotationDirection);
     if (m_Velocity->enabled)
         m_Velocity->Update(settings, state, particles, first, end);
+    if (m_InheritVelocity->enabled)
+        m_InheritVelocity->Update(settings, state, particles, first, end);
     if (m_Force->enabled)
         m_Force->Update(settings, state, particles, first, end, dt);
+    if (m_ExternalForces->enabled)
+        m_ExternalForces->Update(settings, state, particles, first, end, dt);
     if (m_ClampVelocity->enabled)
         m_ClampVelocity->Update(settings, state, particles, first, end, dt);
+    if (m_RotationBySpeed->enabled)
+        m_RotationBySpeed->Update(particles, first, end, m_Initial->randomizeRotationDirection);
 }
 
 void ParticleSystem::PrepareBuffers()
@@ -300,10 +320,13 @@ void ParticleSystem::PrepareBuffers()
     {
         if (meshes && !particles->UsesAxisOfRotation())
             particles->EnableAxisOfRotation();
-        if (m_Initial->rotation3D && !particles->Uses3DRotation())
+        const bool separateAxes = (m_Rotation->enabled && m_Rotation->separateAxes) || (m_RotationBySpeed->enabled && m_RotationBySpeed->separateAxes);
+        if ((m_Initial->rotation3D || separateAxes) && !particles->Uses3DRotation())
             particles->Enable3DRotation();
         if (rotation && !particles->UsesRotation())
             particles->EnableRotation();
+        if (m_InheritVelocity->NeedsBirthVelocity() && !particles->UsesBirthVelocity())
+            particles->EnableBirthVelocity();
     }
 }
 
@@ -376,7 +399,13 @@ void ParticleSystem::UpdateBounds()
             high += reachHigh;
         }
     }
-    float margin = std::max(0.71f * m_Initial->startSize.GetMinMaxValues().second, 0.0f);
+    // The drawn size reaches the start size times the size curves' largest values.
+    float largestSize = m_Initial->startSize.GetMinMaxValues().second;
+    if (m_Size->enabled)
+        largestSize *= m_Size->curve.GetMinMaxValues().second;
+    if (m_SizeBySpeed->enabled)
+        largestSize *= m_SizeBySpeed->curve.GetMinMaxValues().second;
+    float margin = std::max(0.71f * largestSize, 0.0f);
     if (renderer != nullptr)
     {
         if (renderer->GetRenderMode() == ParticleSystemRenderMode::Mesh && renderer->GetMeshBoundsRadius() != 0.0f)

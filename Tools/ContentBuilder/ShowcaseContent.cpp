@@ -56,6 +56,8 @@ constexpr int64_t kPlayableScriptPathOffset = 36;
 constexpr int64_t kCornerViewScriptPathOffset = 37;
 // The animation corner's clip sampler, in that room.
 constexpr int64_t kAnimationSamplerScriptPathOffset = 40;
+// The particles corner's "Fade" poser script.
+constexpr int64_t kFadePoserScriptPathOffset = 41;
 // The services corner's probe script, past room for the other corners' scripts.
 constexpr int64_t kServiceProbeScriptPathOffset = 45;
 
@@ -395,6 +397,7 @@ void ShowcaseContent::AddScripts(SerializedFileWriter& writer, PreloadData& prel
     m_Physics.AddScripts(writer, preload, firstPathID);
     m_Gui.AddScript(writer, preload, firstPathID + kGuiScriptPathOffset);
     m_Particles.AddScript(writer, preload, firstPathID + kParticlesScriptPathOffset, firstPathID + kCornerViewScriptPathOffset);
+    m_Particles.AddFadeScript(writer, preload, firstPathID + kFadePoserScriptPathOffset);
     m_Animation.AddScripts(writer, preload, firstPathID + kAnimationScriptPathOffset, firstPathID + kAnimationSamplerScriptPathOffset);
     m_Playable.AddScript(writer, preload, firstPathID + kPlayableScriptPathOffset);
     if (m_ServiceProbeScript != nullptr)

@@ -173,7 +173,7 @@ bool ShowcaseParticlesContent::MakeScript(std::vector<Object*>& assets)
     if ((m_CornerViewScript = ::MakeScript("Driven", ShowcaseParticles::kCornerViewScriptClass, kDrivenScriptAssembly)) == nullptr)
         return false;
     assets.push_back(m_CornerViewScript);
-    return true;
+    return m_Fade.MakeScript(assets);
 }
 
 void ShowcaseParticlesContent::AddScript(SerializedFileWriter& writer, PreloadData& preload, int64_t pathID, int64_t cornerViewPathID)
@@ -186,12 +186,20 @@ void ShowcaseParticlesContent::AddScript(SerializedFileWriter& writer, PreloadDa
     writer.AddObject(*m_CornerViewScript, cornerViewPathID);
 }
 
+void ShowcaseParticlesContent::AddFadeScript(SerializedFileWriter& writer, PreloadData& preload, int64_t pathID)
+{
+    if (m_Fade.GetScript() == nullptr)
+        return;
+    preload.m_Assets.push_back(PPtr<Object>(m_Fade.GetScript()));
+    writer.AddObject(*m_Fade.GetScript(), pathID);
+}
+
 bool ShowcaseParticlesContent::AddAssets(SerializedFileWriter& writer, ContentIdentifiers& identifiers)
 {
     if (m_Material == nullptr && (m_Material = MakeParticleMaterial(identifiers)) == nullptr)
         return false;
     writer.AddObject(*m_Material, ShowcaseParticles::kParticleMaterialPathID);
-    return true;
+    return m_Fade.AddAssets(writer, identifiers);
 }
 
 bool ShowcaseParticlesContent::AddToFirstLevel(GameObject& cameraObject, std::vector<GameObject*>& levelObjects, std::vector<GameObject*>& roots)
@@ -217,6 +225,8 @@ bool ShowcaseParticlesContent::AddToFirstLevel(GameObject& cameraObject, std::ve
     if (!AddCone(movers, m_Material->GetInstanceID(), levelObjects))
         return false;
     if (AddScriptComponent(cameraObject, *m_CornerViewScript) == nullptr)
+        return false;
+    if (!m_Fade.AddToFirstLevel(kCorner, levelObjects, roots))
         return false;
     ParticleSystem* sparks = AddSystem(kSparks, nullptr, levelObjects);
     if (sparks == nullptr)

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <vector>
 #include "Runtime/Foundation/Math/Vector3.h"
+#include "Tools/ContentBuilder/ShowcaseFadeContent.h"
 
 class ContentIdentifiers;
 class GameObject;
@@ -140,6 +141,8 @@ public:
     // Lists the scripts in the preload data and writes them at pathID and cornerViewPathID of the
     // global managers' assets.
     void AddScript(SerializedFileWriter& writer, PreloadData& preload, int64_t pathID, int64_t cornerViewPathID);
+    // Lists the "Fade" row's poser script in the preload data and writes it at pathID.
+    void AddFadeScript(SerializedFileWriter& writer, PreloadData& preload, int64_t pathID);
     // Writes the particle material among the shared assets (kParticleMaterialPathID).
     bool AddAssets(SerializedFileWriter& writer, ContentIdentifiers& identifiers);
     // The corner's systems as roots of the first level and the corner view on the main camera;
@@ -150,4 +153,5 @@ private:
     Object* m_Script = nullptr;
     Object* m_CornerViewScript = nullptr;
     Object* m_Material = nullptr;
+    ShowcaseFadeContent m_Fade;
 };

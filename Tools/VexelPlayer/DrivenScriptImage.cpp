@@ -19,6 +19,7 @@
 #include "Tools/VexelPlayer/GameProbe.h"
 #include "Tools/VexelPlayer/ShowcaseAnimationScripts.h"
 #include "Tools/VexelPlayer/ShowcaseParticleScripts.h"
+#include "Tools/VexelPlayer/ShowcaseParticlePoser.h"
 #include "Tools/VexelPlayer/ShowcasePlayableScripts.h"
 #include "Tools/VexelPlayer/ShowcasePhysicsScripts.h"
 #include "Tools/VexelPlayer/InputBinderProbe.h"
@@ -144,6 +145,7 @@ namespace
         DefineShowcaseScriptClasses(image);
         DefineShowcasePhysicsScriptClasses(image);
         DefineShowcaseParticleScriptClasses(image);
+        DefineShowcaseParticlePoserClass(image);
         DefineShowcaseAnimationScriptClasses(image);
         DefineShowcasePlayableScriptClasses(image);
         DefineInputProbeClass(image);

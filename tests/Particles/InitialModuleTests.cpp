@@ -308,6 +308,12 @@ TEST_F(InitialStoredFormTest, VersionOneKeptTheInheritVelocity)
     ASSERT_TRUE(ReadStoredForm(read, stored));
     EXPECT_EQ(read.GetInitialModule().legacyInheritVelocity, 0.5f);
     EXPECT_EQ(read.GetInitialModule().maxNumParticles, 77);
+    // It turns the inherit-velocity module on: the initial mode with that constant share.
+    const InheritVelocityModule& inherit = read.GetInheritVelocityModule();
+    EXPECT_TRUE(inherit.enabled);
+    EXPECT_EQ(inherit.m_Mode, InheritVelocityModule::kInitial);
+    EXPECT_EQ(inherit.m_Curve.minMaxState, kMinMaxConstant);
+    EXPECT_EQ(inherit.m_Curve.scalar, 0.5f);
     // The current form neither writes nor reads it.
     ParticleSystem& current = NewSystem("Current");
     current.GetInitialModule().legacyInheritVelocity = 0.25f;
@@ -320,4 +326,14 @@ TEST_F(InitialStoredFormTest, VersionOneKeptTheInheritVelocity)
     reader.EndReading();
     ASSERT_FALSE(reader.IsOutOfBounds());
     EXPECT_EQ(again.GetInitialModule().legacyInheritVelocity, 0.0f);
+    EXPECT_FALSE(again.GetInheritVelocityModule().enabled) << "only version 1's share turns the module on";
+    // A later current-form read into the converted system keeps the module as stored.
+    read.GetInheritVelocityModule().enabled = false;
+    dynamic_array<uint8_t> off = WriteStreamedForm(read);
+    MemoryCacheReader offCache(off);
+    StreamedDataReader offReader(0, read.GetMemoryLabel());
+    offReader.SetupRead(offCache, 0, off.size());
+    TransferObject(read, offReader);
+    offReader.EndReading();
+    EXPECT_FALSE(read.GetInheritVelocityModule().enabled);
 }

@@ -5,6 +5,7 @@
 #include <functional>
 #include <thread>
 #include "Platform/Darwin/DeviceProfile.h"
+#include "Runtime/Graphics/Renderers/TreeWind.h"
 #include "Runtime/Foundation/Jobs/JobSystem.h"
 #include "Runtime/Objects/Modules/EngineEventCallbacks.h"
 #include "Runtime/Objects/Modules/ModuleCallbacks.h"
@@ -321,6 +322,38 @@ TEST_F(ParticleSystemManagerTest, DestroyingAPlayingSystemWhileItsJobRunsIsClean
             EXPECT_EQ(Manager().GetPlayingSystem(i)->GetPlayingIndex(), int32_t(i));
     }
     EXPECT_EQ(PlayingCount(), systems.size());
+}
+
+TEST_F(ParticleSystemManagerTest, MovingAWindSourceWhileTheJobsRunIsClean)
+{
+    // The jobs read the wind table gathered in the pre-update, never the source's transform, which
+    // a script's LateUpdate moves while they run.
+    SetJobWorkers(4);
+    GameObject& holder = NewHolder("Wind");
+    WindSource source;
+    source.mainStrength = 3.0f;
+    source.transform = holder.GetTransformPtr();
+    AddWindSource(source);
+    std::vector<ParticleSystem*> systems;
+    for (int i = 0; i < 8; ++i)
+    {
+        ParticleSystem& system = Emitter("Blown", 500.0f, 2.0f);
+        system.GetSettings().moveWithTransform = false;
+        system.GetExternalForcesModule().enabled = true;
+        systems.push_back(&system);
+    }
+    for (int frame = 0; frame < 5; ++frame)
+    {
+        Manager().BeginUpdateAll(kFrame);
+        holder.GetTransform().SetPosition(Vector3f(float(frame), 0.0f, 0.0f));
+        holder.GetTransform().SetRotation(Quaternionf(0.0f, 0.0f, 0.0f, 1.0f));
+        Manager().EndUpdateAll();
+    }
+    for (ParticleSystem* system : systems)
+    {
+        ASSERT_GT(system->GetParticleCount(), 0u);
+        EXPECT_EQ(system->GetState().windTable, nullptr);
+    }
 }
 
 TEST_F(ParticleSystemManagerTest, ClassStartUpInstallsTheHooksAndShutdownRemovesThem)

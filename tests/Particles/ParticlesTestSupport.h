@@ -49,6 +49,30 @@ struct LoggedObjects
     ~LoggedObjects() { SetPreLogHook(previous); }
 };
 
+// A constant curve, and a curve running linearly from low to high over normalized time.
+inline MinMaxCurve ConstantCurve(float value)
+{
+    MinMaxCurve curve;
+    curve.scalar = value;
+    curve.BuildFastCurves();
+    return curve;
+}
+
+inline MinMaxCurve LineCurve(float low, float high)
+{
+    MinMaxCurve curve;
+    curve.minMaxState = kMinMaxCurve;
+    curve.maxCurve.GetKeys().clear();
+    for (Keyframe key : {Keyframe(0.0f, low), Keyframe(1.0f, high)})
+    {
+        key.inSlope = key.outSlope = high - low;
+        curve.maxCurve.GetKeys().push_back(key);
+    }
+    curve.maxCurve.InvalidateCache();
+    curve.BuildFastCurves();
+    return curve;
+}
+
 class ParticleSystemTest : public testing::Test
 {
 protected:

@@ -488,6 +488,21 @@ namespace
                 system->GetClampVelocityModule().enabled = true;
                 system->GetClampVelocityModule().separateAxis = true;
                 system->GetClampVelocityModule().dampen = 0.5f;
+                // The modules that inherit, blow, tint, size and turn, with ranges to repair.
+                system->GetInheritVelocityModule().enabled = true;
+                system->GetInheritVelocityModule().m_Curve.minMaxState = kMinMaxCurve;
+                system->GetExternalForcesModule().enabled = true;
+                system->GetColorModule().enabled = true;
+                system->GetColorModule().gradient.minMaxState = kMinMaxGradientGradient;
+                system->GetColorBySpeedModule().enabled = true;
+                system->GetColorBySpeedModule().range = Vector2f(5.0f, 5.0f);
+                system->GetSizeModule().enabled = true;
+                system->GetSizeModule().curve.minMaxState = kMinMaxRandomBetweenTwoCurves;
+                system->GetSizeBySpeedModule().enabled = true;
+                system->GetRotationModule().enabled = true;
+                system->GetRotationModule().separateAxes = true;
+                system->GetRotationBySpeedModule().enabled = true;
+                system->GetRotationBySpeedModule().range = Vector2f(3.0f, 3.0f);
             }
             for (uint8_t mode = 0; mode < 4; ++mode)
                 ok = ok && Save(folder, "system" + std::to_string(variant) + "-" + std::to_string(mode), ParticleFuzzSeed(*system, mode));

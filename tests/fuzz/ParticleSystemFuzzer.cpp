@@ -2,7 +2,8 @@
 // touches what was accepted: its curves' values, forms and ranges, its colours packed and blended,
 // particles added under its limit and aged, the emission module's counts over steps, wraps and
 // distance, the initial module's start values and gravity, the velocity, force and limit curves with
-// their reaches and the shape's bounds, frames of the simulation, a restarting
+// their reaches and the shape's bounds, the colour, size and sheet modules' render-time pass, frames
+// of the simulation with the rotation, inherit-velocity and wind modules on, a restarting
 // Simulate and the estimates. The run is kept small: the particle limit at most 64, no prewarm (a
 // stored lifetime of 100000 s would make the prewarm count millions of skipped steps) and the
 // speed at most 100. A particle renderer read instead is validated and draws a few particles of
@@ -11,6 +12,8 @@
 #include <cstddef>
 #include <cstdint>
 #include "Runtime/Foundation/RuntimeInitialize.h"
+#include <initializer_list>
+#include "Runtime/Particles/ParticleGeometry.h"
 #include "Runtime/Particles/ParticleQuadVertices.h"
 #include "Runtime/Particles/ParticleSorting.h"
 #include "tests/fuzz/ObjectReaderFuzz.h"
@@ -128,13 +131,46 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     (void)initial.startColor.Evaluate(128, 0.5f);
     (void)MinMaxGradient::EvaluateTwoPacked(packed, 64, 0.25f);
     (void)system->GetTextureTiles();
+    // The colour, size and rotation modules' curves and gradients, the inherited share.
+    for (const MinMaxCurve* curve : {&moving.GetSizeModule().curve, &moving.GetSizeBySpeedModule().curve, &moving.GetRotationModule().curve,
+                                     &moving.GetRotationBySpeedModule().x, &moving.GetInheritVelocityModule().m_Curve})
+        TouchCurve(*curve);
+    for (const MinMaxGradient* gradient : {&moving.GetColorModule().gradient, &moving.GetColorBySpeedModule().gradient})
+    {
+        gradient->BuildPackedGradients(packed);
+        (void)gradient->Evaluate(200, 0.75f);
+    }
     ParticleBuffer& particles = system->GetParticles();
     const size_t first = system->AddParticles(particles, 16);
     for (size_t i = first; i < particles.GetParticleCount(); ++i)
     {
         particles.position[i] = particles.velocity[i] = particles.animatedVelocity[i] = Vector3f(0.0f, 0.0f, 0.0f);
+        particles.velocity[i].x = float(i);
         particles.agePercent[i] = 0.0f;
         particles.invStartLifetime[i] = 1.0f / initial.startLifetime.scalar;
+        particles.size[i] = 1.0f;
+        particles.color[i] = ColorRGBA32(255, 255, 255, 255);
+        particles.randomSeed[i] = uint32_t(i);
+    }
+    // The render-time pass with every drawing module on, over young and old particles.
+    {
+        const size_t n = particles.GetParticleCount();
+        dynamic_array<ColorRGBA32> colors(kMemTempAlloc);
+        dynamic_array<float> sizes(kMemTempAlloc), sheet(kMemTempAlloc);
+        colors.resize_uninitialized(n);
+        sizes.resize_uninitialized(n);
+        sheet.resize_uninitialized(n);
+        ParticleRenderData render;
+        render.colors = colors.data();
+        render.sizes = sizes.data();
+        render.sheetPositions = sheet.data();
+        render.count = uint32_t(n);
+        ParticleRenderModules modules = system->GetRenderModules();
+        for (ParticleSystemModule* module : std::initializer_list<ParticleSystemModule*>{&moving.GetColorModule(), &moving.GetColorBySpeedModule(),
+                                                                                          &moving.GetSizeModule(), &moving.GetSizeBySpeedModule(),
+                                                                                          &moving.GetUVModule()})
+            module->enabled = true;
+        ParticleSystem::EvaluateRenderModules(modules, particles, render);
     }
     particles.Integrate(first, 0.5f);
 
@@ -163,6 +199,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     start.Update(stored.GetSettings(), stored.GetState(), particles, 0, particles.GetParticleCount(), true, 0.02f);
     (void)start.GetGravity(stored.GetSettings(), stored.GetState());
     system->GetState().playing = true;
+    system->GetRotationModule().enabled = system->GetRotationBySpeedModule().enabled = true;
+    system->GetInheritVelocityModule().enabled = system->GetExternalForcesModule().enabled = true;
     for (float frame : {0.02f, 0.1f, 0.5f})
     {
         system->SetFrameDeltaTime(frame);

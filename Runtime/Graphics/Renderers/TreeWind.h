@@ -84,6 +84,10 @@ struct WindSource
     int32_t mode = kDirectional;
     float radius = 20.0f;
     float mainStrength = 1.0f;
+    // The strength's pulse, which particles feel and the tree wind ignores: its size relative to
+    // the main strength and its rate.
+    float pulseMagnitude = 0.0f;
+    float pulseFrequency = 0.0f;
     const Transform* transform = nullptr;
     ListNode<WindSource> node;
 

@@ -158,6 +158,7 @@ ShowcaseParticlesFrame ComputeShowcaseParticlesFrame(uint32_t width, uint32_t he
             std::copy(colour, colour + 4, &frame.rgba[i * 4]);
         }
 
+    DrawShowcaseFadeRow(frame, frame.fade);
     // The GUI: wherever its painter changes a frame of one sentinel colour or masks a pixel.
     MaskShowcaseGui(frame);
     return frame;

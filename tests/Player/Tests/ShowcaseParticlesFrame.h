@@ -3,16 +3,18 @@
 // the background, and each of the three dots and the three movers as its View billboard projects,
 // a square of its size facing the camera in its colour (the particle material draws the white
 // texture times the vertex colour). The movers stand where their modules have taken them over the
-// steps given, those after the one their particle was born at the end of. The cone's stream is random: its region (the
-// cone swept to its speed times its life, widened by half a particle) is masked and kept apart.
-// Nothing else of the showcase lies in that view; its screen-space GUI (and, for simplicity,
-// every pixel the GUI painter touches) is masked. Rows run top down.
+// steps given, those after the one their particle was born at the end of. The cone's stream is
+// random: its region (the cone swept to its speed times its life, widened by half a particle) is
+// masked and kept apart. Below them the "Fade" row (ShowcaseFadeFrame.h). Nothing else of the
+// showcase lies in that view; its screen-space GUI (and, for simplicity, every pixel the GUI
+// painter touches) is masked. Rows run top down.
 #pragma once
 #include <cstdint>
 #include <vector>
 #include "Runtime/Foundation/Math/Vector2.h"
 #include "Runtime/Foundation/Math/Vector3.h"
 #include "tests/Player/Tests/ExpectedFrame.h"
+#include "tests/Player/Tests/ShowcaseFadeFrame.h"
 
 struct ShowcaseParticlesFrame : ExpectedFrame
 {
@@ -25,6 +27,8 @@ struct ShowcaseParticlesFrame : ExpectedFrame
     size_t moverPixels[3] = {};
     // Pixels the cone's particles may cover (1), inside the projection of its swept region.
     std::vector<uint8_t> coneRegion;
+    // The "Fade" row below the dots.
+    ShowcaseFadeRow fade;
 };
 
 // The particle steps of frames of the given delta times (a system's first frame first), without

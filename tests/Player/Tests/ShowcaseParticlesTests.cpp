@@ -8,8 +8,11 @@
 // Driven.CornerView has moved the main camera to the corner, the three dots and the three movers
 // (at the game time the probe logs for the frame) are drawn as their computed frame and the cone's
 // stream inside its region, alike with one and five processors, with one geometry job per visible
-// particle renderer.
+// particle renderer; so is the "Fade" row, each system posed paused at its own age by
+// Driven.ParticlePoser and drawn with its colour, size, rotation and sheet frame, alike in frames
+// 10 and 20.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -155,6 +158,8 @@ TEST(ShowcaseParticles, TheCornersDotsMoversAndConeAreDrawn)
     using namespace ShowcaseParticles;
     const DeviceScreen screen = GetDefaultDeviceProfile().screens.at(0);
     const uint32_t width = uint32_t(screen.widthPoints * screen.scale), height = uint32_t(screen.heightPoints * screen.scale);
+    // The posed row does not move with the frame's steps.
+    ShowcaseFadeRow posed;
     {
         // Half a second of even frames: 30 steps, the particles born at the first one's end.
         const std::vector<float> steps = ParticleStepsAfterFirst(std::vector<float>(15, 1.0f / 30.0f));
@@ -176,6 +181,16 @@ TEST(ShowcaseParticles, TheCornersDotsMoversAndConeAreDrawn)
         EXPECT_NEAR(expected.moverCentres[0].x, kCorner.x + kMovers[0].position.x + 0.4f * t, 1e-4f);
         EXPECT_NEAR(expected.moverCentres[1].y, kCorner.y + kMovers[1].position.y - 0.2f * t * t, 0.005f);
         EXPECT_NEAR(expected.moverCentres[2].x, kCorner.x + kMovers[2].position.x + t, 1e-4f);
+        // The "Fade" row's posed particles: squares of some hundreds of pixels in four unlike colours.
+        for (int k = 0; k < ShowcaseFadeRow::kSystems; ++k)
+        {
+            EXPECT_GT(expected.fade.pixels[k], 300u) << ShowcaseFade::kSystemNames[k];
+            const Vector2f middle = (expected.fade.squares[k][0] + expected.fade.squares[k][2]) * 0.5f;
+            EXPECT_EQ(expected.nearOutline[size_t(middle.y) * width + size_t(middle.x)], 0) << ShowcaseFade::kSystemNames[k];
+            for (int j = 0; j < k; ++j)
+                EXPECT_FALSE(std::equal(expected.fade.colors[k], expected.fade.colors[k] + 3, expected.fade.colors[j])) << k << " and " << j;
+        }
+        posed = expected.fade;
     }
 
     const std::filesystem::path folder = PlayerTestFolder("vexel_player_showcase_particles_corner");
@@ -228,6 +243,18 @@ TEST(ShowcaseParticles, TheCornersDotsMoversAndConeAreDrawn)
             EXPECT_EQ(outside, 0u) << "the cone's colour outside its region";
             EXPECT_GT(inside, 0u) << "the cone's stream is drawn";
         }
+        // The posed systems are paused: frame 20 shows them as frame 10 did.
+        size_t moved = 0;
+        for (int k = 0; k < ShowcaseFadeRow::kSystems; ++k)
+            for (uint32_t y = 0; y < height; ++y)
+                for (uint32_t x = 0; x < width; ++x)
+                {
+                    const size_t i = size_t(y) * width + x;
+                    if (InsideConvexHull(posed.squares[k], Vector2f(float(x) + 0.5f, float(y) + 0.5f)) &&
+                        !std::equal(&shots[run][0][i * 4], &shots[run][0][i * 4] + 4, &shots[run][1][i * 4]))
+                        ++moved;
+                }
+        EXPECT_EQ(moved, 0u) << "pixels of the posed row unlike between frames 10 and 20";
     }
     EXPECT_TRUE(shots[0][0] == shots[1][0]) << "frame 10 differs between one and five processors";
     EXPECT_TRUE(shots[0][1] == shots[1][1]) << "frame 20 differs between one and five processors";

@@ -1,4 +1,4 @@
-#include "Runtime/Particles/UVModule.h"
+#include "Runtime/Particles/Modules/UVModule.h"
 #include <cmath>
 #include "Runtime/Particles/ParticleSystemSettings.h"
 #include "Runtime/Particles/ParticleBuffer.h"
@@ -21,13 +21,15 @@ void UVModule::CheckConsistency()
 
 void UVModule::Update(const ParticleBuffer& particles, float* positions, size_t first, size_t end) const
 {
-    const float rowHeight = 1.0f / float(tilesX * tilesY) * float(tilesX);
+    // In floats: stored tile counts may multiply past the integer range.
+    const float rowHeight = 1.0f / (float(tilesX) * float(tilesY)) * float(tilesX);
     const float fixedStart = rowHeight * std::floor(float(tilesY) * (rowHeight * float(rowIndex)));
     for (size_t q = first; q < end; ++q)
     {
         const uint32_t seed = particles.randomSeed[q];
         const float t = particles.agePercent[q] * 0.01f;
-        const float v = frameOverTime.Evaluate(t, ParticleRandomValue(seed, 326370691u));
+        // Only the random modes blend by the particle's factor.
+        const float v = frameOverTime.Evaluate(t, frameOverTime.UsesMinCurve() ? ParticleRandomValue(seed, 326370691u) : 1.0f);
         const float x = cycles * v;
         const float f = x - std::floor(x);
         if (animationType == kWholeSheet)
