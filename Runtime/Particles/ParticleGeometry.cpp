@@ -260,7 +260,6 @@ void PrepareParticleRenderers(ParticleSystemRenderer* const* renderers, uint32_t
         return;
     // The particles are settled and no earlier geometry still reads them.
     SyncParticleJobs(true);
-    s_VisibleRendererCount.fetch_add(uint64_t(count), std::memory_order_relaxed);
     DynamicVBO& buffer = device->GetDynamicVBO();
     const uint32_t handle = device->GetGeometryJobs().AllocateHandle();
     const Matrix4x4f& worldToClip = camera.worldToClip;
@@ -272,13 +271,19 @@ void PrepareParticleRenderers(ParticleSystemRenderer* const* renderers, uint32_t
     group.reserve(size_t(count));
     uint64_t offset = 0;
     uint32_t largest = 0;
+    // A renderer whose geometry this camera already made (a second draw list of the same camera)
+    // reuses it and is not counted again.
+    uint32_t reused = 0;
     for (uint32_t n = 0; n < count; ++n)
     {
         ParticleSystemRenderer& renderer = *renderers[n];
         ParticleGeometryRecord& geometry = renderer.GetGeometry();
         ParticleSystem* system = renderer.GetParticleSystem();
         if (buffer.IsChunkValid(geometry.chunk) && SameReuseKey(geometry, worldToClip, cullingMask))
+        {
+            ++reused;
             continue;
+        }
         geometry.particleCount = system != nullptr ? uint32_t(system->GetParticleCount()) : 0;
         std::memcpy(geometry.worldToClip, &worldToClip[0], sizeof(geometry.worldToClip));
         geometry.cullingMask = cullingMask;
@@ -310,6 +315,7 @@ void PrepareParticleRenderers(ParticleSystemRenderer* const* renderers, uint32_t
         group.push_back(&renderer);
         s_JobCount.fetch_add(1, std::memory_order_relaxed);
     }
+    s_VisibleRendererCount.fetch_add(uint64_t(count - reused), std::memory_order_relaxed);
     const bool nativeQuads = GetGraphicsCaps().hasNativeQuads;
     if (largest > 0 && !nativeQuads)
     {

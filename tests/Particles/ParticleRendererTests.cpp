@@ -537,6 +537,7 @@ TEST_F(ParticleRendererTest, GeometryIsReusedForAnIdenticalCameraAndRebuiltOther
     ParticleSystemRenderer* renderer = &RendererOf(system);
     ParticleCamera camera = FrontCamera();
     const uint64_t jobs = ParticleGeometryCounters::GetJobCount();
+    const uint64_t visible = ParticleGeometryCounters::GetVisibleRendererCount();
     PrepareParticleRenderers(&renderer, 1, camera);
     EXPECT_EQ(device.jobGroups.size(), 1u);
     EXPECT_EQ(ParticleGeometryCounters::GetJobCount(), jobs + 1);
@@ -544,6 +545,9 @@ TEST_F(ParticleRendererTest, GeometryIsReusedForAnIdenticalCameraAndRebuiltOther
     PrepareParticleRenderers(&renderer, 1, camera);
     EXPECT_EQ(device.jobGroups.size(), 1u);
     EXPECT_EQ(renderer->GetGeometry().chunk.id, first.id);
+    // The reusing pass is the same renderer seen again: counted once, as its one job is.
+    EXPECT_EQ(ParticleGeometryCounters::GetVisibleRendererCount(), visible + 1);
+    EXPECT_EQ(ParticleGeometryCounters::GetJobCount(), jobs + 1);
     // One bit of one element differs: rebuilt into a new chunk.
     uint32_t bits;
     std::memcpy(&bits, &camera.worldToClip[5], 4);
