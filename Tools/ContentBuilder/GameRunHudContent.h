@@ -72,11 +72,11 @@ namespace RunHudLayout
                                       {0.0f, 300.0f, 180, 90, kButtonR, kButtonG, kButtonB},
                                       {0.0f, 200.0f, 180, 90, kButtonR, kButtonG, kButtonB},
                                       {0.0f, 100.0f, 180, 90, kButtonR, kButtonG, kButtonB}};
-    // Where the score popups start, below the strip and clear of the pause button, and how far
-    // they rise as they fade out over their second: far enough that the popups of coins taken a
-    // tenth of a second apart stand a line apart, and still below the strip at their end.
-    constexpr float kPopupsY = 300.0f;
-    constexpr float kPopupRise = 200.0f;
+    // Where the score popups start, below the strip and the pause button, and how far they rise
+    // as they fade out over their second: far enough that the popups of coins taken four frames
+    // apart stand a line apart, and still below the strip at their end.
+    constexpr float kPopupsY = 190.0f;
+    constexpr float kPopupRise = 300.0f;
     // The pause hint's label above them, in the labels' colour.
     constexpr Box kPauseHint = {0.0f, 490.0f, 500, 40, 0.95f, 0.95f, 0.9f};
 }

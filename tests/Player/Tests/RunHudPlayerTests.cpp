@@ -334,7 +334,7 @@ TEST(RunHudPlayer, HiddenInTheMenusShownByARunPausedWithResumeFocusedAndWithoutP
     const Ink later = popupInk(shot(kHudPopupsShotFrame));
     EXPECT_GT(later.pixels, first.pixels) << "three popups up";
     EXPECT_LT(later.row, first.row - 5.0) << "the older popups have risen";
-    // Coins a tenth of a second apart: each popup on a line of its own, none smeared over the next.
+    // Coins six frames apart: each popup on a line of its own, none smeared over the next.
     EXPECT_EQ(first.bands, 1);
     EXPECT_GE(later.bands, 3);
     // A popup's end a second after its coin falls under the results (they come up with the crash's
