@@ -1,6 +1,7 @@
 // The game's display-text keys with their English texts: one list, from which the code takes its
 // key constants and the content builder writes the language-10 text asset.
 #pragma once
+#include <cstring>
 
 // X(constant, key, English text). A text holding a token holds the token marker ('[').
 #define VEXEL_GAME_TEXTS(X) \
@@ -27,6 +28,10 @@
     /* RunHudScreen: the quit question */ \
     X(kTextRunQuitTitle, "run.quit_title", "Quit run") \
     X(kTextRunQuitText, "run.quit_text", "Leave this run and go back to the menu?") \
+    /* RunHudScreen: the captions of the coin strip and the two counter rows */ \
+    X(kTextHudStreak, "hud.streak", "Streak") \
+    X(kTextHudJumps, "hud.jumps", "Jumps") \
+    X(kTextHudShields, "hud.shields", "Shields") \
     X(kTextEditorTipTitle, "editor.tip_title", "Welcome to the world editor") \
     X(kTextEditorTipText, "editor.tip_text", "Build your own world: place objects on the patterns, then play it. Open the help page?") \
     X(kTextEditorExitTitle, "editor.exit_title", "Leave the editor") \
@@ -210,3 +215,12 @@ struct GameTextEntry
 #define VEXEL_GAME_TEXT_ENTRY(name, key, text) GameTextEntry{key, text},
 constexpr GameTextEntry kGameTexts[] = {VEXEL_GAME_TEXTS(VEXEL_GAME_TEXT_ENTRY)};
 #undef VEXEL_GAME_TEXT_ENTRY
+
+// The English text of a key, as the table's asset holds it; the key itself when it has none.
+inline const char* GameEnglishText(const char* key)
+{
+    for (const GameTextEntry& entry : kGameTexts)
+        if (std::strcmp(entry.key, key) == 0)
+            return entry.text;
+    return key;
+}

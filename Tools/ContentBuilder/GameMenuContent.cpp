@@ -47,15 +47,6 @@ namespace
     using GameMenu::kBoxColour;
     using GameMenu::kButtonColour;
     using GameMenu::kTextColour;
-
-    // The English text of a key of the game's text table, as the table's asset holds it.
-    const char* EnglishText(const char* key)
-    {
-        for (const GameTextEntry& entry : kGameTexts)
-            if (std::strcmp(entry.key, key) == 0)
-                return entry.text;
-        return key;
-    }
 }
 
 GameMenuContent::GameMenuContent(ContentIdentifiers& identifiers, bool probes)
@@ -313,7 +304,7 @@ bool GameMenuContent::AddToFirstLevel(GameObject& menuRoot, Object& hub, std::ve
     // the text table's cancel text (the box never changes it); A's and C's are set at each show.
     GameObject* boxA = AddButton(GameMenu::kBoxButtonNames[0], kMessageBoxCaptions[0], boxButtons, 0.0f, 0.0f, levelObjects, kBoxButtonDepth);
     GameObject* boxC = AddButton(GameMenu::kBoxButtonNames[2], kMessageBoxCaptions[2], boxButtons, GameMenu::kBoxButtonCell, 0.0f, levelObjects, kBoxButtonDepth);
-    GameObject* boxB = AddButton(GameMenu::kBoxButtonNames[1], EnglishText(kTextBoxCancel), boxButtons, 2.0f * GameMenu::kBoxButtonCell, 0.0f, levelObjects, kBoxButtonDepth);
+    GameObject* boxB = AddButton(GameMenu::kBoxButtonNames[1], GameEnglishText(kTextBoxCancel), boxButtons, 2.0f * GameMenu::kBoxButtonCell, 0.0f, levelObjects, kBoxButtonDepth);
     if (m_Scripts.Failed())
         return false;
     AddLocalizedLabel(*m_LastCaption, kTextBoxCancel);

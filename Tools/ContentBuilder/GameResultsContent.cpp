@@ -27,6 +27,8 @@ bool GameResultsContent::AddToFirstLevel(GameMenuContent& menus, InstanceID prog
     if (m_Scripts.Script(kScreen) == nullptr || screens == nullptr)
         return false;
     GameObject& screen = menus.NewObject(kMenuResultsScreenName, screens, 0.0f, 0.0f, levelObjects);
+    menus.AddSprite(menus.NewObject("ResultsBackdrop", &screen, 0.0f, 0.0f, levelObjects), GameResults::kBackdropWidth, GameResults::kBackdropHeight,
+                    GameResults::kBackdropDepth, GameResults::kBackdropColour);
     menus.AddSprite(menus.NewObject("ResultsBack", &screen, 0.0f, 0.0f, levelObjects), GameResults::kBoxWidth, GameResults::kBoxHeight, GameResults::kBoxDepth, -1.0f);
     auto line = [&](const char* name, float y, bool told) {
         GameObject& object = menus.NewObject(name, &screen, 0.0f, y, levelObjects);

@@ -7,12 +7,13 @@
 // answer the menu root's message. It holds the menu root's progress panel, placed inside its box
 // between the lines and the level-five marker, shown when the sequence opens it. The hub's results slot
 // names it. Its scripts sit in the level's shared assets from kResultsFirstPathID on. Positions
-// are in panel units, y up, drawn above the in-run display.
+// are in panel units, y up, drawn above the in-run display, which the screen's backdrop covers.
 #pragma once
 #include <cstdint>
 #include <utility>
 #include <vector>
 #include "Game/Menus/ResultsScreen.h"
+#include "Runtime/Foundation/Math/Color.h"
 #include "Runtime/Objects/BaseClasses/ObjectDefines.h"
 #include "Tools/ContentBuilder/ContentScriptSet.h"
 #include "Tools/SerializedFileWriter/ScriptFieldValues.h"
@@ -31,6 +32,12 @@ namespace GameResults
     constexpr int32_t kBoxWidth = 640;
     constexpr int32_t kBoxHeight = 1300;
     constexpr int32_t kBoxDepth = 40;
+    // Behind the box, over the in-run display and the world: a backdrop wider than the screen in
+    // either orientation, so that the results replace the run on screen.
+    constexpr int32_t kBackdropWidth = 2400;
+    constexpr int32_t kBackdropHeight = 1400;
+    constexpr int32_t kBackdropDepth = kBoxDepth - 1;
+    constexpr ColorRGBA kBackdropColour(0.08f, 0.1f, 0.15f, 1.0f);
     constexpr int32_t kLineWidth = 560;
     constexpr float kCauseY = 600.0f;
     constexpr float kScoreY = 540.0f;

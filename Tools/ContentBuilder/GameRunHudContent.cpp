@@ -3,6 +3,7 @@
 #include "Game/Core/GameSession.h"
 #include "Game/Menus/RunHudScreen.h"
 #include "Game/Core/MenuHub.h"
+#include "Game/Core/TextKeys.h"
 #include "Runtime/Objects/GameObjects/Behaviour.h"
 #include "Runtime/Objects/GameObjects/GameObject.h"
 #include "Runtime/Objects/GameObjects/GameObjectUtility.h"
@@ -26,7 +27,7 @@ namespace
         {"KitSprite", kHudKitAssembly},        {"UILabel", kHudKitAssembly},             {"KitButton", kHudKitAssembly},
         {"KitKeyNavigation", kHudKitAssembly}, {"KitGrid", kHudKitAssembly},             {"KitEventListener", kHudKitAssembly},
         {"KitTween", kHudKitAssembly},         {"KitPlayTweenOnClick", kHudKitAssembly}, {"KitActivateOnClick", kHudKitAssembly},
-        {"RunHudScreen", kGameAssembly},       {"RunHudMessageRelay", kGameAssembly}};
+        {"RunHudScreen", kGameAssembly},       {"RunHudMessageRelay", kGameAssembly},    {"LocalizedLabel", kGameAssembly}};
     constexpr int32_t kHudHorizontal = 0;
     constexpr int32_t kHudExplicitLinks = 3;
     constexpr float kHudCellWidth = 90.0f;
@@ -75,6 +76,12 @@ InstanceID GameRunHudContent::AddLabel(GameObject& gameObject, const char* text,
     return m_Scripts.AddID(gameObject, kLabel,
                            KitFields::Joined(KitFields::WidgetFields(kHudTextColour, width, 40, depth),
                                              {Value::String("text", text), Value::Reference("font", "KitBitmapFont", m_FontComponent)}));
+}
+
+void GameRunHudContent::AddCaption(GameObject& gameObject, const char* key, int32_t width, int32_t depth)
+{
+    AddLabel(gameObject, GameEnglishText(key), width, depth);
+    m_Scripts.AddID(gameObject, kLocalized, {Value::String("key", key)});
 }
 
 void GameRunHudContent::AddActivate(GameObject& gameObject, GameObject& target, bool state)
@@ -168,6 +175,8 @@ bool GameRunHudContent::AddToFirstLevel(GameMenuContent& menus, std::vector<Game
                                             {Value::Int("arrangement", kHudHorizontal), Value::Int("maxPerLine", 0), Value::Float("cellWidth", kCellWidth),
                                              Value::Float("cellHeight", 40.0f), Value::Bool("hideInactive", true)});
     GameObject& cell = NewObject("RunHudCell", &root, 0.0f, 0.0f, levelObjects);
+    AddSprite(NewObject("RunHudCellFrame", &cell, 0.0f, 0.0f, levelObjects), kCellFrame.width, kCellFrame.height, 23, kCellFrame.r, kCellFrame.g,
+              kCellFrame.b);
     GameObject& base = NewObject(kRunHudCellBaseName, &cell, 0.0f, 0.0f, levelObjects);
     AddSprite(base, kCellBase.width, kCellBase.height, 24, kCellBase.r, kCellBase.g, kCellBase.b);
     AddTween(base, kHudTweenColour, kHudGold, Vector4f(kCellBase.r, kCellBase.g, kCellBase.b, 1.0f), 0.45f);
@@ -179,19 +188,24 @@ bool GameRunHudContent::AddToFirstLevel(GameMenuContent& menus, std::vector<Game
     AddActivate(single, lit, true);
     AddPlay(single, lit);
     AddPlay(NewObject(kRunHudCellSequenceName, &cell, 0.0f, 0.0f, levelObjects), base);
+    AddCaption(NewObject("RunHudStripCaption", &root, kStripCaption.x, kStripCaption.y, levelObjects), kTextHudStreak, kStripCaption.width, 21);
 
-    // Two counter rows on their plates and three goal rows down the left side.
+    // Two counter rows (jumps, shields) on their rimmed plates, each captioned, and three goal rows
+    // down the left side.
     std::vector<std::vector<Value>> counterRows;
+    const char* const rowCaptions[2] = {kTextHudJumps, kTextHudShields};
     for (int i = 0; i < 2; ++i)
     {
         const std::string n = std::to_string(i);
         const float y = kRowPlates[i].y;
-        plate(("RunHudRowPlate" + n).c_str(), root, kRowPlates[i], 20);
-        GameObject& icon = NewObject(("RunHudRowIcon" + n).c_str(), &root, -320.0f, y, levelObjects);
-        AddSprite(icon, 32, 32, 21, 0.8f, 0.8f, 0.9f);
-        const InstanceID count = AddLabel(NewObject(("RunHudRowCount" + n).c_str(), &root, -240.0f, y, levelObjects), "", 100, 21);
-        GameObject& capacity = NewObject(("RunHudRowCapacity" + n).c_str(), &root, -170.0f, y, levelObjects);
-        AddSprite(capacity, 12, 32, 21, 0.5f, 0.6f, 0.7f);
+        plate(("RunHudRowPlate" + n).c_str(), root, kRowPlates[i], 19);
+        plate(("RunHudRowInset" + n).c_str(), root, kRowInsets[i], 20);
+        AddCaption(NewObject(("RunHudRowCaption" + n).c_str(), &root, kRowCaptionX, y, levelObjects), rowCaptions[i], kRowCaptionWidth, 21);
+        GameObject& icon = NewObject(("RunHudRowIcon" + n).c_str(), &root, kRowIconX, y, levelObjects);
+        AddSprite(icon, 24, 24, 21, 0.8f, 0.8f, 0.9f);
+        const InstanceID count = AddLabel(NewObject(("RunHudRowCount" + n).c_str(), &root, kRowCountX, y, levelObjects), "", 56, 21);
+        GameObject& capacity = NewObject(("RunHudRowCapacity" + n).c_str(), &root, kRowCapacityX, y, levelObjects);
+        AddSprite(capacity, 8, 28, 21, 0.5f, 0.6f, 0.7f);
         counterRows.push_back({Value::Reference("icon", "GameObject", icon.GetInstanceID()), Value::Reference("countLabel", "UILabel", count),
                                Value::Reference("capacity", "GameObject", capacity.GetInstanceID())});
     }
@@ -204,12 +218,13 @@ bool GameRunHudContent::AddToFirstLevel(GameMenuContent& menus, std::vector<Game
         goalRows.push_back({Value::Reference("goalIcon", "KitSprite", icon), Value::Reference("row", "GameObject", row.GetInstanceID())});
     }
 
-    // The popup template: each clone rises and fades out as it plays (the display destroys it after a second).
+    // The popup template: each clone rises and fades out as it plays, gone by the time the display
+    // destroys it.
     GameObject& popups = NewObject("RunHudPopups", &root, 0.0f, kPopupsY, levelObjects);
     GameObject& popup = NewObject("RunHudPopup", &popups, 0.0f, 0.0f, levelObjects);
     AddLabel(popup, "", 200, 26);
-    AddTween(popup, kHudTweenPosition, Vector4f(0.0f, 0.0f, 0.0f, 0.0f), Vector4f(0.0f, kPopupRise, 0.0f, 0.0f), 0.8f);
-    AddTween(popup, kHudTweenAlpha, Vector4f(1.0f, 0.0f, 0.0f, 0.0f), Vector4f(0.0f, 0.0f, 0.0f, 0.0f), 0.8f);
+    AddTween(popup, kHudTweenPosition, Vector4f(0.0f, 0.0f, 0.0f, 0.0f), Vector4f(0.0f, kPopupRise, 0.0f, 0.0f), kRunHudPopupSeconds);
+    AddTween(popup, kHudTweenAlpha, Vector4f(1.0f, 0.0f, 0.0f, 0.0f), Vector4f(0.0f, 0.0f, 0.0f, 0.0f), kRunHudPopupSeconds);
     AddPlay(popup, popup);
 
     // The controls: pause at the top right; the pause panel's resume, view, steering and quit, and

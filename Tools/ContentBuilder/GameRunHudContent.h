@@ -1,9 +1,10 @@
 // The "game" data's in-run display: a RunHudScreen on kRunHudObjectName under the menu panel (out
 // of the screens the hub hides at its start), hidden until a run shows it, over the kit atlas's box
 // sprite and the bitmap font: the score on its anchor over its plate and the set count at the top,
-// the message panel with the blink label, the strip's grid with its cell template (lit marker,
-// base, and the two play targets: the single one shows the lit marker and pops it, the sequence one
-// flashes the base), two counter rows on their plates, three goal rows, the flash strip, the popup
+// the message panel with the blink label, the strip's caption and grid with its cell template (rim,
+// lit marker, base, and the two play targets: the single one shows the lit marker and pops it, the
+// sequence one flashes the base), two captioned counter rows on their plates, three goal rows, the
+// flash strip, the popup
 // template (rising and fading as it plays), the pause button and the pause panel's four controls
 // and hint (the resume control is named as the session's resume target and hides the panel), the
 // use-item button and the mobile hint. Beside the display, always active so that a click by name
@@ -43,15 +44,27 @@ namespace RunHudLayout
     };
     constexpr Box kScorePlate = {0.0f, 620.0f, 440, 56, 0.1f, 0.12f, 0.18f};
     constexpr Box kFlash = {0.0f, 586.0f, 420, 8, 1.0f, 1.0f, 1.0f};
-    constexpr Box kRowPlates[2] = {{-250.0f, -420.0f, 200, 48, 0.1f, 0.12f, 0.18f}, {-250.0f, -480.0f, 200, 48, 0.1f, 0.12f, 0.18f}};
+    // The buttons' colour, which also rims the strip's cells and the counter rows.
+    constexpr float kButtonR = 0.45f, kButtonG = 0.5f, kButtonB = 0.62f;
+    // The counter rows (jumps, then shields): a rim in the buttons' colour round a dark inset that
+    // holds the row's caption at its left, then its icon, count and capacity marker.
+    constexpr Box kRowPlates[2] = {{-250.0f, -420.0f, 200, 48, kButtonR, kButtonG, kButtonB}, {-250.0f, -480.0f, 200, 48, kButtonR, kButtonG, kButtonB}};
+    constexpr Box kRowInsets[2] = {{-250.0f, -420.0f, 188, 36, 0.1f, 0.12f, 0.18f}, {-250.0f, -480.0f, 188, 36, 0.1f, 0.12f, 0.18f}};
+    constexpr float kRowCaptionX = -295.0f;
+    constexpr int32_t kRowCaptionWidth = 100;
+    constexpr float kRowIconX = -232.0f;
+    constexpr float kRowCountX = -192.0f;
+    constexpr float kRowCapacityX = -163.0f;
     constexpr float kCellWidth = 90.0f;
     constexpr float kCellsX = -2.0f * kCellWidth;
     constexpr float kCellsY = 540.0f;
-    // A cell's base as a run's start leaves it: black.
+    // A cell: its rim in the buttons' colour, and over it the base as a run's start leaves it, black.
+    constexpr Box kCellFrame = {0.0f, 0.0f, 82, 36, kButtonR, kButtonG, kButtonB};
     constexpr Box kCellBase = {0.0f, 0.0f, 70, 24, 0.0f, 0.0f, 0.0f};
+    // The strip's caption, left of its first cell.
+    constexpr Box kStripCaption = {-295.0f, kCellsY, 140, 40, 0.95f, 0.95f, 0.9f};
     // The buttons' sprites (their captions centred on them, kButtonCaptionWidth wide): the pause
     // button, and the pause panel's resume, view, steering and quit buttons down from its top.
-    constexpr float kButtonR = 0.45f, kButtonG = 0.5f, kButtonB = 0.62f;
     constexpr int32_t kButtonCaptionWidth = 160;
     constexpr Box kPauseButton = {270.0f, 440.0f, 180, 90, kButtonR, kButtonG, kButtonB};
     constexpr float kPausePanelY = 300.0f;
@@ -59,9 +72,11 @@ namespace RunHudLayout
                                       {0.0f, 300.0f, 180, 90, kButtonR, kButtonG, kButtonB},
                                       {0.0f, 200.0f, 180, 90, kButtonR, kButtonG, kButtonB},
                                       {0.0f, 100.0f, 180, 90, kButtonR, kButtonG, kButtonB}};
-    // Where the score popups start and how far they rise as they play.
-    constexpr float kPopupsY = 480.0f;
-    constexpr float kPopupRise = 90.0f;
+    // Where the score popups start, below the strip and the pause button, and how far they rise
+    // as they fade out over their second: far enough that the popups of coins taken four frames
+    // apart stand a line apart, and still below the strip at their end.
+    constexpr float kPopupsY = 190.0f;
+    constexpr float kPopupRise = 300.0f;
     // The pause hint's label above them, in the labels' colour.
     constexpr Box kPauseHint = {0.0f, 490.0f, 500, 40, 0.95f, 0.95f, 0.9f};
 }
@@ -83,13 +98,15 @@ public:
 private:
     enum Script
     {
-        kSprite, kLabel, kButton, kNavigation, kGrid, kListener, kTween, kPlayTween, kActivate, kScreen, kRelay, kScriptCount
+        kSprite, kLabel, kButton, kNavigation, kGrid, kListener, kTween, kPlayTween, kActivate, kScreen, kRelay, kLocalized, kScriptCount
     };
     static constexpr int64_t kFirstSharedPathID = 360;
 
     GameObject& NewObject(const char* name, GameObject* parent, float x, float y, std::vector<GameObject*>& levelObjects);
     InstanceID AddSprite(GameObject& gameObject, int32_t width, int32_t height, int32_t depth, float r, float g, float b);
     InstanceID AddLabel(GameObject& gameObject, const char* text, int32_t width, int32_t depth);
+    // A label kept on the text table's entry of the key (its English text until the table loads).
+    void AddCaption(GameObject& gameObject, const char* key, int32_t width, int32_t depth);
     // The kit's answers to a click on the object: show or hide the target; play the target's tweens
     // from their start; a tween of the object's own (written disabled, so it waits for a play).
     void AddActivate(GameObject& gameObject, GameObject& target, bool state);

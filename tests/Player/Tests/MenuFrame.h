@@ -149,8 +149,8 @@ struct ResultsPanelPips
 // reports touch pressure, so the steering button shows), the replay button focused and so in the kit
 // button's hover colour (a tenth brighter); the lines' and captions' label rectangles are
 // masked (the setting captions' wider than their buttons), and so are a
-// pixel and a half around every rectangle's edges. Everything outside the box (the in-run
-// display) is left out. With the panel's pips given, the panel inside the box
+// pixel and a half around every rectangle's edges. Round the box the backdrop fills the whole
+// screen in its colour: nothing of the in-run display or the world shows. With the panel's pips given, the panel inside the box
 // (Tools/ContentBuilder/GameProgressPanelContent.h) shows them: each pip's box in the button
 // colour, a done pip's fill in the text colour, the level's pips on one centred line whose cells
 // narrow to its width (overlapping pips draw as one strip), the level line and the rows' labels
@@ -194,6 +194,7 @@ inline ExpectedFrame ResultsScreenFrame(uint32_t width, uint32_t height, bool le
     auto mask = [&](const Box& b, float margin) { each(b, margin, [&](size_t i) { frame.nearOutline[i] = 1; }); };
     constexpr float kEdge = 1.5f;
     using namespace GameResults;
+    paint(box(0.0f, 0.0f, float(kBackdropWidth), float(kBackdropHeight)), kBackdropColour);
     const Box back = box(0.0f, 0.0f, float(kBoxWidth), float(kBoxHeight));
     paint(back, GameMenu::kBoxColour);
     std::vector<Box> edges = {back};

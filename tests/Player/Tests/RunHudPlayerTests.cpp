@@ -7,16 +7,17 @@
 // craft's pause hint (its message to the menu root, relayed to the display) inked, every button in
 // its own look (no controller is connected, so the main menu put the kit on the touch scheme, which
 // highlights nothing; the focus on resume is the in-run display's unit tests'); Escape again resumes and the panel is gone. The wall ends
-// the run: under the results the display's parts the results' box leaves uncovered stay and its
-// pause button is gone. Each coin the craft takes before the wall pops a score popup that rises
-// from the popups' place as it plays.
+// the run: the results' backdrop covers the whole display. Each coin the craft takes before the
+// wall pops a score popup that rises from the popups' place as it plays, a line clear of the next.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 #include "Game/Core/ScreenController.h"
+#include "Game/Menus/RunHudScreen.h"
 #include "Platform/Darwin/DeviceProfile.h"
 #include "Tools/ContentBuilder/GameMenuContent.h"
 #include "Tools/ContentBuilder/GameResultsContent.h"
@@ -73,7 +74,8 @@ namespace
                         int(std::lround(cx + width * 0.5f * scale)), int(std::lround(cy + height * 0.5f * scale))};
     }
 
-    // A drawn box and the label over its middle (masked: glyphs wherever its text puts them).
+    // A drawn box and the label over its middle (masked: glyphs wherever its text puts them); a
+    // part without a size is a label alone.
     struct HudPart
     {
         Box box;
@@ -81,6 +83,7 @@ namespace
         int32_t labelHeight = 40;
         float shade = 1.0f;
     };
+    HudPart Caption(float x, float y, int32_t width) { return {{x, y, 0, 0, 0.0f, 0.0f, 0.0f}, width}; }
 
     Box Shaded(Box box, float shade)
     {
@@ -125,19 +128,29 @@ namespace
     }
 
     // The display as a run's start leaves it: the score's plate under its label, the flash strip,
-    // the counter rows' plates (their icons, counts and capacities hidden at 0), the strip's five
-    // black cell bases.
+    // the counter rows' rimmed plates with their captions (their icons and counts hidden at 0, the
+    // capacity markers left out: the progression decides them), the strip's caption and its five
+    // black cell bases in their rims.
     std::vector<HudPart> RunParts()
     {
         using namespace RunHudLayout;
-        std::vector<HudPart> parts = {{kScorePlate, 400}, {kFlash}, {kRowPlates[0]}, {kRowPlates[1]}};
-        for (int i = 0; i < 5; ++i)
+        std::vector<HudPart> parts = {{kScorePlate, 400}, {kFlash}};
+        for (int i = 0; i < 2; ++i)
         {
-            Box cell = kCellBase;
-            cell.x = kCellsX + kCellWidth * float(i);
-            cell.y = kCellsY;
-            parts.push_back({cell});
+            parts.push_back({kRowPlates[i]});
+            parts.push_back({kRowInsets[i]});
+            parts.push_back(Caption(kRowCaptionX, kRowInsets[i].y, kRowCaptionWidth));
+            // Where the capacity marker may stand.
+            parts.push_back(Caption(kRowCapacityX, kRowInsets[i].y, 20));
         }
+        parts.push_back(Caption(kStripCaption.x, kStripCaption.y, kStripCaption.width));
+        for (int i = 0; i < 5; ++i)
+            for (Box cell : {kCellFrame, kCellBase})
+            {
+                cell.x = kCellsX + kCellWidth * float(i);
+                cell.y = kCellsY;
+                parts.push_back({cell});
+            }
         return parts;
     }
     HudPart PauseButton() { return {RunHudLayout::kPauseButton, RunHudLayout::kButtonCaptionWidth}; }
@@ -172,17 +185,28 @@ namespace
 TEST(RunHudFrame, TheCommittedImagesAreTheComputedFrames)
 {
     const ExpectedFrame run = RunHudFrame(), paused = PausedHudFrame();
-    // Every box is compared inside its edges: a layout whose boxes overlap or leave the screen fails here.
+    // Every box is compared inside its edges: a layout whose boxes overlap or leave the screen fails
+    // here. A box drawn over a larger one (a cell's base in its rim, a row's inset) counts as that one.
     size_t parts = 0;
-    for (const HudPart& part : Joined(Joined(RunParts(), {PauseButton()}), PausePanelParts()))
+    const std::vector<HudPart> all = Joined(Joined(RunParts(), {PauseButton()}), PausePanelParts());
+    auto pixelsOf = [](const HudPart& part) { return ToPixels(part.box.x, part.box.y, float(part.box.width), float(part.box.height)); };
+    for (const HudPart& part : all)
     {
-        const PixelBox b = ToPixels(part.box.x, part.box.y, float(part.box.width), float(part.box.height));
+        if (part.box.width == 0)
+            continue;
+        const PixelBox b = pixelsOf(part);
         ASSERT_TRUE(b.left >= 0 && b.top >= 0 && b.right <= HudScreenWidth() && b.bottom <= HudScreenHeight());
-        parts += size_t(b.right - b.left - 2 * kHudEdge) * size_t(b.bottom - b.top - 2 * kHudEdge);
+        const bool inside = std::any_of(all.begin(), all.end(), [&](const HudPart& other) {
+            const PixelBox o = pixelsOf(other);
+            return &other != &part && other.box.width > part.box.width && o.left <= b.left && o.top <= b.top && o.right >= b.right && o.bottom >= b.bottom;
+        });
+        if (!inside)
+            parts += size_t(b.right - b.left - 2 * kHudEdge) * size_t(b.bottom - b.top - 2 * kHudEdge);
     }
     EXPECT_GT(ComparedPixels(paused), ComparedPixels(run));
     EXPECT_LT(ComparedPixels(paused), parts) << "the labels' boxes are left out";
-    EXPECT_GT(ComparedPixels(paused), parts / 2);
+    // The rims' inner edges and the captions are masked as well: still most of what a box spans.
+    EXPECT_GT(ComparedPixels(paused), parts * 2 / 5);
     ExpectImageIsTheFrame(RunHudImagePath(), run);
     ExpectImageIsTheFrame(PausedHudImagePath(), paused);
 }
@@ -237,17 +261,22 @@ TEST(RunHudPlayer, HiddenInTheMenusShownByARunPausedWithResumeFocusedAndWithoutP
     const ExpectedFrame run = RunHudFrame(), paused = PausedHudFrame();
     const ExpectedFrame panel = HudFrameOf(PausePanelParts()), pauseButton = HudFrameOf({PauseButton()});
     // The pixels of a box (panel units) that a frame draws lighter than another (glyphs blended
-    // over whatever lies behind them), and their mean row.
+    // over whatever lies behind them), their mean row, and the bands of rows they make (runs of
+    // inked rows between rows without ink: lines of text that stand apart).
     struct Ink
     {
         size_t pixels = 0;
         double row = 0.0;
+        int bands = 0;
     };
     auto inkIn = [](float x, float y, float width, float height, const std::vector<uint8_t>& drawn, const std::vector<uint8_t>& without) {
         const PixelBox b = ToPixels(x, y, width, height);
         const size_t size = size_t(HudScreenWidth()) * size_t(HudScreenHeight()) * 4;
         Ink ink;
+        bool inkedAbove = false;
         for (int row = std::max(0, b.top); row < b.bottom && drawn.size() == size && without.size() == size; ++row)
+        {
+            const size_t before = ink.pixels;
             for (int column = std::max(0, b.left); column < b.right; ++column)
             {
                 const size_t at = (size_t(row) * size_t(HudScreenWidth()) + size_t(column)) * 4;
@@ -260,6 +289,10 @@ TEST(RunHudPlayer, HiddenInTheMenusShownByARunPausedWithResumeFocusedAndWithoutP
                     ink.row += double(row);
                 }
             }
+            const bool inked = ink.pixels > before;
+            ink.bands += inked && !inkedAbove ? 1 : 0;
+            inkedAbove = inked;
+        }
         if (ink.pixels > 0)
             ink.row /= double(ink.pixels);
         return ink;
@@ -281,31 +314,34 @@ TEST(RunHudPlayer, HiddenInTheMenusShownByARunPausedWithResumeFocusedAndWithoutP
     EXPECT_EQ(0u, CountPixelsUnlikeTheFrame(run, resumed, 2)) << "the resumed display unlike its layout";
     EXPECT_TRUE(absent(panel, resumed)) << "the pause panel stays after resuming";
     EXPECT_EQ(hintInk(resumed, running), 0u) << "the hint goes with the panel";
-    // The popups: a column of the popup label's width from the popups' place up past their rise.
+    // The popups: a column of the popup label's width from the popups' place up past their rise,
+    // short of the strip above it.
     const float popupsY = RunHudLayout::kPopupsY, rise = RunHudLayout::kPopupRise;
-    auto popupInk = [&](const std::vector<uint8_t>& drawn) { return inkIn(0.0f, popupsY + rise * 0.5f, 200.0f, rise + 60.0f, drawn, running); };
+    const float columnBottom = popupsY - 30.0f, columnTop = popupsY + rise + 20.0f;
+    ASSERT_LT(columnTop, RunHudLayout::kCellsY - float(RunHudLayout::kCellFrame.height) / 2.0f);
+    auto popupInk = [&](const std::vector<uint8_t>& drawn) {
+        return inkIn(0.0f, (columnBottom + columnTop) * 0.5f, 200.0f, columnTop - columnBottom, drawn, running);
+    };
     const float pixelsPerUnit = float(HudScreenHeight()) / (2.0f * GameMenu::kOrthographicSize);
     const double popupsRow = double(HudScreenHeight()) * 0.5 - double(popupsY * pixelsPerUnit);
     const Ink first = popupInk(shot(kHudFirstPopupShotFrame));
     EXPECT_GT(first.pixels, 100u) << "the first coin's popup";
-    // A few frames old, it has not risen far: its glyphs sit about the popups' place.
-    EXPECT_NEAR(first.row, popupsRow, 15.0);
+    // A few frames old (the coin about 5 frames before the shot), it has not risen far: its glyphs
+    // sit at most 8 frames' rise above the popups' place.
+    const double risePerFrame = double(rise * pixelsPerUnit) / (double(kRunHudPopupSeconds) * 60.0);
+    EXPECT_LE(first.row, popupsRow + 2.0);
+    EXPECT_GE(first.row, popupsRow - 8.0 * risePerFrame);
     const Ink later = popupInk(shot(kHudPopupsShotFrame));
     EXPECT_GT(later.pixels, first.pixels) << "three popups up";
     EXPECT_LT(later.row, first.row - 5.0) << "the older popups have risen";
-    // A popup's end a second after its coin falls under the results' box (the results come up with
-    // the crash's flash and hold the progress panel, so the box covers the popups' column); the
-    // display's unit tests show it going. Here: whatever of the display the box leaves uncovered
-    // stays drawn, and the pause button is gone.
+    // Coins six frames apart: each popup on a line of its own, none smeared over the next.
+    EXPECT_EQ(first.bands, 1);
+    EXPECT_GE(later.bands, 3);
+    // A popup's end a second after its coin falls under the results (they come up with the crash's
+    // flash); the display's unit tests show it going. Here: the results' backdrop covers every part
+    // of the display, its pause button too.
     const std::vector<uint8_t> results = shot(kHudResultsShotFrame);
-    std::vector<HudPart> uncovered;
-    for (const HudPart& part : RunParts())
-        if (part.box.y - float(part.box.height) / 2.0f >= float(GameResults::kBoxHeight) / 2.0f)
-            uncovered.push_back(part);
-    if (!uncovered.empty())
-    {
-        EXPECT_EQ(0u, CountPixelsUnlikeTheFrame(HudFrameOf(uncovered), results, 2)) << "the display under the results";
-    }
+    EXPECT_TRUE(absent(HudFrameOf(RunParts()), results)) << "the display shows through the results";
     EXPECT_TRUE(absent(pauseButton, results)) << "the pause button shows under the results";
     // The folder stays for a look when a check failed.
     if (!HasFailure())
